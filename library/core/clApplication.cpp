@@ -1,0 +1,3 @@
+#include "library/core/clApplication.h"
+
+clApplication gApplication;
