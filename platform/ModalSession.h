@@ -1,0 +1,52 @@
+// Application-modal sessions: a window run in its own event loop in the modal-panel mode, and
+// the responder queue through which tests answer them.
+#pragma once
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+// One modal run of a window. Run shows the window application-modal and returns the code that
+// Stop gave. Stop ends only this session's loop: a session nested inside it keeps running, and
+// this one returns once the nested one has. A window destroyed during the run ends it with
+// code -1.
+class ModalSession {
+public:
+    explicit ModalSession(QWidget* window);
+    ~ModalSession();
+    ModalSession(const ModalSession&) = delete;
+    ModalSession& operator=(const ModalSession&) = delete;
+
+    int Run();
+    void Stop(int code);
+    bool IsRunning() const { return fRunning; }
+
+    // The innermost running session of the window, or nullptr.
+    static ModalSession* ForWindow(const QWidget* window);
+
+private:
+    QPointer<QWidget> fWindow;
+    QEventLoop fLoop;
+    bool fRunning = false;
+    bool fStopped = false;
+    ModalSession* fOuter = nullptr;
+};
+
+// Stops the innermost running session of the window; false when none runs it.
+bool StopModalSession(const QWidget* window, int code);
+
+// True while any modal session runs.
+bool ModalSessionRunning();
+
+// Responders answer modal sessions in tests: each session, once its window is up, takes the
+// first queued responder (if any) and calls it with its window from inside its loop.
+using ModalResponder = std::function<void(QWidget* window)>;
+void PushModalResponder(ModalResponder responder);
+int ModalResponderCount();
+void ClearModalResponders();
+
+} // namespace platform

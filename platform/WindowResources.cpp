@@ -1,0 +1,115 @@
+#include "platform/WindowResources.h"
+
+#include "platform/CustomWidgets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <map>
+
+namespace platform {
+
+namespace {
+
+std::map<const QWidget*, int>& HandlerDepths()
+{
+    static std::map<const QWidget*, int> depths;
+    return depths;
+}
+
+} // namespace
+
+UiLoader::UiLoader(QObject* parent)
+    : QUiLoader(parent)
+{
+}
+
+QWidget* UiLoader::createWidget(const QString& className, QWidget* parent, const QString& name)
+{
+    if (QWidget* ours = CreateCustomWidget(className, parent, name))
+        return ours;
+    return QUiLoader::createWidget(className, parent, name);
+}
+
+bool IsValidResourceName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    return plain.match(name).hasMatch();
+}
+
+QString WindowResourcePath(const QString& name)
+{
+    return QDir::current().filePath(QStringLiteral("ui/") + name + QStringLiteral(".ui"));
+}
+
+std::unique_ptr<QWidget> LoadWindowResource(const QString& name)
+{
+    if (!IsValidResourceName(name))
+        return nullptr;
+    QFile file(WindowResourcePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    UiLoader loader;
+    // Plugins and the working folder of the loader play no part in our resources.
+    loader.setWorkingDirectory(QFileInfo(file).absoluteDir());
+    std::unique_ptr<QWidget> window(loader.load(&file));
+    if (!window || !loader.errorString().isEmpty())
+        return nullptr;
+    return window;
+}
+
+QString ResourceText(const QObject* object, const char* property)
+{
+    if (!object)
+        return {};
+    const QVariant value = object->property(property);
+    return value.isValid() ? value.toString() : QString();
+}
+
+int ResourceTag(const QObject* object, int fallback)
+{
+    if (!object)
+        return fallback;
+    const QVariant value = object->property(ResourceProperty::Tag);
+    bool ok = false;
+    const int tag = value.toInt(&ok);
+    return ok ? tag : fallback;
+}
+
+HandlerScope::HandlerScope(QWidget* window)
+    : fWindow(window)
+{
+    if (fWindow)
+        ++HandlerDepths()[fWindow];
+}
+
+HandlerScope::~HandlerScope()
+{
+    if (!fWindow)
+        return;
+    auto found = HandlerDepths().find(fWindow);
+    if (found != HandlerDepths().end() && --found->second <= 0)
+        HandlerDepths().erase(found);
+}
+
+bool InsideHandlerOf(const QWidget* window)
+{
+    return window && HandlerDepths().count(window) > 0;
+}
+
+void DisposeWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window->hide();
+    if (InsideHandlerOf(window))
+        window->deleteLater();
+    else
+        delete window;
+}
+
+} // namespace platform
