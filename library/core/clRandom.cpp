@@ -1,0 +1,94 @@
+#include "library/core/clRandom.h"
+
+#include <chrono>
+
+constinit clRandom gRandom;
+
+namespace {
+
+constexpr i64 kModulus = 2147483647; // 2^31 - 1
+constexpr i64 kMultiplier = 48271;
+constexpr i64 kQuotient = 44488; // kModulus / kMultiplier
+constexpr i64 kRemainder = 3399; // kModulus % kMultiplier
+
+// Only the low 32 bits of the state reach the results.
+constinit u64 gLcgState = 0;
+
+u32 LcgBits(u64 state)
+{
+    return (static_cast<u32>(state) >> 16) & 0x7FFF;
+}
+
+u32 MillisecondsInMinute()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<u32>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 60000);
+}
+
+} // namespace
+
+void SeedLcg(u32 value)
+{
+    gLcgState = value;
+}
+
+u32 NextLcg()
+{
+    gLcgState = gLcgState * 214013 + 2531011;
+    return LcgBits(gLcgState);
+}
+
+u32 SeedLcgFromClock()
+{
+    const u32 ms = MillisecondsInMinute();
+    SeedLcg(ms);
+    return ms;
+}
+
+void clRandom::SeedFromClock()
+{
+    gLcgState = u64(MillisecondsInMinute()) * 214013 + 2531011;
+    fSeed = LcgBits(gLcgState);
+    fCurrent = fSeed;
+}
+
+void clRandom::Seed(u32 n)
+{
+    if (n == 0) {
+        SeedFromClock();
+    } else if (n == 0xFFFFFFFFu) {
+        if (fSeed != 0)
+            fCurrent = fSeed;
+        else
+            SeedFromClock();
+    } else {
+        // |INT32_MIN| does not exist: that one value is stored as it is.
+        const i32 value = static_cast<i32>(n);
+        fSeed = value < 0 ? static_cast<u32>(0) - n : n;
+        fCurrent = fSeed;
+    }
+}
+
+i32 clRandom::Next(i32 lo, i32 hi)
+{
+    const i32 top = hi == 0 ? static_cast<i32>(kModulus) : hi;
+    if (top == lo)
+        return lo;
+    if (fCurrent == 0) {
+        if (fSeed == 0)
+            SeedFromClock();
+        fCurrent = fSeed;
+    }
+    // Schrage's method: current * 48271 mod (2^31 - 1) without overflow.
+    const i64 current = fCurrent;
+    const i64 k = current / kQuotient;
+    i64 next = kMultiplier * (current - kQuotient * k) - kRemainder * k;
+    if (next <= 0)
+        next += kModulus;
+    fCurrent = static_cast<u32>(next);
+    if (lo == 0 && top == kModulus)
+        return static_cast<i32>(fCurrent);
+    const i32 span = static_cast<i32>(static_cast<u32>(top) - static_cast<u32>(lo));
+    const i32 remainder = static_cast<i32>(fCurrent) % span;
+    return static_cast<i32>(static_cast<u32>(lo) + static_cast<u32>(remainder));
+}
