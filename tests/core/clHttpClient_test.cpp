@@ -1,0 +1,333 @@
+// The HTTP client against a small server on loopback run by the test itself.
+#include "library/core/clHttpClient.h"
+#include "library/core/clHttpReply.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Accepts one connection on 127.0.0.1 and hands it to the handler on a thread of its own.
+class LoopbackServer {
+public:
+    using Handler = std::function<void(int fd)>;
+
+    explicit LoopbackServer(Handler handler)
+    {
+        fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(fListener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fListener, 1) != 0
+            || ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "loopback server could not listen";
+        fPort = ntohs(address.sin_port);
+        fThread = std::thread([this, handler = std::move(handler)] {
+            pollfd entry { fListener, POLLIN, 0 };
+            if (::poll(&entry, 1, 10000) != 1)
+                return;
+            const int fd = ::accept(fListener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            handler(fd);
+            ::close(fd);
+        });
+    }
+    ~LoopbackServer()
+    {
+        fThread.join();
+        ::close(fListener);
+    }
+
+    std::string Url(const char* path = "/submit") const
+    {
+        return "http://127.0.0.1:" + std::to_string(fPort) + path;
+    }
+
+private:
+    int fListener = -1;
+    u16 fPort = 0;
+    std::thread fThread;
+};
+
+// Reads one request: the header and as many body bytes as it announces.
+std::string ReadRequest(int fd)
+{
+    std::string request;
+    char buffer[4096];
+    const auto deadline = Clock::now() + 5s;
+    while (Clock::now() < deadline) {
+        const u64 headerEnd = request.find("\r\n\r\n");
+        if (headerEnd != std::string::npos) {
+            const i64 length = ParseHttpContentLength(request.c_str());
+            if (length >= 0 && request.size() >= headerEnd + 4 + u64(length))
+                break;
+        }
+        pollfd entry { fd, POLLIN, 0 };
+        if (::poll(&entry, 1, 100) != 1)
+            continue;
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        request.append(buffer, u64(got));
+    }
+    return request;
+}
+
+void SendBytes(int fd, const std::string& bytes)
+{
+    u64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return;
+        done += u64(sent);
+    }
+}
+
+// Answers every request with the reply bytes in one write.
+LoopbackServer::Handler Reply(std::string reply)
+{
+    return [reply = std::move(reply)](int fd) {
+        ReadRequest(fd);
+        SendBytes(fd, reply);
+    };
+}
+
+std::string Scrambled(const char* text)
+{
+    const u32 length = u32(std::strlen(text)) + 5;
+    std::string body(length, '\0');
+    clHttpClient::ScrambleBody(text, reinterpret_cast<u8*>(body.data()), length);
+    return body;
+}
+
+} // namespace
+
+TEST(clHttpClient, ParseUrl)
+{
+    struct Case {
+        const char* url;
+        bool ok;
+        const char* host;
+        const char* path;
+        u32 port;
+    };
+    const Case cases[] = {
+        { "http://scores.example.org/submit.php", true, "SCORES.EXAMPLE.ORG", "/submit.php", 80 },
+        { "HtTp://host", true, "HOST", "/", 80 },
+        { "host.example:8080/a/B", true, "HOST.EXAMPLE", "/a/B", 8080 },
+        { "http://localhost:8080/a/B?x=y", true, "LOCALHOST", "/a/B?x=y", 8080 },
+        { "https://host/", false, "", "", 80 },
+        { "ftp://host/", false, "", "", 80 },
+        // A path that would add request lines or break the request line is refused.
+        { "http://host/a\r\nX-Injected: 1", false, "", "", 80 },
+        { "http://host/a b", false, "", "", 80 },
+        { "http://host:0/", false, "", "", 80 },
+        { "http://host:70000/", false, "", "", 80 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        clString host("old");
+        clString path("old");
+        u32 port = 1;
+        EXPECT_EQ(clHttpClient::ParseUrl(c.url, host, path, port), c.ok);
+        if (c.ok) {
+            EXPECT_STREQ(host.GetText(), c.host);
+            EXPECT_STREQ(path.GetText(), c.path);
+            EXPECT_EQ(port, c.port);
+        }
+    }
+    clString host;
+    clString path;
+    u32 port = 0;
+    EXPECT_FALSE(clHttpClient::ParseUrl(nullptr, host, path, port));
+}
+
+TEST(clHttpClient, ScrambledBodyMatchesTheServersVector)
+{
+    // Fixed: the score server unscrambles with the same table and check value.
+    const std::string body = Scrambled("Ann\t3");
+    const u8 expected[] = { 0x40, 0xDB, 0xF0, 0xBF, 0xD8, 0xB8, 0xFC, 0xA3, 0xF3, 0x10 };
+    ASSERT_EQ(body.size(), sizeof expected);
+    EXPECT_EQ(0, std::memcmp(body.data(), expected, sizeof expected));
+
+    // Key entries repeat every 64 bytes; the check value covers the plain bytes with the zero.
+    const std::string long1(64, 'a');
+    const std::string scrambled = Scrambled((long1 + "a").c_str());
+    EXPECT_EQ(scrambled[0], scrambled[64]);
+    const u8 plain[] = { 'a', 'b', 0 };
+    const u32 check = clHttpClient::CheckValue(plain, 3);
+    const std::string ab = Scrambled("ab");
+    EXPECT_EQ(u8(ab[3]), u8(check >> 24));
+    EXPECT_EQ(u8(ab[6]), u8(check));
+}
+
+TEST(clHttpClient, PostSendsExactRequestAndReadsReply)
+{
+    std::string request;
+    LoopbackServer server([&request](int fd) {
+        request = ReadRequest(fd);
+        SendBytes(fd, "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nrank=12\n");
+    });
+    clHttpClient client;
+    client.SetTimeout(5);
+    const char* text = "0123456789";
+    ASSERT_TRUE(client.Post(server.Url("/cgi/Score").c_str(), text, "VOZK 2.8M"));
+    EXPECT_EQ(client.GetStatus(), 200u);
+    EXPECT_STREQ(client.GetBody(), "rank=12\n");
+    EXPECT_EQ(client.GetLength(), 8u);
+    EXPECT_STREQ(client.GetHeader().GetText(), "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n");
+    EXPECT_STREQ(client.GetAgent(), "VOZK 2.8M");
+
+    const std::string expected = "POST /cgi/Score HTTP/1.0\r\n"
+                                 "Host: 127.0.0.1\r\n"
+                                 "User-Agent: VOZK 2.8M\r\n"
+                                 "Content-Length: 15\r\n"
+                                 "Content-Type: binary\r\n"
+                                 "\r\n"
+        + Scrambled(text);
+    EXPECT_EQ(request, expected);
+}
+
+TEST(clHttpClient, RepliesByStatusAndShape)
+{
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool ok;
+        u32 status;
+        u32 length;
+    };
+    const Case cases[] = {
+        { "204 without body, closed", "HTTP/1.0 204 No Content\r\n\r\n", true, 204, 0 },
+        { "bare line feeds", "HTTP/1.1 200 OK\nServer: x\n\nbody", true, 200, 4 },
+        { "302 fails", "HTTP/1.0 302 Found\r\nLocation: /x\r\n\r\n", false, 302, 0 },
+        { "404 keeps its body", "HTTP/1.0 404 Not Found\r\n\r\nmissing", false, 404, 7 },
+        { "not a reply", "SMTP ready\r\n\r\n", false, 0, 0 },
+        { "status line without blank", "HTTP/1.0\r\n\r\n", false, 0, 0 },
+        { "body past its length ignored", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nokEXTRA", true, 200,
+            2 },
+        { "body shorter than announced", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nshort", false, 200,
+            5 },
+        { "header cut off by close", "HTTP/1.0 200 OK\r\nServer: x\r\n", false, 200, 0 },
+        { "body of 70000 cut to 65536", "HTTP/1.0 200 OK\r\n\r\n" + std::string(70000, 'b'), true, 200,
+            65536 },
+        { "no reply at all", "", false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(Reply(c.reply));
+        clHttpClient client;
+        client.SetTimeout(5);
+        EXPECT_EQ(client.Post(server.Url().c_str(), "x", nullptr), c.ok);
+        EXPECT_EQ(client.GetStatus(), c.status);
+        EXPECT_EQ(client.GetLength(), c.length);
+        ASSERT_NE(client.GetBody(), nullptr);
+        EXPECT_EQ(client.GetBody()[c.length], '\0');
+    }
+}
+
+TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
+{
+    struct Case {
+        const char* name;
+        LoopbackServer::Handler handler;
+    };
+    const Case cases[] = {
+        { "silent server",
+            [](int fd) {
+                ReadRequest(fd);
+                std::this_thread::sleep_for(1500ms);
+            } },
+        { "header trickled byte by byte",
+            [](int fd) {
+                ReadRequest(fd);
+                for (char c : std::string("HTTP/1.0 200 OK\r\n\r\n")) {
+                    if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1)
+                        return;
+                    std::this_thread::sleep_for(20ms);
+                }
+            } },
+        { "header without end",
+            [](int fd) {
+                ReadRequest(fd);
+                SendBytes(fd, "HTTP/1.0 200 OK\r\n");
+                const std::string line = "X-Filler: " + std::string(100, 'f') + "\r\n";
+                for (int i = 0; i < 1000; ++i)
+                    SendBytes(fd, line);
+            } },
+        { "body trickled past the time-out",
+            [](int fd) {
+                ReadRequest(fd);
+                SendBytes(fd, "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n");
+                for (int i = 0; i < 30; ++i) {
+                    if (::send(fd, "b", 1, MSG_NOSIGNAL) != 1)
+                        return;
+                    std::this_thread::sleep_for(50ms);
+                }
+            } },
+        { "closes mid-request",
+            [](int fd) {
+                char buffer[16];
+                ::recv(fd, buffer, sizeof buffer, 0);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.handler);
+        clHttpClient client;
+        client.SetTimeout(1);
+        // A large body makes the early close hit the sending side too: without MSG_NOSIGNAL
+        // the test program would die of SIGPIPE.
+        const std::string text(4 << 20, 't');
+        const auto start = Clock::now();
+        EXPECT_FALSE(client.Post(server.Url().c_str(), text.c_str(), nullptr));
+        EXPECT_LT(Clock::now() - start, 2500ms);
+    }
+}
+
+TEST(clHttpClient, UnresolvableHostFailsAtOnce)
+{
+    clHttpClient client;
+    const auto start = Clock::now();
+    EXPECT_FALSE(client.Post("http://scores.tilvora.invalid/submit", "x", nullptr));
+    EXPECT_LT(Clock::now() - start, 100ms);
+    EXPECT_EQ(clHttpClient::ResolveHost(clString("A.INVALID")), 0u);
+    EXPECT_EQ(clHttpClient::ResolveHost(clString()), 0u);
+    EXPECT_EQ(clHttpClient::ResolveHost(clString("127.0.0.1")), htonl(INADDR_LOOPBACK));
+}
+
+TEST(clHttpReplyParser, HeaderLimitAndZeroBytes)
+{
+    clHttpReplyParser parser;
+    const std::string start = "HTTP/1.0 200 OK\r\nX: a";
+    parser.Feed(reinterpret_cast<const u8*>(start.data()), u32(start.size()));
+    const u8 zero = 0;
+    parser.Feed(&zero, 1);
+    const std::string end = "b\r\n\r\n";
+    parser.Feed(reinterpret_cast<const u8*>(end.data()), u32(end.size()));
+    EXPECT_STREQ(parser.GetHeader().GetText(), "HTTP/1.0 200 OK\r\nX: ab\r\n\r\n");
+    EXPECT_EQ(parser.GetState(), clHttpReplyParser::State::Body);
+
+    clHttpReplyParser endless;
+    const std::string filler(clHttpReplyParser::kHeaderLimit + 1, 'h');
+    endless.Feed(reinterpret_cast<const u8*>(filler.data()), u32(filler.size()));
+    EXPECT_EQ(endless.GetState(), clHttpReplyParser::State::Failed);
+}
