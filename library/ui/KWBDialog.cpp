@@ -196,8 +196,8 @@ bool KWBDialog::PerformAction(const QString& selector, QObject* sender)
 }
 
 KWBDialog::Dispatch::Dispatch(KWBDialog* controller)
-    : self(controller->weak_from_this().lock())
-    , handler(controller->fWindow.data())
+    : handler(controller->fWindow.data())
+    , self(controller->weak_from_this().lock())
 {
 }
 

@@ -85,8 +85,10 @@ private:
     // marks its window as busy, so that neither is deleted under the call.
     struct Dispatch {
         explicit Dispatch(KWBDialog* controller);
-        std::shared_ptr<KWBDialog> self;
+        // Declared first so that it ends last: a controller released by the call dies while
+        // its window is still marked busy, so the window is deleted later, not under the call.
         platform::HandlerScope handler;
+        std::shared_ptr<KWBDialog> self;
     };
 
     void Wire();
