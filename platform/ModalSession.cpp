@@ -59,6 +59,8 @@ int ModalSession::Run()
         fWindow->setWindowModality(Qt::ApplicationModal);
     QObject::connect(fWindow.data(), &QObject::destroyed, &fLoop, [this] { Stop(-1); });
     fWindow->show();
+    if (fPlace)
+        fPlace(fWindow);
     fWindow->activateWindow();
     // The responder answers from inside the loop, once the window is up.
     QTimer::singleShot(0, &fLoop, [window = fWindow] { AnswerWithResponder(window); });

@@ -21,6 +21,9 @@ public:
     ModalSession(const ModalSession&) = delete;
     ModalSession& operator=(const ModalSession&) = delete;
 
+    // Called with the window right after it is shown, when its frame is known: places it.
+    void SetPlacement(std::function<void(QWidget*)> place) { fPlace = std::move(place); }
+
     int Run();
     void Stop(int code);
     bool IsRunning() const { return fRunning; }
@@ -34,6 +37,7 @@ private:
     bool fRunning = false;
     bool fStopped = false;
     ModalSession* fOuter = nullptr;
+    std::function<void(QWidget*)> fPlace;
 };
 
 // Stops the innermost running session of the window; false when none runs it.

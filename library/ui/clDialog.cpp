@@ -3,7 +3,6 @@
 #include "platform/ModalSession.h"
 #include "platform/Utf8.h"
 
-#include <QScreen>
 
 #include <cstring>
 
@@ -155,11 +154,17 @@ bool clSheet::Create(const QString& name, const clWindow& parent)
 
 void clSheet::AttachToParent()
 {
-    if (window->parentWidget() != parentWindow) {
-        const QSize size = window->size();
-        window->setParent(parentWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        window->resize(size);
-    }
+    if (window->parentWidget() == parentWindow)
+        return;
+    const QSize size = window->size();
+    window->setParent(parentWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->resize(size);
+}
+
+void clSheet::PlaceOnParent()
+{
+    if (!window || !parentWindow)
+        return;
     // Centred across the parent's content, its top edge at the content's top.
     QWidget* content = parentWindow;
     clWindow parent(parentWindow);
@@ -181,6 +186,8 @@ bool clSheet::DoModal()
         return false;
     AttachToParent();
     platform::ModalSession session(window);
+    // Placed once shown, when the frame it is centred by is known.
+    session.SetPlacement([this](QWidget*) { PlaceOnParent(); });
     session.Run();
     return accepted;
 }

@@ -87,6 +87,7 @@ protected:
 
 private:
     void AttachToParent();
+    void PlaceOnParent();
 };
 
 // Modeless: DoModal refreshes the controls (OnInit again), shows the window and returns at once;
