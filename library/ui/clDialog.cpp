@@ -3,7 +3,6 @@
 #include "platform/ModalSession.h"
 #include "platform/Utf8.h"
 
-
 #include <cstring>
 
 clDialog::clDialog(std::shared_ptr<KWBDialog> loaded)

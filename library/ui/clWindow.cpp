@@ -9,16 +9,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Frame values pass through 16 bits, as every frame the program builds does.
-i32 Cut16(i32 value)
-{
-    return static_cast<i16>(static_cast<u16>(static_cast<u32>(value)));
-}
-
-} // namespace
-
 clWindow::clWindow(QWidget* window)
 {
     if (!Initialize(window))
@@ -80,10 +70,15 @@ void clWindow::Redraw()
         child->update();
 }
 
-void clWindow::RedrawRect(i32 x, i32 y, i32 width, i32 height)
+void clWindow::RedrawRect(const clFrame& frame)
 {
     if (QWidget* content = GetContentView())
-        content->update(Cut16(x), Cut16(y), Cut16(width), Cut16(height));
+        content->update(frame.origin.h, frame.origin.v, frame.size.width, frame.size.height);
+}
+
+void clWindow::RedrawRect(const clRect& rect)
+{
+    RedrawRect(clFrame(rect));
 }
 
 void clWindow::Update()
@@ -115,12 +110,22 @@ void clWindow::Resize(i32 width, i32 height)
 
 void clWindow::SetFrame(i32 x, i32 y, i32 width, i32 height)
 {
+    SetFrame(clFrame(x, y, width, height));
+}
+
+void clWindow::SetFrame(const clFrame& frame)
+{
     if (!window)
         return;
     const QSize decoration = Decoration();
     // Qt takes the client size; the origin of a top-level widget is its frame's.
-    window->move(Cut16(x), Cut16(y));
-    window->resize(Cut16(width) - decoration.width(), Cut16(height) - decoration.height());
+    window->move(frame.origin.h, frame.origin.v);
+    window->resize(frame.size.width - decoration.width(), frame.size.height - decoration.height());
+}
+
+void clWindow::SetFrame(const clRect& rect)
+{
+    SetFrame(clFrame(rect));
 }
 
 i32 clWindow::GetWidth() const
@@ -151,6 +156,24 @@ void clWindow::GetSize(i32& width, i32& height) const
     height = frame.height();
 }
 
+void clWindow::GetFrame(clFrame& frame) const
+{
+    if (window)
+        frame = clFrame(QRectF(window->frameGeometry()));
+}
+
+void clWindow::GetFrame(clRect& rect) const
+{
+    if (window)
+        rect = clFrame(QRectF(window->frameGeometry())).rect;
+}
+
+void clWindow::GetRect(clRect& rect) const
+{
+    rect = clRect();
+    GetFrame(rect);
+}
+
 void clWindow::GetContentSize(i32& width, i32& height) const
 {
     if (QWidget* content = GetContentView()) {
@@ -171,6 +194,26 @@ void clWindow::GetContentOrigin(i32& x, i32& y) const
     const QPoint offset = contentOnScreen - window->frameGeometry().topLeft();
     x = offset.x();
     y = offset.y();
+}
+
+void clWindow::GetContentFrame(clFrame& frame) const
+{
+    QWidget* content = GetContentView();
+    if (!content)
+        return;
+    i32 x = 0;
+    i32 y = 0;
+    GetContentOrigin(x, y);
+    frame = clFrame(x, y, content->width(), content->height());
+}
+
+void clWindow::GetContentFrame(clRect& rect) const
+{
+    clFrame frame;
+    if (!GetContentView())
+        return;
+    GetContentFrame(frame);
+    rect = frame.rect;
 }
 
 void clWindow::SetContentSize(i32 width, i32 height)
@@ -194,8 +237,9 @@ void clWindow::SetMinSize(i32 width, i32 height)
     if (!window || width < 1 || height < 1)
         return;
     const QSize decoration = Decoration();
+    const clSize size(width, height);
     window->setMinimumSize(
-        std::max(0, Cut16(width) - decoration.width()), std::max(0, Cut16(height) - decoration.height()));
+        std::max(0, size.width - decoration.width()), std::max(0, size.height - decoration.height()));
 }
 
 void clWindow::Center()

@@ -1,6 +1,7 @@
 // clWindow: the program's handle on one top-level window.
 #pragma once
 
+#include "library/core/clGeometry.h"
 #include "library/core/clTypes.h"
 
 #include <QPointer>
@@ -39,18 +40,28 @@ public:
     void Zoom();
     void Zoom(QObject* sender);
     void Redraw();
-    void RedrawRect(i32 x, i32 y, i32 width, i32 height);
+    void RedrawRect(const clFrame& frame);
+    void RedrawRect(const clRect& rect);
     void Update();
 
     void Move(i32 x, i32 y);
     void Resize(i32 width, i32 height);
+    // Every setter goes through a clFrame, so values are cut to 16 bits on the way.
     void SetFrame(i32 x, i32 y, i32 width, i32 height);
+    void SetFrame(const clFrame& frame);
+    void SetFrame(const clRect& rect);
     i32 GetWidth() const;
     i32 GetHeight() const;
     void GetPosition(i32& x, i32& y) const;
     void GetSize(i32& width, i32& height) const;
+    void GetFrame(clFrame& frame) const;
+    void GetFrame(clRect& rect) const;
+    // Writes the zero rectangle when no window is bound.
+    void GetRect(clRect& rect) const;
     void GetContentSize(i32& width, i32& height) const;
     void GetContentOrigin(i32& x, i32& y) const;
+    void GetContentFrame(clFrame& frame) const;
+    void GetContentFrame(clRect& rect) const;
     void SetContentSize(i32 width, i32 height);
     void SetMinSize(i32 width, i32 height);
     void Center();
@@ -77,6 +88,7 @@ public:
     void DisableVerticalScroll() { }
     void SetHorizontalScrollRange(i32 min, i32 max);
     void SetVerticalScrollRange(i32 min, i32 max);
+    void GetScrollPosition(clPoint& position) const { position = clPoint(); }
     void GetScrollPosition(i32& position) const { position = 0; }
 
 protected:

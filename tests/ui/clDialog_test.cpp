@@ -70,8 +70,7 @@ public:
     std::function<void()> onButton;
 };
 
-template <class T = QPushButton>
-T* Find(QWidget* window, const char* name)
+template <class T = QPushButton> T* Find(QWidget* window, const char* name)
 {
     T* widget = window->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -121,8 +120,10 @@ TEST_F(DialogTest, EveryWayOfEndingAModalRun)
         { "accept button", [](QWidget* w) { Click(w, "ok"); }, true, "OnAccept" },
         { "cancel button", [](QWidget* w) { Click(w, "cancel"); }, false, "OnCancel" },
         { "close box", [](QWidget* w) { w->close(); }, false, "OnCancel" },
-        { "Esc", [](QWidget* w) { PressKey(Find<QLineEdit>(w, "field"), Qt::Key_Escape); }, false, "OnCancel" },
-        { "Return", [](QWidget* w) { PressKey(Find<QLineEdit>(w, "field"), Qt::Key_Return); }, true, "OnAccept" },
+        { "Esc", [](QWidget* w) { PressKey(Find<QLineEdit>(w, "field"), Qt::Key_Escape); }, false,
+            "OnCancel" },
+        { "Return", [](QWidget* w) { PressKey(Find<QLineEdit>(w, "field"), Qt::Key_Return); }, true,
+            "OnAccept" },
         { "Enter", [](QWidget* w) { PressKey(w, Qt::Key_Enter); }, true, "OnAccept" },
     };
     for (const EndCase& c : cases) {
@@ -225,8 +226,9 @@ TEST_F(DialogTest, ControlsSendTheirActionsWhenTheUserWorksThem)
     dialog.fController->UpdateControls(nullptr);
 
     EXPECT_EQ(dialog.calls,
-        (std::vector<std::string> { "OnInit", "ButtonPressed press", "UpdateControls", "PopupValueChanged popup",
-            "TextFieldChanged field", "StepperValueChanged stepper", "UpdateControls" }));
+        (std::vector<std::string> { "OnInit", "ButtonPressed press", "UpdateControls",
+            "PopupValueChanged popup", "TextFieldChanged field", "StepperValueChanged stepper",
+            "UpdateControls" }));
 }
 
 TEST_F(DialogTest, LateActionsAfterCloseDoNothing)
