@@ -1,0 +1,190 @@
+#include "library/core/clFile.h"
+
+#include "library/core/clException.h"
+#include "library/core/clMemory.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+void PutU32(u8* bytes, u32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = u8(value >> (8 * i));
+}
+
+u32 GetU32(const u8* bytes)
+{
+    return u32(bytes[0]) | u32(bytes[1]) << 8 | u32(bytes[2]) << 16 | u32(bytes[3]) << 24;
+}
+
+} // namespace
+
+clFile::~clFile()
+{
+    Close();
+}
+
+bool clFile::Open(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    Close();
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    return fd >= 0;
+}
+
+bool clFile::Open(const QString& path)
+{
+    if (path.isNull())
+        return false;
+    return Open(path.toUtf8().constData());
+}
+
+bool clFile::Create(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    Close();
+    fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    return fd >= 0;
+}
+
+bool clFile::Create(const QString& path)
+{
+    if (path.isNull())
+        return false;
+    return Create(path.toUtf8().constData());
+}
+
+void clFile::Close()
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+bool clFile::ReadData(void* buffer, u32 length)
+{
+    if (buffer == nullptr || length == 0 || fd < 0)
+        return false;
+    ssize_t got;
+    do
+        got = ::read(fd, buffer, length);
+    while (got < 0 && errno == EINTR);
+    return got >= 0 && u64(got) == length;
+}
+
+bool clFile::WriteData(const void* buffer, u32 length)
+{
+    if (buffer == nullptr || length == 0 || fd < 0)
+        return false;
+    ssize_t put;
+    do
+        put = ::write(fd, buffer, length);
+    while (put < 0 && errno == EINTR);
+    return put >= 0 && u64(put) == length;
+}
+
+void clFile::Seek(u32 offset)
+{
+    if (fd >= 0)
+        ::lseek(fd, off_t(offset), SEEK_SET);
+}
+
+void clFile::Skip(i32 offset)
+{
+    if (fd >= 0)
+        ::lseek(fd, off_t(offset), SEEK_CUR);
+}
+
+void clFile::Skip(u32 offset)
+{
+    if (fd >= 0)
+        ::lseek(fd, off_t(offset), SEEK_CUR);
+}
+
+u32 clFile::Tell()
+{
+    if (fd < 0)
+        return 0;
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    return position < 0 ? 0 : u32(position);
+}
+
+u32 clFile::GetSize()
+{
+    if (fd < 0)
+        return 0;
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    return end < 0 ? 0 : u32(end);
+}
+
+clMemory* clFile::Read()
+{
+    if (fd < 0)
+        return nullptr;
+    try {
+        auto block = std::make_unique<clMemory>();
+        // The size is taken in 64 bits: a file that cannot be held with its zero byte in a
+        // 32-bit block is refused rather than read into a wrapped, too-small block.
+        const off_t end = ::lseek(fd, 0, SEEK_END);
+        if (end <= 0 || u64(end) >= std::numeric_limits<u32>::max())
+            throw clException("clFile::Read");
+        const u32 size = u32(end);
+        if (block->Allocate(size + 1) == nullptr)
+            throw clException("clMemory::Allocate");
+        Seek(0);
+        if (!ReadData(block->data, size))
+            throw clException("clFile::Read");
+        static_cast<u8*>(block->data)[size] = 0;
+        return block.release();
+    } catch (const clException&) {
+        return nullptr;
+    }
+}
+
+bool clFile::ReadU32(u32& value)
+{
+    u8 bytes[4];
+    if (!ReadData(bytes, sizeof bytes))
+        return false;
+    value = GetU32(bytes);
+    return true;
+}
+
+bool clFile::ReadU32ToLong(u64& value)
+{
+    u32 word = 0;
+    if (!ReadU32(word))
+        return false;
+    value = word;
+    return true;
+}
+
+bool clFile::WriteU32(u32 value)
+{
+    u8 bytes[4];
+    PutU32(bytes, value);
+    return WriteData(bytes, sizeof bytes);
+}
+
+bool clFile::ReadDouble(double& value)
+{
+    double read;
+    if (!ReadData(&read, sizeof read))
+        return false;
+    value = read;
+    return true;
+}
+
+bool clFile::WriteDouble(double value)
+{
+    return WriteData(&value, sizeof value);
+}

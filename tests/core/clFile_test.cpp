@@ -1,0 +1,170 @@
+// Owned blocks and the descriptor file: exact transfers, whole-file reads, numbers, and what a
+// failed call leaves behind.
+#include "library/core/clException.h"
+#include "library/core/clFile.h"
+#include "library/core/clMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+
+class FileTest : public ::testing::Test {
+protected:
+    std::string PathOf(const char* name) const { return (fDir.path() + "/" + name).toStdString(); }
+
+    std::string Write(const char* name, const std::string& bytes) const
+    {
+        const std::string path = PathOf(name);
+        clFile file;
+        EXPECT_TRUE(file.Create(path.c_str()));
+        if (!bytes.empty()) {
+            EXPECT_TRUE(file.WriteData(bytes.data(), u32(bytes.size())));
+        }
+        return path;
+    }
+
+    QTemporaryDir fDir;
+};
+
+} // namespace
+
+TEST(clMemory, AllocateAndCopyKeepTheBlockConsistent)
+{
+    clMemory block(10);
+    ASSERT_NE(block.data, nullptr);
+    EXPECT_EQ(block.size, 10u);
+
+    void* const old = block.data;
+    EXPECT_EQ(block.Allocate(0), nullptr);
+    EXPECT_EQ(block.data, old);
+    EXPECT_EQ(block.size, 10u);
+
+    ASSERT_NE(block.Allocate(8), nullptr);
+    const char twelve[] = "abcdefghijkl";
+    EXPECT_FALSE(block.Copy(twelve, 12));
+    EXPECT_EQ(std::memcmp(block.data, "abcdefgh", 8), 0);
+    EXPECT_TRUE(block.Copy("xyz", 3));
+    EXPECT_FALSE(block.Copy(nullptr, 3));
+    EXPECT_FALSE(block.Copy("xyz", 0));
+
+    block.Free();
+    EXPECT_EQ(block.data, nullptr);
+    EXPECT_EQ(block.size, 0u);
+    EXPECT_FALSE(block.Copy("xyz", 3));
+}
+
+TEST(clMemory, SizedConstructorRefusesZero)
+{
+    try {
+        clMemory block(0);
+        FAIL() << "no exception";
+    } catch (const clException& e) {
+        EXPECT_STREQ(e.What(), "clMemory::Allocate");
+    }
+}
+
+TEST_F(FileTest, ReadGivesTheWholeFileWithAZeroByteAndNoneWhenEmpty)
+{
+    clFile file;
+    EXPECT_EQ(file.Read(), nullptr);
+
+    ASSERT_TRUE(file.Open(Write("three", "abc").c_str()));
+    file.Seek(2);
+    std::unique_ptr<clMemory> block(file.Read());
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->size, 4u);
+    EXPECT_EQ(std::memcmp(block->data, "abc", 4), 0);
+    EXPECT_EQ(file.Tell(), 3u);
+
+    ASSERT_TRUE(file.Open(Write("empty", "").c_str()));
+    EXPECT_EQ(file.Read(), nullptr);
+}
+
+TEST_F(FileTest, OpenWithNullKeepsTheFileAndAMissingFileClosesIt)
+{
+    clFile file;
+    ASSERT_TRUE(file.Open(Write("one", "x").c_str()));
+    EXPECT_FALSE(file.Open(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_FALSE(file.Open(QString()));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_FALSE(file.Open(PathOf("missing").c_str()));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.fd, -1);
+}
+
+TEST_F(FileTest, CreateMakesAPrivateFileAndTruncates)
+{
+    const std::string path = Write("made", "0123456789");
+    struct stat info { };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    clFile file;
+    ASSERT_TRUE(file.Create(QString::fromStdString(path)));
+    EXPECT_EQ(file.GetSize(), 0u);
+}
+
+TEST_F(FileTest, NumbersRoundTripLittleEndian)
+{
+    clFile file;
+    ASSERT_TRUE(file.Create(PathOf("numbers").c_str()));
+    ASSERT_TRUE(file.WriteU32(0x01020304));
+    ASSERT_TRUE(file.WriteU32(0xFFFFFFFF));
+    ASSERT_TRUE(file.WriteDouble(-2.5));
+
+    file.Seek(0);
+    u8 raw[4] = {};
+    ASSERT_TRUE(file.ReadData(raw, 4));
+    EXPECT_EQ(raw[0], 0x04);
+    EXPECT_EQ(raw[3], 0x01);
+    u64 wide = 0;
+    ASSERT_TRUE(file.ReadU32ToLong(wide));
+    EXPECT_EQ(wide, 0xFFFFFFFFull);
+    double value = 0;
+    ASSERT_TRUE(file.ReadDouble(value));
+    EXPECT_EQ(value, -2.5);
+
+    // At the end nothing is read and the variables stay as they were.
+    u32 word = 7;
+    EXPECT_FALSE(file.ReadU32(word));
+    EXPECT_EQ(word, 7u);
+    EXPECT_FALSE(file.ReadDouble(value));
+    EXPECT_EQ(value, -2.5);
+}
+
+TEST_F(FileTest, PositioningAndShortTransfers)
+{
+    clFile file;
+    ASSERT_TRUE(file.Open(Write("ten", "0123456789").c_str()));
+    char buffer[4] = {};
+    EXPECT_EQ(file.GetSize(), 10u);
+    EXPECT_FALSE(file.ReadData(buffer, 1)) << "GetSize leaves the position at the end";
+
+    file.Seek(2);
+    file.Skip(u32(3));
+    EXPECT_EQ(file.Tell(), 5u);
+    file.Skip(i32(-4));
+    ASSERT_TRUE(file.ReadData(buffer, 2));
+    EXPECT_EQ(std::string(buffer, 2), "12");
+
+    file.Seek(8);
+    EXPECT_FALSE(file.ReadData(buffer, 4)) << "a short read is a failure";
+    EXPECT_FALSE(file.ReadData(nullptr, 1));
+    EXPECT_FALSE(file.ReadData(buffer, 0));
+    EXPECT_FALSE(file.WriteData("x", 1)) << "opened read-only";
+
+    file.Close();
+    EXPECT_EQ(file.Tell(), 0u);
+    EXPECT_EQ(file.GetSize(), 0u);
+    EXPECT_FALSE(file.ReadData(buffer, 1));
+    EXPECT_FALSE(file.WriteU32(1));
+}
