@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     ::setenv("HOME", home.path().toUtf8().constData(), 1);
     ::setenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8().constData(), 1);
     ::setenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8().constData(), 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int count = 0;
     for (int i = 1; i < argc; ++i) {
