@@ -71,22 +71,6 @@ SignalSafeFile& SignalSafeFile::Text(const char* text)
     return *this;
 }
 
-SignalSafeFile& SignalSafeFile::Decimal(long value)
-{
-    char digits[24];
-    char* p = digits + sizeof digits;
-    *--p = '\0';
-    // Work on the negative side: it holds every long, LONG_MIN included.
-    long rest = value < 0 ? value : -value;
-    do {
-        *--p = char('0' - rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (value < 0)
-        *--p = '-';
-    return Text(p);
-}
-
 SignalSafeFile& SignalSafeFile::Hex16(std::uint64_t value)
 {
     char digits[19] = "0x";

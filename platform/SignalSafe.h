@@ -20,7 +20,6 @@ public:
     bool IsOpen() const { return fFd >= 0; }
 
     SignalSafeFile& Text(const char* text);
-    SignalSafeFile& Decimal(long value);
     // "0x" and 16 upper-case hexadecimal digits.
     SignalSafeFile& Hex16(std::uint64_t value);
 

@@ -64,7 +64,7 @@ consteval void Check(const char* format, const Argument* arguments, std::size_t 
         ++p;
         if (*p == '%')
             continue;
-        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0')
+        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0' || *p == '\'')
             ++p;
         if (*p == '*') {
             take(Kind::Int, sizeof(int));
@@ -81,31 +81,31 @@ consteval void Check(const char* format, const Argument* arguments, std::size_t 
             while (*p >= '0' && *p <= '9')
                 ++p;
         }
+        // Length modifiers: h and hh promote to int; l, ll, z, j and t fix the integer's size.
+        char modifier = 0;
         u32 size = sizeof(int);
-        bool longDouble = false;
         if (*p == 'h') {
+            modifier = 'h';
             ++p;
             if (*p == 'h')
                 ++p;
         } else if (*p == 'l') {
+            modifier = 'l';
             ++p;
             size = sizeof(long);
             if (*p == 'l') {
                 ++p;
                 size = sizeof(long long);
             }
-        } else if (*p == 'z') {
+        } else if (*p == 'z' || *p == 'j' || *p == 't') {
+            modifier = *p;
+            size = *p == 'z' ? sizeof(std::size_t)
+                : *p == 'j'  ? sizeof(std::intmax_t)
+                             : sizeof(std::ptrdiff_t);
             ++p;
-            size = sizeof(std::size_t);
-        } else if (*p == 'j') {
-            ++p;
-            size = sizeof(std::intmax_t);
-        } else if (*p == 't') {
-            ++p;
-            size = sizeof(std::ptrdiff_t);
         } else if (*p == 'L') {
+            modifier = 'L';
             ++p;
-            longDouble = true;
         }
         switch (*p) {
         case 'd':
@@ -114,7 +114,14 @@ consteval void Check(const char* format, const Argument* arguments, std::size_t 
         case 'x':
         case 'X':
         case 'o':
+            if (modifier == 'L')
+                FormatConversionRefused();
+            take(Kind::Int, size);
+            break;
         case 'c':
+            // %lc is a wide character.
+            if (modifier != 0)
+                FormatConversionRefused();
             take(Kind::Int, size);
             break;
         case 'f':
@@ -125,13 +132,23 @@ consteval void Check(const char* format, const Argument* arguments, std::size_t 
         case 'G':
         case 'a':
         case 'A':
-            take(longDouble ? Kind::LongDouble : Kind::Double, 0);
+            if (modifier != 0 && modifier != 'l' && modifier != 'L')
+                FormatConversionRefused();
+            take(modifier == 'L' ? Kind::LongDouble : Kind::Double, 0);
             break;
         case 's':
+            // %ls would read the text as wide characters.
+            if (modifier != 0)
+                FormatConversionRefused();
             take(Kind::Text, 0);
             break;
         case 'p':
-            take(Kind::Pointer, 0);
+            if (modifier != 0)
+                FormatConversionRefused();
+            if (next < count && arguments[next].kind == Kind::Text)
+                take(Kind::Text, 0);
+            else
+                take(Kind::Pointer, 0);
             break;
         default:
             // %n writes through a pointer, and anything unknown has no checked meaning.
