@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace {
 
 bool IsOwner(const QObject* object, const char* property)
@@ -98,8 +100,6 @@ void KWBDialog::Wire()
 {
     fCloseCancels = NamesOwner(fWindow, platform::ResourceProperty::WindowDelegate);
     fWindow->installEventFilter(this);
-    // A window whose close box does not cancel must not be closable while it runs modally:
-    // nothing would end its session.
     QList<QWidget*> widgets = fWindow->findChildren<QWidget*>();
     widgets.prepend(fWindow);
     for (QWidget* widget : widgets) {
@@ -116,22 +116,39 @@ void KWBDialog::WireAction(QWidget* control, const QString& selector)
         if (control)
             PerformAction(selector, control);
     };
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    // Our own widgets first: a colour well is a button whose action is the chosen colour, not
+    // the click that opens the chooser. Their signals carry no arguments; the slot reads the
+    // sender's action.
+    if (const int index = UserSignalIndex(control->metaObject()); index >= 0) {
+        connect(control, control->metaObject()->method(index), this,
+            metaObject()->method(metaObject()->indexOfSlot("SendUserAction()")));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         connect(button, &QAbstractButton::clicked, this, send);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         connect(combo, &QComboBox::activated, this, send);
     } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
         connect(field, &QLineEdit::returnPressed, this, send);
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
-        // Setters block signals, so a value change here is the user's.
-        connect(slider, &QAbstractSlider::valueChanged, this, send);
+        WireSlider(slider, send);
     } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
         connect(spin, &QSpinBox::valueChanged, this, send);
-    } else if (const int index = UserSignalIndex(control->metaObject()); index >= 0) {
-        // Our own widgets' signals carry no arguments; the slot reads the sender's action.
-        connect(control, control->metaObject()->method(index), this,
-            metaObject()->method(metaObject()->indexOfSlot("SendUserAction()")));
     }
+}
+
+void KWBDialog::WireSlider(QAbstractSlider* slider, const std::function<void()>& send)
+{
+    // A slider has no signal of the user's changes alone. Every change by mouse, wheel or key
+    // is an action that Qt announces just before it sets the value, so a value change is the
+    // user's when it lands where the last announced action put the slider.
+    auto expected = std::make_shared<std::optional<int>>();
+    connect(slider, &QAbstractSlider::actionTriggered, this,
+        [slider, expected](int) { *expected = slider->sliderPosition(); });
+    connect(slider, &QAbstractSlider::valueChanged, this, [expected, send](int value) {
+        const bool user = expected->has_value() && **expected == value;
+        expected->reset();
+        if (user)
+            send();
+    });
 }
 
 void KWBDialog::SendUserAction()

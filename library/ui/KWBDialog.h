@@ -9,10 +9,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class clDialog;
 class QAbstractItemView;
+class QAbstractSlider;
 
 // Made with std::make_shared: a controller keeps itself alive while it calls into its dialog,
 // because the dialog may give it up (Close) from inside the call. The window it loaded is its
@@ -93,6 +95,7 @@ private:
 
     void Wire();
     void WireAction(QWidget* control, const QString& selector);
+    void WireSlider(QAbstractSlider* slider, const std::function<void()>& send);
     void WireDelegates(QWidget* control);
     bool HandleKey(int key);
     bool HandleClose(QEvent* event);

@@ -2,16 +2,20 @@
 #include "library/ui/clDialog.h"
 #include "platform/ModalSession.h"
 #include "platform/RunLoop.h"
+#include "platform/widgets/ColourWell.h"
 #include "platform/widgets/Stepper.h"
 
 #include "support/TestEnvironment.h"
 
+#include <QAbstractSlider>
+#include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -53,6 +57,10 @@ public:
     void PopupValueChanged(QObject* sender) override
     {
         calls.push_back("PopupValueChanged " + sender->objectName().toStdString());
+    }
+    void SliderValueChanged(QObject* sender) override
+    {
+        calls.push_back("SliderValueChanged " + sender->objectName().toStdString());
     }
     void StepperValueChanged(QObject* sender) override
     {
@@ -220,6 +228,16 @@ TEST_F(DialogTest, ControlsSendTheirActionsWhenTheUserWorksThem)
     field->setText(QStringLiteral("from code"));
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(field, &typed);
+    auto* slider = Find<QSlider>(w, "slider");
+    slider->setValue(4); // from code: no action
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    slider->triggerAction(QAbstractSlider::SliderToMinimum);
+    slider->setValue(0); // unchanged: nothing
+    slider->setValue(6);
+    auto* well = Find<platform::ColourWell>(w, "well");
+    well->click(); // opens the chooser: not the action
+    well->setColour(Qt::blue); // from code: no action
+    well->chooseColour(Qt::red);
     Find<platform::Stepper>(w, "stepper")->setValue(3); // from code: no action
     Find<platform::Stepper>(w, "stepper")->stepBy(1);
     dialog.fController->ButtonPressed(nullptr);
@@ -227,7 +245,8 @@ TEST_F(DialogTest, ControlsSendTheirActionsWhenTheUserWorksThem)
 
     EXPECT_EQ(dialog.calls,
         (std::vector<std::string> { "OnInit", "ButtonPressed press", "UpdateControls",
-            "PopupValueChanged popup", "TextFieldChanged field", "StepperValueChanged stepper",
+            "PopupValueChanged popup", "TextFieldChanged field", "SliderValueChanged slider",
+            "SliderValueChanged slider", "ButtonPressed well", "StepperValueChanged stepper",
             "UpdateControls" }));
 }
 
