@@ -1,0 +1,498 @@
+// Move history: places, steps and the list with its redo tail.
+#include "framework/clMoveList.h"
+
+#include "library/core/clFile.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+bool NearlyEqual(double p, double q)
+{
+    return std::fabs(p - q) <= 0.001;
+}
+
+} // namespace
+
+// ---- clMove
+
+void clMove::SetFoundation(u32 newA, u32 newD)
+{
+    kind = kFoundation;
+    a = newA;
+    d = newD;
+}
+
+void clMove::SetCell(u32 newB, u32 newC, u32 newD)
+{
+    kind = kCell;
+    b = newB;
+    c = newC;
+    d = newD;
+}
+
+void clMove::SetFreeCell(u32 newA)
+{
+    kind = kFreeCell;
+    a = newA;
+}
+
+void clMove::SetStock(u32 newD)
+{
+    kind = kStock;
+    d = newD;
+}
+
+void clMove::SetWaste(u32 newD)
+{
+    kind = kWaste;
+    d = newD;
+}
+
+void clMove::SetPosition(double newX, double newY, double newZ)
+{
+    kind = kPosition;
+    x = newX;
+    y = newY;
+    z = newZ;
+}
+
+bool clMove::GetFoundation(u32* outA, u32* outD) const
+{
+    if (kind != kFoundation)
+        return false;
+    GetFields(outA, outD);
+    return true;
+}
+
+bool clMove::GetCell(u32* outB, u32* outC, u32* outD) const
+{
+    if (kind != kCell)
+        return false;
+    GetFields(outB, outC, outD);
+    return true;
+}
+
+bool clMove::GetFreeCell(u32* outA) const
+{
+    if (kind != kFreeCell)
+        return false;
+    GetField(outA);
+    return true;
+}
+
+bool clMove::GetStock(u32* outD) const
+{
+    if (kind != kStock)
+        return false;
+    GetIndex(outD);
+    return true;
+}
+
+bool clMove::GetWaste(u32* outD) const
+{
+    if (kind != kWaste)
+        return false;
+    GetIndex(outD);
+    return true;
+}
+
+bool clMove::GetPosition(double* outX, double* outY, double* outZ) const
+{
+    if (kind != kPosition)
+        return false;
+    if (outX)
+        *outX = x;
+    if (outY)
+        *outY = y;
+    if (outZ)
+        *outZ = z;
+    return true;
+}
+
+void clMove::GetFields(u32* outA, u32* outD) const
+{
+    if (outA)
+        *outA = a;
+    if (outD)
+        *outD = d;
+}
+
+void clMove::GetFields(u32* outB, u32* outC, u32* outD) const
+{
+    if (outB)
+        *outB = b;
+    if (outC)
+        *outC = c;
+    if (outD)
+        *outD = d;
+}
+
+void clMove::GetField(u32* outA) const
+{
+    if (outA)
+        *outA = a;
+}
+
+void clMove::GetIndex(u32* outD) const
+{
+    if (outD)
+        *outD = d;
+}
+
+bool clMove::operator==(const clMove& other) const
+{
+    if (kind != other.kind)
+        return false;
+    switch (kind) {
+    case kEmpty:
+        return true;
+    case kFoundation:
+        return a == other.a && d == other.d;
+    case kCell:
+        return b == other.b && c == other.c && d == other.d;
+    case kFreeCell:
+    case kSingle:
+        return a == other.a;
+    case kStock:
+    case kWaste:
+        return d == other.d;
+    case kPosition:
+        return NearlyEqual(x, other.x) && NearlyEqual(y, other.y) && NearlyEqual(z, other.z);
+    default:
+        return false;
+    }
+}
+
+bool clMove::Write(clFile* file) const
+{
+    if (!file || !file->WriteU32(kind))
+        return false;
+    switch (kind) {
+    case kFoundation:
+        return file->WriteU32(a) && file->WriteU32(d);
+    case kCell:
+        return file->WriteU32(b) && file->WriteU32(c) && file->WriteU32(d);
+    case kFreeCell:
+    case kSingle:
+        return file->WriteU32(a);
+    case kStock:
+    case kWaste:
+        return file->WriteU32(d);
+    case kPosition:
+        return file->WriteDouble(x) && file->WriteDouble(y) && file->WriteDouble(z);
+    default:
+        return false;
+    }
+}
+
+bool clMove::Read(clFile* file)
+{
+    u32 newKind = kEmpty;
+    bool ok = file && file->ReadU32(newKind);
+    if (ok) {
+        switch (newKind) {
+        case kFoundation:
+            ok = file->ReadU32(a) && file->ReadU32(d);
+            break;
+        case kCell:
+            ok = file->ReadU32(b) && file->ReadU32(c) && file->ReadU32(d);
+            break;
+        case kFreeCell:
+        case kSingle:
+            ok = file->ReadU32(a);
+            break;
+        case kStock:
+        case kWaste:
+            ok = file->ReadU32(d);
+            break;
+        case kPosition:
+            ok = file->ReadDouble(x) && file->ReadDouble(y) && file->ReadDouble(z);
+            break;
+        default:
+            ok = false;
+        }
+    }
+    kind = ok ? newKind : kEmpty;
+    return ok;
+}
+
+// ---- clMoveStep
+
+clMoveStep::clMoveStep(const clMoveStep& other)
+{
+    *this = other;
+}
+
+// A copy carries only the fields of its form: the others return to their fresh values.
+clMoveStep& clMoveStep::operator=(const clMoveStep& other)
+{
+    if (this == &other)
+        return *this;
+    pair = other.pair;
+    compound = other.compound;
+    if (pair) {
+        first = other.first;
+        second = other.second;
+        index = 0xFFFFFFFF;
+        from.Clear();
+        to.Clear();
+    } else if (compound) {
+        index = other.index;
+        from = other.from;
+        to = other.to;
+        first = second = 0xFFFFFFFF;
+    }
+    return *this;
+}
+
+void clMoveStep::SetPair(u32 newFirst, u32 newSecond)
+{
+    if (newFirst >= kMaxStepTile || newSecond >= kMaxStepTile)
+        return;
+    pair = true;
+    compound = false;
+    first = newFirst;
+    second = newSecond;
+}
+
+void clMoveStep::SetMove(u32 newIndex, const clMove* newFrom, const clMove* newTo)
+{
+    if (newIndex >= kMaxStepTile)
+        return;
+    pair = false;
+    compound = true;
+    index = newIndex;
+    from = newFrom ? *newFrom : clMove();
+    to = newTo ? *newTo : clMove();
+}
+
+void clMoveStep::SetFrom(const clMove* newFrom)
+{
+    pair = false;
+    compound = true;
+    from = newFrom ? *newFrom : clMove();
+    to.Clear();
+}
+
+void clMoveStep::SetMarker()
+{
+    pair = false;
+    compound = false;
+}
+
+bool clMoveStep::GetPair(u32* outFirst, u32* outSecond) const
+{
+    return GetTiles(outFirst, outSecond);
+}
+
+bool clMoveStep::GetTiles(u32* outFirst, u32* outSecond) const
+{
+    if (pair) {
+        if (outFirst)
+            *outFirst = first;
+        if (outSecond)
+            *outSecond = second;
+    }
+    return pair;
+}
+
+bool clMoveStep::GetMove(u32* outIndex, clMove* outFrom, clMove* outTo) const
+{
+    if (!compound)
+        return false;
+    if (outIndex)
+        *outIndex = index;
+    if (outFrom)
+        *outFrom = from;
+    if (outTo)
+        *outTo = to;
+    return true;
+}
+
+bool clMoveStep::GetFrom(clMove* outFrom) const
+{
+    if (!IsFromOnly())
+        return false;
+    if (outFrom)
+        *outFrom = from;
+    return true;
+}
+
+bool clMoveStep::operator==(const clMoveStep& other) const
+{
+    if (pair != other.pair || compound != other.compound)
+        return false;
+    if (pair)
+        return first == other.first && second == other.second;
+    if (compound)
+        return index == other.index && from == other.from && to == other.to;
+    return true;
+}
+
+bool clMoveStep::Write(clFile* file) const
+{
+    if (!file)
+        return false;
+    if (pair)
+        return file->WriteU32(kTagPair) && file->WriteU32(first) && file->WriteU32(second);
+    if (!compound)
+        return file->WriteU32(kTagMarker);
+    if (IsFromOnly())
+        return file->WriteU32(kTagFromOnly) && from.Write(file);
+    return file->WriteU32(kTagCompound) && file->WriteU32(index) && from.Write(file) && to.Write(file);
+}
+
+bool clMoveStep::Read(clFile* file)
+{
+    u32 tag = 0;
+    if (!file || !file->ReadU32(tag))
+        return false;
+    switch (tag) {
+    case kTagPair: {
+        u32 newFirst = 0;
+        u32 newSecond = 0;
+        if (!file->ReadU32(newFirst) || !file->ReadU32(newSecond))
+            return false;
+        if (newFirst >= kMaxStepTile || newSecond >= kMaxStepTile)
+            return false;
+        SetPair(newFirst, newSecond);
+        return true;
+    }
+    case kTagCompound: {
+        u32 newIndex = 0;
+        clMove newFrom;
+        clMove newTo;
+        if (!file->ReadU32(newIndex) || !newFrom.Read(file) || !newTo.Read(file))
+            return false;
+        if (newIndex >= kMaxStepTile)
+            return false;
+        SetMove(newIndex, &newFrom, &newTo);
+        return true;
+    }
+    case kTagMarker:
+        SetMarker();
+        return true;
+    case kTagFromOnly: {
+        clMove newFrom;
+        if (!newFrom.Read(file))
+            return false;
+        SetFrom(&newFrom);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- clMoveList
+
+clMoveList::clMoveList()
+    : steps(new clMoveStep[kGrowth])
+    , capacity(kGrowth)
+{
+}
+
+clMoveList::clMoveList(const clMoveList& other)
+{
+    *this = other;
+}
+
+// The copy takes every stored step, not only the first count: a snapshot restores the whole list.
+clMoveList& clMoveList::operator=(const clMoveList& other)
+{
+    if (this == &other)
+        return *this;
+    std::unique_ptr<clMoveStep[]> copy(new clMoveStep[other.capacity]);
+    for (u32 i = 0; i < other.capacity; ++i)
+        copy[i] = other.steps[i];
+    steps = std::move(copy);
+    capacity = other.capacity;
+    count = other.count;
+    cursor = other.cursor;
+    return *this;
+}
+
+bool clMoveList::Grow()
+{
+    const u64 newCapacity = u64(capacity) + kGrowth;
+    if (newCapacity > 0xFFFFFFFFu)
+        return false;
+    std::unique_ptr<clMoveStep[]> grown(new (std::nothrow) clMoveStep[newCapacity]);
+    if (!grown)
+        return false;
+    for (u32 i = 0; i < capacity; ++i)
+        grown[i] = steps[i];
+    steps = std::move(grown);
+    capacity = u32(newCapacity);
+    return true;
+}
+
+void clMoveList::Push(const clMoveStep* step)
+{
+    if (!step)
+        return;
+    // A failed growth empties the history; the step then goes to the start.
+    if (cursor >= capacity && !Grow())
+        count = cursor = 0;
+    if (count > cursor && *step == steps[cursor]) {
+        ++cursor;
+        return;
+    }
+    steps[cursor] = *step;
+    ++cursor;
+    count = cursor;
+}
+
+void clMoveList::PushPair(u32 first, u32 second)
+{
+    if (first >= kMaxStepTile || second >= kMaxStepTile)
+        return;
+    clMoveStep step;
+    step.SetPair(first, second);
+    Push(&step);
+}
+
+void clMoveList::PushMove(u32 index, const clMove* from, const clMove* to)
+{
+    if (index >= kMaxStepTile)
+        return;
+    clMoveStep step;
+    step.SetMove(index, from, to);
+    Push(&step);
+}
+
+void clMoveList::PushFrom(const clMove* from)
+{
+    clMoveStep step;
+    step.SetFrom(from);
+    Push(&step);
+}
+
+void clMoveList::PushMarker()
+{
+    clMoveStep step;
+    Push(&step);
+}
+
+clMoveStep* clMoveList::Undo()
+{
+    if (cursor == 0)
+        return nullptr;
+    --cursor;
+    return &steps[cursor];
+}
+
+clMoveStep* clMoveList::Redo()
+{
+    if (cursor >= count)
+        return nullptr;
+    return &steps[cursor++];
+}
+
+void clMoveList::Seek(u32 n)
+{
+    if (n <= count)
+        cursor = n;
+}

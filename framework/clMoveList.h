@@ -1,0 +1,155 @@
+// The move history of every game: a place on the board, one history step and the growable list of
+// steps with its redo cursor.
+#pragma once
+
+#include "library/core/clTypes.h"
+
+#include <memory>
+
+class clFile;
+
+// Tile numbers of steps stay below this: the largest board has 576 tiles.
+constexpr u32 kMaxStepTile = 576;
+
+// One place on the board. Which numbers a kind uses, and what they mean, is the game's choice.
+class clMove {
+public:
+    enum : u32 {
+        kEmpty = 0,
+        kFoundation = 1,
+        kCell = 2,
+        kFreeCell = 3,
+        kStock = 4,
+        kWaste = 5,
+        kPosition = 6,
+        kSingle = 7,
+    };
+
+    clMove() = default;
+
+    void Clear() { kind = kEmpty; }
+    void SetFoundation(u32 a, u32 d);
+    void SetCell(u32 b, u32 c, u32 d);
+    void SetFreeCell(u32 a);
+    void SetStock(u32 d);
+    void SetWaste(u32 d);
+    void SetPosition(double x, double y, double z);
+
+    // True with the fields when the place is of the getter's kind; otherwise the outputs stay.
+    bool GetFoundation(u32* a, u32* d) const;
+    bool GetCell(u32* b, u32* c, u32* d) const;
+    bool GetFreeCell(u32* a) const;
+    bool GetStock(u32* d) const;
+    bool GetWaste(u32* d) const;
+    bool GetPosition(double* x, double* y, double* z) const;
+
+    // Readers without a kind test.
+    void GetFields(u32* a, u32* d) const;
+    void GetFields(u32* b, u32* c, u32* d) const;
+    void GetField(u32* a) const;
+    void GetIndex(u32* d) const;
+
+    bool operator==(const clMove& other) const;
+    bool operator!=(const clMove& other) const { return !(*this == other); }
+
+    // Write fails after the kind when the place is empty or its kind unknown. Read empties the place
+    // on an unknown kind or a short read.
+    bool Write(clFile* file) const;
+    bool Read(clFile* file);
+
+    u32 kind = kEmpty;
+    u32 a = 0;
+    u32 b = 0;
+    u32 c = 0;
+    u32 d = 0;
+    double x = 0;
+    double y = 0;
+    double z = 0;
+};
+
+// One history step: a pair of tiles, one tile moved between two places, a step described by one
+// place (from-only), or an empty marker.
+class clMoveStep {
+public:
+    // Tags of the stored form; stored numbers, never reused.
+    enum : u32 {
+        kTagPair = 1,
+        kTagCompound = 2,
+        kTagMarker = 3,
+        kTagFromOnly = 4,
+    };
+
+    clMoveStep() = default;
+    clMoveStep(const clMoveStep& other);
+    clMoveStep& operator=(const clMoveStep& other);
+
+    // Both setters leave the step unchanged for a tile number of 576 or more.
+    void SetPair(u32 first, u32 second);
+    void SetMove(u32 index, const clMove* from, const clMove* to);
+    void SetFrom(const clMove* from);
+    void SetMarker();
+
+    bool GetPair(u32* first, u32* second) const;
+    bool GetTiles(u32* first, u32* second) const;
+    // True whenever the step is compound, a from-only step included.
+    bool GetMove(u32* index, clMove* from, clMove* to) const;
+    bool GetFrom(clMove* from) const;
+
+    bool IsPair() const { return pair; }
+    bool IsCompound() const { return compound; }
+    bool IsMarker() const { return !pair && !compound; }
+    bool IsFromOnly() const { return compound && to.kind == clMove::kEmpty; }
+
+    bool operator==(const clMoveStep& other) const;
+    bool operator!=(const clMoveStep& other) const { return !(*this == other); }
+
+    // Read refuses an unknown tag, a short read and tile numbers of 576 or more.
+    bool Write(clFile* file) const;
+    bool Read(clFile* file);
+
+    bool pair = false;
+    u32 first = 0xFFFFFFFF;
+    u32 second = 0xFFFFFFFF;
+    bool compound = false;
+    u32 index = 0xFFFFFFFF;
+    clMove from;
+    clMove to;
+};
+
+// The growable history. Steps 0 to cursor - 1 are in effect, cursor to count - 1 are the redo tail.
+// Invariant: cursor <= count <= capacity.
+class clMoveList {
+public:
+    static constexpr u32 kGrowth = 4096;
+
+    clMoveList();
+    clMoveList(const clMoveList& other);
+    clMoveList& operator=(const clMoveList& other);
+    ~clMoveList() = default;
+
+    // Pushing the step stored at the cursor only advances the cursor (the redo tail is kept); any
+    // other step replaces the tail.
+    void Push(const clMoveStep* step);
+    void PushPair(u32 first, u32 second);
+    void PushMove(u32 index, const clMove* from, const clMove* to);
+    void PushFrom(const clMove* from);
+    void PushMarker();
+
+    // The step to take back or to play again, or null at the ends.
+    clMoveStep* Undo();
+    clMoveStep* Redo();
+    // A cursor beyond the count is ignored.
+    void Seek(u32 n);
+    // Count and cursor 0; the storage stays.
+    void Empty() { count = cursor = 0; }
+
+    const clMoveStep* StepAt(u32 n) const { return n < count ? &steps[n] : nullptr; }
+
+    std::unique_ptr<clMoveStep[]> steps;
+    u32 capacity = 0;
+    u32 count = 0;
+    u32 cursor = 0;
+
+private:
+    bool Grow();
+};

@@ -1,0 +1,185 @@
+// The layout index, held for the whole run.
+#include "games/matching/clLayoutIndex.h"
+
+#include "framework/clGameTable.h"
+#include "games/matching/clLayout.h"
+#include "games/matching/clLayoutFile.h"
+#include "library/core/clFile.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+struct LayoutRow {
+    std::string title;
+    std::string path;
+    u32 kind = kLayoutKindNone;
+};
+
+constexpr u32 kIndexGrowth = 32;
+
+std::vector<LayoutRow> gLayoutRows;
+
+// Files of one folder matching "*.layout", in directory order.
+QStringList LayoutFilesIn(const QString& folder)
+{
+    QDir dir(folder);
+    dir.setNameFilters({ QStringLiteral("*.layout") });
+    dir.setFilter(QDir::Files | QDir::CaseSensitive);
+    dir.setSorting(QDir::Unsorted);
+    return dir.entryList();
+}
+
+void AddHeaderOf(const std::string& path)
+{
+    char title[kLayoutTitleSize + 1];
+    u32 kind = 0;
+    if (ReadLayoutHeader(path.c_str(), title, sizeof title, &kind))
+        AddLayout(title, path.c_str(), kind);
+}
+
+std::string DefaultLayoutDataFolder()
+{
+    return std::string();
+}
+
+const clLayoutCatalogue kCatalogue = { GetLayoutCount, GetLayoutTitle, GetLayoutPath, GetLayoutKind };
+
+} // namespace
+
+bool BuildLayoutIndex()
+{
+    return BuildLayoutIndex(DefaultLayoutDataFolder().c_str());
+}
+
+bool BuildLayoutIndex(const char* dataFolder)
+{
+    FreeLayoutIndex();
+    {
+        clLayout board;
+        if (!board.Initialize() || !board.LoadFile(kStandardLayout))
+            return false;
+    }
+    const QStringList here = LayoutFilesIn(QStringLiteral("."));
+    const QStringList sub = LayoutFilesIn(QStringLiteral("layouts"));
+    const QString data = dataFolder ? QString::fromUtf8(dataFolder) : QString();
+    const QStringList inData = data.isEmpty() ? QStringList() : LayoutFilesIn(data);
+    if (!GrowLayoutIndex(u32(here.size() + sub.size() + inData.size()) + kIndexGrowth))
+        return false;
+
+    AddHeaderOf(kStandardLayout);
+    if (gLayoutRows.empty())
+        return false;
+    for (const QString& name : here) {
+        if (name.compare(QLatin1String(kStandardLayout), Qt::CaseInsensitive) != 0)
+            AddHeaderOf(name.toStdString());
+    }
+    for (const QString& name : sub)
+        AddHeaderOf("layouts/" + name.toStdString());
+    for (const QString& name : inData)
+        AddHeaderOf((data + QLatin1Char('/') + name).toStdString());
+
+    // Equal titles keep the order in which the folders were searched.
+    std::stable_sort(gLayoutRows.begin() + 1, gLayoutRows.end(), [](const LayoutRow& p, const LayoutRow& q) {
+        return ::strcasecmp(p.title.c_str(), q.title.c_str()) < 0;
+    });
+    return true;
+}
+
+void FreeLayoutIndex()
+{
+    gLayoutRows.clear();
+    gLayoutRows.shrink_to_fit();
+}
+
+u32 GetLayoutCount()
+{
+    return u32(gLayoutRows.size());
+}
+
+const char* GetLayoutTitle(u32 row)
+{
+    return row < gLayoutRows.size() ? gLayoutRows[row].title.c_str() : nullptr;
+}
+
+const char* GetLayoutPath(u32 row)
+{
+    return row < gLayoutRows.size() ? gLayoutRows[row].path.c_str() : nullptr;
+}
+
+u32 GetLayoutKind(u32 row)
+{
+    return row < gLayoutRows.size() ? gLayoutRows[row].kind : kLayoutKindNone;
+}
+
+u32 FindLayout(const char* title)
+{
+    if (!title)
+        return 0;
+    for (u32 row = 0; row < gLayoutRows.size(); ++row) {
+        if (::strcasecmp(gLayoutRows[row].title.c_str(), title) == 0)
+            return row;
+    }
+    return 0;
+}
+
+void AddLayout(const char* title, const char* path, u32 kind)
+{
+    if (!title || !path || std::strlen(path) > kMaxLayoutPath)
+        return;
+    for (LayoutRow& row : gLayoutRows) {
+        if (row.path == path) {
+            row.title = title;
+            return;
+        }
+    }
+    if (gLayoutRows.size() == gLayoutRows.capacity() && !GrowLayoutIndex(kIndexGrowth))
+        return;
+    gLayoutRows.push_back({ title, path, kind });
+}
+
+bool AddLayoutFile(const char* path, u32* row)
+{
+    const u32 before = GetLayoutCount();
+    if (row)
+        *row = before;
+    char title[kLayoutTitleSize + 1];
+    u32 kind = 0;
+    if (!ReadLayoutHeader(path, title, sizeof title, &kind))
+        return false;
+    AddLayout(title, path, kind);
+    return GetLayoutCount() == before + 1;
+}
+
+bool GrowLayoutIndex(u32 n)
+{
+    try {
+        gLayoutRows.reserve(gLayoutRows.capacity() + n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool IsLayoutWritable(const char* path)
+{
+    clFile file;
+    u8 bytes[kLayoutHeaderSize];
+    clLayoutHeader header;
+    if (!path || !file.Open(path) || !file.ReadData(bytes, sizeof bytes))
+        return false;
+    return ParseLayoutHeader(bytes, sizeof bytes, &header) && !(header.flags & kLayoutBuiltIn);
+}
+
+const clLayoutCatalogue* LayoutIndexCatalogue()
+{
+    return &kCatalogue;
+}
