@@ -1,0 +1,242 @@
+// The message, prompt and name dialogs on their real window resources, answered through the
+// modal responder queue.
+#include "dialogs/clMessageBox.h"
+#include "dialogs/clNameDialog.h"
+#include "dialogs/clPromptDialog.h"
+#include "library/ui/clWindow.h"
+#include "platform/Folders.h"
+#include "platform/ModalSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+template <class T = QPushButton> T* Find(QWidget* window, const char* name)
+{
+    T* widget = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void Click(QWidget* window, const char* name)
+{
+    if (QPushButton* button = Find(window, name))
+        button->click();
+}
+
+void PressKey(QWidget* receiver, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &press);
+}
+
+// Replaces the field's text as the user would: select all, then type (or erase).
+void Type(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    if (text.isEmpty()) {
+        PressKey(field, Qt::Key_Backspace);
+        return;
+    }
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &typed);
+}
+
+class TextDialogsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fSaved = QDir::currentPath();
+        QDir::setCurrent(platform::ResourcesFolder());
+        fMain.resize(640, 420);
+        fMain.show();
+    }
+    void TearDown() override
+    {
+        platform::ClearModalResponders();
+        QDir::setCurrent(fSaved);
+    }
+
+    QString fSaved;
+    QMainWindow fMain;
+};
+
+struct Seen {
+    QString text;
+    QSize size;
+    QWidget* parent = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextDialogsTest, MessageSheetShowsTheTextOnItsWindowAndFitsIt)
+{
+    const auto show = [&](const char* message) {
+        Seen seen;
+        platform::PushModalResponder([&](QWidget* w) {
+            seen = { Find<QLabel>(w, "text")->text(), w->size(), w->parentWidget() };
+            Click(w, "done");
+        });
+        clMessageBox::Show(message, fMain.centralWidget() ? fMain.centralWidget() : &fMain);
+        EXPECT_EQ(platform::ModalResponderCount(), 0) << message;
+        return seen;
+    };
+    const Seen word = show("Stuck.");
+    const Seen lines
+        = show("No more moves are possible.\nThe deal cannot be won from here.\n\nYou can undo your last "
+               "moves,\nshuffle the tiles,\nor start the deal again.\n\nWhat now?");
+    EXPECT_EQ(word.text, "Stuck.");
+    EXPECT_EQ(word.parent, &fMain);
+    EXPECT_LT(word.size.width(), lines.size.width());
+    EXPECT_LT(word.size.height(), lines.size.height());
+    EXPECT_LE(word.size.height(), 132); // the height the resource is drawn at
+    EXPECT_GT(lines.size.height(), 132);
+}
+
+TEST_F(TextDialogsTest, NothingIsShownWithoutATextOrAParentWindow)
+{
+    platform::PushModalResponder([](QWidget* w) { Click(w, "yes"); });
+    clMessageBox::Show("Nowhere", static_cast<QWidget*>(nullptr));
+    clMessageBox::Show(static_cast<const char*>(nullptr), &fMain);
+    clMessageBox::Show("\xC3", &fMain);
+    EXPECT_FALSE(clPromptDialog::Ask("Nowhere?", static_cast<QWidget*>(nullptr)));
+    EXPECT_FALSE(clPromptDialog::Ask(static_cast<const char*>(nullptr), &fMain));
+    clWindow unbound;
+    EXPECT_FALSE(clPromptDialog::Ask("Unbound?", unbound));
+    EXPECT_EQ(platform::ModalResponderCount(), 1); // never shown, never answered
+}
+
+TEST_F(TextDialogsTest, PromptAnswersComeBackToTheCaller)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QWidget*)> answer;
+        bool expected;
+    };
+    const Case cases[] = {
+        { "Yes", [](QWidget* w) { Click(w, "yes"); }, true },
+        { "No", [](QWidget* w) { Click(w, "no"); }, false },
+        { "Return", [](QWidget* w) { PressKey(w, Qt::Key_Return); }, true },
+        { "Esc", [](QWidget* w) { PressKey(w, Qt::Key_Escape); }, false },
+    };
+    clWindow parent(&fMain);
+    for (const Case& c : cases) {
+        QString asked;
+        platform::PushModalResponder([&](QWidget* w) {
+            asked = Find<QLabel>(w, "text")->text();
+            c.answer(w);
+        });
+        EXPECT_EQ(clPromptDialog::Ask("Delete the player \xE2\x80\x9C"
+                                      "Ann\xE2\x80\x9D?",
+                      parent),
+            c.expected)
+            << c.how;
+        EXPECT_EQ(asked, QStringLiteral("Delete the player \u201CAnn\u201D?"));
+    }
+}
+
+TEST_F(TextDialogsTest, MissingResourcesShowNothing)
+{
+    QDir::setCurrent(QDir::tempPath());
+    platform::PushModalResponder([](QWidget* w) { Click(w, "yes"); });
+    EXPECT_FALSE(clPromptDialog::Ask("Anyone?", &fMain));
+    clMessageBox::Show("Anyone?", &fMain);
+    clNameDialog names;
+    EXPECT_FALSE(names.Run());
+    EXPECT_EQ(platform::ModalResponderCount(), 1);
+}
+
+TEST(NameCheck, RefusesNamesThatCannotNameAPlayer)
+{
+    const std::pair<QString, bool> cases[] = {
+        { "Ann", true },
+        { "Zo\u00EB M\u00FCller", true },
+        { QString(63, u'a'), true },
+        { QString(31, u'\u00E9') + "a", true }, // 63 bytes
+        { QString(32, u'\u00E9'), false }, // 64 bytes in 32 characters
+        { QString(64, u'a'), false },
+        { "", false },
+        { ".", false },
+        { "..", false },
+        { "...", true },
+        { "a/b", false },
+        { "a\\b", false },
+        { "tab\there", false },
+        { "new\nline", false },
+        { QString("nul") + QChar(0) + "x", false },
+        { QString("del") + QChar(0x7F), false },
+    };
+    for (const auto& [name, takes] : cases)
+        EXPECT_EQ(clNameDialog::CheckName(name).isNull(), takes) << name.toStdString();
+}
+
+TEST_F(TextDialogsTest, NameDialogOffersTheLoginNameAndRefusesBadNames)
+{
+    const QString login = AccountUserName();
+    ASSERT_FALSE(login.isEmpty());
+    clNameDialog dialog;
+    std::vector<std::string> problems;
+    platform::PushModalResponder([&](QWidget* w) {
+        auto* field = Find<QLineEdit>(w, "player");
+        QPushButton* play = Find(w, "play");
+        auto* message = Find<QLabel>(w, "message");
+        const auto expect = [&](bool ok, const char* what) {
+            if (!ok)
+                problems.push_back(what);
+        };
+        expect(field->text() == login, "login name offered");
+        expect(play->isEnabled(), "Play enabled for the login name");
+        expect(w->windowTitle() == QStringLiteral("Tilvora " TILVORA_VERSION), "title");
+        Type(field, "");
+        expect(!play->isEnabled(), "Play disabled for an empty field");
+        PressKey(w, Qt::Key_Return);
+        expect(w->isVisible(), "an empty name is not accepted");
+        for (const char* bad : { "..", "a/b", "back\\slash" }) {
+            Type(field, QString::fromUtf8(bad));
+            play->click();
+            expect(w->isVisible(), bad);
+            expect(!message->isHidden() && !message->text().isEmpty(), "a message says why");
+        }
+        Type(field, QString(64, u'x'));
+        play->click();
+        expect(w->isVisible(), "64 bytes");
+        Type(field, QStringLiteral("Zo\u00EB"));
+        expect(message->isHidden(), "a good name clears the message");
+        play->click();
+    });
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_EQ(problems, std::vector<std::string> {});
+    char name[64] = "untouched";
+    dialog.GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Zo\xC3\xAB");
+    dialog.GetName(name, 3); // never half of the "ë"
+    EXPECT_STREQ(name, "Zo");
+    dialog.GetName(nullptr, 8);
+}
+
+TEST_F(TextDialogsTest, NameDialogQuitAndTheCloseBoxGiveUp)
+{
+    const std::function<void(QWidget*)> answers[] = {
+        [](QWidget* w) { Click(w, "quit"); },
+        [](QWidget* w) { w->close(); },
+        [](QWidget* w) { PressKey(w, Qt::Key_Escape); },
+    };
+    for (const auto& answer : answers) {
+        clNameDialog dialog;
+        platform::PushModalResponder(answer);
+        EXPECT_FALSE(dialog.Run());
+    }
+    clNameDialog never;
+    char name[16];
+    never.GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Player");
+}
