@@ -204,5 +204,10 @@ TEST(SoundEffect, PlaysWaveWithoutBlocking)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(first->IsPlaying());
     EXPECT_TRUE(second->IsPlaying());
+    // The quarter-second tone plays through to its end on the device.
+    while (wait.elapsed() < 5000 && (first->IsPlaying() || second->IsPlaying()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_FALSE(second->IsPlaying());
     clSound::Cleanup();
 }
