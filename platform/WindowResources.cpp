@@ -26,13 +26,17 @@ std::map<const QWidget*, int>& HandlerDepths()
 UiLoader::UiLoader(QObject* parent)
     : QUiLoader(parent)
 {
+    clearPluginPaths();
 }
 
 QWidget* UiLoader::createWidget(const QString& className, QWidget* parent, const QString& name)
 {
     if (QWidget* ours = CreateCustomWidget(className, parent, name))
         return ours;
-    return QUiLoader::createWidget(className, parent, name);
+    QWidget* widget = QUiLoader::createWidget(className, parent, name);
+    if (!widget)
+        fUnknownClass = true;
+    return widget;
 }
 
 bool IsValidResourceName(const QString& name)
@@ -57,7 +61,7 @@ std::unique_ptr<QWidget> LoadWindowResource(const QString& name)
     // Plugins and the working folder of the loader play no part in our resources.
     loader.setWorkingDirectory(QFileInfo(file).absoluteDir());
     std::unique_ptr<QWidget> window(loader.load(&file));
-    if (!window || !loader.errorString().isEmpty())
+    if (!window || !loader.errorString().isEmpty() || loader.MetUnknownClass())
         return nullptr;
     return window;
 }

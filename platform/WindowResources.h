@@ -28,12 +28,18 @@ inline constexpr char TreeController[] = "treeController";
 } // namespace ResourceProperty
 
 // A QUiLoader that asks CreateCustomWidget first, so that a resource naming one of our widget
-// classes gets ours.
+// classes gets ours. Designer plugins play no part. A class that neither knows is remembered:
+// Qt would leave the widget out and load the rest.
 class UiLoader : public QUiLoader {
     Q_OBJECT
 public:
     explicit UiLoader(QObject* parent = nullptr);
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override;
+
+    bool MetUnknownClass() const { return fUnknownClass; }
+
+private:
+    bool fUnknownClass = false;
 };
 
 // A resource name is a plain file stem: letters, digits, '_' and '-', nothing that could leave
@@ -44,7 +50,7 @@ bool IsValidResourceName(const QString& name);
 QString WindowResourcePath(const QString& name);
 
 // Loads the named resource; nullptr when the name is not valid, the file is missing or
-// damaged. The caller owns the window.
+// damaged, or it names a widget class that does not exist. The caller owns the window.
 std::unique_ptr<QWidget> LoadWindowResource(const QString& name);
 
 // A dynamic property as text, empty when absent.

@@ -28,7 +28,7 @@ private:
 TEST_F(WindowResourcesTest, RefusesNamesThatAreNotPlainStemsAndFilesThatAreNotResources)
 {
     for (const char* name : { "", "../ui/Basic", "ui/Basic", "Basic.ui", "Ba sic", "/etc/passwd", "Missing",
-             "Damaged", "Garbage" }) {
+             "Damaged", "Garbage", "UnknownClass" }) {
         SCOPED_TRACE(name);
         EXPECT_EQ(platform::LoadWindowResource(QString::fromUtf8(name)), nullptr);
     }
