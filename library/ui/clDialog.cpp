@@ -91,7 +91,8 @@ bool clDialog::Load(std::shared_ptr<KWBDialog> newController, const char* name)
 
 bool clDialog::Load(std::shared_ptr<KWBDialog> newController, const QString& name)
 {
-    if (!newController || name.isEmpty())
+    // A controller loads one window; the one this dialog holds is left as it is.
+    if (!newController || name.isEmpty() || newController == controller)
         return false;
     newController->setDialog(this);
     // OnInit runs in here, through windowDidLoad.

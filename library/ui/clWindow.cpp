@@ -63,11 +63,9 @@ void clWindow::Zoom(QObject* sender)
 
 void clWindow::Redraw()
 {
-    if (!window)
-        return;
-    window->update();
-    for (QWidget* child : window->findChildren<QWidget*>())
-        child->update();
+    // A widget's repaint covers the children inside its area.
+    if (window)
+        window->update();
 }
 
 void clWindow::RedrawRect(const clFrame& frame)

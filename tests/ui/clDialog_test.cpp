@@ -148,13 +148,20 @@ TEST_F(DialogTest, EveryWayOfEndingAModalRun)
 
 TEST_F(DialogTest, EndModalStopsTheRunWithZeroWhenAcceptedAndOneOtherwise)
 {
-    for (const char* button : { "ok", "cancel" }) {
-        SCOPED_TRACE(button);
+    // A plain controller, held by the dialog alone: it is given up inside its own handler.
+    const std::pair<std::function<void(QWidget*)>, int> cases[] = {
+        { [](QWidget* w) { Click(w, "ok"); }, 0 },
+        { [](QWidget* w) { Click(w, "cancel"); }, 1 },
+        { [](QWidget* w) { w->close(); }, 1 },
+    };
+    for (const auto& [answer, code] : cases) {
+        SCOPED_TRACE(code);
         clDialog dialog;
         ASSERT_TRUE(dialog.Create("Basic"));
         platform::ModalSession session(dialog.GetWindow());
-        platform::PushModalResponder([button](QWidget* w) { Click(w, button); });
-        EXPECT_EQ(session.Run(), std::string(button) == "ok" ? 0 : 1);
+        platform::PushModalResponder(answer);
+        EXPECT_EQ(session.Run(), code);
+        EXPECT_EQ(dialog.GetController(), nullptr);
     }
 }
 
@@ -191,6 +198,11 @@ TEST_F(DialogTest, MissingOrDamagedResourceFailsWithoutOnInit)
     }
     clDialog dialog;
     EXPECT_FALSE(dialog.Load(nullptr, "Basic"));
+    ASSERT_TRUE(dialog.Create("Basic"));
+    KWBDialog* held = dialog.GetController();
+    EXPECT_FALSE(dialog.Load(
+        dialog.GetController() ? std::shared_ptr<KWBDialog>(held->shared_from_this()) : nullptr, "Plain"));
+    EXPECT_EQ(held->dialog(), &dialog) << "a refused second load keeps the binding";
     EXPECT_FALSE(dialog.Create(static_cast<const char*>(nullptr)));
 }
 
@@ -319,6 +331,9 @@ TEST_F(DialogTest, SheetWithoutAParentRunsLikeADialog)
     platform::PushModalResponder([](QWidget* w) {
         EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(w->parentWidget(), nullptr);
+        // No window delegate: the close box must not leave a session without a window.
+        w->close();
+        EXPECT_TRUE(w->isVisible());
         Click(w, "ok");
     });
     EXPECT_TRUE(sheet.Run("Plain", nullptr));
