@@ -23,7 +23,8 @@ int clApplication::Main(int argc, char** argv)
 
 int clApplication::Main(int argc, char** argv, const EventLoop& loop)
 {
-    if (argc < 1 || argv == nullptr)
+    // Linux hands a program started with an empty vector the one argument "" instead.
+    if (argc < 1 || argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0')
         return -1;
     try {
         InstallCrashHandlers();

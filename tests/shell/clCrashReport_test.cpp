@@ -198,6 +198,9 @@ TEST_F(CrashReportTest, NoArgumentVectorEndsAtOnceWritingNothing)
     const auto loop = [](int&, char**) -> int { throw "must not run"; };
     EXPECT_EQ(gApplication.Main(0, argv, loop), -1);
     EXPECT_EQ(gApplication.Main(1, nullptr, loop), -1);
+    char empty[] = "";
+    char* emptyName[] = { empty, nullptr };
+    EXPECT_EQ(gApplication.Main(1, emptyName, loop), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(LogExists());
 }
@@ -211,6 +214,7 @@ TEST_F(CrashReportTest, TheProgramWithAnEmptyArgumentVectorEndsWithMinusOne)
     ASSERT_EQ(::pipe(output), 0);
     const pid_t child = ::fork();
     if (child == 0) {
+        ::alarm(20); // survives execve: a program that does not end fails the test instead
         ::dup2(output[1], 1);
         ::dup2(output[1], 2);
         char* const argv[] = { nullptr };
@@ -225,7 +229,7 @@ TEST_F(CrashReportTest, TheProgramWithAnEmptyArgumentVectorEndsWithMinusOne)
     ::close(output[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 255);
     EXPECT_EQ(written, "");
     EXPECT_FALSE(LogExists());
