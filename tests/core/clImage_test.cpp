@@ -1,0 +1,143 @@
+// clImage: creation, views, colour operations and the platform image.
+#include "core/ImageTestSupport.h"
+#include "library/core/clException.h"
+#include "library/core/clImage.h"
+#include "library/core/clMemory.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using tilvora::test::AllPixels;
+using tilvora::test::ArgbAt;
+using tilvora::test::FillWithCoordinates;
+using tilvora::test::SetArgb;
+
+TEST(clImageCreate, RefusesEmptySizesAndKeepsTheOldPixels)
+{
+    clImage image;
+    ASSERT_TRUE(image.CreateImage(3, 2));
+    EXPECT_EQ(image.rowBytes, 12);
+    EXPECT_EQ(image.memory->size, 36u); // one spare row after the last
+    EXPECT_EQ(image.frame, clFrame(0, 0, 3, 2));
+    u8* before = image.pixels;
+    EXPECT_FALSE(image.CreateImage(0, 5));
+    EXPECT_FALSE(image.CreateImage(-1, 5));
+    EXPECT_FALSE(image.Create(4, 0));
+    EXPECT_EQ(image.pixels, before);
+    EXPECT_EQ(image.width, 3);
+    EXPECT_THROW(clImage(0, 5), clException);
+}
+
+TEST(clImageView, RefusesRegionsOutsideTheParent)
+{
+    clImage parent(4, 3);
+    FillWithCoordinates(parent);
+    clImage view;
+    view.SetView(&parent, 1, 0, 4, 1); // one pixel past the right edge
+    EXPECT_EQ(view.pixels, nullptr);
+    view.SetView(&parent, 0, -1, 1, 1);
+    view.SetView(&parent, 0, 0, 0, 1);
+    view.SetView(nullptr, 0, 0, 1, 1);
+    EXPECT_EQ(view.pixels, nullptr);
+
+    view.SetView(&parent, 3, 2, 1, 1);
+    ASSERT_EQ(view.pixels, parent.PixelAt(3, 2));
+    EXPECT_EQ(view.rowBytes, parent.rowBytes);
+    EXPECT_EQ(view.memory, nullptr);
+
+    view.SetView(&parent, clFrame(1, 1, 2, 2));
+    EXPECT_EQ(ArgbAt(view, 1, 1), ArgbAt(parent, 2, 2));
+    EXPECT_EQ(view.frame, clFrame(0, 0, 2, 2));
+}
+
+TEST(clImageView, CopyFromOwnsItsPixels)
+{
+    clImage parent(4, 3);
+    FillWithCoordinates(parent);
+    clImage copy;
+    copy.CopyFrom(&parent, clFrame(2, 1, 2, 2));
+    ASSERT_NE(copy.memory, nullptr);
+    EXPECT_EQ(ArgbAt(copy, 0, 0), ArgbAt(parent, 2, 1));
+    EXPECT_EQ(ArgbAt(copy, 1, 1), ArgbAt(parent, 3, 2));
+    parent.Fill(0);
+    EXPECT_EQ(ArgbAt(copy, 0, 0), 0xFF020107u);
+
+    copy.CopyFrom(&parent, clFrame(3, 0, 2, 1)); // invalid: nothing changes
+    EXPECT_EQ(copy.width, 2);
+    EXPECT_EQ(ArgbAt(copy, 0, 0), 0xFF020107u);
+}
+
+TEST(clImageColour, FillAlphaAndColorize)
+{
+    clImage image(3, 2);
+    image.Fill(0xAB102030); // the top byte is ignored
+    EXPECT_EQ(ArgbAt(image, 2, 1), 0xFF102030u);
+    image.SetAlpha(7);
+    EXPECT_EQ(ArgbAt(image, 0, 0), 0x07102030u);
+
+    SetArgb(image, 0, 0, 0xC8010203); // alpha 200
+    image.Colorize(0xFF0000, 128);
+    EXPECT_EQ(ArgbAt(image, 0, 0), 0x64FF0000u);
+    image.Colorize(0x00FF00, 0);
+    EXPECT_EQ(ArgbAt(image, 0, 0), 0x0000FF00u);
+}
+
+TEST(clImageColour, RegionFormsAreClippedToTheImage)
+{
+    clImage image(4, 4);
+    image.Fill(0);
+    image.FillRect(0xFFFFFF, clFrame(-2, 3, 4, 10));
+    image.SetAlphaRect(9, clFrame(3, -1, 5, 2));
+    image.ColorizeRect(0x0000FF, 255, clFrame(1, 1, 1, 1));
+    const std::vector<u32> expected = {
+        0xFF000000, 0xFF000000, 0xFF000000, 0x09000000, //
+        0xFF000000, 0xFF0000FF, 0xFF000000, 0xFF000000, //
+        0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, //
+        0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000, //
+    };
+    EXPECT_EQ(AllPixels(image), expected);
+}
+
+TEST(clImageColour, GradientFadesTheFirstRowsToBlack)
+{
+    clImage image(2, 10);
+    image.Fill(0x123456);
+    image.FillGradient(0xFFFFFF, 11); // more rows than the image: nothing
+    image.DrawGradient(0xFFFFFF, 0);
+    EXPECT_EQ(ArgbAt(image, 0, 0), 0xFF123456u);
+
+    image.FillGradient(0xFFFFFF, 5);
+    const u32 grey[] = { 255, 191, 127, 63, 0 };
+    for (i32 row = 0; row < 5; ++row)
+        EXPECT_EQ(ArgbAt(image, 1, row), 0xFF000000u | grey[row] * 0x010101u) << row;
+    for (i32 row = 5; row < 10; ++row)
+        EXPECT_EQ(ArgbAt(image, 0, row), 0xFF123456u) << row;
+
+    image.FillGradient(0x00FF00, 1);
+    EXPECT_EQ(ArgbAt(image, 1, 9), 0xFF00FF00u);
+}
+
+TEST(clImagePlatform, CachedUntilRefreshedAndPremultiplied)
+{
+    clImage image(2, 1);
+    EXPECT_EQ(clImage().GetCGImage(), nullptr);
+    SetArgb(image, 0, 0, 0x80C86432); // half-transparent, straight
+    SetArgb(image, 1, 0, 0xFF0A141E);
+    const QImage* first = image.GetCGImage();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(image.GetCGImage(), first);
+    EXPECT_EQ(first->format(), QImage::Format_ARGB32_Premultiplied);
+    const auto* row = reinterpret_cast<const QRgb*>(first->constScanLine(0));
+    EXPECT_EQ(row[0], qPremultiply(qRgba(200, 100, 50, 128)));
+    EXPECT_EQ(row[1], qRgba(10, 20, 30, 255));
+
+    const qint64 key = first->cacheKey();
+    image.Fill(0xFFFFFF);
+    const QImage* second = image.RefreshCGImage();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->cacheKey(), key);
+    EXPECT_EQ(second->pixel(0, 0), 0xFFFFFFFFu);
+
+    image.CreateImage(1, 1); // new pixels release the old platform image
+    EXPECT_EQ(image.cgImage, nullptr);
+}
