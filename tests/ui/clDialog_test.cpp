@@ -200,8 +200,8 @@ TEST_F(DialogTest, MissingOrDamagedResourceFailsWithoutOnInit)
     EXPECT_FALSE(dialog.Load(nullptr, "Basic"));
     ASSERT_TRUE(dialog.Create("Basic"));
     KWBDialog* held = dialog.GetController();
-    EXPECT_FALSE(dialog.Load(
-        dialog.GetController() ? std::shared_ptr<KWBDialog>(held->shared_from_this()) : nullptr, "Plain"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(dialog.Load(held->shared_from_this(), "Plain"));
     EXPECT_EQ(held->dialog(), &dialog) << "a refused second load keeps the binding";
     EXPECT_FALSE(dialog.Create(static_cast<const char*>(nullptr)));
 }
