@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -37,7 +36,7 @@ bool NamesOwner(const QObject* object, const char* property)
 // The signal our own widget classes send when the user works them.
 int UserSignalIndex(const QMetaObject* meta)
 {
-    for (const char* signature : { "userAction()", "stepped()", "colourChosen()" }) {
+    for (const char* signature : { "stepped()", "colourChosen()" }) {
         const int index = meta->indexOfSignal(signature);
         if (index >= 0)
             return index;
@@ -209,6 +208,8 @@ bool KWBDialog::PerformAction(const QString& selector, QObject* sender)
             return true;
         }
     }
+    // A resource naming an action that no controller has: worth seeing while drawing it.
+    qWarning("KWBDialog: no action %s", qUtf8Printable(selector));
     return false;
 }
 
@@ -263,22 +264,42 @@ void KWBDialog::UpdateControls(QObject* sender)
         dialog_->UpdateControls();
 }
 
-#define KWB_FORWARD(Name)                                                                                    \
-    void KWBDialog::Name(QObject* sender)                                                                    \
-    {                                                                                                        \
-        Dispatch guard(this);                                                                                \
-        if (dialog_ && sender)                                                                               \
-            dialog_->Name(sender);                                                                           \
-    }
+void KWBDialog::Forward(void (clDialog::*operation)(QObject*), QObject* sender)
+{
+    Dispatch guard(this);
+    if (dialog_ && sender)
+        (dialog_->*operation)(sender);
+}
 
-KWB_FORWARD(ButtonPressed)
-KWB_FORWARD(PopupValueChanged)
-KWB_FORWARD(SliderValueChanged)
-KWB_FORWARD(StepperValueChanged)
-KWB_FORWARD(TextFieldChanged)
-KWB_FORWARD(TableSelectionChanged)
+void KWBDialog::ButtonPressed(QObject* sender)
+{
+    Forward(&clDialog::ButtonPressed, sender);
+}
 
-#undef KWB_FORWARD
+void KWBDialog::PopupValueChanged(QObject* sender)
+{
+    Forward(&clDialog::PopupValueChanged, sender);
+}
+
+void KWBDialog::SliderValueChanged(QObject* sender)
+{
+    Forward(&clDialog::SliderValueChanged, sender);
+}
+
+void KWBDialog::StepperValueChanged(QObject* sender)
+{
+    Forward(&clDialog::StepperValueChanged, sender);
+}
+
+void KWBDialog::TextFieldChanged(QObject* sender)
+{
+    Forward(&clDialog::TextFieldChanged, sender);
+}
+
+void KWBDialog::TableSelectionChanged(QObject* sender)
+{
+    Forward(&clDialog::TableSelectionChanged, sender);
+}
 
 void KWBDialog::controlTextDidChange(QObject* field)
 {

@@ -93,6 +93,8 @@ private:
         std::shared_ptr<KWBDialog> self;
     };
 
+    // Calls one of the dialog's control-event operations; nothing without a sender.
+    void Forward(void (clDialog::*operation)(QObject*), QObject* sender);
     void Wire();
     void WireAction(QWidget* control, const QString& selector);
     void WireSlider(QAbstractSlider* slider, const std::function<void()>& send);
