@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
@@ -61,6 +62,10 @@ public:
     void SliderValueChanged(QObject* sender) override
     {
         calls.push_back("SliderValueChanged " + sender->objectName().toStdString());
+    }
+    void TableSelectionChanged(QObject* sender) override
+    {
+        calls.push_back("TableSelectionChanged " + sender->objectName().toStdString());
     }
     void StepperValueChanged(QObject* sender) override
     {
@@ -223,6 +228,20 @@ TEST_F(DialogTest, ThrowingConstructorsThrowTheirLocation)
     EXPECT_EQ(thrown([] { clDialog dialog(QStringLiteral("Basic")); }), "nothing");
 }
 
+TEST_F(DialogTest, BindsAControllerWhoseWindowIsAlreadyUp)
+{
+    auto controller = std::make_shared<KWBDialog>();
+    ASSERT_TRUE(controller->AdoptWindow(new QWidget));
+    controller->window()->show();
+    clDialog dialog(controller);
+    EXPECT_EQ(controller->dialog(), &dialog);
+    EXPECT_EQ(dialog.GetWindow(), controller->window());
+    dialog.Close();
+    EXPECT_FALSE(controller->window()->isVisible());
+    EXPECT_EQ(controller->dialog(), nullptr);
+    EXPECT_EQ(dialog.GetController(), nullptr);
+}
+
 TEST_F(DialogTest, ControlsSendTheirActionsWhenTheUserWorksThem)
 {
     RecordingDialog dialog;
@@ -240,6 +259,7 @@ TEST_F(DialogTest, ControlsSendTheirActionsWhenTheUserWorksThem)
     field->setText(QStringLiteral("from code"));
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(field, &typed);
+    Find<QListWidget>(w, "table")->setCurrentRow(1); // selections from code are sent too
     auto* slider = Find<QSlider>(w, "slider");
     slider->setValue(4); // from code: no action
     slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -257,9 +277,9 @@ TEST_F(DialogTest, ControlsSendTheirActionsWhenTheUserWorksThem)
 
     EXPECT_EQ(dialog.calls,
         (std::vector<std::string> { "OnInit", "ButtonPressed press", "UpdateControls",
-            "PopupValueChanged popup", "TextFieldChanged field", "SliderValueChanged slider",
-            "SliderValueChanged slider", "ButtonPressed well", "StepperValueChanged stepper",
-            "UpdateControls" }));
+            "PopupValueChanged popup", "TextFieldChanged field", "TableSelectionChanged table",
+            "SliderValueChanged slider", "SliderValueChanged slider", "ButtonPressed well",
+            "StepperValueChanged stepper", "UpdateControls" }));
 }
 
 TEST_F(DialogTest, LateActionsAfterCloseDoNothing)
