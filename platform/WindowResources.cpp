@@ -52,17 +52,23 @@ QString WindowResourcePath(const QString& name)
 
 std::unique_ptr<QWidget> LoadWindowResource(const QString& name)
 {
-    if (!IsValidResourceName(name))
+    if (!IsValidResourceName(name)) {
+        qWarning("Window resource name refused: %s", qUtf8Printable(name));
         return nullptr;
+    }
     QFile file(WindowResourcePath(name));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Window resource missing: %s", qUtf8Printable(file.fileName()));
         return nullptr;
+    }
     UiLoader loader;
-    // Plugins and the working folder of the loader play no part in our resources.
+    // Pictures named in a resource are found beside it.
     loader.setWorkingDirectory(QFileInfo(file).absoluteDir());
     std::unique_ptr<QWidget> window(loader.load(&file));
-    if (!window || !loader.errorString().isEmpty() || loader.MetUnknownClass())
+    if (!window || !loader.errorString().isEmpty() || loader.MetUnknownClass()) {
+        qWarning("Window resource damaged: %s", qUtf8Printable(file.fileName()));
         return nullptr;
+    }
     return window;
 }
 
