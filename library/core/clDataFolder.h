@@ -1,5 +1,6 @@
 // Where the program keeps its own files: the data folder with one sub-folder per player, and
-// the maker's folder for added tile sets. Both lie in the user's data home.
+// the maker's folder for added tile sets. Both lie in the user's data home. Every sub-folder
+// argument is a player's name and goes through SafeFileName, so it is one level, never a path.
 #pragma once
 
 #include "library/core/clDataFile.h"
