@@ -1,6 +1,7 @@
 #include "library/core/clXMLDocument.h"
 
 #include "library/core/clCompress.h"
+#include "library/core/clFile.h"
 #include "library/core/clFormat.h"
 #include "library/core/clXMLParser.h"
 
@@ -11,6 +12,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,26 +46,19 @@ private:
     int fFd;
 };
 
-// The whole file; false when it cannot be read or is larger than the limit.
-bool ReadWholeFile(const char* path, std::string& bytes)
+// The whole file with a zero after it; false when it cannot be read, is empty, or is larger
+// than the limit.
+bool ReadWholeFile(const char* path, clMemory& text)
 {
-    if (path == nullptr)
+    clFile file;
+    if (path == nullptr || !file.Open(path) || file.GetSize() > kTextLimit)
         return false;
-    Descriptor file(::open(path, O_RDONLY | O_CLOEXEC));
-    struct stat info { };
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)
-        || u64(info.st_size) > kTextLimit)
+    std::unique_ptr<clMemory> block(file.Read());
+    if (!block)
         return false;
-    bytes.resize(u64(info.st_size));
-    u64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += u64(got);
-    }
+    text.Free();
+    text.data = std::exchange(block->data, nullptr);
+    text.size = std::exchange(block->size, 0);
     return true;
 }
 
@@ -260,52 +257,51 @@ void clXMLDocument::Reset()
 {
     clXMLNode::Clear();
     SetType(kXMLDocument);
-    fText.reset();
+    fText.Free();
     fCursor = this;
 }
 
-void clXMLDocument::TakeText(std::unique_ptr<char[]> text)
+void clXMLDocument::ParseText()
 {
-    fText = std::move(text);
-    ParseXMLText(fText.get(), *this);
+    ParseXMLText(static_cast<char*>(fText.data), *this);
     fCursor = this;
 }
 
 void clXMLDocument::Parse(const char* text, u64 length)
 {
     Reset();
-    if (text == nullptr)
+    if (text == nullptr || length >= kTextLimit || fText.Allocate(u32(length) + 1) == nullptr)
         return;
-    auto copy = std::make_unique<char[]>(length + 1);
-    std::memcpy(copy.get(), text, length);
-    copy[length] = '\0';
-    TakeText(std::move(copy));
+    std::memcpy(fText.data, text, length);
+    static_cast<char*>(fText.data)[length] = '\0';
+    ParseText();
 }
 
 bool clXMLDocument::Load(const char* path)
 {
     Reset();
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.empty())
+    if (!ReadWholeFile(path, fText))
         return false;
-    Parse(bytes.data(), bytes.size());
+    ParseText();
     return true;
 }
 
 bool clXMLDocument::LoadCompressed(const char* path)
 {
     Reset();
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.empty())
+    clMemory packed;
+    if (!ReadWholeFile(path, packed))
         return false;
+    // The block's last byte is the zero clFile::Read adds, not part of the file.
     u32 length = 0;
-    u8* plain = UncompressBuffer(bytes.data(), u32(bytes.size()), &length);
+    u8* plain = UncompressBuffer(packed.data, packed.size - 1, &length);
     if (plain == nullptr)
         return false;
-    // The unpacked bytes carry a zero after them, which ends the text when the document
-    // itself did not.
-    Parse(reinterpret_cast<const char*>(plain), length);
-    FreeBuffer(plain);
+    // The unpacked bytes carry a zero after them, which ends the text when the document did
+    // not end in one itself; the block takes the buffer over, both being malloc's.
+    fText.data = plain;
+    fText.size = length + 1;
+    ParseText();
     return true;
 }
 
@@ -333,6 +329,14 @@ bool clXMLDocument::SaveBytes(const char* path, const void* data, u64 length) co
         return false;
     }
     return true;
+}
+
+bool clXMLDocument::Write(clFile& file) const
+{
+    const std::string text = ToText();
+    if (text.size() > 0xFFFFFFFFu)
+        return false;
+    return text.empty() || file.WriteData(text.data(), u32(text.size()));
 }
 
 bool clXMLDocument::Save(const char* path) const

@@ -2,10 +2,12 @@
 // file, written back with CR LF line ends.
 #pragma once
 
+#include "library/core/clMemory.h"
 #include "library/core/clXMLNode.h"
 
-#include <memory>
 #include <string>
+
+class clFile;
 
 class clXMLDocument : public clXMLNode {
 public:
@@ -26,6 +28,8 @@ public:
     // the old file whole. SaveCompressed fails when compression fails.
     bool Save(const char* path) const;
     bool SaveCompressed(const char* path) const;
+    // Writes the document into an open file at its position.
+    bool Write(clFile& file) const;
     // The text Save writes.
     std::string ToText() const;
 
@@ -65,10 +69,11 @@ public:
     u32 CountChildren(const char* name) const;
 
 private:
-    void TakeText(std::unique_ptr<char[]> text);
+    // Parses the terminated text in fText.
+    void ParseText();
     bool SaveBytes(const char* path, const void* data, u64 length) const;
 
     clXMLNode* fCursor;
-    // Parsed names and values point into this buffer.
-    std::unique_ptr<char[]> fText;
+    // Parsed names and values point into this block.
+    clMemory fText;
 };

@@ -1,5 +1,6 @@
 // The XML document: parsing, writing, cursor editing, compressed files and hostile input.
 #include "library/core/clCompress.h"
+#include "library/core/clFile.h"
 #include "library/core/clXMLDocument.h"
 #include "library/core/clXMLParser.h"
 #include "support/TestEnvironment.h"
@@ -229,7 +230,15 @@ TEST(clXMLDocument, ReadsOtherToolsFilesAndKeepsUtf8)
     EXPECT_STREQ(linted.GetAttribute("title"), "Turtle");
     EXPECT_STREQ(linted.GetCursor()->GetChild(1)->GetValue(), "1 < 2");
 
+    clFile open;
+    const std::string written = Utf8(dir.filePath("written.xml"));
+    ASSERT_TRUE(open.Create(written.c_str()));
+    ASSERT_TRUE(document.Write(open));
+    open.Close();
+    EXPECT_EQ(ReadWholeFile(QString::fromStdString(written)).toStdString(), document.ToText());
+
     EXPECT_FALSE(document.Load(Utf8(dir.filePath("missing.xml")).c_str()));
+    EXPECT_FALSE(document.Load(Utf8(dir.path()).c_str()));
 }
 
 TEST(clXMLDocument, CompressedFilesRoundTripAndRefuseBombs)
