@@ -4,6 +4,7 @@
 #include "framework/clGameTable.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutFile.h"
+#include "library/core/clDataFolder.h"
 #include "library/core/clFile.h"
 
 #include <QDir>
@@ -48,7 +49,9 @@ void AddHeaderOf(const std::string& path)
 
 std::string DefaultLayoutDataFolder()
 {
-    return std::string();
+    char path[1024] = {};
+    GetDataFolderPath(path, sizeof path, nullptr);
+    return path;
 }
 
 const clLayoutCatalogue kCatalogue = { GetLayoutCount, GetLayoutTitle, GetLayoutPath, GetLayoutKind };

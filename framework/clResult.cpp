@@ -1,0 +1,313 @@
+// Results: ranking, the log line with its check value, and the time and ordinal texts.
+#include "framework/clResult.h"
+
+#include "library/core/clFormat.h"
+#include "library/core/clRandom.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+struct Calendar {
+    i32 year = 0;
+    i32 month = 0;
+    i32 day = 0;
+    i32 hour = 0;
+    i32 minute = 0;
+    i32 second = 0;
+};
+
+Calendar ToCalendar(double date)
+{
+    const std::time_t seconds = std::time_t(std::floor(date + kAbsoluteClockOffset));
+    std::tm local {};
+    Calendar calendar;
+    if (!::localtime_r(&seconds, &local))
+        return calendar;
+    calendar.year = local.tm_year + 1900;
+    calendar.month = local.tm_mon + 1;
+    calendar.day = local.tm_mday;
+    calendar.hour = local.tm_hour;
+    calendar.minute = local.tm_min;
+    calendar.second = local.tm_sec;
+    return calendar;
+}
+
+double FromCalendar(const Calendar& calendar)
+{
+    std::tm local {};
+    local.tm_year = calendar.year - 1900;
+    local.tm_mon = calendar.month - 1;
+    local.tm_mday = calendar.day;
+    local.tm_hour = calendar.hour;
+    local.tm_min = calendar.minute;
+    local.tm_sec = calendar.second;
+    local.tm_isdst = -1;
+    return double(std::mktime(&local)) - kAbsoluteClockOffset;
+}
+
+// The key table comes from a private generator with a fixed seed, so that deriving it never
+// disturbs the deals of gRandom.
+const std::array<u32, 12>& CheckKeys()
+{
+    static const std::array<u32, 12> keys = [] {
+        clRandom generator;
+        generator.Seed(20010101);
+        std::array<u32, 12> table {};
+        for (u32& key : table)
+            key = u32(generator.Next()) ^ (u32(generator.Next()) << 16);
+        return table;
+    }();
+    return keys;
+}
+
+u32 CheckValue(const clResult& result, const Calendar& calendar)
+{
+    const u32 fields[12] = { result.number, result.winnable ? 1u : 0u, result.result, u32(result.score),
+        u32(result.shuffles), u32(result.time), u32(calendar.year), u32(calendar.month), u32(calendar.day),
+        u32(calendar.hour), u32(calendar.minute), u32(calendar.second) };
+    const std::array<u32, 12>& keys = CheckKeys();
+    u32 hash = 0x5EED1E55u;
+    for (int i = 0; i < 12; ++i) {
+        hash ^= fields[i] + keys[i];
+        hash = (hash << 7 | hash >> 25) * 0x9E3779B1u;
+        hash ^= hash >> 15;
+    }
+    return hash;
+}
+
+// A small strict reader over one line.
+class LineReader {
+public:
+    explicit LineReader(const char* text)
+        : fAt(text)
+    {
+    }
+    bool Take(char expected)
+    {
+        if (*fAt != expected)
+            return false;
+        ++fAt;
+        return true;
+    }
+    bool Peek(char expected) const { return *fAt == expected; }
+    char Next() { return *fAt ? *fAt++ : 0; }
+    // Decimal digits with an optional minus sign, within [low, high].
+    bool Integer(i64 low, i64 high, i64* value)
+    {
+        const bool negative = Take('-');
+        i64 result = 0;
+        int digits = 0;
+        while (*fAt >= '0' && *fAt <= '9') {
+            result = result * 10 + (*fAt++ - '0');
+            if (++digits > 10)
+                return false;
+        }
+        if (negative)
+            result = -result;
+        *value = result;
+        return digits > 0 && result >= low && result <= high;
+    }
+    bool Hex(u32* value)
+    {
+        u32 result = 0;
+        int digits = 0;
+        for (;; ++fAt, ++digits) {
+            const char ch = *fAt;
+            int nibble = -1;
+            if (ch >= '0' && ch <= '9')
+                nibble = ch - '0';
+            else if (ch >= 'A' && ch <= 'F')
+                nibble = ch - 'A' + 10;
+            else if (ch >= 'a' && ch <= 'f')
+                nibble = ch - 'a' + 10;
+            if (nibble < 0)
+                break;
+            if (digits == 8)
+                return false;
+            result = result << 4 | u32(nibble);
+        }
+        *value = result;
+        return digits > 0;
+    }
+
+private:
+    const char* fAt;
+};
+
+constexpr i64 kI32Min = -2147483648LL;
+constexpr i64 kI32Max = 2147483647LL;
+
+} // namespace
+
+double AbsoluteNow()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kAbsoluteClockOffset;
+}
+
+void FormatTime(i32 tenths, char* buffer, u32 size)
+{
+    FormatString(buffer, size, "%02d:%02d.%1d", tenths / 600, (tenths / 10) % 60, tenths % 10);
+}
+
+const char* FormatOrdinal(i32 n)
+{
+    static char buffer[16];
+    const char* suffix = "th";
+    if ((n / 10) % 10 != 1 && (n / 10) % 10 != -1) {
+        switch (n % 10) {
+        case 1:
+        case -1:
+            suffix = "st";
+            break;
+        case 2:
+        case -2:
+            suffix = "nd";
+            break;
+        case 3:
+        case -3:
+            suffix = "rd";
+            break;
+        default:
+            break;
+        }
+    }
+    FormatString(buffer, sizeof buffer, "%d%s", n, suffix);
+    return buffer;
+}
+
+void clResult::Set(u32 kind, u32 newNumber, i32 newScore, i32 newTime, i32 newShuffles, bool newWinnable)
+{
+    result = kind;
+    number = newNumber;
+    score = newScore;
+    time = newTime;
+    shuffles = newShuffles;
+    winnable = newWinnable;
+    date = AbsoluteNow();
+}
+
+void clResult::SetVictory(u32 newNumber, i32 newScore, i32 newTime, bool newWinnable)
+{
+    Set(kWin, newNumber, newScore, newTime, 0, newWinnable);
+}
+
+void clResult::SetComplete(u32 newNumber, i32 newScore, i32 newTime, i32 newShuffles, bool newWinnable)
+{
+    Set(kComplete, newNumber, newScore, newTime, newShuffles, newWinnable);
+}
+
+void clResult::SetIncomplete(u32 newNumber, i32 newScore, i32 newTime, i32 newShuffles, bool newWinnable)
+{
+    Set(kIncomplete, newNumber, newScore, newTime, newShuffles, newWinnable);
+}
+
+void clResult::SetLoss(u32 newNumber, i32 newScore, i32 newTime, bool newWinnable)
+{
+    Set(kLoss, newNumber, newScore, newTime, 0, newWinnable);
+}
+
+bool clResult::IsBetterThan(const clResult& other) const
+{
+    if (result == kNone)
+        return false;
+    if (result != other.result)
+        return result > other.result;
+    if (shuffles != other.shuffles)
+        return shuffles < other.shuffles;
+    if (score != other.score)
+        return score > other.score;
+    return time < other.time;
+}
+
+bool clResult::IsSameAs(const clResult& other) const
+{
+    return number == other.number && winnable == other.winnable && result == other.result
+        && shuffles == other.shuffles && score == other.score && time == other.time && climb == other.climb;
+}
+
+void clResult::FormatLine(char* buffer, u32 size) const
+{
+    if (!buffer || size == 0)
+        return;
+    char numberText[32];
+    FormatString(numberText, sizeof numberText, "%u%s", number, winnable ? "*" : "");
+    const char letter = result >= kLoss && result <= kWin ? "LICW"[result - 1] : '-';
+    const Calendar calendar = ToCalendar(date);
+    char dateText[32];
+    FormatString(dateText, sizeof dateText, "%04d-%02d-%02d %02d:%02d:%02d", calendar.year, calendar.month,
+        calendar.day, calendar.hour, calendar.minute, calendar.second);
+    FormatString(buffer, size, "%s,%c,%d,%d,%d,%s,%08X", numberText, letter, score, shuffles, time, dateText,
+        CheckValue(*this, calendar));
+}
+
+bool clResult::ParseLine(const char* line, u32 expectedNumber)
+{
+    if (!line)
+        return false;
+    LineReader in(line);
+    clResult parsed;
+    i64 value = 0;
+    bool ok = in.Integer(0, 0xFFFFFFFFLL, &value);
+    parsed.number = u32(value);
+    parsed.winnable = in.Take('*');
+    ok = in.Take(',') && ok;
+    switch (in.Next()) {
+    case 'L':
+        parsed.result = kLoss;
+        break;
+    case 'I':
+        parsed.result = kIncomplete;
+        break;
+    case 'C':
+        parsed.result = kComplete;
+        break;
+    case 'W':
+        parsed.result = kWin;
+        break;
+    default:
+        ok = false;
+    }
+    ok = in.Take(',') && ok;
+    i64 fields[3] = {};
+    for (i64& field : fields)
+        ok = in.Integer(kI32Min, kI32Max, &field) && in.Take(',') && ok;
+    parsed.score = i32(fields[0]);
+    parsed.shuffles = i32(fields[1]);
+    parsed.time = i32(fields[2]);
+
+    Calendar calendar;
+    const struct {
+        i32* field;
+        i64 low;
+        i64 high;
+        char separator;
+    } parts[] = { { &calendar.year, 1, 9999, '-' }, { &calendar.month, 1, 12, '-' },
+        { &calendar.day, 1, 31, ' ' }, { &calendar.hour, 0, 23, ':' }, { &calendar.minute, 0, 59, ':' },
+        { &calendar.second, 0, 60, ',' } };
+    for (const auto& part : parts) {
+        ok = ok && in.Integer(part.low, part.high, &value) && in.Take(part.separator);
+        *part.field = i32(value);
+    }
+    u32 check = 0;
+    ok = ok && in.Hex(&check) && in.Take('\n');
+    ok = ok && (expectedNumber == 0 || parsed.number == expectedNumber);
+    // The check value is recomputed from the calendar fields as read, so an hour that a change
+    // of summer time makes ambiguous still checks.
+    ok = ok && check == CheckValue(parsed, calendar);
+    if (!ok)
+        return false;
+    parsed.date = FromCalendar(calendar);
+    parsed.climb = climb;
+    *this = parsed;
+    return true;
+}
+
+void clResult::FormatTime(char* buffer, u32 size) const
+{
+    ::FormatTime(time, buffer, size);
+}

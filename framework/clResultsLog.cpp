@@ -1,0 +1,143 @@
+// Writing and reading results logs.
+#include "framework/clResultsLog.h"
+
+#include "library/core/clDataFile.h"
+#include "library/core/clDataFolder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string PathOf(const std::string& name, const char* player)
+{
+    char path[1024] = {};
+    clDataFile::ResolvePath(path, sizeof path, name.c_str(), player);
+    // A name that did not fit stays bare: it must not reach a file of the working folder.
+    return std::strchr(path, '/') ? std::string(path) : std::string();
+}
+
+// Opens for appending, creating the file (mode 0600) with its header line when missing.
+File OpenForAppend(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+        File created(::fdopen(fd, "a"));
+        if (!created) {
+            ::close(fd);
+            return nullptr;
+        }
+        if (std::fprintf(created.get(), "%s\n", kResultsLogHeader) < 0)
+            return nullptr;
+        return created;
+    }
+    return File(std::fopen(path.c_str(), "a"));
+}
+
+// One line of at most 255 characters with its newline; a longer line is read to its end and
+// handed back damaged (empty), so that it is skipped like any other bad line.
+bool ReadLine(std::FILE* file, char (&line)[kResultLineSize])
+{
+    if (!std::fgets(line, sizeof line, file))
+        return false;
+    const size_t length = std::strlen(line);
+    if (length == sizeof line - 1 && line[length - 1] != '\n') {
+        int ch;
+        while ((ch = std::fgetc(file)) != EOF && ch != '\n') { }
+        line[0] = 0;
+    }
+    return true;
+}
+
+bool HeaderMatches(std::FILE* file)
+{
+    char line[kResultLineSize];
+    return ReadLine(file, line) && std::strncmp(line, kResultsLogHeader, std::strlen(kResultsLogHeader)) == 0;
+}
+
+std::string AutosaveNameOfClimb(const char* key)
+{
+    return SafeFileName(std::string(key ? key : "")) + ".vozkc";
+}
+
+} // namespace
+
+std::string ResultsLogName(const char* key, bool climb)
+{
+    return SafeFileName(std::string(key ? key : "")) + (climb ? ".climb" : ".log");
+}
+
+bool AppendResultToLog(const char* key, const char* player, bool climb, const clResult& result)
+{
+    if (!key || !*key || !player || !*player)
+        return false;
+    clDataFile::CreateFolders(player);
+    File file = OpenForAppend(PathOf(ResultsLogName(key, climb), player));
+    if (!file)
+        return false;
+    char line[kResultLineSize];
+    result.FormatLine(line, sizeof line);
+    const bool written = std::fprintf(file.get(), "%s\n", line) > 0;
+    return std::fclose(file.release()) == 0 && written;
+}
+
+clLogRead ReadResultsLog(const char* key, const char* player, std::vector<clResult>* results)
+{
+    if (results)
+        results->clear();
+    if (!key || !*key || !player || !*player || !results)
+        return clLogRead::kMissing;
+    const std::string path = PathOf(ResultsLogName(key, false), player);
+    File file(std::fopen(path.c_str(), "r"));
+    if (!file)
+        return clLogRead::kMissing;
+    if (!HeaderMatches(file.get())) {
+        file.reset();
+        ::unlink(path.c_str());
+        return clLogRead::kReset;
+    }
+    char line[kResultLineSize];
+    while (ReadLine(file.get(), line)) {
+        clResult result;
+        if (result.ParseLine(line, 0))
+            results->push_back(result);
+    }
+    return clLogRead::kRead;
+}
+
+clLogRead ReadClimbLog(const char* key, const char* player, std::vector<clResult>* results)
+{
+    if (results)
+        results->clear();
+    if (!key || !*key || !player || !*player || !results)
+        return clLogRead::kMissing;
+    const std::string path = PathOf(ResultsLogName(key, true), player);
+    File file(std::fopen(path.c_str(), "r"));
+    if (!file)
+        return clLogRead::kMissing;
+    bool broken = !HeaderMatches(file.get());
+    char line[kResultLineSize];
+    while (!broken && ReadLine(file.get(), line)) {
+        clResult result;
+        result.climb = true;
+        if (result.ParseLine(line, u32(results->size() + 1)))
+            results->push_back(result);
+        else
+            broken = true;
+    }
+    if (!broken)
+        return clLogRead::kRead;
+    file.reset();
+    ::unlink(path.c_str());
+    ::unlink(PathOf(AutosaveNameOfClimb(key), player).c_str());
+    return clLogRead::kReset;
+}

@@ -1,0 +1,277 @@
+// Saved-game files: a header, the steps oldest first, then chunks (tag 1 holds
+// the snapshot).
+#include "framework/clSavedGame.h"
+
+#include "library/core/clDataFile.h"
+#include "library/core/clFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+const char* (*gPlayerName)() = nullptr;
+
+u32 GetU32(const u8* bytes)
+{
+    return u32(bytes[0]) | u32(bytes[1]) << 8 | u32(bytes[2]) << 16 | u32(bytes[3]) << 24;
+}
+
+void PutU32(u8* bytes, u32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = u8(value >> (8 * i));
+}
+
+// A bare name goes into the player's folder (created for a save); a path with a
+// slash is used as it is.
+bool ResolvePath(const char* path, std::string& resolved, bool forWriting)
+{
+    if (std::strchr(path, '/')) {
+        resolved = path;
+        return true;
+    }
+    const char* player = gPlayerName ? gPlayerName() : nullptr;
+    if (!player || !*player)
+        return false;
+    clDataFile dataFile;
+    if (forWriting)
+        dataFile.CreateFolders(player);
+    char buffer[1024] = {};
+    dataFile.ResolvePath(buffer, sizeof buffer, path, player);
+    resolved = buffer;
+    return std::strchr(buffer, '/') != nullptr;
+}
+
+// Puts a list's cursor back when the save is done, however it ends.
+class CursorKeeper {
+public:
+    explicit CursorKeeper(clMoveList* list)
+        : fList(list)
+        , fCursor(list ? list->cursor : 0)
+    {
+    }
+    ~CursorKeeper()
+    {
+        if (fList)
+            fList->cursor = fCursor;
+    }
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+private:
+    clMoveList* fList;
+    u32 fCursor;
+};
+
+bool WriteSteps(clFile& file, clMoveList& list)
+{
+    list.cursor = 0;
+    while (const clMoveStep* step = list.Redo()) {
+        if (!step->Write(&file))
+            return false;
+    }
+    return true;
+}
+
+bool PlaceFits(const clMove& place, const clGameSizes& sizes)
+{
+    switch (place.kind) {
+    case clMove::kEmpty:
+        return true;
+    case clMove::kFoundation:
+        return place.a < sizes.places && place.d < sizes.places;
+    case clMove::kCell:
+        return place.b < sizes.places && place.c < sizes.places && place.d < sizes.places;
+    case clMove::kFreeCell:
+    case clMove::kSingle:
+        return place.a < sizes.places;
+    case clMove::kStock:
+    case clMove::kWaste:
+        return place.d < sizes.places;
+    case clMove::kPosition:
+        for (double value : { place.x, place.y, place.z }) {
+            if (!std::isfinite(value) || value < 0 || value > sizes.extent)
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StepFits(const clMoveStep& step, const clGameSizes& sizes)
+{
+    if (step.IsPair())
+        return step.first < sizes.tiles && step.second < sizes.tiles;
+    if (step.IsMarker())
+        return true;
+    if (!step.IsFromOnly() && step.index >= sizes.tiles)
+        return false;
+    return PlaceFits(step.from, sizes) && PlaceFits(step.to, sizes);
+}
+
+u32 Remaining(clFile& file, u32 size)
+{
+    const u32 at = file.Tell();
+    return at < size ? size - at : 0;
+}
+
+// Every step is at least its 4-byte tag, so a count the rest of the file cannot
+// hold is refused before anything is allocated.
+bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMoveList& list)
+{
+    if (count > Remaining(file, size) / 4)
+        return false;
+    list.Empty();
+    for (u32 i = 0; i < count; ++i) {
+        clMoveStep step;
+        if (!step.Read(&file) || !StepFits(step, sizes))
+            return false;
+        list.Push(&step);
+    }
+    return true;
+}
+
+} // namespace
+
+void SetSavedGamePlayerSource(const char* (*playerName)())
+{
+    gPlayerName = playerName;
+}
+
+void clSavedGame::SetName(const char* newName)
+{
+    std::memset(name, 0, sizeof name);
+    if (newName)
+        std::strncpy(name, newName, kNameSize);
+}
+
+void clSavedGame::GetName(char* buffer, u32 size) const
+{
+    if (!buffer || size == 0)
+        return;
+    const size_t length = std::min<size_t>(std::strlen(name), size - 1);
+    std::memcpy(buffer, name, length);
+    buffer[length] = 0;
+}
+
+bool clSavedGame::Save(const char* path)
+{
+    if (!path || !moves)
+        return false;
+    std::string target;
+    if (!ResolvePath(path, target, true))
+        return false;
+    const CursorKeeper keepMoves(moves);
+    const CursorKeeper keepSnapshot(snapshot);
+    const std::string temporary = target + ".new";
+
+    u8 header[kHeaderSize] = {};
+    std::memcpy(header, name, kNameSize);
+    PutU32(header + 64, number);
+    PutU32(header + 68, winnable ? 1 : 0);
+    PutU32(header + 72, time);
+    PutU32(header + 76, moves->count);
+    PutU32(header + 80, moves->cursor);
+    PutU32(header + 84, kMagic);
+    PutU32(header + 88, kVersion);
+
+    clFile file;
+    bool ok
+        = file.Create(temporary.c_str()) && file.WriteData(header, sizeof header) && WriteSteps(file, *moves);
+    if (ok && snapshot) {
+        ok = file.WriteU32(kSnapshotTag) && file.WriteU32(kSnapshotLength) && file.WriteU32(snapshot->count)
+            && file.WriteU32(snapshot->cursor) && WriteSteps(file, *snapshot);
+    }
+    ok = ok && ::fsync(file.fd) == 0;
+    file.Close();
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+bool clSavedGame::Load(const char* path)
+{
+    if (!path || !moves)
+        return false;
+    std::string source;
+    if (!ResolvePath(path, source, false))
+        return false;
+    clFile file;
+    if (!file.Open(source.c_str()))
+        return false;
+    const u32 size = file.GetSize();
+    file.Seek(0);
+    u8 header[kHeaderSize];
+    if (!file.ReadData(header, sizeof header))
+        return false;
+    // Files of the older layout have neither magic nor version: their steps start
+    // at 84.
+    if (GetU32(header + 84) != kMagic)
+        file.Seek(kOldHeaderSize);
+
+    clMoveList steps;
+    if (!ReadSteps(file, size, GetU32(header + 76), sizes, steps))
+        return false;
+    steps.Seek(GetU32(header + 80));
+
+    std::unique_ptr<clMoveList> snapshotSteps;
+    u32 tag = 0;
+    u32 length = 0;
+    while (file.ReadU32(tag) && file.ReadU32(length)) {
+        if (tag != kSnapshotTag) {
+            if (length > Remaining(file, size))
+                break;
+            file.Skip(length);
+            continue;
+        }
+        // The length of a snapshot chunk says nothing: its content is read whole.
+        u32 count = 0;
+        u32 cursor = 0;
+        if (!file.ReadU32(count) || !file.ReadU32(cursor))
+            return false;
+        snapshotSteps = std::make_unique<clMoveList>();
+        if (!ReadSteps(file, size, count, sizes, *snapshotSteps))
+            return false;
+        snapshotSteps->Seek(cursor);
+    }
+
+    std::memcpy(name, header, kNameSize);
+    name[kNameSize] = 0;
+    number = GetU32(header + 64);
+    winnable = GetU32(header + 68) != 0;
+    time = GetU32(header + 72);
+    *moves = steps;
+    if (snapshotSteps) {
+        if (snapshot) {
+            *snapshot = *snapshotSteps;
+        } else {
+            createdSnapshot = std::move(snapshotSteps);
+            snapshot = createdSnapshot.get();
+        }
+    }
+    return true;
+}
+
+bool ReadSavedGameName(const char* path, char* buffer, u32 size)
+{
+    if (!path || !buffer || size == 0)
+        return false;
+    std::string source;
+    if (!ResolvePath(path, source, false))
+        return false;
+    clFile file;
+    u8 header[clSavedGame::kHeaderSize];
+    if (!file.Open(source.c_str()) || !file.ReadData(header, sizeof header))
+        return false;
+    const u32 length = std::min<u32>(clSavedGame::kNameSize, size - 1);
+    std::memcpy(buffer, header, length);
+    buffer[length] = 0;
+    return true;
+}

@@ -1,0 +1,69 @@
+// A game in progress on disk: its name, deal number, clock and move history, with the snapshot.
+#pragma once
+
+#include "framework/clMoveList.h"
+#include "library/core/clTypes.h"
+
+#include <limits>
+#include <memory>
+
+// What a game can hold: steps read from a file are checked against it before anything uses them.
+struct clGameSizes {
+    u32 tiles = kMaxStepTile; // tile numbers stay below this
+    u32 places = std::numeric_limits<u32>::max(); // numbers of a place stay below this
+    double extent = 4096; // free positions lie in [0, extent]
+};
+
+class clSavedGame {
+public:
+    static constexpr u32 kNameSize = 64;
+    static constexpr u32 kHeaderSize = 92;
+    static constexpr u32 kOldHeaderSize = 84;
+    static constexpr u32 kMagic = 0x564F5A4B; // "VOZK"
+    static constexpr u32 kVersion = 1;
+    static constexpr u32 kSnapshotTag = 1;
+    static constexpr u32 kSnapshotLength = 16; // what writers store, whatever the chunk's size
+
+    clSavedGame() = default;
+    clSavedGame(const clSavedGame&) = delete;
+    clSavedGame& operator=(const clSavedGame&) = delete;
+
+    // At most 64 characters; a null name gives an empty one.
+    void SetName(const char* newName);
+    void GetName(char* buffer, u32 size) const;
+    const char* Name() const { return name; }
+
+    void Detach()
+    {
+        moves = nullptr;
+        snapshot = nullptr;
+    }
+
+    // Written to a new file that then replaces the old one: a failed save leaves the old file as it
+    // was and answers false. The lists' cursors end where they were.
+    bool Save(const char* path);
+    // The whole file is read and checked against the sizes first; only a sound file changes the
+    // record and the lists. Without an attached snapshot list, one is created when the file has a
+    // snapshot (TakeCreatedSnapshot hands it over).
+    bool Load(const char* path);
+    void SetSizes(const clGameSizes& newSizes) { sizes = newSizes; }
+    std::unique_ptr<clMoveList> TakeCreatedSnapshot() { return std::move(createdSnapshot); }
+
+    char name[kNameSize + 1] = {};
+    u32 number = 0;
+    u32 time = 0;
+    bool winnable = true;
+    clMoveList* moves = nullptr;
+    clMoveList* snapshot = nullptr;
+
+private:
+    clGameSizes sizes;
+    std::unique_ptr<clMoveList> createdSnapshot;
+};
+
+// Bare file names resolve into the current player's folder; the settings layer names the player
+// at start-up. Without a source, bare names are refused.
+void SetSavedGamePlayerSource(const char* (*playerName)());
+
+// Reads only the game name of a saved game (false for a file shorter than its header).
+bool ReadSavedGameName(const char* path, char* buffer, u32 size);

@@ -1,0 +1,229 @@
+// Saved games: round trips, the older header, chunks, and refusal of damaged
+// files.
+#include "framework/clSavedGame.h"
+
+#include "library/core/clDataFile.h"
+#include "library/core/clDataFolder.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bytes of a hand-made saved game.
+struct Bytes {
+    Bytes& U32(u32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            data.push_back(char(value >> (8 * i)));
+        return *this;
+    }
+    Bytes& Header(u32 count, u32 cursor, bool withMagic = true)
+    {
+        std::string name = "Sea Breeze";
+        name.resize(64, '\0');
+        data += name;
+        U32(77).U32(0).U32(1234).U32(count).U32(cursor);
+        if (withMagic)
+            U32(clSavedGame::kMagic).U32(1);
+        return *this;
+    }
+    Bytes& Pairs(u32 n, u32 start = 0)
+    {
+        for (u32 i = 0; i < n; ++i)
+            U32(clMoveStep::kTagPair).U32(start + i).U32(start + i + 1);
+        return *this;
+    }
+    std::string data;
+};
+
+class clSavedGameTest : public testing::Test {
+protected:
+    std::string PathOf(const char* name) const { return dir.filePath(name).toStdString(); }
+    std::string Write(const Bytes& bytes, const char* name = "game.vozk")
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data.data(), qint64(bytes.data.size()));
+        return PathOf(name);
+    }
+    bool Load(const std::string& path)
+    {
+        clSavedGame game;
+        game.moves = &moves;
+        game.snapshot = &snapshot;
+        game.SetSizes(sizes);
+        const bool ok = game.Load(path.c_str());
+        number = game.number;
+        game.Detach();
+        return ok;
+    }
+    QTemporaryDir dir;
+    clMoveList moves;
+    clMoveList snapshot;
+    clGameSizes sizes;
+    u32 number = 0;
+};
+
+TEST_F(clSavedGameTest, WritesAndReadsBackWithTheSnapshot)
+{
+    for (u32 i = 0; i < 10; ++i)
+        moves.PushPair(2 * i, 2 * i + 1);
+    for (int i = 0; i < 3; ++i)
+        moves.Undo();
+    snapshot.PushMarker();
+    snapshot.PushPair(0, 1);
+    clSavedGame saved;
+    saved.SetName("Sea Breeze");
+    saved.number = 4711;
+    saved.time = 599;
+    saved.winnable = false;
+    saved.moves = &moves;
+    saved.snapshot = &snapshot;
+    const std::string path = PathOf("game.vozk");
+    ASSERT_TRUE(saved.Save(path.c_str()));
+    EXPECT_EQ(moves.cursor, 7u);
+    EXPECT_EQ(snapshot.cursor, 2u);
+    EXPECT_FALSE(QFile::exists(dir.filePath("game.vozk.new")));
+
+    clMoveList loadedMoves;
+    clSavedGame loaded;
+    loaded.moves = &loadedMoves;
+    ASSERT_TRUE(loaded.Load(path.c_str()));
+    EXPECT_STREQ(loaded.Name(), "Sea Breeze");
+    EXPECT_EQ(loaded.number, 4711u);
+    EXPECT_EQ(loaded.time, 599u);
+    EXPECT_FALSE(loaded.winnable);
+    EXPECT_EQ(loadedMoves.count, 10u);
+    EXPECT_EQ(loadedMoves.cursor, 7u);
+    const clMoveStep* redo = loadedMoves.Redo();
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(redo->first, 14u);
+    // No snapshot list was attached: the reader made one for the caller.
+    std::unique_ptr<clMoveList> created = loaded.TakeCreatedSnapshot();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->count, 2u);
+    EXPECT_TRUE(created->steps[0].IsMarker());
+    loaded.Detach();
+
+    char name[5];
+    ASSERT_TRUE(ReadSavedGameName(path.c_str(), name, sizeof name));
+    EXPECT_STREQ(name, "Sea ");
+}
+
+TEST_F(clSavedGameTest, ReadsTheOlderHeaderAndItsCursor)
+{
+    EXPECT_TRUE(Load(Write(Bytes().Header(3, 9, false).Pairs(3))));
+    EXPECT_EQ(number, 77u);
+    EXPECT_EQ(moves.count, 3u);
+    EXPECT_EQ(moves.cursor, 3u); // a stored cursor past the count is ignored
+    EXPECT_EQ(moves.steps[2].first, 2u);
+}
+
+TEST_F(clSavedGameTest, ChunksAreReadByContentOrSkippedByLength)
+{
+    snapshot.PushMarker();
+    // Ends right after the steps: the snapshot stays.
+    ASSERT_TRUE(Load(Write(Bytes().Header(2, 2).Pairs(2))));
+    EXPECT_EQ(snapshot.count, 1u);
+
+    // A snapshot chunk whose length says 16 holds 25 steps, after an unknown
+    // chunk of 12 bytes.
+    Bytes bytes;
+    bytes.Header(1, 1).Pairs(1).U32(7).U32(12).U32(0).U32(0).U32(0);
+    bytes.U32(clSavedGame::kSnapshotTag).U32(16).U32(25).U32(20).Pairs(25, 100);
+    ASSERT_TRUE(Load(Write(bytes)));
+    EXPECT_EQ(snapshot.count, 25u);
+    EXPECT_EQ(snapshot.cursor, 20u);
+    EXPECT_EQ(snapshot.steps[24].first, 124u);
+}
+
+TEST_F(clSavedGameTest, DamagedFilesAreRefusedAndTheGameKept)
+{
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    sizes.tiles = 144;
+    Case cases[] = {
+        { "header only 91 bytes", Bytes() },
+        { "a step cut short", Bytes().Header(2, 2).Pairs(1).U32(clMoveStep::kTagPair).U32(3) },
+        { "an unknown step tag", Bytes().Header(1, 1).U32(9) },
+        { "a tile the game does not have", Bytes().Header(1, 1).U32(clMoveStep::kTagPair).U32(1).U32(144) },
+        { "more steps than the file holds", Bytes().Header(0xFFFFFFF0u, 0).Pairs(2) },
+        { "a damaged snapshot", Bytes().Header(1, 1).Pairs(1).U32(1).U32(16).U32(2).U32(0).Pairs(1).U32(9) },
+        { "a free position off the board",
+            Bytes()
+                .Header(1, 1)
+                .U32(clMoveStep::kTagFromOnly)
+                .U32(6)
+                .U32(0)
+                .U32(0x7FF00000u)
+                .U32(0)
+                .U32(0)
+                .U32(0)
+                .U32(0) },
+    };
+    cases[0].bytes.Header(0, 0);
+    cases[0].bytes.data.resize(91);
+    for (Case& c : cases) {
+        moves.Empty();
+        moves.PushPair(5, 6);
+        snapshot.Empty();
+        snapshot.PushMarker();
+        EXPECT_FALSE(Load(Write(c.bytes))) << c.what;
+        EXPECT_EQ(moves.count, 1u) << c.what;
+        EXPECT_EQ(moves.steps[0].first, 5u) << c.what;
+        EXPECT_EQ(snapshot.count, 1u) << c.what;
+    }
+    char name[64];
+    EXPECT_FALSE(ReadSavedGameName(Write(cases[0].bytes).c_str(), name, sizeof name));
+}
+
+TEST_F(clSavedGameTest, AFailedSaveKeepsTheOldFile)
+{
+    const std::string path = Write(Bytes().Header(1, 1).Pairs(1));
+    const QByteArray before = tilvora::test::ReadWholeFile(QString::fromStdString(path));
+    // A compound step without a place cannot be written.
+    clMoveStep broken;
+    broken.SetMove(3, nullptr, nullptr);
+    moves.PushPair(1, 2);
+    moves.Push(&broken);
+    clSavedGame saved;
+    saved.moves = &moves;
+    EXPECT_FALSE(saved.Save(path.c_str()));
+    EXPECT_EQ(moves.cursor, 2u);
+    EXPECT_EQ(tilvora::test::ReadWholeFile(QString::fromStdString(path)), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".new")));
+    saved.moves = nullptr;
+    EXPECT_FALSE(saved.Save(path.c_str()));
+    EXPECT_FALSE(saved.Save(PathOf("no/such/folder/game.vozk").c_str()));
+}
+
+TEST_F(clSavedGameTest, BareNamesGoIntoThePlayersFolder)
+{
+    SetDataFolder("Tilvora");
+    moves.PushPair(1, 2);
+    clSavedGame saved;
+    saved.SetName("Standard");
+    saved.moves = &moves;
+    SetSavedGamePlayerSource(nullptr);
+    EXPECT_FALSE(saved.Save("Standard.vozk"));
+    SetSavedGamePlayerSource([] { return "Ann"; });
+    ASSERT_TRUE(saved.Save("Standard.vozk"));
+    char path[1024];
+    clDataFile::ResolvePath(path, sizeof path, "Standard.vozk", "Ann");
+    EXPECT_TRUE(QFile::exists(QString::fromUtf8(path)));
+    char name[64];
+    EXPECT_TRUE(ReadSavedGameName("Standard.vozk", name, sizeof name));
+    EXPECT_STREQ(name, "Standard");
+    saved.Detach();
+    SetSavedGamePlayerSource(nullptr);
+}
+
+} // namespace
