@@ -1,6 +1,8 @@
 // The window-resource loader: names, damaged files, our widget classes and the properties.
 #include "platform/WindowResources.h"
 
+#include "platform/Folders.h"
+
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -52,6 +54,22 @@ TEST_F(WindowResourcesTest, LoadsOurWidgetClassesAndTheDynamicProperties)
     EXPECT_EQ(platform::ResourceText(window.get(), platform::ResourceProperty::WindowDelegate),
         QStringLiteral("owner"));
     EXPECT_TRUE(platform::ResourceText(press, platform::ResourceProperty::Columns).isEmpty());
+}
+
+TEST(ShippedWindowResources, EveryOneLoads)
+{
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(platform::ResourcesFolder());
+    const QStringList names = QDir(QStringLiteral("ui")).entryList({ QStringLiteral("*.ui") }, QDir::Files);
+    for (const QString& file : names) {
+        const QString name = file.chopped(3);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(platform::IsValidResourceName(name));
+        auto window = platform::LoadWindowResource(name);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName(), name);
+    }
+    QDir::setCurrent(saved);
 }
 
 TEST(DisposeWindow, DefersTheDeleteWhileOneOfTheWindowsHandlersRuns)
