@@ -1,5 +1,6 @@
 #include "library/ui/clButton.h"
 
+#include "library/core/clImage.h"
 #include "library/ui/clUiText.h"
 #include "library/ui/clWindow.h"
 #include "platform/EngineActions.h"
@@ -89,6 +90,19 @@ void clButton::SetImage(const QPixmap& image)
 void clButton::SetImage(const QImage& image)
 {
     SetImage(QPixmap::fromImage(image));
+}
+
+void clButton::SetImage(clImage& image)
+{
+    SetImage(&image);
+}
+
+void clButton::SetImage(clImage* image)
+{
+    if (!image || !GetButton())
+        return;
+    if (const QImage* picture = image->GetCGImage())
+        SetImage(*picture);
 }
 
 void clButton::SetBezelStyle(clBezelStyle style)

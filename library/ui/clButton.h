@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPixmap>
 
+class clImage;
+
 // The look of a push button's bezel.
 enum class clBezelStyle {
     Rounded,
@@ -31,6 +33,9 @@ public:
     void SetTitle(const QString& title);
     void SetImage(const QPixmap& image);
     void SetImage(const QImage& image);
+    // Shown through the image's platform image; a null pointer does nothing.
+    void SetImage(clImage& image);
+    void SetImage(clImage* image);
     void SetBezelStyle(clBezelStyle style);
     void SetBordered(bool bordered);
 

@@ -2,6 +2,7 @@
 // in is strict UTF-8 and text out is cut at a character boundary, and the cases of the
 // buttons, lists, sliders and steppers.
 #include "library/core/clException.h"
+#include "library/core/clImage.h"
 #include "library/ui/clButton.h"
 #include "library/ui/clComboBox.h"
 #include "library/ui/clDialog.h"
@@ -11,6 +12,7 @@
 #include "library/ui/clStaticText.h"
 #include "library/ui/clUiText.h"
 #include "platform/EngineActions.h"
+#include "platform/widgets/PictureButton.h"
 #include "platform/widgets/Stepper.h"
 #include "support/TestEnvironment.h"
 
@@ -385,4 +387,23 @@ TEST_F(ControlsTest, SliderAndStepperRangesValuesAndSteps)
     stepper.GetStepper()->stepBy(1);
     EXPECT_EQ(stepper.GetValue(), 5e9 + 1);
     EXPECT_EQ(stepper.GetIntValue(), 2147483647);
+}
+
+TEST(ControlWrappers, ButtonsShowAProgramImage)
+{
+    clImage image;
+    ASSERT_TRUE(image.Create(4u, 3u));
+    image.Fill(0xFF0000);
+    QPushButton push;
+    clButton pushWrapper(&push);
+    pushWrapper.SetImage(image);
+    EXPECT_FALSE(push.icon().isNull());
+    EXPECT_EQ(push.iconSize(), QSize(4, 3));
+
+    platform::PictureButton picture;
+    clButton pictureWrapper(&picture);
+    pictureWrapper.SetImage(&image);
+    EXPECT_EQ(picture.picture().size(), QSize(4, 3));
+    pictureWrapper.SetImage(static_cast<clImage*>(nullptr));
+    EXPECT_EQ(picture.picture().size(), QSize(4, 3));
 }
