@@ -1,5 +1,6 @@
 #include "shell/clCrashReport.h"
 
+#include "library/core/clDataFolder.h"
 #include "library/core/clException.h"
 #include "library/core/clFormat.h"
 #include "platform/AlertPresenter.h"
@@ -26,12 +27,16 @@ constexpr const char* kSupportAddress = "support@tilvora.example";
 // Read by the signal handler: set outside it, at installation.
 long gUtcOffset = 0;
 
-// The data folder the log lies in. The data-folder name is not known yet when the entry
-// installs the handlers, so this is the data home itself, as the record of an early failure
-// should be.
+// The data folder the log lies in. The entry installs the handlers before the data-folder
+// name is set: then this is the data home itself, where an early failure is recorded.
 QString ErrorLogFolder()
 {
-    return platform::DataHome();
+    char path[1024];
+    GetDataFolderPath(path, sizeof path, nullptr);
+    QString folder = QFile::decodeName(path);
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
 }
 
 void WriteHeader(platform::SignalSafeFile& log, const char* kind)

@@ -1,6 +1,7 @@
 // Crash and error reporting, run in child processes: the records in the error log, the exit
 // statuses of the entry, and the signal path.
 #include "library/core/clApplication.h"
+#include "library/core/clDataFolder.h"
 #include "library/core/clException.h"
 #include "platform/AlertPresenter.h"
 #include "shell/TilvoraApplication.h"
@@ -175,6 +176,21 @@ TEST_F(CrashReportTest, TwoFailuresAppendTwoRecords)
     const std::string log = Log();
     EXPECT_EQ(CountOf(log, "-----\n"), 2) << log;
     EXPECT_LT(log.find(" error - "), log.find(" exception - "));
+}
+
+TEST_F(CrashReportTest, OnceTheDataFolderIsNamedTheLogLiesInIt)
+{
+    const int status = RunInChild([](CountingPresenter&) {
+        InstallCrashHandlers();
+        SetDataFolder("Tilvora");
+        InstallCrashHandlers();
+        ReportFatalError(nullptr);
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_FALSE(LogExists());
+    const QByteArray log = tilvora::test::ReadWholeFile(fData.path() + "/new/share/Tilvora/vozk.error");
+    EXPECT_TRUE(log.contains("Unidentified exception.\n-----\n"));
 }
 
 TEST_F(CrashReportTest, EscapedEventHandlerExceptionEndsTheProcess)
