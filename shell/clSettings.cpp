@@ -1,0 +1,620 @@
+#include "shell/clSettings.h"
+
+#include "framework/clGameTable.h"
+#include "library/core/clAlert.h"
+#include "library/core/clDataFolder.h"
+#include "library/core/clFileFind.h"
+#include "library/core/clFormat.h"
+#include "library/core/clPrefKey.h"
+#include "library/ui/clPopupList.h"
+#include "platform/Preferences.h"
+#include "platform/Utf8.h"
+#include "shell/clPlayerName.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <variant>
+
+clSettings gSettings;
+
+namespace {
+
+constexpr char kPlayersKey[] = "Players";
+constexpr char kSoundsKey[] = "Sounds";
+constexpr u32 kPathLength = 256;
+// Stored names are read into more room than a name may take, so a longer one is refused
+// whole instead of cut into a different name.
+constexpr std::size_t kNameProbeLength = 256;
+// The status the display query reports when it cannot be asked at all.
+constexpr i32 kDisplayQueryFailure = 1000;
+
+// One stored key of the settings and the field it fills. Loading, saving and creating a
+// player all walk the same list, so a key cannot be saved without being loaded.
+struct TextField {
+    char* (*buffer)(clSettings&);
+    std::size_t size;
+};
+
+template <auto Member> constexpr TextField Text()
+{
+    return { [](clSettings& s) -> char* { return s.*Member; }, sizeof(std::declval<clSettings&>().*Member) };
+}
+
+struct KeyEntry {
+    const char* key;
+    std::variant<bool clSettings::*, i32 clSettings::*, u32 clSettings::*, i64 clSettings::*,
+        clRect clSettings::*, TextField>
+        field;
+};
+
+// The per-player keys, in the order of the fields.
+const KeyEntry kPlayerKeys[] = {
+    { "sounds", &clSettings::sounds },
+    { "toolbar", &clSettings::toolbar },
+    { "gametoolbar", &clSettings::gameToolbar },
+    { "statusbar", &clSettings::statusBar },
+    { "showtimer", &clSettings::showTimer },
+    { "datetime", &clSettings::dateTime },
+    { "autoscroll", &clSettings::autoScroll },
+    { "disableunified", &clSettings::disableUnified },
+    { "autosave", &clSettings::autoSave },
+    { "prompt", &clSettings::prompt },
+    { "confirm", &clSettings::confirm },
+    { "blockdrag", &clSettings::blockDrag },
+    { "animation", &clSettings::animation },
+    { "dealanimation", &clSettings::dealAnimation },
+    { "undoanimation", &clSettings::undoAnimation },
+    { "climbmode", &clSettings::climbMode },
+    { "forcevirtual", &clSettings::forceVirtual },
+    { "virtualwidth", &clSettings::virtualWidth },
+    { "virtualheight", &clSettings::virtualHeight },
+    { "tiles", Text<&clSettings::tiles>() },
+    { "normal", Text<&clSettings::normal>() },
+    { "abstract", Text<&clSettings::abstract>() },
+    { "background", &clSettings::savedBackground },
+    { "color", &clSettings::savedColor },
+    { "image", Text<&clSettings::savedImage>() },
+    { "mintilewidth", &clSettings::minTileWidth },
+    { "maxtilewidth", &clSettings::maxTileWidth },
+    { "mintileheight", &clSettings::minTileHeight },
+    { "maxtileheight", &clSettings::maxTileHeight },
+    { "view", &clSettings::view },
+    { "group", &clSettings::group },
+    { "sort", Text<&clSettings::sort>() },
+    { "ascend", &clSettings::ascend },
+    { "large", &clSettings::large },
+    { "played", &clSettings::played },
+    { "recent", &clSettings::recent },
+    { "page", &clSettings::page },
+    { "name", Text<&clSettings::name>() },
+    { "location", Text<&clSettings::location>() },
+    { "email", Text<&clSettings::email>() },
+    { "timeout", &clSettings::timeout },
+    { "guaranteed", &clSettings::guaranteed },
+    { "Shading", &clSettings::shading },
+    { "ShadeColor", &clSettings::shadeColor },
+    { "BlockShading", &clSettings::blockShading },
+    { "BlockColor", &clSettings::blockColor },
+    { "FreeShading", &clSettings::freeShading },
+    { "FreeColor", &clSettings::freeColor },
+    { "Highlighting", &clSettings::highlighting },
+    { "HighlightColor", &clSettings::highlightColor },
+    { "DynamicShading", &clSettings::dynamicShading },
+    { "gridsize", &clSettings::gridSize },
+    { "position", &clSettings::playWindowFrame },
+};
+
+template <class... Ts> struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+void LoadKey(clPrefKey& key, const KeyEntry& entry, clSettings& settings)
+{
+    std::visit(Overloaded {
+                   [&](bool clSettings::*m) { key.GetBool(entry.key, settings.*m); },
+                   [&](i32 clSettings::*m) { key.GetInt(entry.key, settings.*m); },
+                   [&](u32 clSettings::*m) { key.GetUInt(entry.key, settings.*m); },
+                   [&](i64 clSettings::*m) { key.GetLong(entry.key, settings.*m); },
+                   [&](clRect clSettings::*m) { GetRectValue(key, entry.key, settings.*m); },
+                   [&](TextField t) { key.GetString(entry.key, t.buffer(settings), t.size); },
+               },
+        entry.field);
+}
+
+void SaveKey(clPrefKey& key, const KeyEntry& entry, clSettings& settings)
+{
+    std::visit(Overloaded {
+                   [&](bool clSettings::*m) { key.SetBool(entry.key, settings.*m); },
+                   [&](i32 clSettings::*m) { key.SetInt(entry.key, settings.*m); },
+                   [&](u32 clSettings::*m) { key.SetUInt(entry.key, settings.*m); },
+                   [&](i64 clSettings::*m) { key.SetLong(entry.key, settings.*m); },
+                   [&](clRect clSettings::*m) { SetRectValue(key, entry.key, settings.*m); },
+                   [&](TextField t) { key.SetString(entry.key, t.buffer(settings)); },
+               },
+        entry.field);
+}
+
+void SavePlayerKeys(clPrefKey& key, clSettings& settings)
+{
+    for (const KeyEntry& entry : kPlayerKeys)
+        SaveKey(key, entry, settings);
+}
+
+// A bounded copy that never ends inside a character, for the fields' SetXxx operations.
+void CopyBounded(char* destination, std::size_t size, const char* text)
+{
+    if (text == nullptr)
+        return;
+    const std::size_t count = platform::Utf8PrefixLength(text, std::strlen(text), size - 1);
+    std::memmove(destination, text, count);
+    destination[count] = '\0';
+}
+
+// A path in 256 bytes, cut back to a character boundary so that a long name cannot leave half
+// a character that the store would refuse.
+void CutToCharacter(char* path)
+{
+    path[platform::Utf8PrefixLength(path, std::strlen(path), kPathLength - 1)] = '\0';
+}
+
+// Backslashes in outside text (a layout's title) would split the path and could address
+// another group; they become "/" inside the component.
+std::string PathComponent(const char* text)
+{
+    std::string component(text);
+    for (char& c : component) {
+        if (c == '\\')
+            c = '/';
+    }
+    return component;
+}
+
+bool FrameOnSomeScreen(const clRect& frame)
+{
+    if (frame.right <= frame.left || frame.bottom <= frame.top)
+        return false;
+    if (QGuiApplication::instance() == nullptr) {
+        gSystemErrorCode = kDisplayQueryFailure;
+        return false;
+    }
+    gSystemErrorCode = 0;
+    const QRect rect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(rect))
+            return true;
+    }
+    return false;
+}
+
+// The groups the settings build on must be dictionaries. A store where one is something else
+// is damaged: it is kept beside the file as a ".bad" copy and the program starts afresh,
+// instead of asking for a name at every start and never being able to save the player.
+void SetAsideMisshapenStore()
+{
+    platform::PreferencesDomain& domain = platform::PreferencesDomain::Application();
+    for (const char* group : { kPlayersKey, kSoundsKey }) {
+        const QCborValue value = domain.CopyValue(QLatin1String(group));
+        if (!value.isUndefined() && !value.isMap()) {
+            domain.SetAside();
+            return;
+        }
+    }
+}
+
+std::array<u8, 8> RectBytes(const clRect& rect)
+{
+    const i16 parts[4] = { rect.top, rect.left, rect.bottom, rect.right };
+    std::array<u8, 8> bytes {};
+    for (int i = 0; i < 4; ++i) {
+        bytes[2 * i] = u8(u16(parts[i]) & 0xFF);
+        bytes[2 * i + 1] = u8(u16(parts[i]) >> 8);
+    }
+    return bytes;
+}
+
+} // namespace
+
+void SetRectValue(clPrefKey& key, const char* name, const clRect& rect)
+{
+    const std::array<u8, 8> bytes = RectBytes(rect);
+    key.SetData(name, bytes.data(), bytes.size());
+}
+
+void GetRectValue(clPrefKey& key, const char* name, clRect& rect)
+{
+    std::array<u8, 8> bytes = RectBytes(rect);
+    key.GetData(name, bytes.data(), bytes.size());
+    auto part = [&](int i) { return i16(u16(bytes[2 * i] | (bytes[2 * i + 1] << 8))); };
+    rect.top = part(0);
+    rect.left = part(1);
+    rect.bottom = part(2);
+    rect.right = part(3);
+}
+
+bool clSettings::Load()
+{
+    SetDataFolder("Tilvora");
+    SetAsideMisshapenStore();
+    LoadGlobal();
+    if (LoadPlayer() || LoadFirstPlayer())
+        return true;
+    if (!fNameAsker)
+        return false;
+    char typed[64] = "";
+    do {
+        typed[0] = '\0';
+        if (!fNameAsker(typed, sizeof typed))
+            return false;
+    } while (!IsValidPlayerName(typed));
+    std::memcpy(player, typed, sizeof player);
+    CreatePlayer(player);
+    LoadPlayer();
+    SavePlayer();
+    SaveGlobal();
+    return true;
+}
+
+void clSettings::LoadGlobal()
+{
+    clPrefKey key;
+    if (OpenRootKey(&key)) {
+        // Read wide, so that a stored name too long for the field is seen and refused.
+        char stored[kNameProbeLength] = "";
+        key.GetString("player", stored, sizeof stored);
+        // A name the dialog would refuse cannot be a player's group: as if none were stored.
+        if (stored[0] != '\0')
+            CopyBounded(player, sizeof player, IsValidPlayerName(stored) ? stored : "");
+        key.GetBool("help", help);
+        GetRectValue(key, "position", listWindowFrame);
+    }
+    key.Close();
+    // No localisation of the key "Source" exists, so the tag stays empty.
+    sourceTag[0] = '\0';
+}
+
+bool clSettings::LoadPlayer()
+{
+    clPrefKey key;
+    if (!OpenCurrentPlayerKey(&key)) {
+        key.Close();
+        return false;
+    }
+    for (const KeyEntry& entry : kPlayerKeys)
+        LoadKey(key, entry, *this);
+    key.Close();
+    return true;
+}
+
+bool clSettings::LoadFirstPlayer()
+{
+    clPrefKey key;
+    char first[kNameProbeLength] = "";
+    bool found = false;
+    if (OpenPlayersKey(&key)) {
+        // Groups with names no player could have been given are passed over.
+        for (u32 i = 0; !found && key.GetSubKey(i, first, sizeof first); ++i)
+            found = IsValidPlayerName(first);
+    }
+    key.Close();
+    if (!found)
+        return false;
+    CopyBounded(player, sizeof player, first);
+    return LoadPlayer();
+}
+
+void clSettings::CreatePlayer(const char* newPlayer)
+{
+    if (newPlayer == nullptr)
+        return;
+    clPrefKey key;
+    if (CreatePlayerKey(&key, newPlayer)) {
+        auto defaults = std::make_unique<clSettings>();
+        defaults->playWindowFrame = playWindowFrame;
+        SavePlayerKeys(key, *defaults);
+    }
+    key.Close();
+}
+
+void clSettings::SavePlayer()
+{
+    clPrefKey key;
+    if (CreateCurrentPlayerKey(&key))
+        SavePlayerKeys(key, *this);
+    key.Close();
+}
+
+void clSettings::SaveGlobal()
+{
+    clPrefKey key;
+    if (CreateRootKey(&key)) {
+        if (player[0] != '\0')
+            key.SetString("player", player);
+        key.SetBool("help", help);
+        SetRectValue(key, "position", listWindowFrame);
+    }
+    key.Close();
+}
+
+void clSettings::Save()
+{
+    SavePlayer();
+    SaveGlobal();
+}
+
+void clSettings::SetPlayer(const char* newPlayer)
+{
+    if (newPlayer != nullptr && IsValidPlayerName(newPlayer))
+        CopyBounded(player, sizeof player, newPlayer);
+}
+
+void clSettings::DeletePlayer(const char* oldPlayer)
+{
+    if (oldPlayer == nullptr)
+        return;
+    clPrefKey key;
+    if (CreatePlayersKey(&key))
+        key.DeleteValue(oldPlayer);
+    key.Close();
+}
+
+void clSettings::FillPlayerPopup(clPopupList* popup)
+{
+    if (popup == nullptr)
+        return;
+    popup->RemoveAll();
+    clPrefKey key;
+    if (OpenPlayersKey(&key)) {
+        char each[kNameProbeLength];
+        for (u32 i = 0; key.GetSubKey(i, each, sizeof each); ++i) {
+            if (IsValidPlayerName(each))
+                popup->AddItem(each);
+        }
+    }
+    key.Close();
+    popup->SelectTitle(player);
+}
+
+bool clSettings::OpenRootKey(clPrefKey* key)
+{
+    return key != nullptr && key->OpenKey(static_cast<const char*>(nullptr));
+}
+
+bool clSettings::CreateRootKey(clPrefKey* key)
+{
+    return key != nullptr && key->CreateKey(static_cast<const char*>(nullptr));
+}
+
+bool clSettings::OpenPlayersKey(clPrefKey* key)
+{
+    return key != nullptr && key->OpenKey(kPlayersKey);
+}
+
+bool clSettings::CreatePlayersKey(clPrefKey* key)
+{
+    return key != nullptr && key->CreateKey(kPlayersKey);
+}
+
+bool clSettings::OpenSoundsKey(clPrefKey* key)
+{
+    return key != nullptr && key->OpenKey(kSoundsKey);
+}
+
+bool clSettings::CreateSoundsKey(clPrefKey* key)
+{
+    return key != nullptr && key->CreateKey(kSoundsKey);
+}
+
+bool clSettings::OpenPlayerKey(clPrefKey* key, const char* playerName)
+{
+    if (key == nullptr || playerName == nullptr || !IsValidPlayerName(playerName))
+        return false;
+    char path[kPathLength];
+    FormatString(path, sizeof path, "%s\\%s", kPlayersKey, playerName);
+    return key->OpenKey(path);
+}
+
+bool clSettings::CreatePlayerKey(clPrefKey* key, const char* playerName)
+{
+    if (key == nullptr || playerName == nullptr || !IsValidPlayerName(playerName))
+        return false;
+    char path[kPathLength];
+    FormatString(path, sizeof path, "%s\\%s", kPlayersKey, playerName);
+    return key->CreateKey(path);
+}
+
+bool clSettings::OpenCurrentPlayerKey(clPrefKey* key) const
+{
+    return player[0] != '\0' && OpenPlayerKey(key, player);
+}
+
+bool clSettings::CreateCurrentPlayerKey(clPrefKey* key) const
+{
+    return player[0] != '\0' && CreatePlayerKey(key, player);
+}
+
+bool clSettings::OpenGameKey(clPrefKey* key, const char* game) const
+{
+    if (key == nullptr || game == nullptr || player[0] == '\0' || !IsValidPlayerName(player))
+        return false;
+    char path[kPathLength];
+    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, PathComponent(game).c_str());
+    CutToCharacter(path);
+    return key->OpenKey(path);
+}
+
+bool clSettings::CreateGameKey(clPrefKey* key, const char* game) const
+{
+    if (key == nullptr || game == nullptr || player[0] == '\0' || !IsValidPlayerName(player))
+        return false;
+    char path[kPathLength];
+    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, PathComponent(game).c_str());
+    CutToCharacter(path);
+    return key->CreateKey(path);
+}
+
+void clSettings::SetCurrentGame(const char* gameName)
+{
+    CopyBounded(currentGame, sizeof currentGame, gameName);
+}
+
+const char* clSettings::GetScorePageUrl() const
+{
+    static char url[256];
+    char key[64] = "";
+    if (const clGameInfo* info = FindGameInfo(currentGame); info != nullptr && !info->key.IsEmpty())
+        CopyBounded(key, sizeof key, info->key.GetText());
+    else
+        MakeKeyFromName(currentGame, key, sizeof key);
+    FormatString(url, sizeof url, "%s/%s.html", scoreBaseUrl, key);
+    return url;
+}
+
+void clSettings::SetLayoutName(const char* layout)
+{
+    CopyBounded(layoutName, sizeof layoutName, layout);
+}
+
+void clSettings::SetSortColumn(const char* id)
+{
+    CopyBounded(sort, sizeof sort, id);
+}
+
+void clSettings::SetScoreName(const char* text)
+{
+    CopyBounded(name, sizeof name, text);
+}
+
+void clSettings::SetScoreLocation(const char* text)
+{
+    CopyBounded(location, sizeof location, text);
+}
+
+void clSettings::SetScoreEmail(const char* text)
+{
+    CopyBounded(email, sizeof email, text);
+}
+
+void clSettings::SetTilesFile(const char* file)
+{
+    CopyBounded(tiles, sizeof tiles, file);
+}
+
+bool clSettings::GetMainWindowFrame(clRect* out) const
+{
+    if (out == nullptr || !FrameOnSomeScreen(listWindowFrame))
+        return false;
+    *out = listWindowFrame;
+    return true;
+}
+
+bool clSettings::GetGameWindowFrame(clRect* out) const
+{
+    if (out == nullptr || !FrameOnSomeScreen(playWindowFrame))
+        return false;
+    *out = playWindowFrame;
+    return true;
+}
+
+bool clSettings::IsAutomaticTileSize() const
+{
+    return minTileWidth == 0 && maxTileWidth == 0 && minTileHeight == 0 && maxTileHeight == 0;
+}
+
+void clSettings::SetSolidColor(u32 rgb)
+{
+    currentBackground = kBackgroundSolid;
+    currentColor = rgb;
+}
+
+void clSettings::SetSavedSolidColor(u32 rgb)
+{
+    savedBackground = kBackgroundSolid;
+    savedColor = rgb;
+}
+
+void clSettings::SetFadedColor(u32 rgb)
+{
+    currentBackground = kBackgroundFaded;
+    currentColor = rgb;
+}
+
+void clSettings::SetSavedFadedColor(u32 rgb)
+{
+    savedBackground = kBackgroundFaded;
+    savedColor = rgb;
+}
+
+void clSettings::SetImage(const char* file)
+{
+    CopyBounded(currentImage, sizeof currentImage, file);
+}
+
+void clSettings::SetSavedImage(const char* file)
+{
+    CopyBounded(savedImage, sizeof savedImage, file);
+}
+
+void clSettings::RestoreBackground()
+{
+    currentBackground = savedBackground;
+    currentColor = savedColor;
+    std::memcpy(currentImage, savedImage, sizeof currentImage);
+}
+
+void clSettings::LoadBackground(clPrefKey* key, bool reset)
+{
+    if (reset) {
+        currentBackground = kBackgroundDefault;
+        currentColor = savedColor;
+        std::memcpy(currentImage, savedImage, sizeof currentImage);
+    } else if (currentBackground == kBackgroundSolid || currentBackground == kBackgroundFaded) {
+        std::memcpy(currentImage, savedImage, sizeof currentImage);
+    } else if (currentBackground == kBackgroundDefault) {
+        currentColor = savedColor;
+        std::memcpy(currentImage, savedImage, sizeof currentImage);
+    } else {
+        currentColor = savedColor;
+    }
+    if (key == nullptr)
+        return;
+    key->GetLong("background", currentBackground);
+    key->GetUInt("color", currentColor);
+    key->GetString("image", currentImage, sizeof currentImage);
+}
+
+void clSettings::SaveBackground(clPrefKey* key) const
+{
+    if (key == nullptr)
+        return;
+    key->SetLong("background", currentBackground);
+    if (currentBackground == kBackgroundSolid || currentBackground == kBackgroundFaded)
+        key->SetUInt("color", currentColor);
+    else if (currentBackground != kBackgroundDefault)
+        key->SetString("image", currentImage);
+}
+
+void clSettings::FillBackgroundImagePopup(clPopupList* popup) const
+{
+    if (popup == nullptr)
+        return;
+    popup->RemoveAll();
+    popup->AddItem("vozk.png");
+    for (const char* pattern : { "*.png", "*.jpg", "*.bmp" }) {
+        char path[1024];
+        FormatString(path, sizeof path, "images/%s", pattern);
+        if (!FileExists(path))
+            continue;
+        clFileFind find;
+        char file[1024];
+        for (bool more = find.FindFirst(path); more; more = find.FindNext()) {
+            if (find.GetName(file, sizeof file))
+                popup->AddItem(file);
+        }
+    }
+}
