@@ -407,3 +407,33 @@ TEST(ControlWrappers, ButtonsShowAProgramImage)
     pictureWrapper.SetImage(static_cast<clImage*>(nullptr));
     EXPECT_EQ(picture.picture().size(), QSize(4, 3));
 }
+
+TEST(ControlWrappers, FramesGoThroughSixteenBitValues)
+{
+    QWidget parent;
+    QLabel label(&parent);
+    clControl control(&label);
+    control.SetFrame(10, 20, 30, 40);
+    EXPECT_EQ(label.geometry(), QRect(10, 20, 30, 40));
+    control.SetFrame(40000, 5, 70000, 6); // cut on the way through clFrame
+    EXPECT_EQ(label.geometry(), QRect(-25536, 5, 4464, 6));
+    control.SetFrame(clRect(1, 2, 11, 22));
+    EXPECT_EQ(label.geometry(), QRect(1, 2, 10, 20));
+    control.SetFrame(QRectF(1.9, -1.9, 2.9, 2.9)); // truncated toward zero
+    EXPECT_EQ(label.geometry(), QRect(1, -1, 2, 2));
+    control.SetOrigin(7, 8);
+    control.SetSize(50, 60);
+    clFrame frame;
+    control.GetFrame(frame);
+    EXPECT_EQ(frame, clFrame(7, 8, 50, 60));
+    clRect rect;
+    control.GetFrame(rect);
+    EXPECT_EQ(rect, clRect(7, 8, 57, 68));
+    EXPECT_EQ(control.GetWidth(), 50);
+    EXPECT_EQ(control.GetHeight(), 60);
+
+    control.Destroy();
+    EXPECT_FALSE(control.IsBound());
+    EXPECT_TRUE(label.isHidden());
+    EXPECT_EQ(control.GetWidth(), 0);
+}
