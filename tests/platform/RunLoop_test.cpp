@@ -59,7 +59,7 @@ TEST(ModeTimer, DefaultModeTimerStandsStillUnderAModalSessionAndFiresOnceLate)
     int ticksWhileModal = -1;
     platform::Timer clock;
     clock.SetCallback([&] { ++ticks; });
-    RunModalFor(80, [&] { clock.Start(5, true); });
+    RunModalFor(100, [&] { clock.Start(30, true); });
     ticksWhileModal = ticks;
     EXPECT_TRUE(clock.IsPending());
     Drain();
