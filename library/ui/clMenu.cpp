@@ -11,10 +11,24 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 
 namespace {
 
 constexpr char kMixedState[] = "mixedState";
+
+// Qt menus have no mixed check mark: a dash where the check mark would be stands for it.
+QIcon MixedMark()
+{
+    QPixmap mark(16, 16);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setPen(QPen(QApplication::palette().color(QPalette::Text), 2));
+    painter.drawLine(4, 8, 12, 8);
+    return QIcon(mark);
+}
 
 QMenu* SubmenuOf(QAction* item)
 {
@@ -167,7 +181,10 @@ void clMenu::SetChecked(QAction* item, bool check)
 {
     if (!item)
         return;
-    item->setProperty(kMixedState, QVariant());
+    if (item->property(kMixedState).toBool()) {
+        item->setProperty(kMixedState, QVariant());
+        item->setIcon(QIcon());
+    }
     item->setCheckable(true);
     item->setChecked(check);
 }
@@ -202,9 +219,8 @@ void clMenu::Insert(i32 index, const QString& title, const char* action, bool mi
         return;
     QAction* item = MakeItem(fMenu, title, *selector);
     if (mixed) {
-        // Qt has no mixed check mark: the item shows a dash and remembers the state.
         item->setCheckable(false);
-        item->setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
+        item->setIcon(MixedMark());
         item->setProperty(kMixedState, true);
     }
     fMenu->insertAction(GetItem(index), item);
