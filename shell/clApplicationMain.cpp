@@ -6,31 +6,26 @@
 #include "shell/TilvoraApplication.h"
 #include "shell/clCrashReport.h"
 
-namespace {
-
-int RunEventLoop(int& argc, char** argv)
-{
-    TilvoraApplication application(argc, argv);
-    return application.exec();
-}
-
-} // namespace
-
 int clApplication::Main(int argc, char** argv)
 {
-    return Main(argc, argv, RunEventLoop);
+    return Main(argc, argv, [](int& count, char** arguments) -> std::unique_ptr<QCoreApplication> {
+        return std::make_unique<TilvoraApplication>(count, arguments);
+    });
 }
 
-int clApplication::Main(int argc, char** argv, const EventLoop& loop)
+int clApplication::Main(int argc, char** argv, const MakeApplication& make)
 {
     // Linux hands a program started with an empty vector the one argument "" instead.
     if (argc < 1 || argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0')
         return -1;
+    // Declared outside the handler: the application outlives it, so its alert can be shown.
+    std::unique_ptr<QCoreApplication> application;
     try {
         InstallCrashHandlers();
+        application = make(argc, argv);
         if (!Startup(argv[0]))
             return 1;
-        const int result = loop(argc, argv);
+        const int result = QCoreApplication::exec();
         Shutdown();
         return result;
     } catch (...) {

@@ -82,11 +82,15 @@ protected:
     }
     bool LogExists() const { return QFileInfo::exists(fData.path() + "/new/share/vozk.error"); }
 
-    static int MainWithLoop(const clApplication::EventLoop& loop)
+    // Main with an application object that fails to be made: what it throws escapes into Main.
+    static int MainFailing(const std::function<void()>& fail)
     {
         char name[] = "tilvora";
         char* argv[] = { name, nullptr };
-        return gApplication.Main(1, argv, loop);
+        return gApplication.Main(1, argv, [&fail](int&, char**) -> std::unique_ptr<QCoreApplication> {
+            fail();
+            return nullptr;
+        });
     }
 
     QTemporaryDir fData;
@@ -119,10 +123,7 @@ TEST_F(CrashReportTest, WhatEscapesMainIsRecordedWithItsStatus)
         SCOPED_TRACE(c.what);
         QFile::remove(fData.path() + "/new/share/vozk.error");
         const int status = RunInChild([&c](CountingPresenter& presenter) {
-            const int result = MainWithLoop([&c](int&, char**) -> int {
-                c.fail();
-                return 0;
-            });
+            const int result = MainFailing(c.fail);
             return presenter.fatal == 1 ? result : kWrongAlerts;
         });
         ASSERT_TRUE(WIFEXITED(status));
@@ -167,7 +168,7 @@ TEST_F(CrashReportTest, FatalSignalsWriteOneRecordWithTheStack)
 TEST_F(CrashReportTest, TwoFailuresAppendTwoRecords)
 {
     const int status = RunInChild([](CountingPresenter&) {
-        MainWithLoop([](int&, char**) -> int { throw "first"; });
+        MainFailing([] { throw "first"; });
         std::raise(SIGSEGV);
         return 0;
     });
@@ -211,7 +212,7 @@ TEST_F(CrashReportTest, NoArgumentVectorEndsAtOnceWritingNothing)
     char name[] = "tilvora";
     char* argv[] = { name, nullptr };
     testing::internal::CaptureStderr();
-    const auto loop = [](int&, char**) -> int { throw "must not run"; };
+    const auto loop = [](int&, char**) -> std::unique_ptr<QCoreApplication> { throw "must not run"; };
     EXPECT_EQ(gApplication.Main(0, argv, loop), -1);
     EXPECT_EQ(gApplication.Main(1, nullptr, loop), -1);
     char empty[] = "";
