@@ -114,9 +114,11 @@ void clStatusBar::Place(double y, double width)
     clWindow window;
     window.Initialize(fWindow);
     const QWidget* content = window.GetContentView();
-    const i32 contentWidth = content ? content->width() : fWindow->width();
-    const i32 barWidth = width > 0.0 ? TruncateToInt(width - 1.0) : contentWidth;
-    fBar->setGeometry(1, TruncateToInt(y), barWidth, fBar->height());
+    const QSize contentSize = content ? content->size() : fWindow->size();
+    const i32 barWidth = width > 0.0 ? TruncateToInt(width - 1.0) : contentSize.width();
+    // y counts up from the bottom, as the window system the bar was designed for measures it.
+    const i32 top = contentSize.height() - fBar->height() - TruncateToInt(y);
+    fBar->setGeometry(1, top, barWidth, fBar->height());
     Layout();
 }
 

@@ -32,8 +32,9 @@ public:
     // text field a detached one takes the texts.
     bool SetView(QWidget* bar, QWidget* textField);
 
-    // Puts the bar at (1, y) of the window's content, y from the top, as wide as the content
-    // or, for a positive width, width - 1; then lays it out.
+    // Puts the bar at horizontal origin 1 of the window's content, y above the content's
+    // bottom edge (the bar runs along the bottom: Place(0, 0) puts it there), as wide as the
+    // content or, for a positive width, width - 1; then lays it out.
     void Place(double y, double width);
     void Layout();
     void Show();

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(StatusBarTest, PanesStandInTheBarsOwnCoordinatesWhereverItIsPlaced)
 {
-    fBar.Place(100, 0);
+    fBar.Place(176, 0); // 176 above the bottom: the bar's top at 300 - 24 - 176 = 100
     EXPECT_EQ(fBarView->geometry(), QRect(1, 100, 400, 24));
     fBar.AddPane("Game 00000");
     fBar.AddPane("Tiles 144");
@@ -65,17 +65,17 @@ TEST_F(StatusBarTest, PlaceTakesTheContentWidthOrOneLessThanTheWidthGiven)
     const std::pair<double, int> cases[] = { { 0, 400 }, { -5, 400 }, { 300, 299 }, { 300.9, 299 } };
     for (const auto& [width, expected] : cases) {
         fBar.Place(7, width);
-        EXPECT_EQ(fBarView->geometry(), QRect(1, 7, expected, 24)) << width;
+        EXPECT_EQ(fBarView->geometry(), QRect(1, 300 - 24 - 7, expected, 24)) << width;
     }
 }
 
 TEST_F(StatusBarTest, TextAsHighAsTheBarTakesItsFullHeight)
 {
     const std::pair<int, QRect> cases[] = {
-        { 16, QRect(1, 4, 400, 16) },
-        { 15, QRect(1, 4, 400, 15) }, // (24 - 15) / 2 truncates to 4
-        { 24, QRect(1, 0, 400, 24) },
-        { 30, QRect(1, 0, 400, 24) },
+        { 16, QRect(1, 276 + 4, 400, 16) },
+        { 15, QRect(1, 276 + 4, 400, 15) }, // (24 - 15) / 2 truncates to 4
+        { 24, QRect(1, 276, 400, 24) },
+        { 30, QRect(1, 276, 400, 24) },
     };
     for (const auto& [height, expected] : cases) {
         fTextField->resize(fTextField->width(), height);
@@ -112,7 +112,7 @@ TEST_F(StatusBarTest, RemovePanesLeavesTheTextEmptyAcrossTheWholeBar)
     EXPECT_EQ(fBar.GetRightPane(), nullptr);
     EXPECT_TRUE(pane->isHidden());
     EXPECT_EQ(fTextField->text(), "");
-    EXPECT_EQ(fTextField->geometry(), QRect(1, 4, 400, 16));
+    EXPECT_EQ(fTextField->geometry(), QRect(1, 280, 400, 16));
 }
 
 TEST_F(StatusBarTest, ShowAndHideReachEveryPart)
