@@ -1,6 +1,7 @@
 #include "dialogs/clNameDialog.h"
 
 #include "library/ui/clUiText.h"
+#include "shell/clPlayerName.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -26,23 +27,6 @@ QString AccountUserName()
 
 clNameDialog::~clNameDialog() = default;
 
-QString clNameDialog::CheckName(const QString& name)
-{
-    if (name.isEmpty())
-        return QStringLiteral("Please enter a name.");
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("\u201C%1\u201D cannot be used as a name.").arg(name);
-    if (name.toUtf8().size() > kMaxNameBytes)
-        return QStringLiteral("This name is too long; please use a shorter one.");
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\')
-            return QStringLiteral("A name cannot contain \u201C/\u201D or \u201C\\\u201D.");
-        if (c.category() == QChar::Other_Control)
-            return QStringLiteral("A name cannot contain control characters.");
-    }
-    return QString();
-}
-
 bool clNameDialog::Run()
 {
     fController = std::make_shared<KWBNameDialog>();
@@ -58,7 +42,7 @@ void clNameDialog::OnInit()
     fPlayer.Initialize(fController->player());
     fPlay.Initialize(fController->play());
     fMessage.Initialize(fController->message());
-    fPlayer.SetMaxLength(kMaxNameBytes);
+    fPlayer.SetMaxLength(kMaxPlayerNameBytes);
     fPlayer.SetText(AccountUserName());
     ShowVerdict();
 }
@@ -68,7 +52,7 @@ void clNameDialog::OnInit()
 void clNameDialog::ShowVerdict()
 {
     const QString name = fPlayer.GetText();
-    const QString refusal = name.isEmpty() ? QString() : CheckName(name);
+    const QString refusal = name.isEmpty() ? QString() : CheckPlayerName(name);
     if (name.isEmpty())
         fPlay.Disable();
     else
@@ -88,7 +72,7 @@ void clNameDialog::TextFieldChanged(QObject* sender)
 
 bool clNameDialog::OnAccept()
 {
-    const QString refusal = CheckName(fPlayer.GetText());
+    const QString refusal = CheckPlayerName(fPlayer.GetText());
     if (!refusal.isNull()) {
         fMessage.SetText(refusal);
         fMessage.Show();

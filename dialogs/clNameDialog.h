@@ -22,9 +22,6 @@ public:
 
 class clNameDialog : public clDialog {
 public:
-    // The longest name in bytes: the settings keep names in 64-byte fields.
-    static constexpr int kMaxNameBytes = 63;
-
     ~clNameDialog() override;
 
     // Shows the window application-modal; true when the user chose Play with a name that can
@@ -33,10 +30,6 @@ public:
     // The typed name, or "Player" when the field holds none; cut at a character boundary and
     // terminated. Nothing for a null destination or a length of 0.
     void GetName(char* destination, u32 length) const;
-
-    // Why a name cannot be a player's (it names the player's folder and preferences key), or
-    // a null string when it can.
-    static QString CheckName(const QString& name);
 
     void OnInit() override;
     bool OnAccept() override;

@@ -155,30 +155,6 @@ TEST_F(TextDialogsTest, MissingResourcesShowNothing)
     EXPECT_EQ(platform::ModalResponderCount(), 1);
 }
 
-TEST(NameCheck, RefusesNamesThatCannotNameAPlayer)
-{
-    const std::pair<QString, bool> cases[] = {
-        { "Ann", true },
-        { "Zo\u00EB M\u00FCller", true },
-        { QString(63, u'a'), true },
-        { QString(31, u'\u00E9') + "a", true }, // 63 bytes
-        { QString(32, u'\u00E9'), false }, // 64 bytes in 32 characters
-        { QString(64, u'a'), false },
-        { "", false },
-        { ".", false },
-        { "..", false },
-        { "...", true },
-        { "a/b", false },
-        { "a\\b", false },
-        { "tab\there", false },
-        { "new\nline", false },
-        { QString("nul") + QChar(0) + "x", false },
-        { QString("del") + QChar(0x7F), false },
-    };
-    for (const auto& [name, takes] : cases)
-        EXPECT_EQ(clNameDialog::CheckName(name).isNull(), takes) << name.toStdString();
-}
-
 TEST_F(TextDialogsTest, NameDialogOffersTheLoginNameAndRefusesBadNames)
 {
     const QString login = AccountUserName();
