@@ -16,6 +16,8 @@ public:
 
     // Clears the tree and frees the text; an empty root with the cursor at it.
     void Reset();
+    // The node's Clear would leave the cursor on a deleted node; a document resets instead.
+    void Clear() { Reset(); }
 
     // True when the file could be read; a document that ends early gives what was built.
     bool Load(const char* path);

@@ -155,6 +155,12 @@ TEST(clXMLDocument, CursorEditing)
     document.RemoveCurrent();
     EXPECT_EQ(document.GetCursor(), &document);
     EXPECT_EQ(document.ToText(), "<games>\r\n<game name=\"Spider\" />\r\n</games>\r\n");
+
+    document.FindChild("games");
+    document.Clear();
+    EXPECT_EQ(document.GetCursor(), &document);
+    EXPECT_EQ(document.GetType(), u32(kXMLDocument));
+    EXPECT_EQ(document.GetChildCount(), 0u);
 }
 
 TEST(clXMLNode, CopiesOutliveTheirSourceAndMovesShift)
