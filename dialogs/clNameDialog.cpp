@@ -89,3 +89,12 @@ void clNameDialog::GetName(char* destination, u32 length) const
     const QString name = fPlayer.GetText();
     UiCopyText(name.isEmpty() ? QStringLiteral("Player") : name, destination, length);
 }
+
+bool clNameDialog::Ask(char* destination, u32 length)
+{
+    clNameDialog dialog;
+    if (!dialog.Run())
+        return false;
+    dialog.GetName(destination, length);
+    return true;
+}

@@ -30,6 +30,8 @@ public:
     // The typed name, or "Player" when the field holds none; cut at a character boundary and
     // terminated. Nothing for a null destination or a length of 0.
     void GetName(char* destination, u32 length) const;
+    // Run, then GetName: the form the settings take as their name asker.
+    static bool Ask(char* destination, u32 length);
 
     void OnInit() override;
     bool OnAccept() override;

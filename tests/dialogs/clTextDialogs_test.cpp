@@ -199,7 +199,7 @@ TEST_F(TextDialogsTest, NameDialogOffersTheLoginNameAndRefusesBadNames)
     dialog.GetName(nullptr, 8);
 }
 
-TEST_F(TextDialogsTest, NameDialogQuitAndTheCloseBoxGiveUp)
+TEST_F(TextDialogsTest, NameDialogEndsByPlayQuitOrTheCloseBox)
 {
     const std::function<void(QWidget*)> answers[] = {
         [](QWidget* w) { Click(w, "quit"); },
@@ -211,6 +211,16 @@ TEST_F(TextDialogsTest, NameDialogQuitAndTheCloseBoxGiveUp)
         platform::PushModalResponder(answer);
         EXPECT_FALSE(dialog.Run());
     }
+    platform::PushModalResponder([](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("player"))->setText(QStringLiteral("Bo"));
+        Click(w, "play");
+    });
+    char asked[8] = "";
+    EXPECT_TRUE(clNameDialog::Ask(asked, sizeof asked));
+    EXPECT_STREQ(asked, "Bo");
+    platform::PushModalResponder([](QWidget* w) { Click(w, "quit"); });
+    EXPECT_FALSE(clNameDialog::Ask(asked, sizeof asked));
+
     clNameDialog never;
     char name[16];
     never.GetName(name, sizeof name);
