@@ -66,7 +66,8 @@ public:
     }
 
 private:
-    clXMLNode* NewNode(u32 type) { return fCursor->CreateNode(type); }
+    bool Counted() { return fItems++ < kXMLMaxItems; }
+    clXMLNode* NewNode(u32 type) { return Counted() ? fCursor->CreateNode(type) : nullptr; }
 
     bool Markup()
     {
@@ -228,7 +229,7 @@ private:
             char* name = r;
             while (IsNameChar(*r))
                 ++r;
-            clXMLAttribute* attribute = element->CreateAttribute();
+            clXMLAttribute* attribute = Counted() ? element->CreateAttribute() : nullptr;
             if (attribute == nullptr)
                 return false;
             attribute->SetNameRef(name);
@@ -335,6 +336,7 @@ private:
     char* fP;
     clXMLNode* fCursor;
     bool fInSubset = false;
+    u32 fItems = 0;
     std::vector<char*> fEnds;
 };
 

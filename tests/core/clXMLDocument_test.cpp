@@ -303,8 +303,16 @@ TEST(UncompressBuffer, LimitIsSixtyFourMebibytes)
     EXPECT_EQ(UncompressBuffer("abc", 0, &length), nullptr);
 }
 
-TEST(clXMLDocument, DeepNestingStopsInsteadOfOverflowing)
+TEST(clXMLDocument, HostileShapesStopInsteadOfExhausting)
 {
+    std::string many;
+    for (u32 i = 0; i < kXMLMaxItems / 2 + 10; ++i)
+        many += "<a k='v'/>";
+    clXMLDocument wide;
+    ParseText(wide, many);
+    EXPECT_LE(wide.GetChildCount(), kXMLMaxItems / 2);
+    EXPECT_GT(wide.GetChildCount(), kXMLMaxItems / 4);
+
     std::string deep;
     for (int i = 0; i < 200000; ++i)
         deep += "<a>";
