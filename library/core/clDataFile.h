@@ -30,4 +30,5 @@ public:
     // Makes <data folder> and, with a sub-folder, <data folder>/<sub-folder>; the working
     // folder stays as it was.
     static void CreateFolders(const char* subFolder);
+    static void CreateFolders(const QString& subFolder);
 };

@@ -30,6 +30,21 @@ std::string MakeLibraryPath()
     return LibraryPath();
 }
 
+// Paths are built whole and cut only where they go into a caller's buffer: a folder cut to
+// a fixed length would name some other folder, and files would be made there.
+std::string DataFolderPath(const std::string& library, const char* subFolder)
+{
+    std::string path = library + "/" + gDataFolder;
+    if (subFolder != nullptr)
+        path += "/" + SafeFileName(subFolder);
+    return path;
+}
+
+std::string MakerFolderPath(const std::string& library)
+{
+    return library + "/" + kMakerFolder;
+}
+
 bool NeedsEscape(unsigned char c, bool first)
 {
     return c == '/' || c < 0x20 || c == 0x7F || (first && c == '.');
@@ -41,6 +56,22 @@ template <typename Step> void InWorkingFolderScope(Step step)
     clFolder saved;
     step(saved);
 }
+
+// The UTF-8 text of a platform string, or null for a null string.
+class Utf8 {
+public:
+    explicit Utf8(const QString& text)
+        : fNull(text.isNull())
+        , fText(text.toUtf8())
+    {
+    }
+
+    const char* Get() const { return fNull ? nullptr : fText.constData(); }
+
+private:
+    bool fNull;
+    QByteArray fText;
+};
 
 } // namespace
 
@@ -78,35 +109,34 @@ QString SafeFileName(const QString& name)
 void SetDataFolder(const char* name)
 {
     InWorkingFolderScope([name](clFolder& folder) {
-        char path[1024];
-        FormatString(path, sizeof path, "%s/%s", MakeLibraryPath().c_str(), gDataFolder);
-        if (!folder.Initialize(path) || name == nullptr)
+        if (!folder.Initialize(DataFolderPath(MakeLibraryPath(), nullptr).c_str()) || name == nullptr)
             return;
         FormatString(gDataFolder, sizeof gDataFolder, "%s", name);
         folder.Initialize(gDataFolder);
     });
 }
 
+void SetDataFolder(const QString& name)
+{
+    SetDataFolder(Utf8(name).Get());
+}
+
 void GetDataFolderPath(char* out, u32 length, const char* subFolder)
 {
-    if (out == nullptr || length == 0)
-        return;
-    if (subFolder == nullptr)
-        FormatString(out, length, "%s/%s", LibraryPath().c_str(), gDataFolder);
-    else
-        FormatString(
-            out, length, "%s/%s/%s", LibraryPath().c_str(), gDataFolder, SafeFileName(subFolder).c_str());
+    if (out != nullptr && length != 0)
+        FormatString(out, length, "%s", DataFolderPath(LibraryPath(), subFolder).c_str());
 }
 
 void EnterDataFolder(clFolder& folder, const char* subFolder)
 {
     if (subFolder != nullptr)
         clDataFile::CreateFolders(subFolder);
-    else
-        MakeLibraryPath();
-    char path[1024];
-    GetDataFolderPath(path, sizeof path, subFolder);
-    folder.Initialize(path);
+    folder.Initialize(DataFolderPath(MakeLibraryPath(), subFolder).c_str());
+}
+
+void EnterDataFolder(clFolder& folder, const QString& subFolder)
+{
+    EnterDataFolder(folder, Utf8(subFolder).Get());
 }
 
 QUrl GetDataFolderURL()
@@ -116,17 +146,13 @@ QUrl GetDataFolderURL()
 
 void GetMakerFolderPath(char* out, u32 length)
 {
-    if (out == nullptr || length == 0)
-        return;
-    FormatString(out, length, "%s/%s", LibraryPath().c_str(), kMakerFolder);
+    if (out != nullptr && length != 0)
+        FormatString(out, length, "%s", MakerFolderPath(LibraryPath()).c_str());
 }
 
 void EnterMakerFolder(clFolder& folder)
 {
-    MakeLibraryPath();
-    char path[1024];
-    GetMakerFolderPath(path, sizeof path);
-    folder.Initialize(path);
+    folder.Initialize(MakerFolderPath(MakeLibraryPath()).c_str());
 }
 
 void CreateMakerFolder()
@@ -151,10 +177,9 @@ void clDataFile::ResolvePath(char* out, u32 length, const char* name, const char
     if (out == nullptr || length == 0 || name == nullptr || subFolder == nullptr)
         return;
     if (std::strchr(name, '/') == nullptr) {
-        char folder[1024];
-        GetDataFolderPath(folder, sizeof folder, subFolder);
-        if (std::strlen(folder) + std::strlen(name) + 1 < length) {
-            FormatString(out, length, "%s/%s", folder, name);
+        const std::string folder = DataFolderPath(LibraryPath(), subFolder);
+        if (folder.size() + std::strlen(name) + 1 < length) {
+            FormatString(out, length, "%s/%s", folder.c_str(), name);
             return;
         }
     }
@@ -172,9 +197,7 @@ bool clDataFile::Open(const char* name, const char* subFolder)
 
 bool clDataFile::Open(const QString& name, const QString& subFolder)
 {
-    if (name.isNull() || subFolder.isNull())
-        return false;
-    return Open(name.toUtf8().constData(), subFolder.toUtf8().constData());
+    return Open(Utf8(name).Get(), Utf8(subFolder).Get());
 }
 
 bool clDataFile::Create(const char* name, const char* subFolder)
@@ -189,9 +212,7 @@ bool clDataFile::Create(const char* name, const char* subFolder)
 
 bool clDataFile::Create(const QString& name, const QString& subFolder)
 {
-    if (name.isNull() || subFolder.isNull())
-        return false;
-    return Create(name.toUtf8().constData(), subFolder.toUtf8().constData());
+    return Create(Utf8(name).Get(), Utf8(subFolder).Get());
 }
 
 void clDataFile::Delete(const char* name, const char* subFolder)
@@ -205,8 +226,7 @@ void clDataFile::Delete(const char* name, const char* subFolder)
 
 void clDataFile::Delete(const QString& name, const QString& subFolder)
 {
-    if (!name.isNull() && !subFolder.isNull())
-        Delete(name.toUtf8().constData(), subFolder.toUtf8().constData());
+    Delete(Utf8(name).Get(), Utf8(subFolder).Get());
 }
 
 bool clDataFile::Exists(const char* name, const char* subFolder)
@@ -220,17 +240,18 @@ bool clDataFile::Exists(const char* name, const char* subFolder)
 
 bool clDataFile::Exists(const QString& name, const QString& subFolder)
 {
-    if (name.isNull() || subFolder.isNull())
-        return false;
-    return Exists(name.toUtf8().constData(), subFolder.toUtf8().constData());
+    return Exists(Utf8(name).Get(), Utf8(subFolder).Get());
 }
 
 void clDataFile::CreateFolders(const char* subFolder)
 {
     InWorkingFolderScope([subFolder](clFolder& folder) {
-        char path[1024];
-        FormatString(path, sizeof path, "%s/%s", MakeLibraryPath().c_str(), gDataFolder);
-        if (folder.Initialize(path) && subFolder != nullptr)
+        if (folder.Initialize(DataFolderPath(MakeLibraryPath(), nullptr).c_str()) && subFolder != nullptr)
             folder.Initialize(SafeFileName(subFolder).c_str());
     });
+}
+
+void clDataFile::CreateFolders(const QString& subFolder)
+{
+    CreateFolders(Utf8(subFolder).Get());
 }

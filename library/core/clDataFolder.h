@@ -34,12 +34,14 @@ QString SafeFileName(const QString& name);
 // 1023 bytes) and creates the folder of that name there: called once at start-up, when the
 // current name is empty, it makes <data home>/<name>. The working folder stays as it was.
 void SetDataFolder(const char* name);
+void SetDataFolder(const QString& name);
 
 // <data home>/<gDataFolder>[/<sub-folder>], bounded; creates nothing.
 void GetDataFolderPath(char* out, u32 length, const char* subFolder);
 // Makes the data folder, or a player's folder in it, the working folder until folder's scope
 // ends, creating what is missing. A failure leaves the working folder as it was.
 void EnterDataFolder(clFolder& folder, const char* subFolder);
+void EnterDataFolder(clFolder& folder, const QString& subFolder);
 QUrl GetDataFolderURL();
 
 // <data home>/Ostrel.

@@ -3,6 +3,7 @@
 #include "library/core/clFormat.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -90,11 +91,11 @@ bool FileExists(const char* pathPattern)
 {
     if (pathPattern == nullptr)
         return false;
-    char text[1024];
-    FormatString(text, sizeof text, "%s", pathPattern);
+    // A whole copy: a pattern cut to a fixed length could match some other file.
+    std::string text(pathPattern);
     const char* folder = nullptr;
     const char* pattern = nullptr;
-    SplitPattern(text, folder, pattern);
+    SplitPattern(text.data(), folder, pattern);
     DIR* dir = ::opendir(folder);
     if (dir == nullptr)
         return false;

@@ -23,7 +23,7 @@ public:
     const char* GetSaved() const { return saved; }
 
 private:
-    // Empty when the working folder could not be read (or is longer than the buffer); going
-    // back then fails quietly.
-    char saved[1024] = {};
+    // Room for any path the system allows (PATH_MAX), so a deep working folder still comes
+    // back. Empty when it could not be read; going back then fails quietly.
+    char saved[4096] = {};
 };

@@ -20,7 +20,7 @@ namespace {
 
 std::string WorkingFolder()
 {
-    char buffer[1024] = {};
+    char buffer[4096] = {};
     return ::getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
@@ -215,6 +215,30 @@ TEST_F(DataFolderTest, EnterScopesEndWhereTheyBegan)
         clFolder folder;
         EnterMakerFolder(folder);
         EXPECT_EQ(WorkingFolder(), fHome + "/Ostrel");
+    }
+    EXPECT_EQ(WorkingFolder(), before);
+}
+
+TEST_F(DataFolderTest, ALongDataHomeIsNeverCutIntoAnotherFolder)
+{
+    // Over 1024 bytes, which once cut the folder path and made a folder of the cut name.
+    std::string home = fDir.path().toStdString();
+    for (int i = 0; i < 5; ++i)
+        home += "/" + std::string(200, char('a' + i));
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string before = WorkingFolder();
+
+    clDataFile::CreateFolders("Ann");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(home + "/Tilvora/Ann")).isDir());
+    EXPECT_EQ(WorkingFolder(), before);
+
+    char path[1024];
+    clDataFile::ResolvePath(path, sizeof path, "game.vozk", "Ann");
+    EXPECT_STREQ(path, "game.vozk") << "too long for the buffer: the bare name stays";
+    {
+        clFolder folder;
+        EnterDataFolder(folder, "Ann");
+        EXPECT_EQ(WorkingFolder(), home + "/Tilvora/Ann");
     }
     EXPECT_EQ(WorkingFolder(), before);
 }
