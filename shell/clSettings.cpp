@@ -113,6 +113,7 @@ const KeyEntry kPlayerKeys[] = {
 template <class... Ts> struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void LoadKey(clPrefKey& key, const KeyEntry& entry, clSettings& settings)
 {
