@@ -24,6 +24,7 @@ public:
         for (u32 i = 1; i <= n; ++i) {
             clResult result;
             result.SetComplete(i, i % 145, i % 59999, i % 4, false);
+            result.date = 7e8 + 600.0 * i; // a game every ten minutes
             AppendResultToLog("bench", "Bench", false, result);
         }
     }

@@ -39,15 +39,23 @@ Calendar ToCalendar(double date)
 
 double FromCalendar(const Calendar& calendar)
 {
-    std::tm local {};
-    local.tm_year = calendar.year - 1900;
-    local.tm_mon = calendar.month - 1;
-    local.tm_mday = calendar.day;
-    local.tm_hour = calendar.hour;
-    local.tm_min = calendar.minute;
-    local.tm_sec = calendar.second;
-    local.tm_isdst = -1;
-    return double(std::mktime(&local)) - kAbsoluteClockOffset;
+    // mktime dominates reading a long log; lines of one hour share its start.
+    static Calendar cachedHour;
+    static std::time_t cachedStart = 0;
+    static bool cached = false;
+    if (!cached || calendar.year != cachedHour.year || calendar.month != cachedHour.month
+        || calendar.day != cachedHour.day || calendar.hour != cachedHour.hour) {
+        std::tm local {};
+        local.tm_year = calendar.year - 1900;
+        local.tm_mon = calendar.month - 1;
+        local.tm_mday = calendar.day;
+        local.tm_hour = calendar.hour;
+        local.tm_isdst = -1;
+        cachedStart = std::mktime(&local);
+        cachedHour = calendar;
+        cached = true;
+    }
+    return double(cachedStart) + calendar.minute * 60 + calendar.second - kAbsoluteClockOffset;
 }
 
 // The key table comes from a private generator with a fixed seed, so that deriving it never
