@@ -161,7 +161,9 @@ consteval void Check(const char* format, const Argument* arguments, std::size_t 
 
 } // namespace clFormatCheck
 
-// A format text fixed while compiling and checked against the argument types.
+// A format text fixed while compiling and checked against the argument types. A function that
+// passes a format on takes one too, as FormatStatic below does:
+//   template <typename... Args> void Log(clFormatText<std::type_identity_t<Args>...> f, Args... a)
 template <typename... Args> class clFormatText {
 public:
     template <typename T>
