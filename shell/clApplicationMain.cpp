@@ -5,6 +5,7 @@
 #include "library/core/clProgramInfo.h"
 #include "shell/TilvoraApplication.h"
 #include "shell/clCrashReport.h"
+#include "shell/clSettings.h"
 
 int clApplication::Main(int argc, char** argv)
 {
@@ -37,12 +38,12 @@ bool clApplication::Startup(const char* argv0)
 {
     gProgramInfo.SetName("Tilvora");
     gProgramInfo.SetPath(argv0);
-    // clSettings::Load goes here: it creates the data folder, reads the global keys and the
-    // current player's, and asks for a player's name when there is none; its false is ours.
-    return true;
+    // Creates the data folder, reads the global keys and the current player's, and asks for a
+    // player's name when there is none; its false is ours.
+    return gSettings.Load();
 }
 
 void clApplication::Shutdown()
 {
-    // clSettings::Save goes here.
+    gSettings.Save();
 }

@@ -2,6 +2,7 @@
 // hostile stored names, frames against the screens, game groups and backgrounds.
 #include "shell/clSettings.h"
 
+#include "library/core/clApplication.h"
 #include "library/core/clPrefKey.h"
 #include "platform/Preferences.h"
 #include "shell/clPlayerName.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -405,6 +407,34 @@ TEST_F(clSettingsTest, ScorePageOfAGameOutsideTheTableUsesItsNameAsKey)
         settings.GetScorePageUrl(), "http://scores.tilvora.invalid/topscores/scores/vozk/seabreeze.html");
     EXPECT_EQ(QUrl(QString::fromUtf8(settings.submissionUrl)).host().endsWith(".invalid"), true);
     EXPECT_STREQ(settings.sourceTag, "");
+}
+
+} // namespace
+
+namespace {
+
+// The entry loads the settings before its event loop and saves them when the loop returns.
+TEST_F(clSettingsTest, MainLoadsAtStartAndSavesWhenTheLoopReturns)
+{
+    gSettings.SetNameAsker([](char* name, u32 length) {
+        std::strncpy(name, "Ann", length - 1);
+        return true;
+    });
+    QTimer::singleShot(0, [] {
+        gSettings.timeout = 77;
+        QCoreApplication::quit();
+    });
+    char program[] = "tilvora";
+    char* argv[] = { program, nullptr };
+    // The test program's own application runs the loop.
+    const int result = gApplication.Main(
+        1, argv, [](int&, char**) -> std::unique_ptr<QCoreApplication> { return nullptr; });
+    gSettings.SetNameAsker(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(gSettings.player, "Ann");
+    const QCborMap stored = Stored();
+    EXPECT_EQ(stored.value("player").toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(stored.value("Players").toMap().value("Ann").toMap().value("timeout").toInteger(), 77);
 }
 
 } // namespace
