@@ -1,0 +1,57 @@
+#include "library/ui/clValueTransformer.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "library/core/clTypes.h"
+
+#include <algorithm>
+
+#include <cmath>
+#include <limits>
+
+bool IsKnownValueTransformer(const QString& name)
+{
+    return name == QLatin1String(kDecimalTransformerName) || name == QLatin1String(kShortDateTransformerName);
+}
+
+std::optional<QString> TransformValue(const QString& name, const QVariant& value)
+{
+    if (name == QLatin1String(kDecimalTransformerName))
+        return DecimalText(value);
+    if (name == QLatin1String(kShortDateTransformerName))
+        return ShortDateText(value);
+    return std::nullopt;
+}
+
+QString DecimalText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    // "%d" of the integer value: a fraction is dropped toward zero, never rounded, and the
+    // result is a 32-bit integer as the format reads it.
+    i64 whole = 0;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double number = value.toDouble();
+        if (std::isnan(number))
+            return QStringLiteral("0");
+        whole = static_cast<i64>(std::clamp(std::trunc(number), -9.0e18, 9.0e18));
+    } else {
+        whole = value.toLongLong();
+    }
+    return QString::number(static_cast<i32>(static_cast<u32>(static_cast<u64>(whole))));
+}
+
+QString ShortDateText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const QDateTime when
+        = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
+    if (!when.isValid())
+        return QString();
+    // One shared formatter, made on first use.
+    static const QLocale locale;
+    static const QString format = QStringLiteral("MMM d, yyyy ") + locale.timeFormat(QLocale::ShortFormat);
+    return locale.toString(when, format);
+}
