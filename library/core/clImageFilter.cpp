@@ -6,27 +6,88 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <numbers>
+#include <optional>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
+bool IsWhole(double x)
+{
+    return x == double(i64(x));
+}
+
+// Exactly 0 at the non-zero whole numbers, as the sine is there: rounding in sin(pi u) would
+// otherwise leave tiny weights that pull an unscaled white row down to 254 after truncation.
 double Sinc(double u)
 {
-    if (u == 0.0)
-        return 1.0;
+    if (IsWhole(u))
+        return u == 0.0 ? 1.0 : 0.0;
     const double pu = std::numbers::pi * u;
     return std::sin(pu) / pu;
 }
 
-// A weighted sum stored as a channel: clamped to 0-255, else truncated toward zero.
-u8 ToChannel(double sum)
+// Two channels of a pixel (alpha and red, or green and blue), summed side by side.
+using ChannelPair = double __attribute__((vector_size(16)));
+using IntegerPair = i32 __attribute__((vector_size(8)));
+
+// Weighted sums stored as channels: clamped to 0-255, else truncated toward zero; the whole
+// numbers stay doubles for the next pass.
+ChannelPair ToChannels(ChannelPair sum)
 {
-    if (sum < 0.0)
-        return 0;
-    if (sum > 255.0)
-        return 255;
-    return u8(sum);
+#if defined(__SSE2__)
+    // One instruction each for the limits and the two conversions; this runs for every channel.
+    const __m128d limited = _mm_min_pd(_mm_max_pd(sum, _mm_setzero_pd()), _mm_set1_pd(255.0));
+    return _mm_cvtepi32_pd(_mm_cvttpd_epi32(limited));
+#else
+    const ChannelPair low = { 0.0, 0.0 };
+    const ChannelPair high = { 255.0, 255.0 };
+    sum = sum > low ? sum : low;
+    sum = sum < high ? sum : high;
+    return __builtin_convertvector(__builtin_convertvector(sum, IntegerPair), ChannelPair);
+#endif
 }
+
+// Lanczos-3 along one contribution list, where x falls by the same step from one source pixel to
+// the next: the sine of pi x / 3 follows by angle addition and sin(pi x) = s (3 - 4 s^2) from it,
+// so a list costs two sines and two cosines instead of two sines a weight. The values agree with
+// the direct formula to a few units in the last place.
+class LanczosSteps {
+public:
+    LanczosSteps(double x0, double step)
+        : fSin(std::sin(kThird * x0))
+        , fCos(std::cos(kThird * x0))
+        , fStepSin(std::sin(kThird * step))
+        , fStepCos(std::cos(kThird * step))
+    {
+    }
+
+    // The value at x, the next point of the list; then one step on.
+    double Next(double x)
+    {
+        const double s = fSin;
+        const double c = fCos;
+        fSin = s * fStepCos - c * fStepSin;
+        fCos = c * fStepCos + s * fStepSin;
+        if (std::fabs(x) >= 3.0)
+            return 0.0;
+        if (IsWhole(x))
+            return x == 0.0 ? 1.0 : 0.0;
+        const double s2 = s * s;
+        return 3.0 * s2 * (3.0 - 4.0 * s2) / (std::numbers::pi * std::numbers::pi * x * x);
+    }
+
+private:
+    static constexpr double kThird = std::numbers::pi / 3.0;
+    double fSin, fCos, fStepSin, fStepCos;
+};
 
 i32 Reflect(i64 j, i32 n)
 {
@@ -102,17 +163,106 @@ clContributionTable::clContributionTable(i32 destinationSize, i32 sourceSize, co
         const double center = double(i) / scale;
         const i64 first = i64(std::ceil(center - reach));
         const i64 last = i64(std::floor(center + reach));
+        std::optional<LanczosSteps> lanczos;
+        if (filter.kind == clFilterKind::Lanczos3)
+            lanczos.emplace((center - double(first)) / fscale, 1.0 / fscale);
         for (i64 j = first; j <= last; ++j) {
-            const double weight
-                = shrinking ? filter((center - double(j)) / fscale) / fscale : filter(center - double(j));
-            fEntries.push_back({ Reflect(j, sourceSize), weight });
+            const double x = (center - double(j)) / fscale;
+            const double value = lanczos ? lanczos->Next(x) : filter(x);
+            fEntries.push_back({ Reflect(j, sourceSize), shrinking ? value / fscale : value });
         }
         fStart.push_back(fEntries.size());
     }
 }
 
-// Two passes, each channel separately: the columns into an image of width x source height, then
-// its rows into this image. The lists are made once per pass and used for every row or column.
+namespace {
+
+ChannelPair LoadPair(const double* p)
+{
+    ChannelPair pair;
+    std::memcpy(&pair, p, sizeof pair);
+    return pair;
+}
+
+// A plain loop the compiler turns into vector conversions.
+void ToDoubles(const u8* __restrict in, double* __restrict out, size_t count)
+{
+    for (size_t k = 0; k < count; ++k)
+        out[k] = in[k];
+}
+
+// The first pass, several source rows at a time: they share the column lists, and summing them
+// side by side keeps the processor busy while each pixel's sum still runs through its list in
+// order. work receives width x 2 pairs per source row.
+void FilterColumns(const clImage& source, const clContributionTable& columns, ChannelPair* work)
+{
+    constexpr i32 kRows = 4;
+    const size_t channelsIn = size_t(source.width) * 4;
+    const size_t pairsOut = size_t(columns.Size()) * 2;
+    std::vector<double> rows(channelsIn * kRows);
+    for (i32 y0 = 0; y0 < source.height; y0 += kRows) {
+        const i32 count = std::min(kRows, source.height - y0);
+        for (i32 r = 0; r < kRows; ++r)
+            ToDoubles(source.PixelAt(0, y0 + std::min(r, count - 1)), rows.data() + size_t(r) * channelsIn,
+                channelsIn);
+        for (i32 i = 0; i < columns.Size(); ++i) {
+            ChannelPair ar[kRows] = {}, gb[kRows] = {};
+            for (const clContribution* e = columns.begin(i); e != columns.end(i); ++e) {
+                const ChannelPair weight = { e->weight, e->weight };
+                const double* p = rows.data() + size_t(e->pixel) * 4;
+                for (i32 r = 0; r < kRows; ++r) {
+                    ar[r] += weight * LoadPair(p + size_t(r) * channelsIn);
+                    gb[r] += weight * LoadPair(p + size_t(r) * channelsIn + 2);
+                }
+            }
+            for (i32 r = 0; r < count; ++r) {
+                ChannelPair* out = work + size_t(y0 + r) * pairsOut + size_t(i) * 2;
+                out[0] = ToChannels(ar[r]);
+                out[1] = ToChannels(gb[r]);
+            }
+        }
+    }
+}
+
+// N pairs of one destination row from the intermediate rows of the list, summed in registers.
+template <size_t N>
+void SumRowBlock(const ChannelPair* work, size_t pairs, size_t first, const clContribution* begin,
+    const clContribution* end, u8* out)
+{
+    ChannelPair sum[N] = {};
+    for (const clContribution* e = begin; e != end; ++e) {
+        const ChannelPair weight = { e->weight, e->weight };
+        const ChannelPair* in = work + size_t(e->pixel) * pairs + first;
+        for (size_t b = 0; b < N; ++b)
+            sum[b] += weight * in[b];
+    }
+    for (size_t b = 0; b < N; ++b) {
+        const ChannelPair channels = ToChannels(sum[b]);
+        out[2 * b] = u8(channels[0]);
+        out[2 * b + 1] = u8(channels[1]);
+    }
+}
+
+// The second pass: every destination row from the intermediate rows of its list.
+void FilterRows(const ChannelPair* work, size_t pairs, const clContributionTable& rows, clImage& image)
+{
+    constexpr size_t kBlock = 8;
+    for (i32 k = 0; k < rows.Size(); ++k) {
+        u8* out = image.PixelAt(0, k);
+        size_t first = 0;
+        for (; first + kBlock <= pairs; first += kBlock)
+            SumRowBlock<kBlock>(work, pairs, first, rows.begin(k), rows.end(k), out + 2 * first);
+        for (; first < pairs; first += 2) // a pixel is two pairs
+            SumRowBlock<2>(work, pairs, first, rows.begin(k), rows.end(k), out + 2 * first);
+    }
+}
+
+} // namespace
+
+// Two passes, each channel separately: the columns into an intermediate image of width x source
+// height, then its rows into this image. The lists are made once per pass and used for every row
+// or column. The intermediate image holds its channels as doubles: they are the same whole
+// numbers 0-255 as bytes would be, and the second pass then needs no conversions.
 void clImage::DrawFiltered(const clImage* source, i32 areaWidth, i32 areaHeight, u32 filterNumber)
 {
     if (!source || !source->pixels || source->width < 1 || source->height < 1)
@@ -120,39 +270,13 @@ void clImage::DrawFiltered(const clImage* source, i32 areaWidth, i32 areaHeight,
     if (!pixels || areaWidth < 2 || areaHeight < 2 || width < areaWidth || height < areaHeight)
         return;
     const clFilter filter = clFilter::FromNumber(filterNumber);
-    clImage work;
-    if (!work.CreateImage(areaWidth, source->height))
+    const size_t pairs = size_t(areaWidth) * 2;
+    std::unique_ptr<ChannelPair[]> work;
+    try {
+        work.reset(new ChannelPair[pairs * size_t(source->height)]); // every element is written
+    } catch (const std::bad_alloc&) {
         throw clException("clImage::CreateImage");
-
-    const clContributionTable columns(areaWidth, source->width, filter);
-    for (i32 y = 0; y < source->height; ++y) {
-        const u8* in = source->PixelAt(0, y);
-        u8* out = work.PixelAt(0, y);
-        for (i32 i = 0; i < areaWidth; ++i, out += 4) {
-            double sum[4] = {};
-            for (const clContribution* e = columns.begin(i); e != columns.end(i); ++e) {
-                const u8* p = in + e->pixel * 4;
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += e->weight * p[c];
-            }
-            for (int c = 0; c < 4; ++c)
-                out[c] = ToChannel(sum[c]);
-        }
     }
-
-    // Row by row with one accumulator row: each pixel still sums its list in order.
-    const clContributionTable rows(areaHeight, source->height, filter);
-    const size_t channels = size_t(areaWidth) * 4;
-    std::vector<double> sum(channels);
-    for (i32 k = 0; k < areaHeight; ++k) {
-        std::fill(sum.begin(), sum.end(), 0.0);
-        for (const clContribution* e = rows.begin(k); e != rows.end(k); ++e) {
-            const u8* in = work.PixelAt(0, e->pixel);
-            for (size_t c = 0; c < channels; ++c)
-                sum[c] += e->weight * in[c];
-        }
-        u8* out = PixelAt(0, k);
-        for (size_t c = 0; c < channels; ++c)
-            out[c] = ToChannel(sum[c]);
-    }
+    FilterColumns(*source, clContributionTable(areaWidth, source->width, filter), work.get());
+    FilterRows(work.get(), pairs, clContributionTable(areaHeight, source->height, filter), *this);
 }
