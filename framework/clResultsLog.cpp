@@ -1,6 +1,7 @@
 // Writing and reading results logs.
 #include "framework/clResultsLog.h"
 
+#include "framework/clSavedGame.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 
@@ -62,11 +63,6 @@ bool HeaderMatches(std::FILE* file)
 {
     char line[kResultLineSize];
     return ReadLine(file, line) && std::strncmp(line, kResultsLogHeader, std::strlen(kResultsLogHeader)) == 0;
-}
-
-std::string AutosaveNameOfClimb(const char* key)
-{
-    return SafeFileName(std::string(key ? key : "")) + ".vozkc";
 }
 
 } // namespace
@@ -138,6 +134,6 @@ clLogRead ReadClimbLog(const char* key, const char* player, std::vector<clResult
         return clLogRead::kRead;
     file.reset();
     ::unlink(path.c_str());
-    ::unlink(PathOf(AutosaveNameOfClimb(key), player).c_str());
+    ::unlink(PathOf(AutosaveFileName(key, true), player).c_str());
     return clLogRead::kReset;
 }

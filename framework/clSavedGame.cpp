@@ -3,6 +3,7 @@
 #include "framework/clSavedGame.h"
 
 #include "library/core/clDataFile.h"
+#include "library/core/clDataFolder.h"
 #include "library/core/clFile.h"
 
 #include <algorithm>
@@ -257,6 +258,11 @@ bool clSavedGame::Load(const char* path)
         }
     }
     return true;
+}
+
+std::string AutosaveFileName(const char* key, bool climb)
+{
+    return SafeFileName(std::string(key ? key : "")) + (climb ? ".vozkc" : ".vozk");
 }
 
 bool ReadSavedGameName(const char* path, char* buffer, u32 size)

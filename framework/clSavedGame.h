@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 
 // What a game can hold: steps read from a file are checked against it before anything uses them.
 struct clGameSizes {
@@ -64,6 +65,10 @@ private:
 // Bare file names resolve into the current player's folder; the settings layer names the player
 // at start-up. Without a source, bare names are refused.
 void SetSavedGamePlayerSource(const char* (*playerName)());
+
+// "<key>.vozk", in climb mode "<key>.vozkc": the automatic save of a game. The key may be a layout
+// title, so it goes through the safe-name gate.
+std::string AutosaveFileName(const char* key, bool climb);
 
 // Reads only the game name of a saved game (false for a file shorter than its header).
 bool ReadSavedGameName(const char* path, char* buffer, u32 size);

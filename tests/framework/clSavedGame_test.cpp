@@ -226,4 +226,12 @@ TEST_F(clSavedGameTest, BareNamesGoIntoThePlayersFolder)
     SetSavedGamePlayerSource(nullptr);
 }
 
+TEST(AutosaveFileNameTest, TitlesGoThroughTheSafeNameGate)
+{
+    EXPECT_EQ(AutosaveFileName("freecell", false), "freecell.vozk");
+    EXPECT_EQ(AutosaveFileName("Standard", true), "Standard.vozkc");
+    EXPECT_EQ(AutosaveFileName("../a/b", false), SafeFileName(std::string("../a/b")) + ".vozk");
+    EXPECT_EQ(AutosaveFileName("../a/b", false).find('/'), std::string::npos);
+}
+
 } // namespace
