@@ -20,6 +20,16 @@ using platform::PreferencesDomain;
 
 namespace {
 
+// The tag, then depth one-entry dictionaries each holding the next under the key "a".
+QByteArray NestedDictionaries(int depth)
+{
+    QByteArray bytes("\xd9\xd9\xf7", 3);
+    for (int i = 0; i < depth; ++i)
+        bytes.append("\xa1\x61\x61", 3);
+    bytes.append("\xa0", 1);
+    return bytes;
+}
+
 class PreferencesTest : public testing::Test {
 protected:
     QString FilePath() const { return fDir.path() + "/Tilvora/preferences.cbor"; }
@@ -111,6 +121,7 @@ TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheDomainStartsEmpty)
         { "top level not a dictionary", QCborValue(QCborKnownTags::Signature, 5).toCbor() },
         { "floating-point value", PreferencesDomain::Encode(withDouble) },
         { "integer beyond 32 bits", PreferencesDomain::Encode(withWideInteger) },
+        { "dictionaries nested beyond reason", NestedDictionaries(100000) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

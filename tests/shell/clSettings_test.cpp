@@ -3,16 +3,20 @@
 #include "shell/clSettings.h"
 
 #include "library/core/clApplication.h"
+#include "library/core/clFolder.h"
 #include "library/core/clPrefKey.h"
+#include "library/ui/clPopupList.h"
 #include "platform/Preferences.h"
 #include "shell/clPlayerName.h"
 #include "support/TestEnvironment.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -435,6 +439,51 @@ TEST_F(clSettingsTest, MainLoadsAtStartAndSavesWhenTheLoopReturns)
     const QCborMap stored = Stored();
     EXPECT_EQ(stored.value("player").toString(), QStringLiteral("Ann"));
     EXPECT_EQ(stored.value("Players").toMap().value("Ann").toMap().value("timeout").toInteger(), 77);
+}
+
+} // namespace
+
+namespace {
+
+QStringList Items(const QComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    return items;
+}
+
+TEST_F(clSettingsTest, PlayerPopupListsThePlayersThatCanBeChosen)
+{
+    QCborMap players;
+    players.insert(QStringLiteral("Zed"), QCborMap());
+    players.insert(QStringLiteral("a\\b"), QCborMap());
+    players.insert(QStringLiteral("count"), 3);
+    players.insert(QStringLiteral("Ann"), QCborMap());
+    QCborMap tree;
+    tree.insert(QStringLiteral("Players"), players);
+    Store(tree);
+    clSettings settings;
+    settings.SetPlayer("Ann");
+    QComboBox combo;
+    clPopupList popup(&combo);
+    settings.FillPlayerPopup(&popup);
+    EXPECT_EQ(Items(combo), (QStringList { "Zed", "Ann" }));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Ann"));
+}
+
+TEST_F(clSettingsTest, BackgroundPopupOffersTheBuiltInPictureThenThePicturesFolder)
+{
+    QTemporaryDir resources;
+    QDir(resources.path()).mkpath("images");
+    for (const char* file : { "images/sea.png", "images/wood.jpg", "images/old.bmp", "images/notes.txt" })
+        QFile(resources.filePath(file)).open(QIODevice::WriteOnly);
+    clFolder inside(resources.path().toUtf8().constData());
+    QComboBox combo;
+    clPopupList popup(&combo);
+    popup.AddItem("stale");
+    clSettings().FillBackgroundImagePopup(&popup);
+    EXPECT_EQ(Items(combo), (QStringList { "vozk.png", "sea.png", "wood.jpg", "old.bmp" }));
 }
 
 } // namespace
