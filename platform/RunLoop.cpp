@@ -92,11 +92,11 @@ private:
     RunLoopModeScope fMode;
 };
 
-void RunOneStep(int milliseconds)
+void RunOneStep(int milliseconds, WaitInput input)
 {
     QEventLoop loop;
     QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
-    loop.exec();
+    loop.exec(input == WaitInput::ExcludeUser ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
 } // namespace
@@ -131,13 +131,13 @@ void RemoveRunLoopModeObserver(int id)
     State().observers.erase(id);
 }
 
-void RunFor(int milliseconds)
+void RunFor(int milliseconds, WaitInput input)
 {
     WaitScope scope;
-    RunOneStep(milliseconds);
+    RunOneStep(milliseconds, input);
 }
 
-bool WaitUntil(const std::function<bool()>& done, int stepMilliseconds, int limitMilliseconds)
+bool WaitUntil(const std::function<bool()>& done, int stepMilliseconds, int limitMilliseconds, WaitInput input)
 {
     if (done())
         return true;
@@ -145,7 +145,7 @@ bool WaitUntil(const std::function<bool()>& done, int stepMilliseconds, int limi
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < limitMilliseconds) {
-        RunOneStep(std::min<qint64>(stepMilliseconds, limitMilliseconds - clock.elapsed()));
+        RunOneStep(std::min<qint64>(stepMilliseconds, limitMilliseconds - clock.elapsed()), input);
         if (done())
             return true;
     }

@@ -46,14 +46,22 @@ public:
 int AddRunLoopModeObserver(std::function<void(RunLoopMode)> observer);
 void RemoveRunLoopModeObserver(int id);
 
+// Which events a wait handles. A wait for animations leaves clicks, keys and closes queued
+// until it ends, so that no input can tear down the game whose operation is waiting.
+enum class WaitInput {
+    All,
+    ExcludeUser,
+};
+
 // Runs the event loop in the default mode for about this many milliseconds (at least one
 // turn), like running the loop until a date.
-void RunFor(int milliseconds);
+void RunFor(int milliseconds, WaitInput input = WaitInput::All);
 
 // Runs the event loop in the default mode in steps of stepMilliseconds until done() answers
 // true or limitMilliseconds have passed; answers done() at the end. done is asked before the
 // first step, so a condition already met runs no loop at all.
-bool WaitUntil(const std::function<bool()>& done, int stepMilliseconds, int limitMilliseconds);
+bool WaitUntil(const std::function<bool()>& done, int stepMilliseconds, int limitMilliseconds,
+    WaitInput input = WaitInput::All);
 
 // True while a wait of RunFor/WaitUntil is on the stack.
 bool InsideNestedWait();

@@ -1,0 +1,573 @@
+#include "platform/Animation.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+class SystemMediaClock : public MediaClock {
+public:
+    SystemMediaClock() { fTimer.start(); }
+    double Now() const override { return double(fTimer.nsecsElapsed()) / 1e9; }
+
+private:
+    QElapsedTimer fTimer;
+};
+
+// The animated layers and the timer that drives them while any exist.
+class Engine : public QObject {
+public:
+    MediaClock* clock = nullptr;
+    std::set<Layer*> animated;
+
+    MediaClock& Clock()
+    {
+        static SystemMediaClock system;
+        return clock ? *clock : system;
+    }
+
+    void Track(Layer* layer)
+    {
+        animated.insert(layer);
+        if (!fTimer) {
+            fTimer = std::make_unique<QTimer>();
+            fTimer->setTimerType(Qt::PreciseTimer);
+            fTimer->setInterval(16);
+            QObject::connect(fTimer.get(), &QTimer::timeout, [] { UpdateAnimations(); });
+        }
+        if (!fTimer->isActive() && QCoreApplication::instance())
+            fTimer->start();
+    }
+
+    void Untrack(Layer* layer)
+    {
+        animated.erase(layer);
+        if (animated.empty() && fTimer)
+            fTimer->stop();
+    }
+
+    // Posts a callback to a later turn of the event loop.
+    void Post(std::function<void()> call)
+    {
+        if (!call)
+            return;
+        if (!QCoreApplication::instance())
+            return;
+        QTimer::singleShot(0, this, std::move(call));
+    }
+
+private:
+    std::unique_ptr<QTimer> fTimer;
+};
+
+// Never destroyed: layers held by static objects may die after any function-local static.
+Engine& TheEngine()
+{
+    static Engine* engine = new Engine;
+    return *engine;
+}
+
+double Lerp(double a, double b, double f)
+{
+    return a + (b - a) * f;
+}
+
+double Distance(const LayerValue& a, const LayerValue& b)
+{
+    if (a.index() != b.index())
+        return 0;
+    if (auto* x = std::get_if<double>(&a))
+        return std::abs(std::get<double>(b) - *x);
+    if (auto* p = std::get_if<QPointF>(&a)) {
+        const QPointF d = std::get<QPointF>(b) - *p;
+        return std::hypot(d.x(), d.y());
+    }
+    if (auto* r = std::get_if<QRectF>(&a)) {
+        const QRectF& s = std::get<QRectF>(b);
+        return std::hypot(std::hypot(s.x() - r->x(), s.y() - r->y()),
+            std::hypot(s.width() - r->width(), s.height() - r->height()));
+    }
+    return 1;
+}
+
+void Apply(LayerState& state, LayerProperty property, const LayerValue& from, const LayerValue& to, double f)
+{
+    switch (property) {
+    case LayerProperty::Position:
+        if (auto* a = std::get_if<QPointF>(&from); a && std::holds_alternative<QPointF>(to)) {
+            const QPointF& b = std::get<QPointF>(to);
+            state.position = QPointF(Lerp(a->x(), b.x(), f), Lerp(a->y(), b.y(), f));
+        }
+        break;
+    case LayerProperty::Bounds:
+        if (auto* a = std::get_if<QRectF>(&from); a && std::holds_alternative<QRectF>(to)) {
+            const QRectF& b = std::get<QRectF>(to);
+            state.bounds = QRectF(Lerp(a->x(), b.x(), f), Lerp(a->y(), b.y(), f),
+                Lerp(a->width(), b.width(), f), Lerp(a->height(), b.height(), f));
+        }
+        break;
+    case LayerProperty::ZPosition:
+    case LayerProperty::Opacity:
+    case LayerProperty::Rotation:
+        if (auto* a = std::get_if<double>(&from); a && std::holds_alternative<double>(to)) {
+            const double v = Lerp(*a, std::get<double>(to), f);
+            if (property == LayerProperty::ZPosition)
+                state.zPosition = v;
+            else if (property == LayerProperty::Opacity)
+                state.opacity = v;
+            else
+                state.rotation = v;
+        }
+        break;
+    case LayerProperty::Contents:
+        if (auto* a = std::get_if<QImage>(&from); a && std::holds_alternative<QImage>(to)) {
+            if (f <= 0) {
+                state.contents = *a;
+                state.fadeFrom = QImage();
+                state.fadeProgress = 1;
+            } else {
+                state.contents = std::get<QImage>(to);
+                state.fadeFrom = f >= 1 ? QImage() : *a;
+                state.fadeProgress = f >= 1 ? 1 : f;
+            }
+        }
+        break;
+    }
+}
+
+// The animation's effect at a fraction 0-1 of its duration.
+void ApplyAt(LayerState& state, const Animation& animation, double fraction)
+{
+    const auto& values = animation.values;
+    if (values.empty())
+        return;
+    if (values.size() == 1) {
+        Apply(state, animation.property, values[0], values[0], 1);
+        return;
+    }
+    const size_t segments = values.size() - 1;
+    std::vector<double> lengths(segments, 1.0);
+    double total = double(segments);
+    if (animation.paced) {
+        total = 0;
+        for (size_t i = 0; i < segments; ++i)
+            total += lengths[i] = Distance(values[i], values[i + 1]);
+        if (total <= 0) {
+            std::fill(lengths.begin(), lengths.end(), 1.0);
+            total = double(segments);
+        }
+    }
+    double at = std::clamp(fraction, 0.0, 1.0) * total;
+    for (size_t i = 0; i < segments; ++i) {
+        if (at <= lengths[i] || i + 1 == segments) {
+            const double f = lengths[i] > 0 ? std::min(1.0, at / lengths[i]) : 1;
+            Apply(state, animation.property, values[i], values[i + 1], f);
+            return;
+        }
+        at -= lengths[i];
+    }
+}
+
+bool FillsBackwards(FillMode fill)
+{
+    return fill == FillMode::Backwards || fill == FillMode::Both;
+}
+
+bool FillsForwards(FillMode fill)
+{
+    return fill == FillMode::Forwards || fill == FillMode::Both;
+}
+
+} // namespace
+
+double MediaTime()
+{
+    return TheEngine().Clock().Now();
+}
+
+void SetMediaClock(MediaClock* clock)
+{
+    TheEngine().clock = clock;
+}
+
+void ManualMediaClock::Set(double seconds)
+{
+    // Media time never runs backwards.
+    fNow = std::max(fNow, seconds);
+    if (TheEngine().clock == this)
+        UpdateAnimations();
+}
+
+ManualClockScope::ManualClockScope(double start)
+{
+    fClock.Set(start);
+    SetMediaClock(&fClock);
+}
+
+ManualClockScope::~ManualClockScope()
+{
+    SetMediaClock(nullptr);
+}
+
+// Draws the presented state of its layer.
+class Layer::LayerItem : public QGraphicsItem {
+public:
+    explicit LayerItem(Layer* layer)
+        : fLayer(layer)
+    {
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, false);
+    }
+
+    void Show(const LayerState& state)
+    {
+        if (state.bounds != fState.bounds)
+            prepareGeometryChange();
+        fState = state;
+        update();
+    }
+
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), fState.bounds.size()); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const QRectF target = boundingRect();
+        if (fLayer->fBackground.isValid() && fLayer->fBackground.alpha() > 0)
+            painter->fillRect(target, fLayer->fBackground);
+        if (fState.contents.isNull())
+            return;
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, target.size() != fState.contents.size());
+        if (!fState.fadeFrom.isNull()) {
+            Draw(painter, target, fState.fadeFrom);
+            painter->setOpacity(painter->opacity() * fState.fadeProgress);
+        }
+        Draw(painter, target, fState.contents);
+    }
+
+private:
+    void Draw(QPainter* painter, const QRectF& target, const QImage& image) const
+    {
+        QRectF source(QPointF(0, 0), QSizeF(image.size()) / image.devicePixelRatio());
+        if (fLayer->fGravity == ContentsGravity::ResizeAspectFill && !source.isEmpty() && !target.isEmpty()) {
+            // Scale to cover the whole target, cutting what lies beyond it evenly on both sides.
+            const double scale = std::max(target.width() / source.width(), target.height() / source.height());
+            const QSizeF shown = target.size() / scale;
+            source = QRectF(source.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+        }
+        const double ratio = image.devicePixelRatio();
+        const QRectF pixels(source.topLeft() * ratio, source.size() * ratio);
+        painter->drawImage(target, image, pixels);
+    }
+
+    Layer* fLayer;
+    LayerState fState;
+};
+
+Layer::Layer()
+    : fItem(std::make_unique<LayerItem>(this))
+{
+    fItem->Show(fModel);
+}
+
+Layer::~Layer()
+{
+    TheEngine().Untrack(this);
+    // Stop callbacks still run for what was queued; they see a null layer reference.
+    std::vector<Keyed> animations;
+    animations.swap(fAnimations);
+    for (auto& keyed : animations)
+        Stopped(std::move(keyed), false);
+    for (Layer* sublayer : std::vector<Layer*>(fSublayers))
+        sublayer->RemoveFromSuperlayer();
+    RemoveFromSuperlayer();
+    if (QGraphicsScene* scene = fItem->scene())
+        scene->removeItem(fItem.get());
+}
+
+void Layer::SetPosition(QPointF position)
+{
+    fModel.position = position;
+    ModelChanged();
+}
+
+void Layer::SetZPosition(double z)
+{
+    fModel.zPosition = z;
+    ModelChanged();
+}
+
+void Layer::SetOpacity(double opacity)
+{
+    fModel.opacity = std::clamp(opacity, 0.0, 1.0);
+    ModelChanged();
+}
+
+void Layer::SetHidden(bool hidden)
+{
+    fModel.hidden = hidden;
+    ModelChanged();
+}
+
+void Layer::SetBounds(QRectF bounds)
+{
+    fModel.bounds = bounds;
+    ModelChanged();
+}
+
+void Layer::SetFrame(QRectF frame)
+{
+    fModel.position = frame.topLeft();
+    fModel.bounds = QRectF(QPointF(0, 0), frame.size());
+    ModelChanged();
+}
+
+void Layer::SetRotation(double degrees)
+{
+    fModel.rotation = degrees;
+    ModelChanged();
+}
+
+void Layer::SetContents(const QImage& contents)
+{
+    fModel.contents = contents;
+    ModelChanged();
+}
+
+void Layer::SetContentsGravity(ContentsGravity gravity)
+{
+    fGravity = gravity;
+    fItem->update();
+}
+
+void Layer::SetBackgroundColor(QColor colour)
+{
+    fBackground = colour;
+    fItem->update();
+}
+
+void Layer::SetBottomUp(bool bottomUp)
+{
+    fBottomUp = bottomUp;
+    SyncTree(MediaTime());
+}
+
+void Layer::AddSublayer(Layer* layer)
+{
+    if (!layer || layer == this)
+        return;
+    layer->RemoveFromSuperlayer();
+    layer->fSuperlayer = this;
+    fSublayers.push_back(layer);
+    layer->fItem->setParentItem(fItem.get());
+    layer->SyncItem(MediaTime());
+}
+
+void Layer::RemoveFromSuperlayer()
+{
+    if (!fSuperlayer)
+        return;
+    auto& siblings = fSuperlayer->fSublayers;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    fSuperlayer = nullptr;
+    QGraphicsScene* scene = fItem->scene();
+    fItem->setParentItem(nullptr);
+    // Out of the tree means out of the scene: the layer keeps owning its item.
+    if (scene)
+        scene->removeItem(fItem.get());
+}
+
+void Layer::AddAnimation(Animation animation, const std::string& key)
+{
+    RemoveAnimation(key);
+    fAnimations.push_back(Keyed { key, std::move(animation), false });
+    TheEngine().Track(this);
+    Update(MediaTime());
+}
+
+const Animation* Layer::AnimationForKey(const std::string& key) const
+{
+    for (const auto& keyed : fAnimations) {
+        if (keyed.key == key)
+            return &keyed.animation;
+    }
+    return nullptr;
+}
+
+void Layer::RemoveAnimation(const std::string& key)
+{
+    auto it
+        = std::find_if(fAnimations.begin(), fAnimations.end(), [&](const Keyed& k) { return k.key == key; });
+    if (it == fAnimations.end())
+        return;
+    Keyed removed = std::move(*it);
+    fAnimations.erase(it);
+    Stopped(std::move(removed), false);
+    if (fAnimations.empty())
+        TheEngine().Untrack(this);
+    SyncItem(MediaTime());
+}
+
+void Layer::RemoveAllAnimations()
+{
+    std::vector<Keyed> removed;
+    removed.swap(fAnimations);
+    for (auto& keyed : removed)
+        Stopped(std::move(keyed), false);
+    TheEngine().Untrack(this);
+    SyncItem(MediaTime());
+}
+
+std::vector<std::string> Layer::AnimationKeys() const
+{
+    std::vector<std::string> keys;
+    for (const auto& keyed : fAnimations)
+        keys.push_back(keyed.key);
+    return keys;
+}
+
+LayerState Layer::Presentation(double time) const
+{
+    LayerState state = fModel;
+    for (const auto& keyed : fAnimations) {
+        const Animation& a = keyed.animation;
+        if (time < a.beginTime) {
+            if (FillsBackwards(a.fill))
+                ApplyAt(state, a, 0);
+        } else if (time >= a.EndTime()) {
+            if (FillsForwards(a.fill))
+                ApplyAt(state, a, 1);
+        } else {
+            ApplyAt(state, a, a.duration > 0 ? (time - a.beginTime) / a.duration : 1);
+        }
+    }
+    return state;
+}
+
+QGraphicsItem* Layer::Item() const
+{
+    return fItem.get();
+}
+
+void Layer::Update(double time)
+{
+    std::vector<Keyed> finished;
+    for (auto it = fAnimations.begin(); it != fAnimations.end();) {
+        if (!it->started && time >= it->animation.beginTime) {
+            it->started = true;
+            TheEngine().Post(it->animation.onStart);
+        }
+        if (time >= it->animation.EndTime()) {
+            finished.push_back(std::move(*it));
+            it = fAnimations.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (fAnimations.empty())
+        TheEngine().Untrack(this);
+    for (auto& keyed : finished)
+        Stopped(std::move(keyed), true);
+    SyncItem(time);
+}
+
+void Layer::ModelChanged()
+{
+    SyncTree(MediaTime());
+}
+
+void Layer::SyncItem(double time)
+{
+    const LayerState state = Presentation(time);
+    fItem->Show(state);
+    QPointF at = state.position;
+    if (fSuperlayer && fSuperlayer->fBottomUp) {
+        const double parentHeight = fSuperlayer->Presentation(time).bounds.height();
+        at.setY(parentHeight - state.position.y() - state.bounds.height());
+    }
+    fItem->setPos(at);
+    fItem->setZValue(state.zPosition);
+    fItem->setOpacity(state.opacity);
+    fItem->setVisible(!state.hidden);
+    fItem->setRotation(state.rotation);
+}
+
+void Layer::SyncTree(double time)
+{
+    SyncItem(time);
+    // Sublayers of a bottom-up layer sit by its height.
+    if (fBottomUp) {
+        for (Layer* sublayer : fSublayers)
+            sublayer->SyncItem(time);
+    }
+}
+
+void Layer::Stopped(Keyed keyed, bool finished)
+{
+    if (!keyed.animation.onStop)
+        return;
+    TheEngine().Post([stop = std::move(keyed.animation.onStop), finished] { stop(finished); });
+}
+
+void UpdateAnimations()
+{
+    const double now = MediaTime();
+    // Copy: an update may untrack the layer.
+    const std::vector<Layer*> layers(TheEngine().animated.begin(), TheEngine().animated.end());
+    for (Layer* layer : layers) {
+        if (TheEngine().animated.count(layer))
+            layer->Update(now);
+    }
+}
+
+void DeliverAnimationCallbacks()
+{
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+LayerScene::~LayerScene()
+{
+    for (const auto& root : fRoots) {
+        if (root && root->Item()->scene() == this)
+            removeItem(root->Item());
+    }
+}
+
+void LayerScene::AddRootLayer(Layer* layer)
+{
+    if (!layer)
+        return;
+    addItem(layer->Item());
+    fRoots.emplace_back(layer);
+}
+
+void LayerScene::RemoveRootLayer(Layer* layer)
+{
+    if (layer && layer->Item()->scene() == this)
+        removeItem(layer->Item());
+    fRoots.erase(std::remove(fRoots.begin(), fRoots.end(), QPointer<Layer>(layer)), fRoots.end());
+}
+
+QImage RenderScene(QGraphicsScene* scene, QRectF region, double devicePixelRatio)
+{
+    UpdateAnimations();
+    const QSize size = (region.size() * devicePixelRatio).toSize();
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    if (scene) {
+        QPainter painter(&image);
+        scene->render(&painter, QRectF(QPointF(0, 0), region.size()), region);
+    }
+    return image;
+}
+
+} // namespace platform

@@ -1,0 +1,205 @@
+// Retained layers with timed property animations on one shared media clock, drawn through
+// QGraphicsScene items. Nothing here needs a screen: tests replace the clock with a manual one
+// and read each layer's presented state at chosen times.
+#pragma once
+
+#include <QColor>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+class QGraphicsItem;
+
+namespace platform {
+
+// Seconds of media time. The system clock counts from an arbitrary start and only moves forward.
+class MediaClock {
+public:
+    virtual ~MediaClock() = default;
+    virtual double Now() const = 0;
+};
+
+double MediaTime();
+// Installs a clock (the caller keeps it alive); null goes back to the system clock.
+void SetMediaClock(MediaClock* clock);
+
+// A clock that moves only when told. Every move brings the animations up to the new time.
+class ManualMediaClock : public MediaClock {
+public:
+    double Now() const override { return fNow; }
+    void Set(double seconds);
+    void Advance(double seconds) { Set(fNow + seconds); }
+
+private:
+    double fNow = 0;
+};
+
+// Installs a manual clock for its lifetime (tests).
+class ManualClockScope {
+public:
+    explicit ManualClockScope(double start = 0);
+    ~ManualClockScope();
+    ManualClockScope(const ManualClockScope&) = delete;
+    ManualClockScope& operator=(const ManualClockScope&) = delete;
+
+    ManualMediaClock& Clock() { return fClock; }
+
+private:
+    ManualMediaClock fClock;
+};
+
+enum class LayerProperty { Position, ZPosition, Opacity, Bounds, Contents, Rotation };
+using LayerValue = std::variant<double, QPointF, QRectF, QImage>;
+
+// Which side of its active time an animation still shows: before the begin time (Backwards),
+// after the end (Forwards; animations are removed at their end, so this matters only until then).
+enum class FillMode { None, Forwards, Backwards, Both };
+
+class Layer;
+
+// One property animation. Two values make a basic animation, more make key frames spread
+// evenly over the duration, or by distance when paced.
+struct Animation {
+    LayerProperty property = LayerProperty::Opacity;
+    std::vector<LayerValue> values;
+    bool paced = false;
+    double beginTime = 0;
+    double duration = 0;
+    FillMode fill = FillMode::None;
+    // Called from the event loop, never from inside the call that started or removed it.
+    // finished is false when the animation was removed or replaced before its end.
+    std::function<void()> onStart;
+    std::function<void(bool finished)> onStop;
+    // A weak reference a stop callback may use; it goes null with the layer.
+    QPointer<Layer> userLayer;
+
+    double EndTime() const { return beginTime + duration; }
+};
+
+// The state a layer shows at one moment: its model values with the animations applied.
+struct LayerState {
+    QPointF position;
+    double zPosition = 0;
+    double opacity = 1;
+    bool hidden = false;
+    QRectF bounds;
+    double rotation = 0;
+    QImage contents;
+    // While contents cross-fade: the outgoing image and how far the new one has come (0-1).
+    QImage fadeFrom;
+    double fadeProgress = 1;
+};
+
+enum class ContentsGravity { Resize, ResizeAspectFill };
+
+// A layer: model values, sublayers and animations keyed by name. The anchor point is the
+// top-left corner of the bounds. A layer whose sublayers count up from its bottom edge
+// (SetBottomUp) places them as the play field's coordinates expect.
+class Layer : public QObject {
+public:
+    Layer();
+    ~Layer() override;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    QPointF Position() const { return fModel.position; }
+    void SetPosition(QPointF position);
+    double ZPosition() const { return fModel.zPosition; }
+    void SetZPosition(double z);
+    double Opacity() const { return fModel.opacity; }
+    void SetOpacity(double opacity);
+    bool IsHidden() const { return fModel.hidden; }
+    void SetHidden(bool hidden);
+    QRectF Bounds() const { return fModel.bounds; }
+    void SetBounds(QRectF bounds);
+    // Position and bounds size at once.
+    void SetFrame(QRectF frame);
+    double Rotation() const { return fModel.rotation; }
+    void SetRotation(double degrees);
+    const QImage& Contents() const { return fModel.contents; }
+    void SetContents(const QImage& contents);
+    void SetContentsGravity(ContentsGravity gravity);
+    void SetBackgroundColor(QColor colour);
+    QColor BackgroundColor() const { return fBackground; }
+    void SetBottomUp(bool bottomUp);
+    bool IsBottomUp() const { return fBottomUp; }
+
+    void AddSublayer(Layer* layer);
+    void RemoveFromSuperlayer();
+    Layer* Superlayer() const { return fSuperlayer; }
+    const std::vector<Layer*>& Sublayers() const { return fSublayers; }
+
+    // A new animation under a key replaces the old one, whose stop callback then runs.
+    void AddAnimation(Animation animation, const std::string& key);
+    const Animation* AnimationForKey(const std::string& key) const;
+    void RemoveAnimation(const std::string& key);
+    void RemoveAllAnimations();
+    bool HasAnimations() const { return !fAnimations.empty(); }
+    std::vector<std::string> AnimationKeys() const;
+
+    LayerState Presentation(double time) const;
+    LayerState Presentation() const { return Presentation(MediaTime()); }
+
+    // The scene item that draws this layer; sublayers' items are its children. Put the root
+    // layer's item into a LayerScene.
+    QGraphicsItem* Item() const;
+
+    // Brings animations up to the time: removes finished ones (stop callbacks posted), posts
+    // start callbacks of those that began, and redraws. Runs on the engine's timer.
+    void Update(double time);
+
+private:
+    struct Keyed {
+        std::string key;
+        Animation animation;
+        bool started = false;
+    };
+    class LayerItem;
+
+    void ModelChanged();
+    void SyncItem(double time);
+    void SyncTree(double time);
+    void Stopped(Keyed keyed, bool finished);
+
+    LayerState fModel;
+    QColor fBackground;
+    ContentsGravity fGravity = ContentsGravity::Resize;
+    bool fBottomUp = false;
+    Layer* fSuperlayer = nullptr;
+    std::vector<Layer*> fSublayers;
+    std::vector<Keyed> fAnimations;
+    std::unique_ptr<LayerItem> fItem;
+};
+
+// Brings every animated layer up to the current media time (the engine's timer does this
+// about sixty times a second, in every run-loop mode).
+void UpdateAnimations();
+// Runs the callbacks already posted (tests).
+void DeliverAnimationCallbacks();
+
+// A scene that gives the layer items back before it dies, so that layers keep owning them.
+class LayerScene : public QGraphicsScene {
+public:
+    using QGraphicsScene::QGraphicsScene;
+    ~LayerScene() override;
+    void AddRootLayer(Layer* layer);
+    void RemoveRootLayer(Layer* layer);
+
+private:
+    std::vector<QPointer<Layer>> fRoots;
+};
+
+// Renders the scene region to an image at the device pixel ratio (offscreen frames, tests,
+// benchmarks), after bringing animations up to the current time.
+QImage RenderScene(QGraphicsScene* scene, QRectF region, double devicePixelRatio = 1);
+
+} // namespace platform

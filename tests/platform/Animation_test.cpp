@@ -1,0 +1,197 @@
+#include "platform/Animation.h"
+#include "platform/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QGraphicsItem>
+
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+Animation Move(QPointF from, QPointF to, double begin, double duration, FillMode fill)
+{
+    Animation a;
+    a.property = LayerProperty::Position;
+    a.values = { from, to };
+    a.beginTime = begin;
+    a.duration = duration;
+    a.fill = fill;
+    return a;
+}
+
+QImage Solid(QColor colour, int w = 4, int h = 4)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+TEST(Animation, PresentedPositionFollowsTheClockAndFillRule)
+{
+    ManualClockScope manual(10);
+    struct Case {
+        FillMode fill;
+        double time;
+        QPointF expected;
+    };
+    // Model position (100, 100); the move runs from (0, 0) to (40, 20) over [11, 13).
+    const std::vector<Case> cases = {
+        { FillMode::None, 10.5, { 100, 100 } },
+        { FillMode::Backwards, 10.5, { 0, 0 } },
+        { FillMode::Backwards, 11.0, { 0, 0 } },
+        { FillMode::Backwards, 11.5, { 10, 5 } },
+        { FillMode::None, 12.0, { 20, 10 } },
+        { FillMode::Forwards, 12.5, { 30, 15 } },
+    };
+    for (const Case& c : cases) {
+        Layer layer;
+        layer.SetPosition({ 100, 100 });
+        layer.AddAnimation(Move({ 0, 0 }, { 40, 20 }, 11, 2, c.fill), "animate");
+        EXPECT_EQ(layer.Presentation(c.time).position, c.expected) << "at " << c.time;
+        EXPECT_EQ(layer.Position(), QPointF(100, 100)) << "the model value stays";
+    }
+}
+
+TEST(Animation, FinishedAnimationIsRemovedAndReportsOnceFromTheEventLoop)
+{
+    ManualClockScope manual(0);
+    Layer layer;
+    std::vector<bool> stops;
+    int starts = 0;
+    Animation a = Move({ 0, 0 }, { 10, 0 }, 1, 1, FillMode::Backwards);
+    a.onStart = [&] { ++starts; };
+    a.onStop = [&](bool finished) { stops.push_back(finished); };
+    layer.AddAnimation(a, "animate");
+
+    manual.Clock().Set(1.5);
+    EXPECT_EQ(starts, 0) << "callbacks wait for the event loop";
+    DeliverAnimationCallbacks();
+    EXPECT_EQ(starts, 1);
+    ASSERT_NE(layer.AnimationForKey("animate"), nullptr);
+
+    manual.Clock().Set(2.0);
+    EXPECT_EQ(layer.AnimationForKey("animate"), nullptr);
+    EXPECT_TRUE(stops.empty());
+    DeliverAnimationCallbacks();
+    manual.Clock().Set(3.0);
+    DeliverAnimationCallbacks();
+    EXPECT_EQ(stops, std::vector<bool> { true });
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(Animation, SameKeyReplacesAndStopsTheOldOneOnce)
+{
+    ManualClockScope manual(0);
+    Layer layer;
+    int oldStops = 0;
+    bool oldFinished = true;
+    Animation first = Move({ 0, 0 }, { 10, 0 }, 0, 1, FillMode::Backwards);
+    first.onStop = [&](bool finished) {
+        ++oldStops;
+        oldFinished = finished;
+    };
+    layer.AddAnimation(first, "animate");
+    layer.AddAnimation(Move({ 0, 0 }, { 0, 50 }, 0, 1, FillMode::Backwards), "animate");
+    layer.AddAnimation(Move({ 0, 0 }, { 0, 60 }, 0, 1, FillMode::Backwards), "other");
+    layer.RemoveAnimation("other");
+    DeliverAnimationCallbacks();
+    manual.Clock().Set(5);
+    DeliverAnimationCallbacks();
+    EXPECT_EQ(oldStops, 1);
+    EXPECT_FALSE(oldFinished);
+    EXPECT_FALSE(layer.HasAnimations());
+}
+
+TEST(Animation, PacedKeyFramesAndContentsCrossFade)
+{
+    ManualClockScope manual(0);
+    Layer layer;
+    Animation squeeze;
+    squeeze.property = LayerProperty::Bounds;
+    squeeze.values = { QRectF(0, 0, 42, 50), QRectF(0, 0, 2, 50), QRectF(0, 0, 42, 50) };
+    squeeze.paced = true;
+    squeeze.beginTime = 1;
+    squeeze.duration = 0.1;
+    squeeze.fill = FillMode::Backwards;
+    layer.AddAnimation(squeeze, "flip");
+    EXPECT_NEAR(layer.Presentation(1.025).bounds.width(), 22, 1e-9);
+    EXPECT_NEAR(layer.Presentation(1.05).bounds.width(), 2, 1e-9);
+    EXPECT_NEAR(layer.Presentation(1.075).bounds.width(), 22, 1e-9);
+
+    const QImage red = Solid(Qt::red), blue = Solid(Qt::blue);
+    layer.SetContents(blue);
+    Animation fade;
+    fade.property = LayerProperty::Contents;
+    fade.values = { red, blue };
+    fade.beginTime = 2;
+    fade.duration = 0.1;
+    fade.fill = FillMode::Backwards;
+    layer.AddAnimation(fade, "fade");
+    EXPECT_EQ(layer.Presentation(1.9).contents, red) << "filled backwards before it begins";
+    const LayerState half = layer.Presentation(2.05);
+    EXPECT_EQ(half.contents, blue);
+    EXPECT_EQ(half.fadeFrom, red);
+    EXPECT_NEAR(half.fadeProgress, 0.5, 1e-9);
+}
+
+TEST(Animation, StopCallbackOfADestroyedLayerSeesANullReference)
+{
+    ManualClockScope manual(0);
+    bool called = false;
+    bool layerGone = false;
+    {
+        auto layer = std::make_unique<Layer>();
+        Animation a = Move({ 0, 0 }, { 1, 1 }, 0, 1, FillMode::None);
+        a.userLayer = layer.get();
+        a.onStop = [&called, &layerGone, weak = a.userLayer](bool) {
+            called = true;
+            layerGone = weak.isNull();
+        };
+        layer->AddAnimation(a, "animate");
+    }
+    DeliverAnimationCallbacks();
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(layerGone);
+}
+
+TEST(Animation, BottomUpRootPlacesSublayersFromItsBottomEdgeAndRenders)
+{
+    ManualClockScope manual(0);
+    LayerScene scene;
+    Layer root;
+    root.SetBottomUp(true);
+    root.SetFrame(QRectF(0, 0, 100, 80));
+    root.SetBackgroundColor(Qt::black);
+    scene.AddRootLayer(&root);
+    Layer sprite;
+    sprite.SetFrame(QRectF(10, 0, 20, 10));
+    sprite.SetContents(Solid(Qt::red, 20, 10));
+    root.AddSublayer(&sprite);
+    EXPECT_EQ(sprite.Item()->pos(), QPointF(10, 70)) << "layer y 0 is the bottom row";
+
+    // Halfway through a move up by 40 the sprite's top edge is 20 pixels higher.
+    sprite.AddAnimation(Move({ 10, 0 }, { 10, 40 }, 0, 1, FillMode::Backwards), "animate");
+    manual.Clock().Set(0.5);
+    const QImage frame = RenderScene(&scene, QRectF(0, 0, 100, 80));
+    EXPECT_EQ(QColor(frame.pixel(15, 55)), QColor(Qt::red));
+    EXPECT_EQ(QColor(frame.pixel(15, 75)), QColor(Qt::black));
+
+    const QImage sharp = RenderScene(&scene, QRectF(0, 0, 100, 80), 2);
+    EXPECT_EQ(sharp.size(), QSize(200, 160)) << "drawn at the device pixel ratio";
+}
+
+TEST(Animation, TimerDrivesAnimationsInsideAModalMode)
+{
+    Layer layer;
+    bool stopped = false;
+    Animation a = Move({ 0, 0 }, { 1, 0 }, MediaTime(), 0.02, FillMode::None);
+    a.onStop = [&](bool finished) { stopped = finished; };
+    layer.AddAnimation(a, "animate");
+    RunLoopModeScope modal(RunLoopMode::ModalPanel);
+    EXPECT_TRUE(WaitUntil([&] { return stopped; }, 5, 2000));
+}
