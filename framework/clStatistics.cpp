@@ -1,0 +1,214 @@
+#include "framework/clStatistics.h"
+
+#include "framework/clGameTable.h"
+#include "framework/clRecordSettings.h"
+#include "framework/clResultsLog.h"
+#include "library/core/clDataFile.h"
+#include "library/core/clPrefKey.h"
+#include "library/ui/clArrayModel.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr u32 kNameSize = 64;
+
+// At most size - 1 bytes, never cutting a character in two.
+std::string CutText(const char* text, u32 size)
+{
+    std::string cut(text);
+    if (cut.size() < size)
+        return cut;
+    u64 length = size - 1;
+    while (length > 0 && (u8(cut[length]) & 0xC0) == 0x80)
+        --length;
+    cut.resize(length);
+    return cut;
+}
+
+// The player's file of that name; never a bare name that would land in the working folder.
+void RemovePlayerFile(const std::string& name, const std::string& player)
+{
+    if (player.empty())
+        return;
+    char path[1024] = {};
+    clDataFile::ResolvePath(path, sizeof path, name.c_str(), player.c_str());
+    if (std::strchr(path, '/'))
+        ::unlink(path);
+}
+
+std::string ClimbAutosaveName(const char* key)
+{
+    std::string name = ResultsLogName(key, true);
+    return name.substr(0, name.size() - std::strlen(".climb")) + ".vozkc";
+}
+
+i32 WholeSeconds(double date)
+{
+    return std::isnan(date) ? 0 : ClampToI32(i64(std::clamp(std::floor(date), -3.0e9, 3.0e9)));
+}
+
+// A game's name never splits the preferences path.
+std::string PathComponent(const std::string& text)
+{
+    std::string component = text;
+    for (char& c : component) {
+        if (c == '\\')
+            c = '/';
+    }
+    return component;
+}
+
+} // namespace
+
+void clStatistics::Load(const char* key, const char* title, bool now)
+{
+    if (!key)
+        return;
+    fName = CutText(title ? title : key, kNameSize);
+    fKey = key;
+    for (clResultHistory& history : fHistories)
+        history.Reset();
+    ReadLogs();
+    WriteKeys(now, now);
+}
+
+void clStatistics::ReadLogs()
+{
+    const std::string player = CurrentRecordSettings().player;
+    std::vector<clResult> results;
+    if (ReadResultsLog(fKey.c_str(), player.c_str(), &results) == clLogRead::kReset)
+        ResetLog();
+    for (clResult& result : results) {
+        result.climb = false;
+        Get(kAll).Add(result, false);
+        Get(kNormal).Add(result, false);
+        Get(result.winnable ? kWinnable : kRandom).Add(result, false);
+    }
+    if (ReadClimbLog(fKey.c_str(), player.c_str(), &results) == clLogRead::kReset) {
+        // The results before the break belong to a climb that is over.
+        ResetClimb();
+        return;
+    }
+    for (clResult& result : results) {
+        result.climb = true;
+        Get(kAll).Add(result, false);
+        Get(kClimb).Add(result, true);
+    }
+}
+
+void clStatistics::AddResult(const char* key, clResult* result)
+{
+    if (!key || !result || result->number == 0)
+        return;
+    const clRecordSettings settings = CurrentRecordSettings();
+    result->climb = settings.climbMode;
+    if (!Get(kAll).Add(*result, false))
+        return;
+    if (settings.climbMode) {
+        Get(kClimb).Add(*result, true);
+    } else {
+        Get(kNormal).Add(*result, false);
+        Get(result->winnable ? kWinnable : kRandom).Add(*result, false);
+    }
+    // A line that cannot be written is lost; the histories and keys still count the game.
+    AppendResultToLog(key, settings.player.c_str(), settings.climbMode, *result);
+    WriteKeys(false, true);
+}
+
+void clStatistics::WriteKeys(bool useNow, bool writeLast) const
+{
+    const std::string player = CurrentRecordSettings().player;
+    if (player.empty() || fName.empty())
+        return;
+    clPrefKey key;
+    const std::string path = "Players\\" + PathComponent(player) + "\\" + PathComponent(fName);
+    if (!key.CreateKey(path.c_str()))
+        return;
+    const clResultHistory& normal = History(kNormal);
+    const clResultHistory& climb = History(kClimb);
+    const clResultHistory& all = History(kAll);
+    key.SetUInt("GamesPlayed", normal.played);
+    key.SetUInt("GamesWon", normal.wins);
+    key.SetInt("AverageScore", normal.averageScore);
+    key.SetInt("BestTime", normal.bestTime);
+    key.SetInt("AverageTime", normal.averageTime);
+    key.SetUInt("ClimbGames", climb.played);
+    key.SetInt("ClimbScore", ClampToI32(climb.totalScore));
+    key.SetInt("ClimbTime", climb.averageTime);
+    if (writeLast && (useNow || all.played > 0))
+        key.SetInt("LastTime", WholeSeconds(useNow ? AbsoluteNow() : all.last.date));
+    key.SetUInt("Victories", all.wins);
+    key.Close();
+}
+
+void clStatistics::ResetLog()
+{
+    Get(kNormal).Reset();
+    Get(kWinnable).Reset();
+    Get(kRandom).Reset();
+    Get(kAll) = History(kClimb);
+    RemovePlayerFile(ResultsLogName(fKey.c_str(), false), CurrentRecordSettings().player);
+    WriteKeys(true, true);
+}
+
+void clStatistics::ResetClimb()
+{
+    Get(kClimb).Reset();
+    Get(kAll) = History(kNormal);
+    const std::string player = CurrentRecordSettings().player;
+    RemovePlayerFile(ResultsLogName(fKey.c_str(), true), player);
+    RemovePlayerFile(ClimbAutosaveName(fKey.c_str()), player);
+    WriteKeys(true, true);
+}
+
+void clStatistics::FillResultList(
+    clResultTable& table, clArrayModel* controller, u32 mode, bool setColumns) const
+{
+    if (!controller)
+        return;
+    table.Clear();
+    if (setColumns) {
+        table.SetColumnWidth("Icon", 30);
+        table.SetColumnWidth("Score", 50);
+        table.SetColumnWidth("Time", 60);
+        table.SetColumnWidth("Game", 100);
+        if (CurrentRecordSettings().dateTime)
+            table.SetColumnWidth("Date", 250);
+        else
+            table.RemoveColumn("Date");
+    }
+    if (mode < kModeCount)
+        History(mode).FillList(table, *controller);
+    else
+        controller->RemoveAllObjects();
+}
+
+std::string clStatistics::StatisticsText(u32 mode) const
+{
+    if (mode >= kModeCount)
+        return {};
+    return History(mode).FormatText(mode == kClimb, CurrentRecordSettings().climbMode);
+}
+
+void RefreshStatisticsKeys()
+{
+    const std::string player = CurrentRecordSettings().player;
+    if (player.empty()
+        || (!clDataFile::Exists("*.log", player.c_str()) && !clDataFile::Exists("*.climb", player.c_str())))
+        return;
+    auto statistics = std::make_unique<clStatistics>();
+    for (const clGameInfo& entry : gGameTable) {
+        if (entry.name.GetText() == nullptr || entry.IsEditor())
+            continue;
+        // Layout entries keep their statistics under the layout's title.
+        if (entry.layoutFile.GetLength() > 0)
+            statistics->Load(entry.name.GetText(), nullptr, false);
+        else
+            statistics->Load(entry.key.GetText(), entry.name.GetText(), false);
+    }
+}

@@ -1,0 +1,54 @@
+#include "framework/clTimer.h"
+
+#include "framework/clRecordSettings.h"
+#include "framework/clResult.h"
+#include "platform/RunLoop.h"
+#include "platform/Timer.h"
+
+clTimer::clTimer() = default;
+
+clTimer::~clTimer()
+{
+    Stop();
+}
+
+void clTimer::Stop()
+{
+    // Destroying the platform timer also drops a tick already queued for it.
+    fTimer.reset();
+}
+
+bool clTimer::Initialize()
+{
+    Stop();
+    fTimer = std::make_unique<platform::Timer>();
+    fTimer->SetModes(platform::DefaultModeOnly);
+    fTimer->SetCallback([this] { Tick(); });
+    fTimer->Start(100, true);
+    tenths = 0;
+    running = false;
+    return true;
+}
+
+void clTimer::Reset()
+{
+    tenths = 0;
+    running = true;
+}
+
+void clTimer::Tick()
+{
+    if (!running)
+        return;
+    if (tenths >= kClockLimit - 1) {
+        running = false;
+        tenths = kClockLimit;
+    } else {
+        ++tenths;
+    }
+    if (tenths >= 0 && CurrentRecordSettings().showTimer) {
+        char text[32];
+        FormatTime(tenths, text, sizeof text);
+        ShowClockText(text);
+    }
+}

@@ -1,0 +1,258 @@
+// Score submission: entry lines, the request body, and the ranks read back from a server on
+// loopback run by the test.
+#include "framework/clRecordSettings.h"
+#include "framework/clScore.h"
+
+#include "library/core/clHttpClient.h"
+#include "library/core/clHttpReply.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Accepts one connection on 127.0.0.1, reads the request and answers with the reply.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::string reply)
+    {
+        fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(fListener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fListener, 1) != 0
+            || ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "loopback server could not listen";
+        fPort = ntohs(address.sin_port);
+        fThread = std::thread([this, reply = std::move(reply)] {
+            pollfd entry { fListener, POLLIN, 0 };
+            if (::poll(&entry, 1, 10000) != 1)
+                return;
+            const int fd = ::accept(fListener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            fRequest = ReadRequest(fd);
+            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(fd);
+        });
+    }
+    ~LoopbackServer()
+    {
+        if (fThread.joinable())
+            fThread.join();
+        ::close(fListener);
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort) + "/submit.php"; }
+    // The body of the request, once the exchange is over.
+    std::string Body()
+    {
+        fThread.join();
+        const u64 end = fRequest.find("\r\n\r\n");
+        return end == std::string::npos ? std::string() : fRequest.substr(end + 4);
+    }
+
+private:
+    static std::string ReadRequest(int fd)
+    {
+        std::string request;
+        char buffer[4096];
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const u64 headerEnd = request.find("\r\n\r\n");
+            if (headerEnd != std::string::npos) {
+                const i64 length = ParseHttpContentLength(request.c_str());
+                if (length >= 0 && request.size() >= headerEnd + 4 + u64(length))
+                    break;
+            }
+            pollfd entry { fd, POLLIN, 0 };
+            if (::poll(&entry, 1, 100) != 1)
+                continue;
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            request.append(buffer, u64(got));
+        }
+        return request;
+    }
+
+    int fListener = -1;
+    u16 fPort = 0;
+    std::thread fThread;
+    std::string fRequest;
+};
+
+std::string Scrambled(const std::string& text)
+{
+    const u32 length = u32(text.size()) + 5;
+    std::string body(length, '\0');
+    clHttpClient::ScrambleBody(text.c_str(), reinterpret_cast<u8*>(body.data()), length);
+    return body;
+}
+
+class clScoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fFirst.SetGame("RudUdize Klondike", clScore::kSolitaire, 77);
+        fFirst.SetCounts(3, 4, 120, 1852);
+        fFirst.SetBest(1234, 144, 900);
+        fSecond.SetGame("Standard", clScore::kClimbMode, 4000000000u);
+        fList.Append(&fFirst);
+        fList.Append(&fSecond);
+    }
+    void TearDown() override { SetRecordSettingsSource(nullptr); }
+
+    void SubmitTo(const std::string& url)
+    {
+        SetRecordSettingsSource([url] {
+            clRecordSettings settings;
+            settings.submissionUrl = url;
+            settings.timeout = 5;
+            return settings;
+        });
+    }
+
+    clScore fFirst;
+    clScore fSecond;
+    clScoreList fList;
+};
+
+} // namespace
+
+TEST(clScore, SettersRefuseWhatTheServerCannotTake)
+{
+    clScore score;
+    EXPECT_FALSE(score.SetGame(nullptr, 0, 1));
+    EXPECT_FALSE(score.SetGame("x", 4, 1));
+    EXPECT_TRUE(score.SetCounts(1, 2, 3, 4));
+    EXPECT_FALSE(score.SetCounts(1, -1, 3, 4));
+    EXPECT_FALSE(score.SetBest(9, 5, -1));
+    EXPECT_EQ(score.losses, 2);
+    EXPECT_EQ(score.bestNumber, 0u);
+
+    struct Rank {
+        i32 rank, count;
+        bool stored;
+    };
+    for (const Rank& r : { Rank { 3, 150, true }, Rank { 0, 10, true }, Rank { 0, 0, false },
+             Rank { 11, 10, false }, Rank { -1, 10, false } }) {
+        clScore ranked;
+        ranked.SetOverallRank(r.rank, r.count);
+        EXPECT_EQ(ranked.overallCount != 0, r.stored) << r.rank << " of " << r.count;
+    }
+    EXPECT_STREQ(ScoreTypeName(3), "Climb Mode");
+    EXPECT_EQ(ScoreTypeName(4), nullptr);
+}
+
+TEST_F(clScoreTest, LinesAndTheRequestBody)
+{
+    char line[256];
+    ASSERT_TRUE(fFirst.FormatLine(line, sizeof line));
+    EXPECT_STREQ(line, "rududizeklondike,0,3,4,120,1852,1234,144,900,77\r\n");
+    EXPECT_FALSE(fFirst.FormatLine(nullptr, 10));
+
+    // However long the key, the line keeps its end within a request line.
+    clScore longKey;
+    longKey.SetGame(std::string(400, 'k').c_str(), 1, 1);
+    ASSERT_TRUE(longKey.FormatLine(line, sizeof line));
+    EXPECT_EQ(std::strlen(line), 255u);
+    EXPECT_EQ(std::string(line).substr(253), "\r\n");
+
+    fFirst.SetOverallRank(5, 9);
+    const std::string body = fList.BuildRequest("Smith, J.", "C:\\Home", "a@b.c");
+    EXPECT_EQ(body,
+        "VOZK 2.8M,Smith\\, J.,C:\\\\Home,a@b.c,"
+        "rududizeklondike,0,3,4,120,1852,1234,144,900,77\r\n"
+        "standard,3,0,0,0,0,0,0,0,4000000000\r\n");
+    EXPECT_EQ(fFirst.overallRank, 0); // preset to 0 of 1
+    EXPECT_EQ(fFirst.overallCount, 1);
+
+    // Cut to 254 characters, never between a backslash and what it escapes.
+    const std::string commas(300, ',');
+    const std::string cut = fList.BuildRequest(commas.c_str(), "", "");
+    std::string pairs;
+    for (int i = 0; i < 127; ++i)
+        pairs += "\\,";
+    EXPECT_EQ(cut.substr(0, cut.find("rududize")), std::string(kScoreAgent) + "," + pairs + ",,,");
+}
+
+TEST_F(clScoreTest, SubmitSendsTheBodyAndReadsTheRanks)
+{
+    LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n3,150,1,150\r\n0,0,5,10\r\n");
+    SubmitTo(server.Url());
+    ASSERT_TRUE(fList.Submit("Ann", "Here", "ann@example.invalid"));
+    EXPECT_EQ(server.Body(),
+        Scrambled("VOZK 2.8M,Ann,Here,ann@example.invalid,"
+                  "rududizeklondike,0,3,4,120,1852,1234,144,900,77\r\n"
+                  "standard,3,0,0,0,0,0,0,0,4000000000\r\n"));
+    EXPECT_EQ(fFirst.overallRank, 3);
+    EXPECT_EQ(fFirst.overallCount, 150);
+    EXPECT_EQ(fFirst.bestRank, 1);
+    EXPECT_EQ(fFirst.bestCount, 150);
+    EXPECT_EQ(fSecond.overallRank, 0); // 0 of 0 breaks the rule: the preset stays
+    EXPECT_EQ(fSecond.overallCount, 1);
+    EXPECT_EQ(fSecond.bestRank, 5);
+    EXPECT_EQ(fSecond.bestCount, 10);
+    EXPECT_EQ(fList.count, 0u);
+    EXPECT_EQ(fList.head, nullptr);
+}
+
+TEST_F(clScoreTest, ShortOrGarbledRepliesFailAndKeepTheList)
+{
+    struct Case {
+        const char* reply;
+        i32 firstRank; // after the exchange
+    };
+    const Case cases[] = {
+        { "", 0 },
+        { "3,150,1,150\r\n", 3 }, // a line short
+        { "3,150,1,150\r\n4,9,1,9", 3 }, // the last line without its end
+        { "3;150,1,150\r\n\r\n", 0 },
+        { "3,150,1\r\n\r\n", 0 },
+        { "three,150,1,150\r\n\r\n", 0 },
+        { "3,150,1,150x\r\n\r\n", 0 },
+        { "99999999999,150,1,150\r\n\r\n", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        LoopbackServer server(std::string("HTTP/1.0 200 OK\r\n\r\n") + c.reply);
+        SubmitTo(server.Url());
+        EXPECT_FALSE(fList.Submit("Ann", "Here", "e"));
+        server.Body();
+        EXPECT_EQ(fList.count, 2u);
+        EXPECT_EQ(fList.head, &fFirst);
+        EXPECT_EQ(fFirst.overallRank, c.firstRank);
+    }
+    // An empty line leaves its entry unranked.
+    LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n\r\n2,3,2,3\r\n");
+    SubmitTo(server.Url());
+    EXPECT_TRUE(fList.Submit("Ann", "Here", "e"));
+    EXPECT_EQ(fFirst.overallRank, 0);
+    EXPECT_EQ(fFirst.overallCount, 1);
+    EXPECT_EQ(fSecond.overallRank, 2);
+}
+
+TEST_F(clScoreTest, NothingIsSentWithoutTextsEntriesOrAServer)
+{
+    SubmitTo("http://scores.tilvora.invalid/submit.php");
+    EXPECT_FALSE(fList.Submit(nullptr, "Here", "e"));
+    EXPECT_FALSE(fList.Submit("Ann", "Here", "e")); // the built-in address never resolves
+    EXPECT_EQ(fList.count, 2u);
+    clScoreList empty;
+    EXPECT_FALSE(empty.Submit("Ann", "Here", "e"));
+}

@@ -1,0 +1,145 @@
+// The game clock: ticks, the limit, the clock pane, and standing still under a modal session.
+#include "framework/clRecordSettings.h"
+#include "framework/clResult.h"
+#include "framework/clTimer.h"
+
+#include "platform/RunLoop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+class clTimerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetRecordSettingsSource([this] {
+            clRecordSettings settings;
+            settings.showTimer = fShowTimer;
+            return settings;
+        });
+        SetClockTextSink([this](const char* text) { fPane = text; });
+    }
+    void TearDown() override
+    {
+        SetRecordSettingsSource(nullptr);
+        SetClockTextSink(nullptr);
+    }
+
+    bool fShowTimer = true;
+    std::optional<std::string> fPane;
+};
+
+// Runs the event loop without entering a wait, so that the current mode stays as it is.
+void SpinEvents(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+TEST_F(clTimerTest, TicksCountStopAtTheLimitAndFeedThePane)
+{
+    struct Case {
+        i32 tenths;
+        bool running;
+        bool showTimer;
+        i32 ticks;
+        i32 expectedTenths;
+        bool expectedRunning;
+        std::optional<std::string> pane;
+    };
+    const Case cases[] = {
+        { 0, true, true, 1, 1, true, "00:00.1" }, { 6014, true, true, 1, 6015, true, "10:01.5" },
+        { 59997, true, true, 1, 59998, true, "99:59.8" }, { 59998, true, true, 1, 59999, false, "99:59.9" },
+        { 59999, true, true, 1, 59999, false, "99:59.9" }, { 59998, true, true, 5, 59999, false, "99:59.9" },
+        { 70000, true, true, 1, 59999, false, "99:59.9" },
+        { 42, false, true, 100, 42, false, std::nullopt }, // paused keeps its count
+        { 42, true, false, 3, 45, true, std::nullopt }, // "showtimer" off: counts, pane untouched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tenths);
+        fShowTimer = c.showTimer;
+        fPane.reset();
+        clTimer clock;
+        clock.tenths = c.tenths;
+        clock.running = c.running;
+        for (i32 i = 0; i < c.ticks; ++i)
+            clock.Tick();
+        EXPECT_EQ(clock.tenths, c.expectedTenths);
+        EXPECT_EQ(clock.running, c.expectedRunning);
+        EXPECT_EQ(fPane, c.pane);
+    }
+}
+
+TEST(FormatTime, TenthsAsMinutesSecondsAndTenth)
+{
+    const std::pair<i32, const char*> cases[] = {
+        { 0, "00:00.0" },
+        { 6015, "10:01.5" },
+        { 59999, "99:59.9" },
+        { 60000, "100:00.0" },
+    };
+    for (const auto& [tenths, text] : cases) {
+        char buffer[32] = "x";
+        FormatTime(tenths, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, text);
+    }
+    char tiny[4] = "abc";
+    FormatTime(6015, tiny, 0);
+    EXPECT_STREQ(tiny, "abc");
+    FormatTime(6015, nullptr, 32);
+}
+
+TEST_F(clTimerTest, InitializeAndResetSetTheStartingState)
+{
+    clTimer clock;
+    clock.tenths = 500;
+    clock.running = true;
+    ASSERT_TRUE(clock.Initialize());
+    EXPECT_EQ(clock.tenths, 0);
+    EXPECT_FALSE(clock.running);
+    clock.tenths = 77;
+    clock.Reset();
+    EXPECT_EQ(clock.tenths, 0);
+    EXPECT_TRUE(clock.running);
+    clock.Pause();
+    EXPECT_FALSE(clock.running);
+    clock.Resume();
+    EXPECT_TRUE(clock.running);
+}
+
+TEST_F(clTimerTest, RunsInTheDefaultModeAndStandsStillUnderAModalSession)
+{
+    clTimer clock;
+    ASSERT_TRUE(clock.Initialize());
+    clock.Reset();
+    platform::RunFor(450);
+    EXPECT_GE(clock.tenths, 2);
+    EXPECT_TRUE(fPane.has_value());
+
+    i32 before = 0;
+    {
+        const platform::RunLoopModeScope modal(platform::RunLoopMode::ModalPanel);
+        before = clock.tenths;
+        SpinEvents(450);
+        EXPECT_EQ(clock.tenths, before);
+    }
+    // Ticks missed under the session are not made up: at most the one late tick.
+    SpinEvents(20);
+    EXPECT_LE(clock.tenths, before + 1);
+
+    // A second Initialize drops the first platform timer: ticks still come one at a time.
+    ASSERT_TRUE(clock.Initialize());
+    clock.Reset();
+    platform::RunFor(250);
+    EXPECT_LE(clock.tenths, 4);
+}
