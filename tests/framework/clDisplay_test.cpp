@@ -1,0 +1,308 @@
+#include "framework/clDisplay.h"
+#include "framework/clSprite.h"
+#include "platform/Animation.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LoadCall {
+    std::string file;
+    u32 index;
+    u32 width;
+    u32 height;
+    bool exact;
+};
+
+// A display over a fake play window, catalogue and tile loader whose sizes each test sets.
+class DisplayTest : public ::testing::Test {
+protected:
+    DisplayTest()
+    {
+        clDisplayHooks hooks;
+        hooks.settings = [this] { return settings; };
+        hooks.setTilesFile = [this](const char* file) { tilesFileSet.push_back(file); };
+        hooks.setBackground = [this](bool current, i64 kind, u32 colour) {
+            (current ? settings.currentKind : settings.savedKind) = kind;
+            (current ? settings.currentColor : settings.savedColor) = colour;
+            ++backgroundChanges;
+        };
+        hooks.setVirtualPlayField = [this](bool on) { settings.virtualPlayField = on; };
+        hooks.currentEntry = [this](std::vector<clTileChunkSize>* out) {
+            *out = chunks;
+            return hasEntry;
+        };
+        hooks.loadTiles = [this](const char* file, u32 index, u32 w, u32 h, bool exact) {
+            loads.push_back({ file, index, w, h, exact });
+            if (failLoads > 0) {
+                --failLoads;
+                return false;
+            }
+            loaded = { i32(w), i32(h), edge, edge, &blank };
+            blank.CreateImage(i32(w) + edge, i32(h) + edge);
+            blank.Fill(0xFFFFFFFF);
+            return true;
+        };
+        hooks.loadedTiles = [this] { return loaded; };
+        hooks.windowContentSize = [this](i32* w, i32* h) {
+            *w = windowWidth;
+            *h = windowHeight;
+            return true;
+        };
+        hooks.scrollContentSize = [this](i32* w, i32* h) {
+            *w = windowWidth;
+            *h = windowHeight;
+            return hasWindow;
+        };
+        hooks.refreshGame = [this] { ++refreshes; };
+        hooks.updateScrollBars = [this] { ++scrollBarUpdates; };
+        display.SetHooks(hooks);
+        settings.virtualPlayField = false;
+    }
+
+    void Start(i32 w, i32 h)
+    {
+        windowWidth = w;
+        windowHeight = h;
+        display.Initialize();
+    }
+
+    clDisplaySettings settings;
+    std::vector<clTileChunkSize> chunks = { { 72, 96, 6, 6 }, { 54, 72, 5, 5 }, { 36, 48, 3, 3 } };
+    bool hasEntry = true;
+    bool hasWindow = true;
+    i32 edge = 6;
+    int failLoads = 0;
+    std::vector<LoadCall> loads;
+    std::vector<std::string> tilesFileSet;
+    clTileMetrics loaded;
+    clImage blank;
+    i32 windowWidth = 0;
+    i32 windowHeight = 0;
+    int backgroundChanges = 0;
+    int refreshes = 0;
+    int scrollBarUpdates = 0;
+    platform::ManualClockScope clock;
+    clDisplay display;
+};
+
+} // namespace
+
+TEST_F(DisplayTest, AutomaticTileSizeFollowsLimitsAndTheWindow)
+{
+    struct Case {
+        u32 minW, maxW, minH, maxH;
+        i32 contentW, contentH;
+        bool window;
+        u32 w, h;
+    };
+    // Board 15 x 8 x 5: 72 x 96 needs more than 1121 x 822 pixels, 45 x 60 more than 701 x 514.
+    const std::vector<Case> cases = {
+        { 0, 0, 0, 0, 1200, 900, true, 72, 96 },
+        { 0, 0, 0, 0, 1121, 900, true, 54, 72 }, // strictly greater is needed
+        { 0, 0, 0, 0, 800, 600, true, 45, 60 },
+        { 0, 0, 0, 0, 100, 100, true, 27, 36 },
+        { 0, 0, 0, 0, 1200, 900, false, 27, 36 },
+        { 60, 60, 80, 80, 300, 300, true, 60, 80 }, // any size, not only those of the list
+        { 54, 54, 36, 96, 1200, 900, true, 72, 96 }, // maximum width not above the minimum
+        { 36, 54, 48, 72, 1200, 900, true, 54, 72 },
+        { 0, 45, 0, 0, 1200, 900, true, 45, 60 },
+    };
+    Start(640, 480);
+    display.SetBoardSize(15, 8, 5, 0);
+    for (const Case& c : cases) {
+        settings.minTileWidth = c.minW;
+        settings.maxTileWidth = c.maxW;
+        settings.minTileHeight = c.minH;
+        settings.maxTileHeight = c.maxH;
+        windowWidth = c.contentW;
+        windowHeight = c.contentH;
+        hasWindow = c.window;
+        u32 w = 72, h = 96;
+        display.ChooseTileSize(&w, &h);
+        EXPECT_EQ(w, c.w) << c.contentW << " limits " << c.minW << "-" << c.maxW;
+        EXPECT_EQ(h, c.h) << c.contentW << " limits " << c.minH << "-" << c.maxH;
+    }
+}
+
+TEST_F(DisplayTest, TileChunkIsTheExactSizeOrTheLargestRescaled)
+{
+    Start(1200, 900);
+    display.SetBoardSize(15, 8, 5, 0);
+    u32 index = 9, w = 0, h = 0;
+    EXPECT_TRUE(display.ChooseTileChunk(&index, &w, &h));
+    EXPECT_EQ(index, 0u);
+
+    settings.minTileWidth = settings.maxTileWidth = 60;
+    settings.minTileHeight = settings.maxTileHeight = 80;
+    chunks = { { 36, 48, 3, 3 }, { 72, 96, 6, 6 }, { 54, 72, 5, 5 } };
+    EXPECT_FALSE(display.ChooseTileChunk(&index, &w, &h));
+    EXPECT_EQ(index, 1u) << "the largest chunk is rescaled";
+    EXPECT_EQ(w, 60u);
+    display.ResetTileSize();
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads.back().index, 1u);
+    EXPECT_EQ(loads.back().width, 60u);
+    EXPECT_FALSE(loads.back().exact);
+
+    chunks = { { 36, 48, 3, 3 }, { 0, 0, 0, 0 }, { 72, 96, 6, 6 } };
+    EXPECT_FALSE(display.ChooseTileChunk(&index, &w, &h)) << "a chunk without a size ends the walk";
+    EXPECT_EQ(index, 0u);
+
+    display.SetTileIndex(2);
+    EXPECT_TRUE(display.ChooseTileChunk(&index, &w, &h));
+    EXPECT_EQ(index, 2u);
+    display.SetTileIndex(7);
+    u32 tw = 72, th = 96;
+    display.ChooseTileSize(&tw, &th);
+    EXPECT_FALSE(display.InIndexMode()) << "an index out of range leaves index mode";
+}
+
+TEST_F(DisplayTest, FieldSizeHasAFloorAndHonoursTheVirtualField)
+{
+    Start(100, 100);
+    u32 w = 0, h = 0;
+    display.GetFieldSize(&w, &h);
+    EXPECT_EQ(w, 320u);
+    EXPECT_EQ(h, 200u);
+
+    settings.forceVirtual = true;
+    display.SetBoardSize(4, 4, 1, 0);
+    struct Case {
+        u32 viewW, viewH, fieldW, fieldH;
+    };
+    for (const Case& c : { Case { 1000, 700, 1000, 700 }, Case { 600, 400, 720, 540 } }) {
+        display.Resize(c.viewW, c.viewH);
+        display.GetFieldSize(&w, &h);
+        EXPECT_EQ(w, c.fieldW);
+        EXPECT_EQ(h, c.fieldH);
+        EXPECT_EQ(display.LayerSize(), clSize(i32(c.fieldW), i32(c.fieldH)));
+    }
+}
+
+TEST_F(DisplayTest, BoardThatFitsNoCandidateGrowsTheFieldAndShowsScrollBars)
+{
+    Start(700, 450);
+    windowWidth = 800;
+    windowHeight = 500;
+    display.SetBoardSize(30, 20, 5, 0);
+    display.UpdateSize();
+    EXPECT_EQ(loaded.width, 27);
+    EXPECT_EQ(loaded.height, 36);
+    EXPECT_EQ(display.LayerSize(), clSize(30 * 27 + 5 * edge, 20 * 36 + 5 * edge));
+    EXPECT_TRUE(settings.virtualPlayField);
+    EXPECT_EQ(scrollBarUpdates, 1);
+    EXPECT_EQ(refreshes, 1);
+
+    EXPECT_FALSE(display.Resize(800, 500)) << "the same size changes nothing";
+    display.UpdateSize();
+    EXPECT_EQ(refreshes, 1);
+
+    const clSize before = display.LayerSize();
+    display.SetBoardSize(0, 20, 5, 0);
+    EXPECT_EQ(display.LayerSize(), before);
+    EXPECT_EQ(display.Columns(), 30u);
+}
+
+TEST_F(DisplayTest, FieldSizesSaturateAtSixteenBits)
+{
+    Start(800, 600);
+    EXPECT_FALSE(display.SetFieldSize(0, 10));
+    EXPECT_TRUE(display.SetFieldSize(40000, 70000));
+    EXPECT_EQ(display.LayerSize(), clSize(32767, 32767));
+    EXPECT_EQ(display.RootLayer()->Bounds().width(), 32767);
+}
+
+TEST_F(DisplayTest, BoardToPixelFormulas)
+{
+    edge = 4;
+    Start(800, 600);
+    display.SetExplicitTileSize(40, 50);
+    display.SetBoardSize(10, 8, 3, 0);
+    display.SetFieldSize(800, 600);
+    ASSERT_EQ(loaded.width, 40);
+    // Board 10 x 40 + 3 x 4 = 412 wide, 8 x 50 + 3 x 4 = 412 high.
+    struct Case {
+        double column, row, level;
+        i32 x, y;
+    };
+    for (const Case& c :
+        { Case { 0, 0, 0, 202, 102 }, Case { 2.5, 1.5, 1, 298, 173 }, Case { 9, 7, 2, 554, 444 } }) {
+        EXPECT_EQ(display.TileX(c.column, c.level), c.x) << c.column;
+        EXPECT_EQ(display.TileY(c.row, c.level), c.y) << c.row;
+    }
+    EXPECT_DOUBLE_EQ(display.ColumnAt(202 + 20), 0.5);
+    EXPECT_DOUBLE_EQ(display.RowAt(102 + 125), 2.5);
+
+    // A board wider than the field stays centred: the halving of -12 rounds towards zero.
+    display.SetFieldSize(400, 600);
+    EXPECT_EQ(display.TileX(0, 0), -6 + 8);
+}
+
+TEST_F(DisplayTest, FailingLoadFallsBackToTheStandardSet)
+{
+    settings.tiles = "broken.tiles";
+    failLoads = 1;
+    Start(800, 600);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(tilesFileSet, std::vector<std::string> { "vozk.tiles" });
+    EXPECT_GT(loaded.width, 0);
+
+    hasEntry = false;
+    EXPECT_FALSE(display.LoadTileSet());
+}
+
+TEST_F(DisplayTest, OverlaysAreBlankSilhouettesInTheirColours)
+{
+    Start(800, 600);
+    ASSERT_NE(display.ShadeImage(0)->pixels, nullptr);
+    EXPECT_EQ(display.ShadeImage(0)->PixelAt(3, 3)[0], 0) << "shade 0 is invisible";
+    EXPECT_EQ(display.ShadeImage(7)->PixelAt(3, 3)[0], 112);
+    EXPECT_EQ(display.ShadeImage(9), display.ShadeImage(7));
+    EXPECT_EQ(display.HighlightImage(9), display.HighlightImage(0));
+
+    display.SetHighlightColor(2, 0x0000FF, 128);
+    const u8* p = display.HighlightImage(2)->PixelAt(1, 1);
+    EXPECT_EQ(p[0], 128);
+    EXPECT_EQ(p[3], 0xFF);
+    display.SetHighlightColor(8, 0xFF0000, 255);
+    EXPECT_EQ(display.HighlightImage(0)->PixelAt(1, 1)[0], 0) << "index 8 is ignored";
+}
+
+TEST_F(DisplayTest, BackgroundFallsBackToTheSavedPictureThenToGreen)
+{
+    QTemporaryDir dir;
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    const QString saved = dir.filePath("saved.png");
+    ASSERT_TRUE(red.save(saved));
+    settings.currentKind = 4;
+    settings.currentImage = dir.filePath("missing.png").toStdString();
+    settings.savedImage = saved.toStdString();
+    Start(64, 48);
+    const u8* p = display.Canvas()->PixelAt(20, 20);
+    EXPECT_EQ(p[1], 0xFF);
+    EXPECT_EQ(p[2], 0);
+    EXPECT_EQ(backgroundChanges, 0);
+
+    settings.savedImage = dir.filePath("gone.png").toStdString();
+    display.Resize(32, 32); // a new canvas, and the saved picture is no longer the one held
+    p = display.Canvas()->PixelAt(5, 5);
+    EXPECT_EQ(settings.currentKind, 1);
+    EXPECT_EQ(settings.currentColor, 0x00FF00u);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 0xFF);
+
+    settings.currentKind = 2;
+    settings.currentColor = 0x0000FF;
+    display.PaintBackground();
+    EXPECT_EQ(display.Canvas()->PixelAt(0, 0)[3], 0xFF) << "the top row has the colour";
+    EXPECT_EQ(display.Canvas()->PixelAt(0, 31)[3], 0) << "the bottom row is black";
+}
