@@ -13,10 +13,6 @@
 #include <optional>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 bool IsWhole(double x)
@@ -34,31 +30,26 @@ double Sinc(double u)
     return std::sin(pu) / pu;
 }
 
-// Two channels of a pixel (alpha and red, or green and blue), summed side by side.
-using ChannelPair = double __attribute__((vector_size(16)));
-using IntegerPair = i32 __attribute__((vector_size(8)));
+// The four channels of a pixel summed side by side; one register with AVX, two without.
+using Pixel = double __attribute__((vector_size(32)));
+using IntegerPixel = i32 __attribute__((vector_size(16)));
 
 // Weighted sums stored as channels: clamped to 0-255, else truncated toward zero; the whole
-// numbers stay doubles for the next pass.
-ChannelPair ToChannels(ChannelPair sum)
+// numbers stay doubles for the next pass. (Vectors go by reference: by value they would change the
+// calling convention between the AVX and the plain builds.)
+inline void ToChannels(const Pixel& sum, Pixel* out)
 {
-#if defined(__SSE2__)
-    // One instruction each for the limits and the two conversions; this runs for every channel.
-    const __m128d limited = _mm_min_pd(_mm_max_pd(sum, _mm_setzero_pd()), _mm_set1_pd(255.0));
-    return _mm_cvtepi32_pd(_mm_cvttpd_epi32(limited));
-#else
-    const ChannelPair low = { 0.0, 0.0 };
-    const ChannelPair high = { 255.0, 255.0 };
-    sum = sum > low ? sum : low;
-    sum = sum < high ? sum : high;
-    return __builtin_convertvector(__builtin_convertvector(sum, IntegerPair), ChannelPair);
-#endif
+    const Pixel low = { 0.0, 0.0, 0.0, 0.0 };
+    const Pixel high = { 255.0, 255.0, 255.0, 255.0 };
+    Pixel limited = sum > low ? sum : low;
+    limited = limited < high ? limited : high;
+    *out = __builtin_convertvector(__builtin_convertvector(limited, IntegerPixel), Pixel);
 }
 
 // Lanczos-3 along one contribution list, where x falls by the same step from one source pixel to
 // the next: the sine of pi x / 3 follows by angle addition and sin(pi x) = s (3 - 4 s^2) from it,
 // so a list costs two sines and two cosines instead of two sines a weight. The values agree with
-// the direct formula to a few units in the last place.
+// the direct formula to within 1e-15.
 class LanczosSteps {
 public:
     LanczosSteps(double x0, double step)
@@ -80,6 +71,9 @@ public:
             return 0.0;
         if (IsWhole(x))
             return x == 0.0 ? 1.0 : 0.0;
+        // Near 0 the stepped sine's rounding is large against x itself: there the direct form.
+        if (std::fabs(x) < 0.5)
+            return Sinc(x) * Sinc(x / 3.0);
         const double s2 = s * s;
         return 3.0 * s2 * (3.0 - 4.0 * s2) / (std::numbers::pi * std::numbers::pi * x * x);
     }
@@ -177,28 +171,31 @@ clContributionTable::clContributionTable(i32 destinationSize, i32 sourceSize, co
 
 namespace {
 
-ChannelPair LoadPair(const double* p)
+inline void LoadPixel(const double* p, Pixel* pixel)
 {
-    ChannelPair pair;
-    std::memcpy(&pair, p, sizeof pair);
-    return pair;
+    std::memcpy(pixel, p, sizeof *pixel);
 }
 
 // A plain loop the compiler turns into vector conversions.
-void ToDoubles(const u8* __restrict in, double* __restrict out, size_t count)
+inline void ToDoubles(const u8* __restrict in, double* __restrict out, size_t count)
 {
     for (size_t k = 0; k < count; ++k)
         out[k] = in[k];
 }
 
+// The two passes are built twice, for processors with and without AVX2; both add and multiply
+// in the same order, so they give the same pixels.
+#define TILVORA_FILTER_CLONES __attribute__((target_clones("avx2", "default")))
+
 // The first pass, several source rows at a time: they share the column lists, and summing them
 // side by side keeps the processor busy while each pixel's sum still runs through its list in
-// order. work receives width x 2 pairs per source row.
-void FilterColumns(const clImage& source, const clContributionTable& columns, ChannelPair* work)
+// order. work receives width pixels per source row.
+TILVORA_FILTER_CLONES void FilterColumns(
+    const clImage& source, const clContributionTable& columns, Pixel* work)
 {
     constexpr i32 kRows = 4;
     const size_t channelsIn = size_t(source.width) * 4;
-    const size_t pairsOut = size_t(columns.Size()) * 2;
+    const size_t pixelsOut = size_t(columns.Size());
     std::vector<double> rows(channelsIn * kRows);
     for (i32 y0 = 0; y0 < source.height; y0 += kRows) {
         const i32 count = std::min(kRows, source.height - y0);
@@ -206,56 +203,69 @@ void FilterColumns(const clImage& source, const clContributionTable& columns, Ch
             ToDoubles(source.PixelAt(0, y0 + std::min(r, count - 1)), rows.data() + size_t(r) * channelsIn,
                 channelsIn);
         for (i32 i = 0; i < columns.Size(); ++i) {
-            ChannelPair ar[kRows] = {}, gb[kRows] = {};
+            // Four separate sums, so that they stay in registers.
+            Pixel s0 = {}, s1 = {}, s2 = {}, s3 = {}, p;
             for (const clContribution* e = columns.begin(i); e != columns.end(i); ++e) {
-                const ChannelPair weight = { e->weight, e->weight };
-                const double* p = rows.data() + size_t(e->pixel) * 4;
-                for (i32 r = 0; r < kRows; ++r) {
-                    ar[r] += weight * LoadPair(p + size_t(r) * channelsIn);
-                    gb[r] += weight * LoadPair(p + size_t(r) * channelsIn + 2);
-                }
+                const double* in = rows.data() + size_t(e->pixel) * 4;
+                LoadPixel(in, &p);
+                s0 += e->weight * p;
+                LoadPixel(in + channelsIn, &p);
+                s1 += e->weight * p;
+                LoadPixel(in + 2 * channelsIn, &p);
+                s2 += e->weight * p;
+                LoadPixel(in + 3 * channelsIn, &p);
+                s3 += e->weight * p;
             }
-            for (i32 r = 0; r < count; ++r) {
-                ChannelPair* out = work + size_t(y0 + r) * pairsOut + size_t(i) * 2;
-                out[0] = ToChannels(ar[r]);
-                out[1] = ToChannels(gb[r]);
-            }
+            Pixel* out = work + size_t(y0) * pixelsOut + size_t(i);
+            const Pixel* sums[kRows] = { &s0, &s1, &s2, &s3 };
+            for (i32 r = 0; r < count; ++r)
+                ToChannels(*sums[r], out + size_t(r) * pixelsOut);
         }
     }
 }
 
-// N pairs of one destination row from the intermediate rows of the list, summed in registers.
-template <size_t N>
-void SumRowBlock(const ChannelPair* work, size_t pairs, size_t first, const clContribution* begin,
-    const clContribution* end, u8* out)
+// Four pixels (or the last one) of one destination row from the intermediate rows of its list.
+inline void SumRowBlock(const Pixel* work, size_t width, size_t first, const clContribution* begin,
+    const clContribution* end, u8* out, bool four)
 {
-    ChannelPair sum[N] = {};
-    for (const clContribution* e = begin; e != end; ++e) {
-        const ChannelPair weight = { e->weight, e->weight };
-        const ChannelPair* in = work + size_t(e->pixel) * pairs + first;
-        for (size_t b = 0; b < N; ++b)
-            sum[b] += weight * in[b];
+    Pixel s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    if (four) {
+        for (const clContribution* e = begin; e != end; ++e) {
+            const Pixel* in = work + size_t(e->pixel) * width + first;
+            s0 += e->weight * in[0];
+            s1 += e->weight * in[1];
+            s2 += e->weight * in[2];
+            s3 += e->weight * in[3];
+        }
+    } else {
+        for (const clContribution* e = begin; e != end; ++e)
+            s0 += e->weight * work[size_t(e->pixel) * width + first];
     }
-    for (size_t b = 0; b < N; ++b) {
-        const ChannelPair channels = ToChannels(sum[b]);
-        out[2 * b] = u8(channels[0]);
-        out[2 * b + 1] = u8(channels[1]);
+    const Pixel* sums[4] = { &s0, &s1, &s2, &s3 };
+    Pixel channels;
+    for (size_t b = 0; b < (four ? 4u : 1u); ++b) {
+        ToChannels(*sums[b], &channels);
+        for (int c = 0; c < 4; ++c)
+            out[4 * b + size_t(c)] = u8(channels[c]);
     }
 }
 
 // The second pass: every destination row from the intermediate rows of its list.
-void FilterRows(const ChannelPair* work, size_t pairs, const clContributionTable& rows, clImage& image)
+TILVORA_FILTER_CLONES void FilterRows(
+    const Pixel* work, const clContributionTable& rows, size_t width, clImage& image)
 {
-    constexpr size_t kBlock = 8;
+    constexpr size_t kBlock = 4;
     for (i32 k = 0; k < rows.Size(); ++k) {
         u8* out = image.PixelAt(0, k);
         size_t first = 0;
-        for (; first + kBlock <= pairs; first += kBlock)
-            SumRowBlock<kBlock>(work, pairs, first, rows.begin(k), rows.end(k), out + 2 * first);
-        for (; first < pairs; first += 2) // a pixel is two pairs
-            SumRowBlock<2>(work, pairs, first, rows.begin(k), rows.end(k), out + 2 * first);
+        for (; first + kBlock <= width; first += kBlock)
+            SumRowBlock(work, width, first, rows.begin(k), rows.end(k), out + 4 * first, true);
+        for (; first < width; ++first)
+            SumRowBlock(work, width, first, rows.begin(k), rows.end(k), out + 4 * first, false);
     }
 }
+
+#undef TILVORA_FILTER_CLONES
 
 } // namespace
 
@@ -270,13 +280,12 @@ void clImage::DrawFiltered(const clImage* source, i32 areaWidth, i32 areaHeight,
     if (!pixels || areaWidth < 2 || areaHeight < 2 || width < areaWidth || height < areaHeight)
         return;
     const clFilter filter = clFilter::FromNumber(filterNumber);
-    const size_t pairs = size_t(areaWidth) * 2;
-    std::unique_ptr<ChannelPair[]> work;
+    std::unique_ptr<Pixel[]> work;
     try {
-        work.reset(new ChannelPair[pairs * size_t(source->height)]); // every element is written
+        work.reset(new Pixel[size_t(areaWidth) * size_t(source->height)]); // every element is written
     } catch (const std::bad_alloc&) {
         throw clException("clImage::CreateImage");
     }
     FilterColumns(*source, clContributionTable(areaWidth, source->width, filter), work.get());
-    FilterRows(work.get(), pairs, clContributionTable(areaHeight, source->height, filter), *this);
+    FilterRows(work.get(), clContributionTable(areaHeight, source->height, filter), size_t(areaWidth), *this);
 }

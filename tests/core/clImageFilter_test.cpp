@@ -170,20 +170,22 @@ TEST(clContributionTable, LanczosWeightsFollowTheFormula)
 {
     // Lanczos-3 weights are stepped along each list; they must stay on the formula's values.
     const clFilter lanczos = clFilter::FromNumber(6);
-    for (const auto& [destination, source] :
-        { std::pair { 54, 72 }, std::pair { 45, 60 }, std::pair { 133, 96 }, std::pair { 7, 300 } }) {
+    // 33 from 45 has a list centred within 1e-15 of a source pixel, where stepping goes wrong.
+    for (const auto& [destination, source] : { std::pair { 54, 72 }, std::pair { 45, 60 },
+             std::pair { 33, 45 }, std::pair { 69, 70 }, std::pair { 133, 96 }, std::pair { 7, 300 } }) {
         const clContributionTable table(destination, source, lanczos);
         const double scale = double(destination) / source;
         const double fscale = scale < 1.0 ? 1.0 / scale : 1.0;
+        const double reach = scale < 1.0 ? 3.0 / scale : 3.0;
         for (i32 i = 0; i < destination; ++i) {
             const double center = i / scale;
-            i64 j = i64(std::ceil(center - 3.0 * fscale));
+            i64 j = i64(std::ceil(center - reach));
             for (const Entry& e : List(table, i)) {
                 EXPECT_NEAR(e.weight, lanczos((center - double(j)) / fscale) / fscale, 1e-12)
                     << destination << " from " << source << ", list " << i << ", pixel " << j;
                 ++j;
             }
-            EXPECT_EQ(j, i64(std::floor(center + 3.0 * fscale)) + 1);
+            EXPECT_EQ(j, i64(std::floor(center + reach)) + 1);
         }
     }
 }
