@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,6 +174,21 @@ TEST(clResultHistory, RepeatIsRefusedAndTheBestRanks)
     EXPECT_EQ(history->best.number, 7u);
     EXPECT_TRUE(history->Add(Make('W', 8, 144, 899), false)); // an equal rank does not replace
     EXPECT_EQ(history->best.number, 7u);
+}
+
+TEST(clResultHistory, SumsOfExtremeResultsDoNotOverflow)
+{
+    constexpr i32 kMax = std::numeric_limits<i32>::max();
+    auto history = std::make_unique<clResultHistory>();
+    auto climb = std::make_unique<clResultHistory>();
+    for (u32 number = 1; number <= 3; ++number) {
+        history->Add(Make(number == 2 ? 'L' : 'W', number, kMax, kMax), false);
+        climb->Add(Make('W', number, kMax, kMax), true);
+    }
+    EXPECT_EQ(history->averageScore, kMax);
+    EXPECT_EQ(history->averageTime, kMax);
+    EXPECT_EQ(climb->averageTime, kMax);
+    EXPECT_NE(climb->FormatText(true, true).find("Total Score: 2147483647\n"), std::string::npos);
 }
 
 TEST(clResultHistory, RingKeepsTheNewest2000AndListsThemNewestFirst)
