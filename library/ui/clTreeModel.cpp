@@ -1,0 +1,257 @@
+#include "library/ui/clTreeModel.h"
+
+#include <QFont>
+
+#include <algorithm>
+
+namespace {
+
+// Deeper content is damaged (a row that holds itself, say): the levels below are left out.
+constexpr int kMaximumDepth = 32;
+
+} // namespace
+
+struct clTreeModel::Node {
+    clRow row;
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+
+    int RowInParent() const
+    {
+        if (!parent)
+            return 0;
+        for (std::size_t i = 0; i < parent->children.size(); ++i) {
+            if (parent->children[i].get() == this)
+                return static_cast<int>(i);
+        }
+        return 0;
+    }
+};
+
+QVariant ChildRowsValue(const clRows& children)
+{
+    QVariantList list;
+    for (const clRow& child : children)
+        list.append(QVariant::fromValue(child));
+    return list;
+}
+
+clRows ChildRowsOf(const QVariantMap& row)
+{
+    clRows children;
+    for (const QVariant& value : row.value(QString::fromLatin1(kTreeChildrenKey)).toList()) {
+        if (value.typeId() == qMetaTypeId<clRow>()) {
+            if (clRow child = value.value<clRow>())
+                children.push_back(std::move(child));
+        }
+    }
+    return children;
+}
+
+clTreeModel::clTreeModel(QObject* parent)
+    : QAbstractItemModel(parent)
+    , fRoot(std::make_unique<Node>())
+{
+}
+
+clTreeModel::~clTreeModel() = default;
+
+void clTreeModel::SetColumns(std::vector<Column> columns)
+{
+    beginResetModel();
+    fColumns = std::move(columns);
+    endResetModel();
+}
+
+int clTreeModel::ColumnIndex(const QString& identifier) const
+{
+    for (std::size_t i = 0; i < fColumns.size(); ++i) {
+        if (fColumns[i].identifier == identifier)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void clTreeModel::Build(Node& node, const clRows& rows, int depth)
+{
+    for (const clRow& row : rows) {
+        // A row that is its own ancestor would never end.
+        bool cycle = false;
+        for (const Node* up = &node; up; up = up->parent)
+            cycle = cycle || up->row == row;
+        if (cycle)
+            continue;
+        auto child = std::make_unique<Node>();
+        child->row = row;
+        child->parent = &node;
+        if (depth < kMaximumDepth)
+            Build(*child, ChildRowsOf(*row), depth + 1);
+        node.children.push_back(std::move(child));
+    }
+}
+
+void clTreeModel::SetContent(clRows rows)
+{
+    beginResetModel();
+    fRoot = std::make_unique<Node>();
+    rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
+    Build(*fRoot, rows, 0);
+    SortChildren(*fRoot);
+    endResetModel();
+}
+
+void clTreeModel::SetSortDescriptors(clSortDescriptors descriptors)
+{
+    fSort = std::move(descriptors);
+}
+
+void clTreeModel::SortChildren(Node& node)
+{
+    if (!fSort.empty()) {
+        std::stable_sort(node.children.begin(), node.children.end(),
+            [this](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                return CompareRows(*a->row, *b->row, fSort) < 0;
+            });
+    }
+    for (std::unique_ptr<Node>& child : node.children)
+        SortChildren(*child);
+}
+
+void clTreeModel::Rearrange()
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<Node*, int>> nodes;
+    for (const QModelIndex& index : before)
+        nodes.emplace_back(NodeOf(index), index.column());
+    SortChildren(*fRoot);
+    QModelIndexList after;
+    for (const auto& [node, column] : nodes)
+        after.append(node ? IndexOfNode(node, column) : QModelIndex());
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+clTreeModel::Node* clTreeModel::NodeOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex clTreeModel::IndexOfNode(const Node* node, int column) const
+{
+    if (!node || node == fRoot.get())
+        return QModelIndex();
+    return createIndex(node->RowInParent(), column, const_cast<Node*>(node));
+}
+
+clRow clTreeModel::RowOf(const QModelIndex& index) const
+{
+    const Node* node = NodeOf(index);
+    return node ? node->row : nullptr;
+}
+
+clIndexPath clTreeModel::PathOf(const QModelIndex& index) const
+{
+    clIndexPath path;
+    for (const Node* node = NodeOf(index); node && node != fRoot.get(); node = node->parent)
+        path.insert(path.begin(), static_cast<u32>(node->RowInParent()));
+    return path;
+}
+
+QModelIndex clTreeModel::IndexOf(const clIndexPath& path) const
+{
+    const Node* node = fRoot.get();
+    for (const u32 step : path) {
+        if (step >= node->children.size())
+            return QModelIndex();
+        node = node->children[step].get();
+    }
+    return IndexOfNode(node);
+}
+
+bool clTreeModel::IsGroup(const QModelIndex& index) const
+{
+    const clRow row = RowOf(index);
+    if (!row)
+        return false;
+    const QVariant leaf = row->value(QString::fromLatin1(kTreeLeafKey));
+    return leaf.isValid() && !leaf.toBool();
+}
+
+QModelIndex clTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const Node* node = parent.isValid() ? NodeOf(parent) : fRoot.get();
+    if (!node || row < 0 || column < 0 || column >= columnCount()
+        || row >= static_cast<int>(node->children.size()))
+        return QModelIndex();
+    return createIndex(row, column, node->children[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex clTreeModel::parent(const QModelIndex& child) const
+{
+    const Node* node = NodeOf(child);
+    return node ? IndexOfNode(node->parent) : QModelIndex();
+}
+
+int clTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    const Node* node = parent.isValid() ? NodeOf(parent) : fRoot.get();
+    return node ? static_cast<int>(node->children.size()) : 0;
+}
+
+int clTreeModel::columnCount(const QModelIndex&) const
+{
+    return std::max<int>(1, static_cast<int>(fColumns.size()));
+}
+
+QVariant clTreeModel::data(const QModelIndex& index, int role) const
+{
+    const clRow row = RowOf(index);
+    if (!row)
+        return QVariant();
+    // A group row spans the outline: its first cell shows the group's icon and name.
+    if (IsGroup(index) && index.column() == 0) {
+        if (role == Qt::DisplayRole)
+            return row->value(QString::fromLatin1(kTreeNameKey));
+        if (role == Qt::DecorationRole)
+            return DecorationOf(row->value(QString::fromLatin1(kTreeIconKey)));
+        if (role == Qt::FontRole) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return QVariant();
+    }
+    if (fColumns.empty())
+        return role == Qt::DisplayRole ? row->value(QString::fromLatin1(kTreeNameKey)) : QVariant();
+    const Column& column = fColumns[static_cast<std::size_t>(index.column())];
+    const QVariant value = row->value(column.key);
+    switch (role) {
+    case Qt::DisplayRole:
+        return DisplayedValue(value, column.transformer);
+    case Qt::DecorationRole:
+        return DecorationOf(value);
+    case Qt::UserRole:
+        return value;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant clTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= static_cast<int>(fColumns.size()))
+        return QVariant();
+    return fColumns[static_cast<std::size_t>(section)].identifier;
+}
+
+void clTreeModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= static_cast<int>(fColumns.size()))
+        return;
+    SetSortDescriptors({ { fColumns[static_cast<std::size_t>(column)].key, order == Qt::AscendingOrder } });
+    Rearrange();
+}

@@ -1,0 +1,74 @@
+// clTreeModel: the tree controller of an outline, an item model over rows of shared
+// dictionaries. A row's "list" holds its child rows and "leaf" = false marks a group. The model
+// makes one node per place a row stands in, so one row can sit in several groups.
+#pragma once
+
+#include "library/core/clTypes.h"
+#include "library/ui/clArrayModel.h"
+#include "library/ui/clTableRow.h"
+
+#include <QAbstractItemModel>
+
+#include <memory>
+#include <vector>
+
+using clIndexPath = std::vector<u32>;
+
+inline constexpr char kTreeChildrenKey[] = "list";
+inline constexpr char kTreeLeafKey[] = "leaf";
+inline constexpr char kTreeNameKey[] = "name";
+inline constexpr char kTreeIconKey[] = "icon";
+
+// The children value a row stores under "list".
+QVariant ChildRowsValue(const clRows& children);
+clRows ChildRowsOf(const QVariantMap& row);
+
+class clTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    using Column = clArrayModel::Column;
+
+    explicit clTreeModel(QObject* parent = nullptr);
+    ~clTreeModel() override;
+
+    void SetColumns(std::vector<Column> columns);
+    const std::vector<Column>& Columns() const { return fColumns; }
+    int ColumnIndex(const QString& identifier) const;
+
+    // The top-level rows; none empties the tree. Arranged at once.
+    void SetContent(clRows rows);
+    void ClearContent() { SetContent({}); }
+
+    void SetSortDescriptors(clSortDescriptors descriptors);
+    const clSortDescriptors& SortDescriptors() const { return fSort; }
+    // Sorts every level again by the descriptors; nodes keep their selection and expansion.
+    void Rearrange();
+
+    // The row a node stands for, or nullptr.
+    clRow RowOf(const QModelIndex& index) const;
+    clIndexPath PathOf(const QModelIndex& index) const;
+    // The node at the path of the arranged tree, or an invalid index.
+    QModelIndex IndexOf(const clIndexPath& path) const;
+    // A group row: its "leaf" is false.
+    bool IsGroup(const QModelIndex& index) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    struct Node;
+
+    Node* NodeOf(const QModelIndex& index) const;
+    QModelIndex IndexOfNode(const Node* node, int column = 0) const;
+    void Build(Node& node, const clRows& rows, int depth);
+    void SortChildren(Node& node);
+
+    std::vector<Column> fColumns;
+    std::unique_ptr<Node> fRoot;
+    clSortDescriptors fSort;
+};

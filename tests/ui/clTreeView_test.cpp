@@ -1,0 +1,215 @@
+// The outline over a tree controller: one row in two groups, expansion, selection reports and
+// their suppression, sorting, clicks, the context menu and the text-cell frames.
+#include "library/ui/clTreeView.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string NameOf(const clRow& row)
+{
+    return row ? row->value("name").toString().toStdString() : "-";
+}
+
+std::string PathText(const clIndexPath& path)
+{
+    std::string text;
+    for (const u32 step : path)
+        text += (text.empty() ? "" : ".") + std::to_string(step);
+    return text;
+}
+
+class RecordingTree : public clTreeView {
+public:
+    void OnClick(const clRow& row, const clIndexPath& path) override
+    {
+        calls.push_back("click " + NameOf(row) + " " + PathText(path));
+    }
+    void OnExpand(const clRow& row, const clIndexPath& path) override
+    {
+        calls.push_back("expand " + NameOf(row) + " " + PathText(path));
+    }
+    void OnCollapse(const clRow& row, const clIndexPath& path) override
+    {
+        calls.push_back("collapse " + NameOf(row) + " " + PathText(path));
+    }
+    void OnSelectionChanged(const clRows& selected) override
+    {
+        std::string names;
+        for (const clRow& row : selected)
+            names += NameOf(row);
+        calls.push_back("selection " + names);
+    }
+    std::vector<std::string> calls;
+};
+
+class TreeViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fView.setProperty("treeController", QStringLiteral("games"));
+        fView.setProperty("columns", QStringLiteral("Icon:icon,Name:name,Games:games"));
+        fView.resize(400, 300);
+        fView.show();
+        ASSERT_TRUE(fTree.Initialize(&fView));
+        fView.setAnimated(false); // clicks land on rows, not on an expansion in flight
+        fAlpha = MakeRow({ { "name", "Alpha" }, { "games", 3 }, { "leaf", true } });
+        fBravo = MakeRow({ { "name", "Bravo" }, { "games", 12 }, { "leaf", true } });
+        const clRow favourites = MakeRow({ { "name", "Favourites" }, { "leaf", false } });
+        (*favourites)["list"] = ChildRowsValue({ fBravo, fAlpha });
+        const clRow matching = MakeRow({ { "name", "Matching" }, { "leaf", false } });
+        (*matching)["list"] = ChildRowsValue({ fAlpha });
+        fTree.SetContent({ favourites, matching });
+    }
+    void TearDown() override { KWBTreeView::SetSelectionReportSuppressor({}); }
+
+    QPoint CentreOf(const clIndexPath& path)
+    {
+        fView.doItemsLayout();
+        auto* model = static_cast<clTreeModel*>(fView.model());
+        return fView.visualRect(model->IndexOf(path)).center();
+    }
+    void Click(const QPoint& at)
+    {
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, fView.viewport()->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(fView.viewport(), &event);
+        }
+    }
+
+    QTreeView fView;
+    RecordingTree fTree;
+    clRow fAlpha;
+    clRow fBravo;
+};
+
+TEST_F(TreeViewTest, OneRowStandsUnderBothGroups)
+{
+    clTreeModel* model = fTree.GetContents();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->objectName(), QStringLiteral("games"));
+    EXPECT_TRUE(model->IsGroup(model->IndexOf({ 0 })));
+    EXPECT_FALSE(model->IsGroup(model->IndexOf({ 0, 0 })));
+    EXPECT_EQ(model->RowOf(model->IndexOf({ 0, 1 })), fAlpha);
+    EXPECT_EQ(model->RowOf(model->IndexOf({ 1, 0 })), fAlpha);
+    EXPECT_FALSE(model->IndexOf({ 1, 1 }).isValid());
+    EXPECT_TRUE(fView.isFirstColumnSpanned(0, QModelIndex())) << "group rows span the outline";
+    EXPECT_EQ(model->data(model->IndexOf({ 0 })).toString(), QStringLiteral("Favourites"));
+}
+
+TEST_F(TreeViewTest, ExpandCollapseAndClicks)
+{
+    fTree.ExpandIndex(0, true);
+    fTree.ExpandIndex(-1, true);
+    fTree.ExpandPath({ 7 }, true);
+    EXPECT_TRUE(fTree.IsIndexExpanded(0));
+    EXPECT_FALSE(fTree.IsIndexExpanded(1));
+    Click(CentreOf({ 0, 1 }));
+    Click(QPoint(10, 290)); // below the last row
+    fTree.ExpandIndex(0, false);
+    EXPECT_EQ(fTree.calls,
+        (std::vector<std::string> {
+            "expand Favourites 0", "selection Alpha", "click Alpha 0.1", "collapse Favourites 0" }));
+
+    fTree.Detach();
+    fTree.calls.clear();
+    fTree.ExpandIndex(1, true);
+    Click(CentreOf({ 1 }));
+    EXPECT_TRUE(fTree.calls.empty()) << "a detached outline forwards nothing";
+}
+
+TEST_F(TreeViewTest, ProgrammaticSelectionReportsOnceUnlessSuppressed)
+{
+    fTree.SelectPath({ 1, 0 });
+    EXPECT_EQ(fTree.calls, (std::vector<std::string> { "selection Alpha" }));
+    EXPECT_FALSE(fTree.IsIndexExpanded(1)) << "selecting a row leaves its group as it was";
+
+    bool finished = true;
+    KWBTreeView::SetSelectionReportSuppressor([&finished] { return finished; });
+    fTree.SelectPath({ 0, 0 });
+    fTree.ExpandIndex(0, true);
+    Click(CentreOf({ 0, 1 }));
+    EXPECT_EQ(fTree.calls.size(), 3u) << "only the expansion and the click came through";
+    EXPECT_EQ(fTree.calls[1], "expand Favourites 0");
+
+    finished = false;
+    fTree.SelectIndex(1);
+    EXPECT_EQ(fTree.calls.back(), "selection Matching");
+}
+
+TEST_F(TreeViewTest, SortingEveryLevelKeepsTheSelection)
+{
+    bool ascending = true;
+    EXPECT_TRUE(fTree.GetSort(&ascending).isNull());
+    char key[8] = "x";
+    EXPECT_FALSE(fTree.GetSort(key, sizeof key, &ascending));
+    EXPECT_STREQ(key, "");
+
+    fTree.SelectPath({ 0, 0 });
+    fTree.SetSort("games", false);
+    fTree.Rearrange();
+    clTreeModel* model = fTree.GetContents();
+    EXPECT_EQ(model->RowOf(model->IndexOf({ 0, 0 })), fBravo);
+    fTree.SetSort("name", true);
+    fTree.Rearrange();
+    EXPECT_EQ(model->RowOf(model->IndexOf({ 0, 0 })), fAlpha);
+    EXPECT_EQ(model->RowOf(fView.selectionModel()->selectedRows().value(0)), fBravo);
+    EXPECT_EQ(fTree.GetSort(&ascending), QStringLiteral("name"));
+    EXPECT_TRUE(ascending);
+
+    fView.sortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(model->RowOf(model->IndexOf({ 0, 0 })), fAlpha);
+    EXPECT_EQ(fTree.GetSort(&ascending), QStringLiteral("games"));
+}
+
+TEST_F(TreeViewTest, ContextMenuSelectsTheRowUnderTheMouse)
+{
+    QMenu menu;
+    fTree.GetTreeView()->SetMenu(&menu);
+    EXPECT_EQ(fTree.GetTreeView()->MenuForPosition(CentreOf({ 1 })), &menu);
+    EXPECT_EQ(fTree.calls, (std::vector<std::string> { "selection Matching" }));
+    EXPECT_EQ(fTree.GetTreeView()->MenuForPosition(QPoint(10, 290)), &menu);
+    EXPECT_EQ(fTree.calls.size(), 1u) << "no row there: the selection stays";
+}
+
+TEST_F(TreeViewTest, ColumnsRowHeightAndTextCellFrames)
+{
+    EXPECT_EQ(fTree.GetColumnIndex("Games"), 2);
+    EXPECT_EQ(fTree.GetColumnWidth("Missing"), -1);
+    fTree.SetColumnWidth("Name", 90);
+    fTree.SetColumnWidth("Name", -5);
+    EXPECT_EQ(fTree.GetColumnWidth("Name"), 90);
+    fTree.MoveColumn("Games", -1);
+    fTree.MoveColumn("Games", 1);
+    EXPECT_EQ(fTree.GetColumnIndex("Games"), 1);
+
+    fTree.SetRowHeight(33);
+    fTree.SetRowHeight(0);
+    EXPECT_EQ(fTree.GetTreeView()->RowHeight(), 33);
+
+    const QRectF tall(0, 100, 50, 33);
+    EXPECT_EQ(KWBTreeView::FrameOfCell("Games", tall), QRectF(0, 108, 50, 20));
+    EXPECT_EQ(KWBTreeView::FrameOfCell("Name", tall), tall);
+    EXPECT_EQ(KWBTreeView::FrameOfCell("Games", QRectF(0, 0, 50, 20)), QRectF(0, 0, 50, 20));
+    EXPECT_EQ(KWBTreeView::FrameOfCell("Games", QRectF(0, 0, 50, 18)), QRectF(0, 1.5, 50, 18));
+}
+
+TEST(TreeModel, ARowThatHoldsItselfEnds)
+{
+    const clRow loop = MakeRow({ { "name", "loop" }, { "leaf", false } });
+    (*loop)["list"] = ChildRowsValue({ loop, MakeRow({ { "name", "child" } }) });
+    clTreeModel model;
+    model.SetContent({ loop, nullptr });
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.rowCount(model.IndexOf({ 0 })), 1);
+}
+
+} // namespace
