@@ -1,6 +1,6 @@
 // Filtered rescaling of a tile set's 46 pictures of 72 x 96, beside Qt's smooth scaling of the
-// same pictures. Each filter's row reports "vs_qt": its time over Qt's time for that size,
-// measured in the same run.
+// same pictures. Each filter's row reports "vs_qt": its time over Qt's time for the same sheet and
+// size, measured round by round in the same run.
 #include "library/core/clImage.h"
 
 #include <QImage>
@@ -80,20 +80,6 @@ void ScaleSheet(const TargetSize& size, u32 filter, std::vector<clImage>& out)
     }
 }
 
-// Qt's time for one sheet at the size: the best of several timed rounds.
-double QtSeconds(const TargetSize& size)
-{
-    using Clock = std::chrono::steady_clock;
-    double best = 1e9;
-    for (int round = 0; round < 15; ++round) {
-        const auto start = Clock::now();
-        for (int k = 0; k < 10; ++k)
-            ScaleSheetWithQt(size);
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / 10);
-    }
-    return best;
-}
-
 void BM_QtSmooth(benchmark::State& state)
 {
     const TargetSize size = kSizes[size_t(state.range(0))];
@@ -101,7 +87,9 @@ void BM_QtSmooth(benchmark::State& state)
         ScaleSheetWithQt(size);
 }
 
-void BM_DrawFiltered(benchmark::State& state, double qtSeconds)
+// Each round scales the sheet with our filter (timed) and then with Qt (timed apart, outside the
+// benchmark's clock), so that both see the same machine load.
+void BM_DrawFiltered(benchmark::State& state)
 {
     const TargetSize size = kSizes[size_t(state.range(0))];
     const u32 filter = u32(state.range(1));
@@ -109,13 +97,19 @@ void BM_DrawFiltered(benchmark::State& state, double qtSeconds)
     for (clImage& image : out)
         image.CreateImage(size.width, size.height);
     using Clock = std::chrono::steady_clock;
-    double seconds = 0;
+    double ours = 0, qt = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         ScaleSheet(size, filter, out);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const auto middle = Clock::now();
+        state.PauseTiming();
+        const auto qtStart = Clock::now();
+        ScaleSheetWithQt(size);
+        qt += std::chrono::duration<double>(Clock::now() - qtStart).count();
+        state.ResumeTiming();
+        ours += std::chrono::duration<double>(middle - start).count();
     }
-    state.counters["vs_qt"] = seconds / double(state.iterations()) / qtSeconds;
+    state.counters["vs_qt"] = ours / qt;
     state.SetLabel(kFilterNames[filter]);
 }
 
@@ -125,10 +119,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     for (size_t s = 0; s < kSizes.size(); ++s) {
-        const double qt = QtSeconds(kSizes[s]);
         benchmark::RegisterBenchmark("QtSmooth", BM_QtSmooth)->Arg(int(s))->Unit(benchmark::kMicrosecond);
         for (int filter = 1; filter <= 7; ++filter)
-            benchmark::RegisterBenchmark("DrawFiltered", BM_DrawFiltered, qt)
+            benchmark::RegisterBenchmark("DrawFiltered", BM_DrawFiltered)
                 ->Args({ int(s), filter })
                 ->Unit(benchmark::kMicrosecond);
     }
