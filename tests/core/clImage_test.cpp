@@ -63,6 +63,7 @@ TEST(clImageView, CopyFromOwnsItsPixels)
     EXPECT_EQ(ArgbAt(copy, 0, 0), 0xFF020107u);
 
     copy.CopyFrom(&parent, clFrame(3, 0, 2, 1)); // invalid: nothing changes
+    copy.CopyFrom(&copy, clFrame(0, 0, 1, 1)); // from itself: it would free what it copies
     EXPECT_EQ(copy.width, 2);
     EXPECT_EQ(ArgbAt(copy, 0, 0), 0xFF020107u);
 }
@@ -80,6 +81,9 @@ TEST(clImageColour, FillAlphaAndColorize)
     EXPECT_EQ(ArgbAt(image, 0, 0), 0x64FF0000u);
     image.Colorize(0x00FF00, 0);
     EXPECT_EQ(ArgbAt(image, 0, 0), 0x0000FF00u);
+    SetArgb(image, 1, 0, 0xC8010203);
+    image.Colorize(0x000000, 400); // 200 x 400 / 255 is held at 255 instead of wrapping
+    EXPECT_EQ(ArgbAt(image, 1, 0), 0xFF000000u);
 }
 
 TEST(clImageColour, RegionFormsAreClippedToTheImage)
