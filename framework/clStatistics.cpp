@@ -69,7 +69,7 @@ void clStatistics::Load(const char* key, const char* title, bool now)
 {
     if (!key)
         return;
-    fName = CutText(title ? title : key, kNameSize);
+    fName = CutText(title && *title ? title : key, kNameSize);
     fKey = key;
     for (clResultHistory& history : fHistories)
         history.Reset();

@@ -134,7 +134,7 @@ TEST_F(clTimerTest, RunsInTheDefaultModeAndStandsStillUnderAModalSession)
         EXPECT_EQ(clock.tenths, before);
     }
     // Ticks missed under the session are not made up: at most the one late tick.
-    SpinEvents(20);
+    QCoreApplication::processEvents();
     EXPECT_LE(clock.tenths, before + 1);
 
     // A second Initialize drops the first platform timer: ticks still come one at a time.
