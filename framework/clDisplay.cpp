@@ -70,6 +70,23 @@ clTileMetrics clDisplay::Tiles() const
     return fHooks.loadedTiles ? fHooks.loadedTiles() : clTileMetrics();
 }
 
+clImage* clDisplay::TilePicture(clTilePicture kind, u32 face) const
+{
+    return fHooks.tilePicture ? fHooks.tilePicture(kind, face) : nullptr;
+}
+
+clImage* clDisplay::SymbolPicture(u32 symbol) const
+{
+    return fHooks.symbolPicture ? fHooks.symbolPicture(symbol) : nullptr;
+}
+
+void clDisplay::WindowContentSize(i32* w, i32* h) const
+{
+    *w = *h = 0;
+    if (fHooks.windowContentSize && !fHooks.windowContentSize(w, h))
+        *w = *h = 0;
+}
+
 bool clDisplay::Initialize()
 {
     i32 w = 0, h = 0;

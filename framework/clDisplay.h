@@ -26,6 +26,9 @@ struct clTileChunkSize {
     i32 dy = 0;
 };
 
+// The pictures of the loaded tile set the tile view draws.
+enum class clTilePicture { Face, RotatedFace, Blank, RotatedBlank, Back, RotatedBack };
+
 // The tile set loaded at the current size, as the display reads it.
 struct clTileMetrics {
     i32 width = 0;
@@ -57,6 +60,8 @@ struct clDisplaySettings {
     std::string savedImage = "vozk.png";
     bool gameListCurrent = false;
     bool virtualPlayField = true;
+    bool animation = true; // "animation"
+    bool blockDrag = true; // "blockdrag"
 };
 
 // What the display needs of the layers above it: the tile-set catalogue and loader, the play
@@ -74,6 +79,10 @@ struct clDisplayHooks {
     std::function<bool(const char* file, u32 index, u32 width, u32 height, bool exact)> loadTiles;
     // The loaded set; width 0 when none is loaded.
     std::function<clTileMetrics()> loadedTiles;
+    // A picture of the loaded set (face is read for the face kinds) and a marker symbol; null
+    // when there is none.
+    std::function<clImage*(clTilePicture kind, u32 face)> tilePicture;
+    std::function<clImage*(u32 symbol)> symbolPicture;
     // Content size of the play window and of its scroll view; false without a play window.
     std::function<bool(i32* width, i32* height)> windowContentSize;
     std::function<bool(i32* width, i32* height)> scrollContentSize;
@@ -90,6 +99,7 @@ public:
     clDisplay& operator=(const clDisplay&) = delete;
 
     void SetHooks(clDisplayHooks hooks) { fHooks = std::move(hooks); }
+    clDisplaySettings Settings() const;
 
     // Throws on failure, with nothing built kept.
     bool Initialize();
@@ -133,6 +143,11 @@ public:
 
     void ScrollBy(i32 dx, i32 dy);
 
+    clImage* TilePicture(clTilePicture kind, u32 face) const;
+    clImage* SymbolPicture(u32 symbol) const;
+    // The play window's content size (0 x 0 without a window).
+    void WindowContentSize(i32* w, i32* h) const;
+
     platform::Layer* RootLayer() const { return fRoot.get(); }
     platform::LayerScene* Scene() const { return fScene.get(); }
     clImage* Canvas() const { return fCanvas.get(); }
@@ -147,7 +162,6 @@ public:
     bool InExplicitMode() const { return fExplicitMode; }
 
 private:
-    clDisplaySettings Settings() const;
     bool CurrentEntry(std::vector<clTileChunkSize>* chunks) const;
     bool ContentSize(i32* w, i32* h) const;
     void ReloadOrFallBack();

@@ -1,6 +1,7 @@
 // The tile record of every game and the questions that game rules ask of a tile face.
 #pragma once
 
+#include "framework/clSprite.h"
 #include "library/core/clTypes.h"
 
 // Faces 0-41 over the 42 pictures of a tile set; 42 draws the blank tile.
@@ -19,8 +20,8 @@ constexpr u32 FaceMatchClass(u32 face)
     return face < kFirstFlower ? face : (face < kFirstSeason ? 34 : 35);
 }
 
-// One tile in play (or an empty slot). Games read and write the flags and overlays directly.
-// The record will own the tile's sprite once the play field exists; until then it is plain data.
+// One tile in play (or an empty slot). Games read and write the flags and overlays directly;
+// the record owns the sprite that shows it on the play field.
 class clTilePiece {
 public:
     clTilePiece() = default;
@@ -67,6 +68,7 @@ public:
     double layer = 0;
     u32 shade = 0;
     u32 highlight = 0;
+    clSprite sprite;
 
 private:
     bool IsFace(u32 f) const { return present && face == f; }
