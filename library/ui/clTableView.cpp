@@ -3,6 +3,7 @@
 #include "library/ui/KWBDialog.h"
 #include "library/ui/clArrayModel.h"
 #include "library/ui/clUiText.h"
+#include "library/ui/clValueTransformer.h"
 #include "platform/Folders.h"
 #include "platform/WindowResources.h"
 
@@ -477,5 +478,5 @@ void clTableView::SetCellDate(clTableCell* cell, double seconds)
         static_cast<qint64>((seconds + static_cast<double>(kReferenceDateOffset)) * 1000.0));
     const QLocale locale;
     cell->text = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(when.time(), QLocale::ShortFormat);
+        + locale.toString(when.time(), ShortTimeFormat(locale));
 }

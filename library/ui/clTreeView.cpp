@@ -4,6 +4,7 @@
 #include "library/ui/clUiText.h"
 #include "platform/WindowResources.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -35,12 +36,21 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyleOptionViewItem moved(option);
         clTreeModel* model = fOwner->contents();
-        if (model && index.column() < static_cast<int>(model->Columns().size()) && !model->IsGroup(index)) {
-            const QString identifier = model->Columns()[static_cast<std::size_t>(index.column())].identifier;
-            moved.rect = FrameOfCell(identifier, QRectF(option.rect)).toRect();
-        }
+        if (!model || index.column() >= static_cast<int>(model->Columns().size()) || model->IsGroup(index))
+            return QStyledItemDelegate::paint(painter, option, index);
+        const QString identifier = model->Columns()[static_cast<std::size_t>(index.column())].identifier;
+        const QRect frame = FrameOfCell(identifier, QRectF(option.rect)).toRect();
+        if (frame == option.rect)
+            return QStyledItemDelegate::paint(painter, option, index);
+        // The row's background and selection fill the whole cell; only the content moves.
+        QStyleOptionViewItem panel(option);
+        initStyleOption(&panel, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
+        QStyleOptionViewItem moved(option);
+        moved.rect = frame.intersected(option.rect);
         QStyledItemDelegate::paint(painter, moved, index);
     }
 
@@ -61,6 +71,8 @@ KWBTreeView::KWBTreeView(QTreeView* view)
     , fView(view)
 {
     view->setItemDelegate(new CellDelegate(this));
+    // Rows are 20 points high, as the text-cell frames expect, unless the program asks for more.
+    SetRowHeight(20);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setAnimated(true);
     connect(view, &QTreeView::clicked, this, &KWBTreeView::MouseClick);

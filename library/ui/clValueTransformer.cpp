@@ -24,6 +24,14 @@ std::optional<QString> TransformValue(const QString& name, const QVariant& value
     return std::nullopt;
 }
 
+QString ShortTimeFormat(const QLocale& locale)
+{
+    // Some locales' short form still carries seconds; the short time style has none.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QStringLiteral(":ss"));
+    return format;
+}
+
 QString DecimalText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -52,6 +60,6 @@ QString ShortDateText(const QVariant& value)
         return QString();
     // One shared formatter, made on first use.
     static const QLocale locale;
-    static const QString format = QStringLiteral("MMM d, yyyy ") + locale.timeFormat(QLocale::ShortFormat);
+    static const QString format = QStringLiteral("MMM d, yyyy ") + ShortTimeFormat(locale);
     return locale.toString(when, format);
 }

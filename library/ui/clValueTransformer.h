@@ -19,5 +19,8 @@ std::optional<QString> TransformValue(const QString& name, const QVariant& value
 
 // The decimal transformer: the integer part of a number ("%d"), 12.7 giving "12".
 QString DecimalText(const QVariant& value);
+class QLocale;
+// The locale's short time form, hours and minutes.
+QString ShortTimeFormat(const QLocale& locale);
 // The date transformer: medium date style with the short time style.
 QString ShortDateText(const QVariant& value);

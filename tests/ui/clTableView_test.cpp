@@ -143,7 +143,9 @@ TEST(TableView, ValueTransformers)
     EXPECT_EQ(DecimalText(QVariant(42)), QStringLiteral("42"));
     EXPECT_EQ(DecimalText(QVariant()), QString());
     EXPECT_EQ(ShortDateText(QVariant()), QString());
-    EXPECT_FALSE(ShortDateText(QDateTime(QDate(2024, 5, 1), QTime(10, 30))).isEmpty());
+    const QString date = ShortDateText(QDateTime(QDate(2024, 5, 1), QTime(10, 30, 45)));
+    EXPECT_TRUE(date.contains(QStringLiteral("2024"))) << date.toStdString();
+    EXPECT_FALSE(date.contains(QStringLiteral("45"))) << "the short time style has no seconds";
     EXPECT_FALSE(TransformValue(QStringLiteral("NoSuchTransformer"), 1).has_value());
 }
 
