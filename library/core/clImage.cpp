@@ -186,6 +186,8 @@ void clImage::SetView(const clImage* parent, i32 x, i32 y, i32 viewWidth, i32 vi
         return;
     if (i64(x) + viewWidth > parent->width || i64(y) + viewHeight > parent->height)
         return;
+    if (parent == this && memory) // a view of its own block would free the pixels it shows
+        return;
     u8* first = parent->PixelAt(x, y);
     const i32 parentRowBytes = parent->rowBytes;
     Clear();

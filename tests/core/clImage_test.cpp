@@ -48,6 +48,11 @@ TEST(clImageView, RefusesRegionsOutsideTheParent)
     view.SetView(&parent, clFrame(1, 1, 2, 2));
     EXPECT_EQ(ArgbAt(view, 1, 1), ArgbAt(parent, 2, 2));
     EXPECT_EQ(view.frame, clFrame(0, 0, 2, 2));
+    view.SetView(&view, 1, 1, 1, 1); // a view may narrow itself
+    EXPECT_EQ(ArgbAt(view, 0, 0), ArgbAt(parent, 2, 2));
+
+    parent.SetView(&parent, 0, 0, 1, 1); // an owner may not: it would free its own pixels
+    EXPECT_EQ(parent.width, 4);
 }
 
 TEST(clImageView, CopyFromOwnsItsPixels)
