@@ -2,15 +2,21 @@
 // the list boxes' selection.
 #include "library/core/clException.h"
 #include "library/ui/clArrayModel.h"
+#include "library/ui/clDialog.h"
 #include "library/ui/clListBox.h"
 #include "library/ui/clTableView.h"
+#include "library/ui/clTreeView.h"
 #include "library/ui/clValueTransformer.h"
+
+#include "support/TestEnvironment.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -256,6 +262,42 @@ TEST(ListBox, ThrowsFromItsConstructorForAWidgetThatIsNoTable)
 {
     QWidget notATable;
     EXPECT_THROW(clListBox box(&notATable), clException);
+}
+
+// A dialog that counts the table selection reports its controller sends.
+class TablesDialog : public clDialog {
+public:
+    void TableSelectionChanged(QObject* sender) override
+    {
+        reports.push_back(sender->objectName().toStdString());
+    }
+    std::vector<std::string> reports;
+};
+
+TEST(TableView, ControllerKeepsHearingTheSelectionOfATableGivenAModel)
+{
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(tilvora::test::FixturePath(QString()));
+    TablesDialog dialog;
+    auto controller = std::make_shared<KWBDialog>();
+    ASSERT_TRUE(dialog.Load(controller, "Tables"));
+    QDir::setCurrent(saved);
+
+    clListBox players;
+    ASSERT_TRUE(players.Initialize(controller->Outlet<QTableView>("players"), controller.get()));
+    players.Add("Ann");
+    players.Add("Bob");
+    ASSERT_TRUE(players.Select("Bob"));
+
+    clTreeView games;
+    ASSERT_TRUE(games.Initialize(controller->Outlet<QTreeView>("games"), controller.get()));
+    EXPECT_EQ(games.GetContents()->objectName(), QStringLiteral("gameTree"));
+    games.SetContent({ MakeRow({ { "name", "Turtle" } }) });
+    games.SelectIndex(0);
+    EXPECT_EQ(dialog.reports, (std::vector<std::string> { "players", "games" })) << "one report each";
+    players.Detach();
+    games.Detach();
+    dialog.Close();
 }
 
 } // namespace
