@@ -1,0 +1,212 @@
+// A scripted play field: the 144 positions of the standard layout with their faces, one tile
+// moved, one flipped and one highlighted, rendered offscreen at chosen clock times. With
+// TILVORA_SCREENSHOT_DIR set the frames are saved as PNG files; under a real display
+// (tests/screenshots/playfield.sh) the same scene also animates in a window on the system clock.
+#include "framework/clDisplay.h"
+#include "framework/clDisplayTiles.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileSetList.h"
+#include "framework/clTileView.h"
+#include "games/matching/clLayoutFile.h"
+#include "platform/Animation.h"
+#include "platform/Folders.h"
+#include "platform/RunLoop.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QGuiApplication>
+
+#include <array>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr i32 kViewWidth = 1000, kViewHeight = 700;
+
+// The display over the shipped tile set, the standard layout's tiles and their view.
+class PlayfieldScene {
+public:
+    PlayfieldScene()
+        : fTiles([this] { return &fEntry; }, "vozk.symbol")
+    {
+        QDir::setCurrent(platform::ResourcesFolder());
+        fEntry.Read("vozk.tiles");
+        clDisplayHooks hooks;
+        hooks.settings = [] { return clDisplaySettings(); };
+        hooks.windowContentSize = [](i32* w, i32* h) {
+            *w = kViewWidth;
+            *h = kViewHeight;
+            return true;
+        };
+        hooks.scrollContentSize = hooks.windowContentSize;
+        fTiles.Install(hooks);
+        gDisplay.SetHooks(hooks);
+        gDisplay.Initialize();
+        gDisplay.AttachLayers();
+    }
+
+    ~PlayfieldScene()
+    {
+        RemoveAllSprites();
+        gDisplay.SetHooks(clDisplayHooks());
+    }
+
+    bool Build()
+    {
+        const QByteArray bytes = tilvora::test::ReadWholeFile("vozk.layout");
+        clLayoutHeader header;
+        std::vector<clLayoutRecord> records;
+        if (!ParseLayoutFile(
+                reinterpret_cast<const u8*>(bytes.constData()), u32(bytes.size()), &header, &records)
+            || records.size() != fPieces.size())
+            return false;
+        double columns = 0, rows = 0, levels = 0;
+        for (const auto& r : records) {
+            columns = std::max(columns, r.where.column + 1);
+            rows = std::max(rows, r.where.row + 1);
+            levels = std::max(levels, r.where.level + 1);
+        }
+        gDisplay.SetBoardSize(u32(std::ceil(columns)), u32(std::ceil(rows)), u32(levels), 0);
+        fView.ShowBackground();
+        for (u32 i = 0; i < fPieces.size(); ++i) {
+            clTilePiece& tile = fPieces[i];
+            tile.present = true;
+            tile.face = i % kFaceCount;
+            tile.column = records[i].where.column;
+            tile.row = records[i].where.row;
+            tile.layer = records[i].where.level;
+            fView.AddTile(tile);
+        }
+        return true;
+    }
+
+    // The last tile is the highest: nothing covers the flip.
+    clTilePiece& Moved() { return fPieces[0]; }
+    clTilePiece& Flipped() { return fPieces[143]; }
+    clTilePiece& Highlighted() { return fPieces[142]; }
+
+    // The flip and the highlight start at once; the move too, since neither advances the clock.
+    void Script()
+    {
+        Flipped().faceDown = true;
+        fView.ShowBack(Flipped());
+        fView.TurnFaceUp(&Flipped());
+        gDisplay.SetHighlightColor(1, 0xFFD700, 160);
+        Highlighted().highlight = 1;
+        fView.RedrawTile(Highlighted());
+        fView.SetOrigin(&Moved(), false);
+        Moved().column = -1.5;
+        Moved().row = 0;
+        Moved().layer = 0;
+        fView.MoveFromOrigin(&Moved(), 50, 8); // 0.8 seconds
+    }
+
+    QImage Frame() const
+    {
+        const clSize size = gDisplay.LayerSize();
+        return platform::RenderScene(gDisplay.Scene(), QRectF(0, 0, size.width, size.height));
+    }
+
+    clTileView& View() { return fView; }
+
+private:
+    clTileSetInfo fEntry;
+    clDisplayTiles fTiles;
+    std::array<clTilePiece, 144> fPieces;
+    clTileView fView;
+};
+
+void Save(const QImage& frame, const char* name)
+{
+    const QString folder = qEnvironmentVariable("TILVORA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        frame.save(QDir(folder).filePath(QString::fromUtf8(name)));
+}
+
+// Centre of a sprite as drawn (the item's scene position plus half its size).
+QPoint Centre(const clSprite& sprite)
+{
+    const QRectF r = sprite.layer->Item()->sceneBoundingRect();
+    return r.center().toPoint();
+}
+
+} // namespace
+
+TEST(PlayfieldScene, ScriptedFramesAtChosenClockTimes)
+{
+    platform::ManualClockScope manual(20);
+    PlayfieldScene scene;
+    ASSERT_TRUE(scene.Build());
+    ASSERT_GT(gDisplay.Tiles().width, 0);
+    manual.Clock().Advance(0.01);
+    const QImage before = scene.Frame();
+    Save(before, "playfield-0-start.png");
+    const QPoint origin = Centre(scene.Moved().sprite);
+
+    const QImage litBefore = scene.Highlighted().sprite.layer->Contents();
+    scene.Script();
+    manual.Clock().Advance(0.05);
+    const QImage flipping = scene.Frame();
+    Save(flipping, "playfield-1-flip-halfway.png");
+    EXPECT_NEAR(scene.Flipped().sprite.layer->Presentation().bounds.width(), 2, 1.5)
+        << "the flipped tile is edge-on half-way";
+
+    manual.Clock().Advance(0.35);
+    const QImage moving = scene.Frame();
+    Save(moving, "playfield-2-moving.png");
+    const QPoint middle = Centre(scene.Moved().sprite);
+
+    manual.Clock().Advance(1.0);
+    const QImage after = scene.Frame();
+    Save(after, "playfield-3-end.png");
+    const QPoint target = Centre(scene.Moved().sprite);
+    EXPECT_FALSE(IsAnyMoveRunning());
+    EXPECT_LT(target.x(), middle.x());
+    EXPECT_LT(middle.x(), origin.x());
+    EXPECT_NE(before.pixel(origin), after.pixel(origin)) << "the moved tile left its place";
+    EXPECT_NE(before.pixel(target), after.pixel(target)) << "it arrived left of the board";
+    const QImage& lit = scene.Highlighted().sprite.layer->Contents();
+    EXPECT_NE(QColor(lit.pixel(lit.width() / 2, 4)), QColor(litBefore.pixel(lit.width() / 2, 4)))
+        << "the highlight lies over the face";
+    const QPoint flipped = Centre(scene.Flipped().sprite);
+    EXPECT_NE(flipping.pixel(flipped), after.pixel(flipped)) << "the back turned to the face";
+}
+
+TEST(PlayfieldScene, AnimatesSmoothlyInARealWindow)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a display: tests/screenshots/playfield.sh runs it under Xvfb";
+    PlayfieldScene scene;
+    ASSERT_TRUE(scene.Build());
+    QGraphicsView view;
+    gDisplay.AttachView(&view);
+    view.resize(kViewWidth, kViewHeight);
+    view.show();
+    platform::RunFor(200);
+
+    scene.Script();
+    std::set<int> positions;
+    QElapsedTimer wall;
+    wall.start();
+    qint64 last = 0, longestGap = 0;
+    int frame = 0;
+    while (IsAnyMoveRunning() && wall.elapsed() < 3000) {
+        platform::RunFor(16);
+        positions.insert(int(scene.Moved().sprite.layer->Item()->pos().x()));
+        longestGap = std::max(longestGap, wall.elapsed() - last);
+        last = wall.elapsed();
+        if (frame++ == 20)
+            Save(view.grab().toImage(), "playfield-window-moving.png");
+    }
+    Save(view.grab().toImage(), "playfield-window-end.png");
+    EXPECT_FALSE(IsAnyMoveRunning());
+    EXPECT_GE(positions.size(), 20u) << "the move was drawn in many steps";
+    EXPECT_LT(longestGap, 100) << "no frame took long";
+    gDisplay.AttachView(nullptr);
+}
