@@ -201,9 +201,11 @@ void KWBToolBar::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!allowsUserCustomization)
         return QToolBar::contextMenuEvent(event);
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("Customize Toolbar…"), this, [this] { RunCustomizationPalette(); });
-    menu.exec(event->globalPos());
+    // A pop-up, not a nested loop: the dialog it opens runs in a modal session of its own.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Customize Toolbar…"), this, [this] { RunCustomizationPalette(); });
+    menu->popup(event->globalPos());
 }
 
 QString KWBToolBar::PreferencesPath() const
