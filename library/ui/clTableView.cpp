@@ -253,6 +253,12 @@ bool clTableView::Initialize(QWidget* view, KWBDialog* controller)
         model->SetColumns(
             clArrayModel::ParseColumns(platform::ResourceText(view, platform::ResourceProperty::Columns)));
         itemView->setModel(model);
+        // A bound table sorts when its header is clicked, as its controller's rows allow;
+        // it starts without a sort, not sorted by its first column.
+        if (auto* grid = qobject_cast<QTableView*>(itemView)) {
+            grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+            grid->setSortingEnabled(true);
+        }
         table->WatchSelection();
     }
     if (fController)
