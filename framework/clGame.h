@@ -1,0 +1,103 @@
+// The base of every object that can be the current game, and the base game that loads the
+// resources all games share.
+#pragma once
+
+#include "library/core/clGeometry.h"
+#include "library/core/clTypes.h"
+
+#include <functional>
+
+// What the base game's bodies need of the layers above this one (the settings, the windows,
+// the display, the interface hub and the layout index). The shell installs them at start-up;
+// a missing one does nothing and answers false or 0.
+struct clGameServices {
+    // Settings: the tile-set catalogue and the player.
+    std::function<void()> scanTileSets;
+    std::function<u32()> tileSetCount;
+    std::function<bool()> hasCurrentTileSet; // an entry is the "tiles" file
+    std::function<void(const char* file)> setTilesFile;
+    std::function<void()> storeNormalTileSet;
+    std::function<void()> findTileSetIndices;
+    std::function<const char*()> playerName;
+    std::function<void()> savePlayer;
+    std::function<void(const char* name)> setPlayer;
+    std::function<bool()> loadPlayer;
+    std::function<void(const char* name)> createPlayer;
+    // The layout index of the matching games.
+    std::function<bool()> buildLayoutIndex;
+    std::function<void()> freeLayoutIndex;
+    // Windows, display, help and launching.
+    std::function<void()> closeSplashScreen;
+    std::function<void(const char* title)> setListWindowTitle;
+    std::function<void()> refreshPlayWindow;
+    std::function<void()> reloadTiles;
+    std::function<void()> paintBackground;
+    std::function<void()> showHelp;
+    std::function<void(const char* name, const char* path)> requestLaunch;
+};
+
+void SetGameServices(clGameServices services);
+const clGameServices& GameServices();
+
+class clGame {
+public:
+    clGame() = default;
+    virtual ~clGame();
+    clGame(const clGame&) = delete;
+    clGame& operator=(const clGame&) = delete;
+
+    // The slots, in their fixed order.
+    virtual bool Initialize();
+    virtual void Terminate();
+    virtual void New() { }
+    virtual void Select() { }
+    virtual void Next() { }
+    virtual void Previous() { }
+    virtual void Restart() { }
+    virtual void Random() { }
+    virtual void Open() { }
+    virtual void Save() { }
+    virtual void Undo() { }
+    virtual void Redo() { }
+    virtual void Snapshot() { }
+    virtual void UndoSnap() { }
+    virtual void BulkUndo() { }
+    virtual void Rules();
+    virtual void Hint() { }
+    virtual void Accept() { }
+    virtual void AutoMove() { }
+    virtual void Shuffle() { }
+    virtual void Pause() { }
+    virtual bool IsPaused() { return false; }
+    virtual void Options() { }
+    virtual void Statistics() { }
+    virtual void ShowDiscards() { }
+    virtual void Favorites() { }
+    virtual void Winnable() { }
+    virtual void GameSaving() { }
+    virtual void AutoPlay() { }
+    virtual void MouseDown(const clPoint*) { }
+    virtual void MouseUp(const clPoint*) { }
+    virtual void RightMouseDown(const clPoint*) { }
+    virtual void MouseMoved(const clPoint*) { }
+    virtual void MouseDragged(const clPoint*) { }
+    virtual void KeyDown(signed char) { }
+    virtual void WindowDidUpdate() { }
+    virtual void HandlePopupList() { }
+    virtual void SelectPlayer(const char* player);
+    virtual void Refresh();
+    virtual void RefreshList() { }
+    virtual bool IsGameList() { return false; }
+    virtual bool LaunchGame(const char*) { return false; }
+    virtual void OpenFile(const char* path);
+    virtual void SetView(u32) { }
+    virtual void Reset() { }
+    virtual void LargeIcons() { }
+    virtual void UpdateTitle();
+
+private:
+    static bool Fail(const char* text);
+};
+
+// The one current game, owned through this pointer; null during start-up and shutdown.
+extern clGame* gCurrentGame;
