@@ -11,6 +11,7 @@
 #include "library/ui/clArrayModel.h"
 
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -211,7 +212,7 @@ TEST(clResultHistory, RingKeepsTheNewest2000AndListsThemNewestFirst)
     EXPECT_EQ(rows.front()->value("game").toUInt(), 2001u);
     EXPECT_EQ(rows.back()->value("game").toUInt(), 2u);
     EXPECT_EQ(rows.front()->value("time").toString(), "00:00.1");
-    EXPECT_TRUE(rows.front()->contains("icon")); // 2001 is a win
+    EXPECT_FALSE(rows.front()->value("icon").value<QImage>().isNull()); // 2001 is a win
     EXPECT_FALSE(rows[1]->contains("icon"));
     EXPECT_TRUE(rows.front()->value("date").toDateTime().isValid());
 }
