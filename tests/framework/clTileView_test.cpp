@@ -4,10 +4,13 @@
 #include "framework/clTilePiece.h"
 #include "library/core/clImage.h"
 #include "platform/Animation.h"
+#include "platform/RunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -315,4 +318,24 @@ TEST_F(TileViewTest, FaceDownTileScattersShowingItsBack)
     EXPECT_GE(to.x(), 0);
     EXPECT_LT(to.x(), 800 - (kW + kEdge));
     EXPECT_EQ(tile.sprite.level, 0);
+}
+
+// While a game waits for its moves, a deferred close or launch may not run: it could delete the
+// game whose operation is on the stack. (Input from the window system is left queued by the
+// wait's loop flags; posted events are not input and pass.)
+TEST_F(TileViewTest, WaitForMovesHoldsDeferredCallsUntilItEnds)
+{
+    clTilePiece tile;
+    Put(tile, 0, 0, 0);
+    view->SetOrigin(&tile, false);
+    tile.column = 3;
+    view->MoveFromOrigin(&tile, 100, 10); // 2 seconds on a clock that stands still
+    bool deferredRan = false;
+    platform::PerformLater([&] { deferredRan = true; });
+    bool deferredDuringWait = true;
+    QTimer::singleShot(200, [&] { deferredDuringWait = deferredRan; });
+    view->WaitForMoves();
+    EXPECT_FALSE(deferredDuringWait);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(deferredRan);
 }
