@@ -6,6 +6,7 @@
 #include "library/core/clDataFile.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
+#include "library/ui/clStaticText.h"
 
 #include <cmath>
 #include <cstring>
@@ -193,6 +194,14 @@ std::string clStatistics::StatisticsText(u32 mode) const
     if (mode >= kModeCount)
         return {};
     return History(mode).FormatText(mode == kClimb, CurrentRecordSettings().climbMode);
+}
+
+void clStatistics::FillStatisticsText(clTextBox* box, u32 mode) const
+{
+    if (!box)
+        return;
+    box->Clear();
+    box->AppendText(StatisticsText(mode).c_str());
 }
 
 void RefreshStatisticsKeys()

@@ -8,6 +8,7 @@
 #include <string>
 
 class clArrayModel;
+class clTextBox;
 
 class clStatistics {
 public:
@@ -38,6 +39,8 @@ public:
     void FillResultList(clResultTable& table, clArrayModel* controller, u32 mode, bool setColumns) const;
     // The statistics text of the mode's history (empty above 4); mode 2 in its climb form.
     std::string StatisticsText(u32 mode) const;
+    // Replaces the box's text by the statistics text; nothing without a box.
+    void FillStatisticsText(clTextBox* box, u32 mode) const;
 
     const clResultHistory& History(u32 mode) const { return fHistories[mode < kModeCount ? mode : kAll]; }
     const std::string& Name() const { return fName; }

@@ -9,9 +9,11 @@
 #include "library/core/clDataFolder.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
+#include "library/ui/clStaticText.h"
 
 #include <QFile>
 #include <QImage>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -395,6 +397,13 @@ TEST_F(clStatisticsTest, ResultListColumnsFollowTheDateSetting)
     fStatistics->FillResultList(untouched, &controller, 5, false);
     EXPECT_TRUE(controller.ArrangedObjects().empty());
     EXPECT_EQ(fStatistics->StatisticsText(5), "");
+
+    QTextEdit field;
+    field.setPlainText("old text");
+    clTextBox box(&field);
+    fStatistics->FillStatisticsText(&box, clStatistics::kNormal);
+    EXPECT_EQ(field.toPlainText().toStdString(), fStatistics->StatisticsText(clStatistics::kNormal));
+    fStatistics->FillStatisticsText(nullptr, clStatistics::kNormal);
 }
 
 TEST_F(clStatisticsTest, RefreshWithoutLogsWritesNothing)
