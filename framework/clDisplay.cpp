@@ -89,11 +89,19 @@ void clDisplay::WindowContentSize(i32* w, i32* h) const
 
 bool clDisplay::Initialize()
 {
+    if (fHooks.setMinimumWindowSize)
+        fHooks.setMinimumWindowSize(688, 432);
     i32 w = 0, h = 0;
     if (fHooks.windowContentSize)
         fHooks.windowContentSize(&w, &h);
     fViewWidth = u32(std::max(w, 0));
     fViewHeight = u32(std::max(h, 0));
+    // A saved frame wins where it is larger: the window opens at it after start-up.
+    i32 savedW = 0, savedH = 0;
+    if (fHooks.savedWindowSize && fHooks.savedWindowSize(&savedW, &savedH)) {
+        fViewWidth = std::max(fViewWidth, u32(std::max(savedW, 0)));
+        fViewHeight = std::max(fViewHeight, u32(std::max(savedH, 0)));
+    }
     fRoot = std::make_unique<platform::Layer>();
     if (!fRoot)
         throw std::runtime_error("[CALayer layer]");

@@ -86,6 +86,9 @@ struct clDisplayHooks {
     // Content size of the play window and of its scroll view; false without a play window.
     std::function<bool(i32* width, i32* height)> windowContentSize;
     std::function<bool(i32* width, i32* height)> scrollContentSize;
+    // The saved play-window frame's size (false when none is saved) and the window's minimum size.
+    std::function<bool(i32* width, i32* height)> savedWindowSize;
+    std::function<void(i32 width, i32 height)> setMinimumWindowSize;
     std::function<void()> refreshGame;
     std::function<void()> updateScrollBars;
     std::function<void()> updateScrollDirections;

@@ -62,6 +62,12 @@ protected:
             return hasWindow;
         };
         hooks.refreshGame = [this] { ++refreshes; };
+        hooks.savedWindowSize = [this](i32* w, i32* h) {
+            *w = savedWidth;
+            *h = savedHeight;
+            return savedWidth > 0;
+        };
+        hooks.setMinimumWindowSize = [this](i32 w, i32 h) { minimumSize = clSize(w, h); };
         hooks.updateScrollBars = [this] { ++scrollBarUpdates; };
         display.SetHooks(hooks);
         settings.virtualPlayField = false;
@@ -88,6 +94,9 @@ protected:
     i32 windowHeight = 0;
     int backgroundChanges = 0;
     int refreshes = 0;
+    i32 savedWidth = 0;
+    i32 savedHeight = 0;
+    clSize minimumSize;
     int scrollBarUpdates = 0;
     platform::ManualClockScope clock;
     clDisplay display;
@@ -209,6 +218,17 @@ TEST_F(DisplayTest, BoardThatFitsNoCandidateGrowsTheFieldAndShowsScrollBars)
     display.SetBoardSize(0, 20, 5, 0);
     EXPECT_EQ(display.LayerSize(), before);
     EXPECT_EQ(display.Columns(), 30u);
+}
+
+TEST_F(DisplayTest, StartUpTakesTheLargerOfWindowAndSavedFrame)
+{
+    savedWidth = 1200;
+    savedHeight = 300;
+    Start(-5, 500);
+    EXPECT_EQ(display.ViewWidth(), 1200u);
+    EXPECT_EQ(display.ViewHeight(), 500u);
+    EXPECT_EQ(minimumSize, clSize(688, 432));
+    EXPECT_EQ(display.Canvas()->width, 1200);
 }
 
 TEST_F(DisplayTest, FieldSizesSaturateAtSixteenBits)
