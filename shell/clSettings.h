@@ -2,6 +2,7 @@
 // flags the shell and the games share; loaded from and saved to the preferences store.
 #pragma once
 
+#include "framework/clTileSetList.h"
 #include "library/core/clGeometry.h"
 #include "library/core/clTypes.h"
 
@@ -76,6 +77,30 @@ public:
     void SetScoreEmail(const char* text);
     void SetTilesFile(const char* file);
     const char* GetTilesFile() const { return tiles; }
+
+    // The tile-set catalogue (clSettingsTileSets.cpp). Files compare without regard to case.
+    void ScanTileSets();
+    void FindTileSetIndices();
+    u32 GetTileSetCount() const { return tileSets.Count(); }
+    clTileSetInfo* GetTileSet(u32 index) const { return tileSets.Entry(index); }
+    clTileSetInfo* GetCurrentTileSet() const;
+    clTileSetInfo* GetNormalTileSet() const { return tileSets.Entry(normalIndex); }
+    clTileSetInfo* GetAbstractTileSet() const { return tileSets.Entry(abstractIndex); }
+    void SetTilesByDescription(const char* description);
+    const char* GetTilesDescription() const;
+    void StoreNormalTileSet();
+    void StoreAbstractTileSet();
+    // "tiles" := the normal (or abstract) set, then the selector shows it (the interface's tile-set
+    // choice, the display's reload and the legend's redraw, installed by the shell).
+    void UseNormalTileSet();
+    void UseAbstractTileSet();
+    void SetTileSetSelector(std::function<void(u32 index)> selector)
+    {
+        fTileSetSelector = std::move(selector);
+    }
+    void BuildTileSetMenu();
+    void UpdateTileMenus(bool abstract);
+    void FillTileSetPopup(clPopupList* popup, bool abstract) const;
 
     void SetMainWindowFrame(const clRect& frame) { listWindowFrame = frame; }
     void SetGameWindowFrame(const clRect& frame) { playWindowFrame = frame; }
@@ -175,7 +200,7 @@ public:
     bool autoPlay = true;
     bool gameShading = true;
     bool quick = false;
-    // The tile-set list and its operations come with the tile-set catalogue.
+    clTileSetList tileSets;
     u32 normalIndex = 0;
     u32 abstractIndex = 0;
     char layoutName[1024] = "Standard";
@@ -184,6 +209,7 @@ public:
 
 private:
     NameAsker fNameAsker;
+    std::function<void(u32 index)> fTileSetSelector;
 };
 
 extern clSettings gSettings;
