@@ -39,6 +39,19 @@ void ReadNumbers(clChunk& chunk, i32* values, u32 n, const char* failure)
             throw clException(failure);
 }
 
+// A description cut at its bound keeps whole UTF-8 characters only.
+size_t WholeCharacters(const char* text, size_t length)
+{
+    size_t start = length;
+    while (start > 0 && (u8(text[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return length;
+    const u8 lead = u8(text[start - 1]);
+    const size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length - (start - 1) >= needed ? length : start - 1;
+}
+
 template <typename Fit> bool SheetFits(clChunk& chunk, Fit fit)
 {
     u8 bitmap[clBitmapHeader::kHeaderSize];
@@ -140,7 +153,8 @@ void clTileSetInfo::ReadDescription(clChunk& chunk, const char* filePath)
         if (!chunk.ReadData(bounded.get(), wanted))
             throw clException("clChunk::AllocChunk");
         const char* end = static_cast<const char*>(std::memchr(bounded.get(), 0, wanted));
-        block = CopyText(bounded.get(), end ? size_t(end - bounded.get()) : wanted);
+        block = CopyText(
+            bounded.get(), end ? size_t(end - bounded.get()) : WholeCharacters(bounded.get(), wanted));
         text = block.get();
         length = std::strlen(text);
     }

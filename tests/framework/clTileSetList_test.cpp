@@ -106,6 +106,12 @@ TEST_F(TileSetListTest, ALongDescriptionIsCut)
     clTileSetInfo info;
     ASSERT_TRUE(info.Read(Path("long.tiles").c_str()));
     EXPECT_EQ(std::string(info.description.get()).size(), clTileSetInfo::kMaxDescription);
+
+    // Cut at a character boundary: 254 bytes and then a two-byte character.
+    file.description = std::string(254, 'x') + "\xC3\xA9tail";
+    ASSERT_TRUE(file.Write(Path("long.tiles")));
+    ASSERT_TRUE(info.Read(Path("long.tiles").c_str()));
+    EXPECT_EQ(std::string(info.description.get()), std::string(254, 'x'));
 }
 
 // Every damaged file is refused and leaves the entry empty.
