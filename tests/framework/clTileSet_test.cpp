@@ -7,6 +7,7 @@
 #include "library/core/clFolder.h"
 #include "platform/Folders.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,6 +139,18 @@ TEST_F(TileSetTest, FailuresKeepOrDropThePictures)
     EXPECT_FALSE(set.Load(nullptr, 0));
     EXPECT_FALSE(set.Load((dir.path() + "/missing.tiles").toUtf8().constData(), 0));
     EXPECT_EQ(set.count, 43u);
+}
+
+TEST_F(TileSetTest, LoadingTheSameFileAndIndexAgainReadsNothing)
+{
+    const std::string path = Write("a.tiles", { TileChunk {} });
+    clTileSet set;
+    ASSERT_TRUE(set.Load(path.c_str(), 0));
+    clImage* first = set.TileImage(0);
+    QFile::resize(QString::fromStdString(path), 10);
+    EXPECT_TRUE(set.Load(path.c_str(), 0));
+    EXPECT_EQ(set.TileImage(0), first);
+    EXPECT_FALSE(set.Load(path.c_str(), 1));
 }
 
 TEST_F(TileSetTest, RefusesChunksThatDoNotFitTheirSheet)
