@@ -6,13 +6,15 @@
 #include "library/core/clImage.h"
 #include "library/core/clTypes.h"
 
+#include <QGraphicsView>
+#include <QPointer>
+
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QGraphicsView;
 namespace platform {
 class Layer;
 class LayerScene;
@@ -179,7 +181,8 @@ private:
     std::unique_ptr<platform::LayerScene> fScene;
     std::unique_ptr<platform::Layer> fRoot;
     std::unique_ptr<platform::Layer> fHost;
-    QGraphicsView* fView = nullptr;
+    // The window may close before the display goes: a weak reference.
+    QPointer<QGraphicsView> fView;
     clSize fLayerSize;
     std::unique_ptr<clImage> fCanvas;
     std::unique_ptr<clImage> fPicture;

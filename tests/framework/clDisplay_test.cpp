@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGraphicsView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <string>
@@ -325,4 +327,28 @@ TEST_F(DisplayTest, BackgroundFallsBackToTheSavedPictureThenToGreen)
     display.PaintBackground();
     EXPECT_EQ(display.Canvas()->PixelAt(0, 0)[3], 0xFF) << "the top row has the colour";
     EXPECT_EQ(display.Canvas()->PixelAt(0, 31)[3], 0) << "the bottom row is black";
+}
+
+TEST_F(DisplayTest, ScrollingStaysInsideTheField)
+{
+    Start(800, 600);
+    QGraphicsView view;
+    view.resize(800, 600);
+    display.AttachView(&view);
+    display.AttachLayers();
+    display.SetFieldSize(2000, 1500);
+    view.show();
+    const i32 contentW = view.viewport()->width(), contentH = view.viewport()->height();
+    windowWidth = contentW;
+    windowHeight = contentH;
+    struct Case {
+        i32 dx, dy, x, y;
+    };
+    for (const Case& c : { Case { 100, 50, 100, 50 }, Case { -500, 20, 0, 70 },
+             Case { 5000, 5000, 2000 - 2 - contentW, 1500 - 1 - contentH } }) {
+        display.ScrollBy(c.dx, c.dy);
+        EXPECT_EQ(view.horizontalScrollBar()->value(), c.x) << c.dx;
+        EXPECT_EQ(view.verticalScrollBar()->value(), c.y) << c.dy;
+    }
+    display.AttachView(nullptr);
 }
