@@ -2,6 +2,8 @@
 #include "library/core/clHttpClient.h"
 #include "library/core/clHttpReply.h"
 
+#include "support/LoopbackServer.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -19,96 +21,13 @@
 
 namespace {
 
+using tilvora::test::LoopbackServer;
+using tilvora::test::ReadHttpRequest;
+using tilvora::test::ReplyWith;
+using tilvora::test::SendBytes;
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Accepts one connection on 127.0.0.1 and hands it to the handler on a thread of its own.
-class LoopbackServer {
-public:
-    using Handler = std::function<void(int fd)>;
-
-    explicit LoopbackServer(Handler handler)
-    {
-        fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(fListener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fListener, 1) != 0
-            || ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            ADD_FAILURE() << "loopback server could not listen";
-        fPort = ntohs(address.sin_port);
-        fThread = std::thread([this, handler = std::move(handler)] {
-            pollfd entry { fListener, POLLIN, 0 };
-            if (::poll(&entry, 1, 10000) != 1)
-                return;
-            const int fd = ::accept(fListener, nullptr, nullptr);
-            if (fd < 0)
-                return;
-            handler(fd);
-            ::close(fd);
-        });
-    }
-    ~LoopbackServer()
-    {
-        fThread.join();
-        ::close(fListener);
-    }
-
-    std::string Url(const char* path = "/submit") const
-    {
-        return "http://127.0.0.1:" + std::to_string(fPort) + path;
-    }
-
-private:
-    int fListener = -1;
-    u16 fPort = 0;
-    std::thread fThread;
-};
-
-// Reads one request: the header and as many body bytes as it announces.
-std::string ReadRequest(int fd)
-{
-    std::string request;
-    char buffer[4096];
-    const auto deadline = Clock::now() + 5s;
-    while (Clock::now() < deadline) {
-        const u64 headerEnd = request.find("\r\n\r\n");
-        if (headerEnd != std::string::npos) {
-            const i64 length = ParseHttpContentLength(request.c_str());
-            if (length >= 0 && request.size() >= headerEnd + 4 + u64(length))
-                break;
-        }
-        pollfd entry { fd, POLLIN, 0 };
-        if (::poll(&entry, 1, 100) != 1)
-            continue;
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            break;
-        request.append(buffer, u64(got));
-    }
-    return request;
-}
-
-void SendBytes(int fd, const std::string& bytes)
-{
-    u64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return;
-        done += u64(sent);
-    }
-}
-
-// Answers every request with the reply bytes in one write.
-LoopbackServer::Handler Reply(std::string reply)
-{
-    return [reply = std::move(reply)](int fd) {
-        ReadRequest(fd);
-        SendBytes(fd, reply);
-    };
-}
 
 std::string Scrambled(const char* text)
 {
@@ -183,7 +102,7 @@ TEST(clHttpClient, PostSendsExactRequestAndReadsReply)
 {
     std::string request;
     LoopbackServer server([&request](int fd) {
-        request = ReadRequest(fd);
+        request = ReadHttpRequest(fd);
         SendBytes(fd, "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nrank=12\n");
     });
     clHttpClient client;
@@ -233,7 +152,7 @@ TEST(clHttpClient, RepliesByStatusAndShape)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopbackServer server(Reply(c.reply));
+        LoopbackServer server(ReplyWith(c.reply));
         clHttpClient client;
         client.SetTimeout(5);
         EXPECT_EQ(client.Post(server.Url().c_str(), "x", nullptr), c.ok);
@@ -253,12 +172,12 @@ TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
     const Case cases[] = {
         { "silent server",
             [](int fd) {
-                ReadRequest(fd);
+                ReadHttpRequest(fd);
                 std::this_thread::sleep_for(1500ms);
             } },
         { "header trickled byte by byte",
             [](int fd) {
-                ReadRequest(fd);
+                ReadHttpRequest(fd);
                 for (char c : std::string("HTTP/1.0 200 OK\r\n\r\n")) {
                     if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1)
                         return;
@@ -267,7 +186,7 @@ TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
             } },
         { "header without end",
             [](int fd) {
-                ReadRequest(fd);
+                ReadHttpRequest(fd);
                 SendBytes(fd, "HTTP/1.0 200 OK\r\n");
                 const std::string line = "X-Filler: " + std::string(100, 'f') + "\r\n";
                 for (int i = 0; i < 1000; ++i)
@@ -275,7 +194,7 @@ TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
             } },
         { "body trickled past the time-out",
             [](int fd) {
-                ReadRequest(fd);
+                ReadHttpRequest(fd);
                 SendBytes(fd, "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n");
                 for (int i = 0; i < 30; ++i) {
                     if (::send(fd, "b", 1, MSG_NOSIGNAL) != 1)

@@ -4,97 +4,19 @@
 #include "framework/clScore.h"
 
 #include "library/core/clHttpClient.h"
-#include "library/core/clHttpReply.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// Accepts one connection on 127.0.0.1, reads the request and answers with the reply.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(std::string reply)
-    {
-        fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(fListener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fListener, 1) != 0
-            || ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            ADD_FAILURE() << "loopback server could not listen";
-        fPort = ntohs(address.sin_port);
-        fThread = std::thread([this, reply = std::move(reply)] {
-            pollfd entry { fListener, POLLIN, 0 };
-            if (::poll(&entry, 1, 10000) != 1)
-                return;
-            const int fd = ::accept(fListener, nullptr, nullptr);
-            if (fd < 0)
-                return;
-            fRequest = ReadRequest(fd);
-            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-            ::close(fd);
-        });
-    }
-    ~LoopbackServer()
-    {
-        if (fThread.joinable())
-            fThread.join();
-        ::close(fListener);
-    }
-
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort) + "/submit.php"; }
-    // The body of the request, once the exchange is over.
-    std::string Body()
-    {
-        fThread.join();
-        const u64 end = fRequest.find("\r\n\r\n");
-        return end == std::string::npos ? std::string() : fRequest.substr(end + 4);
-    }
-
-private:
-    static std::string ReadRequest(int fd)
-    {
-        std::string request;
-        char buffer[4096];
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const u64 headerEnd = request.find("\r\n\r\n");
-            if (headerEnd != std::string::npos) {
-                const i64 length = ParseHttpContentLength(request.c_str());
-                if (length >= 0 && request.size() >= headerEnd + 4 + u64(length))
-                    break;
-            }
-            pollfd entry { fd, POLLIN, 0 };
-            if (::poll(&entry, 1, 100) != 1)
-                continue;
-            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            request.append(buffer, u64(got));
-        }
-        return request;
-    }
-
-    int fListener = -1;
-    u16 fPort = 0;
-    std::thread fThread;
-    std::string fRequest;
-};
+using tilvora::test::HttpBody;
+using tilvora::test::LoopbackServer;
+using tilvora::test::RecordAndReply;
+using tilvora::test::ReplyWith;
 
 std::string Scrambled(const std::string& text)
 {
@@ -193,10 +115,12 @@ TEST_F(clScoreTest, LinesAndTheRequestBody)
 
 TEST_F(clScoreTest, SubmitSendsTheBodyAndReadsTheRanks)
 {
-    LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n3,150,1,150\r\n0,0,5,10\r\n");
-    SubmitTo(server.Url());
+    std::string request;
+    LoopbackServer server(RecordAndReply(request, "HTTP/1.0 200 OK\r\n\r\n3,150,1,150\r\n0,0,5,10\r\n"));
+    SubmitTo(server.Url("/submit.php"));
     ASSERT_TRUE(fList.Submit("Ann", "Here", "ann@example.invalid"));
-    EXPECT_EQ(server.Body(),
+    server.Wait();
+    EXPECT_EQ(HttpBody(request),
         Scrambled("VOZK 2.8M,Ann,Here,ann@example.invalid,"
                   "rududizeklondike,0,3,4,120,1852,1234,144,900,77\r\n"
                   "standard,3,0,0,0,0,0,0,0,4000000000\r\n"));
@@ -230,17 +154,17 @@ TEST_F(clScoreTest, ShortOrGarbledRepliesFailAndKeepTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        LoopbackServer server(std::string("HTTP/1.0 200 OK\r\n\r\n") + c.reply);
-        SubmitTo(server.Url());
+        LoopbackServer server(ReplyWith(std::string("HTTP/1.0 200 OK\r\n\r\n") + c.reply));
+        SubmitTo(server.Url("/submit.php"));
         EXPECT_FALSE(fList.Submit("Ann", "Here", "e"));
-        server.Body();
+        server.Wait();
         EXPECT_EQ(fList.count, 2u);
         EXPECT_EQ(fList.head, &fFirst);
         EXPECT_EQ(fFirst.overallRank, c.firstRank);
     }
     // An empty line leaves its entry unranked.
-    LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n\r\n2,3,2,3\r\n");
-    SubmitTo(server.Url());
+    LoopbackServer server(ReplyWith("HTTP/1.0 200 OK\r\n\r\n\r\n2,3,2,3\r\n"));
+    SubmitTo(server.Url("/submit.php"));
     EXPECT_TRUE(fList.Submit("Ann", "Here", "e"));
     EXPECT_EQ(fFirst.overallRank, 0);
     EXPECT_EQ(fFirst.overallCount, 1);
