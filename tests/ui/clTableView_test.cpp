@@ -155,6 +155,25 @@ TEST(TableView, ValueTransformers)
     EXPECT_FALSE(TransformValue(QStringLiteral("NoSuchTransformer"), 1).has_value());
 }
 
+TEST(TableView, CellsTakeTextPicturesAndDates)
+{
+    clTableCell cell;
+    clTableView::SetCellText(&cell, "\xff");
+    EXPECT_TRUE(cell.text.isEmpty()) << "not UTF-8";
+    clTableView::SetCellImage(&cell, "../ui/Basic");
+    clTableView::SetCellImage(&cell, "no-such-picture");
+    EXPECT_TRUE(cell.image.isNull());
+    clTableView::SetCellImage(&cell, "victory");
+    EXPECT_FALSE(cell.image.isNull()) << "the application's picture of that name";
+
+    // 200 days after the reference date: the middle of July 2001.
+    clTableView::SetCellDate(&cell, 200.0 * 86400.0);
+    EXPECT_TRUE(cell.text.contains(QStringLiteral("01"))) << cell.text.toStdString();
+    const QString before = cell.text;
+    clTableView::SetCellDate(&cell, 1.0e300);
+    EXPECT_EQ(cell.text, before) << "a date beyond any calendar changes nothing";
+}
+
 // A data source of three rows that records what the view tells it.
 class RecordingTable : public clTableView {
 public:
