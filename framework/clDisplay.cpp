@@ -65,9 +65,26 @@ bool clDisplay::ContentSize(i32* w, i32* h) const
     return fHooks.scrollContentSize && fHooks.scrollContentSize(w, h);
 }
 
+// The loaded pictures hold pixel-ratio times the pixels of the sizes here, in points.
 clTileMetrics clDisplay::Tiles() const
 {
-    return fHooks.loadedTiles ? fHooks.loadedTiles() : clTileMetrics();
+    clTileMetrics t = fHooks.loadedTiles ? fHooks.loadedTiles() : clTileMetrics();
+    const i32 r = i32(fPixelRatio);
+    t.width /= r;
+    t.height /= r;
+    t.dx /= r;
+    t.dy /= r;
+    return t;
+}
+
+void clDisplay::SetPixelRatio(double ratio)
+{
+    const u32 wanted = u32(std::clamp<long>(std::lround(ratio), 1, 4));
+    if (wanted == fPixelRatio)
+        return;
+    fPixelRatio = wanted;
+    SetSpritePixelRatio(i32(wanted));
+    ReloadTiles();
 }
 
 clImage* clDisplay::TilePicture(clTilePicture kind, u32 face) const
@@ -141,6 +158,7 @@ void clDisplay::AttachView(QGraphicsView* view)
     // The tiles are pixel pictures: drawn at whole pixels they stay sharp at any device ratio.
     fView->setRenderHint(QPainter::SmoothPixmapTransform, false);
     fView->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    SetPixelRatio(fView->devicePixelRatioF());
 }
 
 void clDisplay::AttachLayers()
@@ -342,7 +360,8 @@ bool clDisplay::ChooseTileChunk(u32* index, u32* w, u32* h)
     std::vector<clTileChunkSize> chunks;
     if (!CurrentEntry(&chunks))
         return true;
-    if (fIndexMode && fTileIndex < chunks.size()) {
+    // On a dense screen the chunk's face size is wanted in points: found or rescaled below.
+    if (fIndexMode && fTileIndex < chunks.size() && fPixelRatio == 1) {
         *index = fTileIndex;
         return true;
     }
@@ -354,7 +373,7 @@ bool clDisplay::ChooseTileChunk(u32* index, u32* w, u32* h)
         const clTileChunkSize& c = chunks[i];
         if (c.width <= 0 || c.height <= 0)
             return false;
-        if (u32(c.width) == *w && u32(c.height) == *h) {
+        if (u32(c.width) == *w * fPixelRatio && u32(c.height) == *h * fPixelRatio) {
             *index = i;
             return true;
         }
@@ -374,7 +393,7 @@ bool clDisplay::LoadTileSet()
         return false;
     u32 index = 0, w = kDefaultFaceWidth, h = kDefaultFaceHeight;
     const bool exact = ChooseTileChunk(&index, &w, &h);
-    if (!fHooks.loadTiles(Settings().tiles.c_str(), index, w, h, exact))
+    if (!fHooks.loadTiles(Settings().tiles.c_str(), index, w * fPixelRatio, h * fPixelRatio, exact))
         return false;
     const clTileMetrics t = Tiles();
     if (t.width <= 0 || t.height <= 0)

@@ -31,7 +31,8 @@ struct clTileChunkSize {
 // The pictures of the loaded tile set the tile view draws.
 enum class clTilePicture { Face, RotatedFace, Blank, RotatedBlank, Back, RotatedBack };
 
-// The tile set loaded at the current size, as the display reads it.
+// The tile set loaded at the current size, as the display reads it: sizes in points (the
+// loaded pictures and the blank hold the display's pixel ratio times as many pixels).
 struct clTileMetrics {
     i32 width = 0;
     i32 height = 0;
@@ -76,8 +77,8 @@ struct clDisplayHooks {
     std::function<void(bool on)> setVirtualPlayField;
     // The TILE chunks of the current catalogue entry; false when there is no current entry.
     std::function<bool(std::vector<clTileChunkSize>* chunks)> currentEntry;
-    // Loads chunk index of the file at that face size (rescaled unless exact), with the
-    // symbols to match; false on any failure.
+    // Loads chunk index of the file at that face size in pixels (rescaled unless exact), with
+    // the symbols to match; false on any failure.
     std::function<bool(const char* file, u32 index, u32 width, u32 height, bool exact)> loadTiles;
     // The loaded set; width 0 when none is loaded.
     std::function<clTileMetrics()> loadedTiles;
@@ -147,6 +148,10 @@ public:
     static u32 PresetTileHeight(i32 n);
 
     void ScrollBy(i32 dx, i32 dy);
+    // Pixels per point of the screen the field is shown on (rounded, 1-4): the tile set is
+    // loaded at that many times the face size, so that tiles stay sharp on dense screens.
+    void SetPixelRatio(double ratio);
+    u32 PixelRatio() const { return fPixelRatio; }
 
     clImage* TilePicture(clTilePicture kind, u32 face) const;
     clImage* SymbolPicture(u32 symbol) const;
@@ -193,6 +198,7 @@ private:
     u32 fLevels = 0;
     u32 fExtra = 0;
     char fPicturePath[1024] = "";
+    u32 fPixelRatio = 1;
     bool fIndexMode = false;
     u32 fTileIndex = 0;
     bool fExplicitMode = false;

@@ -22,6 +22,7 @@ struct SpriteState {
     double latestEnd = 0;
     bool group = false;
     std::function<void()> tileSound;
+    i32 pixelRatio = 1;
 };
 
 SpriteState& State()
@@ -70,6 +71,22 @@ platform::Animation Basic(platform::LayerProperty property, platform::LayerValue
     return animation;
 }
 
+// The picture as the layer shows it: its pixels over a logical size pixel-ratio times smaller.
+QImage Contents(clImage* image)
+{
+    const QImage* picture = image ? image->GetCGImage() : nullptr;
+    if (!picture)
+        return QImage();
+    QImage shown = *picture;
+    shown.setDevicePixelRatio(State().pixelRatio);
+    return shown;
+}
+
+i32 Logical(i32 pixels)
+{
+    return pixels / State().pixelRatio;
+}
+
 } // namespace
 
 clSprite::clSprite() = default;
@@ -100,11 +117,10 @@ bool clSprite::SetImage(clImage* image)
 {
     if (!image || !EnsureLayer())
         return false;
-    width = image->width;
-    height = image->height;
+    width = Logical(image->width);
+    height = Logical(image->height);
     layer->SetFrame(QRectF(x, y, width, height));
-    const QImage* picture = image->GetCGImage();
-    layer->SetContents(picture ? *picture : QImage());
+    layer->SetContents(Contents(image));
     return true;
 }
 
@@ -123,8 +139,8 @@ clImage* clSprite::NewImage(i32 newWidth, i32 newHeight)
     }
     if (!EnsureLayer())
         return nullptr;
-    width = newWidth;
-    height = newHeight;
+    width = Logical(newWidth);
+    height = Logical(newHeight);
     layer->SetFrame(QRectF(x, y, width, height));
     std::swap(current, spare);
     return current.get();
@@ -267,11 +283,10 @@ void clSprite::Fade(clImage* image)
 {
     if (!image || !EnsureLayer())
         return;
-    const QImage* picture = image->GetCGImage();
-    const QImage next = picture ? *picture : QImage();
+    const QImage next = Contents(image);
     const QImage shown = layer->Presentation().contents;
-    width = image->width;
-    height = image->height;
+    width = Logical(image->width);
+    height = Logical(image->height);
     layer->SetFrame(QRectF(x, y, width, height));
     if (!State().noAnimation) {
         layer->AddAnimation(Basic(platform::LayerProperty::Contents, shown, next, AnimationStartTime(),
@@ -285,11 +300,10 @@ void clSprite::Flip(clImage* image, bool withSound)
 {
     if (!image || !EnsureLayer())
         return;
-    const QImage* picture = image->GetCGImage();
-    const QImage next = picture ? *picture : QImage();
+    const QImage next = Contents(image);
     const QImage shown = layer->Presentation().contents;
-    width = image->width;
-    height = image->height;
+    width = Logical(image->width);
+    height = Logical(image->height);
     layer->SetFrame(QRectF(x, y, width, height));
     if (!State().noAnimation) {
         const double begin = AnimationStartTime();
@@ -439,6 +453,16 @@ void clSprite::Reset()
     width = height = x = y = level = 0;
     attached = false;
     previous = next = nullptr;
+}
+
+void SetSpritePixelRatio(i32 ratio)
+{
+    State().pixelRatio = std::max(ratio, 1);
+}
+
+i32 SpritePixelRatio()
+{
+    return State().pixelRatio;
 }
 
 void SetSpriteRoot(platform::Layer* root)

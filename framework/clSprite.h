@@ -23,7 +23,8 @@ public:
 
     // Shows the image at once; false for a null image or without a layer.
     bool SetImage(clImage* image);
-    // Readies the spare image at this size and makes it current; null for a size below 1.
+    // Readies the spare image at this size in pixels and makes it current; null for a size
+    // below 1.
     clImage* NewImage(i32 newWidth, i32 newHeight);
 
     void Place(i32 newX, i32 newY, i32 newLevel, bool background);
@@ -81,6 +82,10 @@ constexpr double kRaiseZ = 500;
 // The root layer every attached sprite is a sublayer of (the display's); null detaches.
 void SetSpriteRoot(platform::Layer* root);
 platform::Layer* SpriteRoot();
+// Sprite pictures hold this many pixels per point of the play field (2 on a double-density
+// screen); sizes and positions stay in points.
+void SetSpritePixelRatio(i32 ratio);
+i32 SpritePixelRatio();
 // Played when a move or a flip with sound ends (the game sounds install it).
 void SetAnimatedTileSound(std::function<void()> play);
 

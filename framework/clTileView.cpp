@@ -568,12 +568,14 @@ void clTileView::BeginDragStack(u32 count, clTilePiece* const* tiles)
     const clTileMetrics t = gDisplay.Tiles();
     fGrabX = u32(std::max(t.width, 0) / 2);
     fGrabY = u32(std::max(t.height, 0) / 2);
-    if (clImage* picture = fDragSprite.NewImage(t.width + t.dx, i32(count) * t.height + t.dy)) {
+    // The pictures hold the display's pixel ratio times the pixels of the sizes in points.
+    const i32 r = i32(gDisplay.PixelRatio());
+    if (clImage* picture = fDragSprite.NewImage((t.width + t.dx) * r, (i32(count) * t.height + t.dy) * r)) {
         picture->Fill(0);
         for (u32 i = 0; i < count && tiles[i]; ++i) {
             i32 x = 0, y = 0, level = 0;
             if (clImage* face = TileImage(*tiles[i], &x, &y, &level))
-                picture->DrawComposite(face, 0, i32(i) * t.height);
+                picture->DrawComposite(face, 0, i32(i) * t.height * r);
         }
         fDragSprite.ResetAndSetImage(picture);
     }

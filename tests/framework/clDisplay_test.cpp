@@ -352,3 +352,26 @@ TEST_F(DisplayTest, ScrollingStaysInsideTheField)
     }
     display.AttachView(nullptr);
 }
+
+// On a double-density screen the set is loaded at twice the face size, and sprites show those
+// pictures at the size in points.
+TEST_F(DisplayTest, DenseScreensLoadTwiceThePixels)
+{
+    Start(1200, 900);
+    display.SetBoardSize(15, 8, 5, 0);
+    display.SetPixelRatio(2);
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads.back().width, 144u);
+    EXPECT_EQ(loads.back().height, 192u);
+    EXPECT_FALSE(loads.back().exact) << "no chunk has 144 x 192";
+    EXPECT_EQ(display.Tiles().width, 72);
+    EXPECT_EQ(display.Tiles().dx, edge / 2);
+
+    clSprite sprite;
+    clImage picture(144 + edge, 192 + edge);
+    EXPECT_TRUE(sprite.SetImage(&picture));
+    EXPECT_EQ(sprite.width, 72 + edge / 2);
+    EXPECT_EQ(sprite.layer->Contents().devicePixelRatio(), 2);
+    display.SetPixelRatio(1);
+    EXPECT_EQ(SpritePixelRatio(), 1);
+}
