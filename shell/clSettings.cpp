@@ -6,6 +6,7 @@
 #include "library/core/clFileFind.h"
 #include "library/core/clFormat.h"
 #include "library/core/clPrefKey.h"
+#include "library/ui/clListBox.h"
 #include "library/ui/clPopupList.h"
 #include "platform/Preferences.h"
 #include "platform/Utf8.h"
@@ -364,21 +365,39 @@ void clSettings::DeletePlayer(const char* oldPlayer)
     key.Close();
 }
 
-void clSettings::FillPlayerPopup(clPopupList* popup)
+std::vector<std::string> clSettings::PlayerNames()
 {
-    if (popup == nullptr)
-        return;
-    popup->RemoveAll();
+    std::vector<std::string> names;
     clPrefKey key;
     if (OpenPlayersKey(&key)) {
         char each[kNameProbeLength];
         for (u32 i = 0; key.GetSubKey(i, each, sizeof each); ++i) {
             if (IsValidPlayerName(each))
-                popup->AddItem(each);
+                names.emplace_back(each);
         }
     }
     key.Close();
+    return names;
+}
+
+void clSettings::FillPlayerPopup(clPopupList* popup)
+{
+    if (popup == nullptr)
+        return;
+    popup->RemoveAll();
+    for (const std::string& name : PlayerNames())
+        popup->AddItem(name.c_str());
     popup->SelectTitle(player);
+}
+
+void clSettings::FillPlayerList(clListBox* list)
+{
+    if (list == nullptr)
+        return;
+    list->Clear();
+    for (const std::string& name : PlayerNames())
+        list->Add(name.c_str());
+    list->Select(player);
 }
 
 bool clSettings::OpenRootKey(clPrefKey* key)

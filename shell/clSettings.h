@@ -7,8 +7,11 @@
 #include "library/core/clTypes.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class clPrefKey;
+class clListBox;
 class clPopupList;
 
 // Background kinds (the display's meaning of each is its own).
@@ -49,6 +52,7 @@ public:
     void DeletePlayer(const char* name);
     // One item per player stored, in the store's order, with the current player selected.
     void FillPlayerPopup(clPopupList* popup);
+    void FillPlayerList(clListBox* list);
 
     // Groups of the store. The player and game forms answer false for a null name and without
     // a player; a game's name never splits the path (a backslash in it is replaced).
@@ -208,6 +212,9 @@ public:
     clRect playWindowFrame;
 
 private:
+    // The names of the stored players that pass the name check, in the store's order.
+    static std::vector<std::string> PlayerNames();
+
     NameAsker fNameAsker;
     std::function<void(u32 index)> fTileSetSelector;
 };

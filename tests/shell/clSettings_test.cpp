@@ -5,6 +5,7 @@
 #include "library/core/clApplication.h"
 #include "library/core/clFolder.h"
 #include "library/core/clPrefKey.h"
+#include "library/ui/clListBox.h"
 #include "library/ui/clPopupList.h"
 #include "platform/Preferences.h"
 #include "shell/clPlayerName.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -470,6 +472,18 @@ TEST_F(clSettingsTest, PlayerPopupListsThePlayersThatCanBeChosen)
     settings.FillPlayerPopup(&popup);
     EXPECT_EQ(Items(combo), (QStringList { "Zed", "Ann" }));
     EXPECT_EQ(combo.currentText(), QStringLiteral("Ann"));
+
+    // The Players page's list shows the same names, replacing what it held.
+    QTableView table;
+    clListBox list;
+    ASSERT_TRUE(list.Initialize(&table));
+    list.Add("stale");
+    settings.FillPlayerList(&list);
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.GetItem(0), QStringLiteral("Zed"));
+    EXPECT_EQ(list.GetItem(1), QStringLiteral("Ann"));
+    EXPECT_EQ(list.GetSelectedText(), QStringLiteral("Ann"));
+    list.Detach();
 }
 
 TEST_F(clSettingsTest, BackgroundPopupOffersTheBuiltInPictureThenThePicturesFolder)
