@@ -69,7 +69,7 @@ bool clDisplay::ContentSize(i32* w, i32* h) const
 clTileMetrics clDisplay::Tiles() const
 {
     clTileMetrics t = fHooks.loadedTiles ? fHooks.loadedTiles() : clTileMetrics();
-    const i32 r = i32(fPixelRatio);
+    const i32 r = i32(fLoadedRatio);
     t.width /= r;
     t.height /= r;
     t.dx /= r;
@@ -80,10 +80,9 @@ clTileMetrics clDisplay::Tiles() const
 void clDisplay::SetPixelRatio(double ratio)
 {
     const u32 wanted = u32(std::clamp<long>(std::lround(ratio), 1, 4));
-    if (wanted == fPixelRatio)
+    if (wanted == fScreenRatio)
         return;
-    fPixelRatio = wanted;
-    SetSpritePixelRatio(i32(wanted));
+    fScreenRatio = wanted;
     ReloadTiles();
 }
 
@@ -361,7 +360,7 @@ bool clDisplay::ChooseTileChunk(u32* index, u32* w, u32* h)
     if (!CurrentEntry(&chunks))
         return true;
     // On a dense screen the chunk's face size is wanted in points: found or rescaled below.
-    if (fIndexMode && fTileIndex < chunks.size() && fPixelRatio == 1) {
+    if (fIndexMode && fTileIndex < chunks.size() && fTryRatio == 1) {
         *index = fTileIndex;
         return true;
     }
@@ -373,7 +372,7 @@ bool clDisplay::ChooseTileChunk(u32* index, u32* w, u32* h)
         const clTileChunkSize& c = chunks[i];
         if (c.width <= 0 || c.height <= 0)
             return false;
-        if (u32(c.width) == *w * fPixelRatio && u32(c.height) == *h * fPixelRatio) {
+        if (u32(c.width) == *w * fTryRatio && u32(c.height) == *h * fTryRatio) {
             *index = i;
             return true;
         }
@@ -391,10 +390,25 @@ bool clDisplay::LoadTileSet()
     std::vector<clTileChunkSize> chunks;
     if (!fHooks.loadTiles || !CurrentEntry(&chunks))
         return false;
+    // A dense screen takes a chunk of exactly ratio times the face size; rescaling would keep the
+    // file's edge in pixels and flatten the tiles, so without one the set is loaded as for a
+    // plain screen and drawn pixel for pixel enlarged.
     u32 index = 0, w = kDefaultFaceWidth, h = kDefaultFaceHeight;
-    const bool exact = ChooseTileChunk(&index, &w, &h);
-    if (!fHooks.loadTiles(Settings().tiles.c_str(), index, w * fPixelRatio, h * fPixelRatio, exact))
+    fTryRatio = fScreenRatio;
+    bool exact = ChooseTileChunk(&index, &w, &h);
+    if (fTryRatio > 1 && !exact) {
+        fTryRatio = 1;
+        index = 0;
+        w = kDefaultFaceWidth;
+        h = kDefaultFaceHeight;
+        exact = ChooseTileChunk(&index, &w, &h);
+    }
+    const u32 ratio = fTryRatio;
+    fTryRatio = 1;
+    if (!fHooks.loadTiles(Settings().tiles.c_str(), index, w * ratio, h * ratio, exact))
         return false;
+    fLoadedRatio = ratio;
+    SetSpritePixelRatio(i32(ratio));
     const clTileMetrics t = Tiles();
     if (t.width <= 0 || t.height <= 0)
         return false;

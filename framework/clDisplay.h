@@ -148,10 +148,11 @@ public:
     static u32 PresetTileHeight(i32 n);
 
     void ScrollBy(i32 dx, i32 dy);
-    // Pixels per point of the screen the field is shown on (rounded, 1-4): the tile set is
-    // loaded at that many times the face size, so that tiles stay sharp on dense screens.
+    // Pixels per point of the screen the field is shown on (rounded, 1-4): where the tile set
+    // has a chunk of that many times the face size it is loaded, so tiles stay sharp.
     void SetPixelRatio(double ratio);
-    u32 PixelRatio() const { return fPixelRatio; }
+    // The ratio the loaded set was made for.
+    u32 PixelRatio() const { return fLoadedRatio; }
 
     clImage* TilePicture(clTilePicture kind, u32 face) const;
     clImage* SymbolPicture(u32 symbol) const;
@@ -198,7 +199,9 @@ private:
     u32 fLevels = 0;
     u32 fExtra = 0;
     char fPicturePath[1024] = "";
-    u32 fPixelRatio = 1;
+    u32 fScreenRatio = 1;
+    u32 fLoadedRatio = 1;
+    u32 fTryRatio = 1;
     bool fIndexMode = false;
     u32 fTileIndex = 0;
     bool fExplicitMode = false;

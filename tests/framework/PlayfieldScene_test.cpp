@@ -178,6 +178,26 @@ TEST(PlayfieldScene, ScriptedFramesAtChosenClockTimes)
     EXPECT_NE(flipping.pixel(flipped), after.pixel(flipped)) << "the back turned to the face";
 }
 
+TEST(PlayfieldScene, DenseScreenKeepsTheLayoutWithTwiceThePixels)
+{
+    platform::ManualClockScope manual(20);
+    PlayfieldScene scene;
+    gDisplay.SetExplicitTileSize(36, 48); // the shipped set has 72 x 96 pictures too
+    ASSERT_TRUE(scene.Build());
+    const clTileMetrics points = gDisplay.Tiles();
+    const i32 x = gDisplay.TileX(3, 1);
+    gDisplay.SetPixelRatio(2);
+    ASSERT_TRUE(scene.Build());
+    EXPECT_EQ(gDisplay.Tiles().width, points.width);
+    EXPECT_EQ(gDisplay.TileX(3, 1), x);
+    EXPECT_EQ(scene.Moved().sprite.layer->Contents().width(), 2 * scene.Moved().sprite.width);
+    const clSize size = gDisplay.LayerSize();
+    Save(platform::RenderScene(gDisplay.Scene(), QRectF(0, 0, size.width, size.height), 2),
+        "playfield-4-dense.png");
+    gDisplay.SetPixelRatio(1);
+    gDisplay.ResetTileSize();
+}
+
 TEST(PlayfieldScene, AnimatesSmoothlyInARealWindow)
 {
     if (QGuiApplication::platformName() == "offscreen")

@@ -353,25 +353,34 @@ TEST_F(DisplayTest, ScrollingStaysInsideTheField)
     display.AttachView(nullptr);
 }
 
-// On a double-density screen the set is loaded at twice the face size, and sprites show those
-// pictures at the size in points.
-TEST_F(DisplayTest, DenseScreensLoadTwiceThePixels)
+// On a double-density screen a chunk of twice the face size is loaded exactly, and sprites
+// show its pictures at the size in points; without such a chunk the set loads as usual.
+TEST_F(DisplayTest, DenseScreensLoadTwiceThePixelsWhereTheFileHasThem)
 {
+    chunks = { { 72, 96, 6, 6 }, { 54, 72, 5, 5 }, { 36, 48, 3, 3 } };
     Start(1200, 900);
+    settings.minTileWidth = settings.maxTileWidth = 36;
+    settings.minTileHeight = settings.maxTileHeight = 48;
     display.SetBoardSize(15, 8, 5, 0);
     display.SetPixelRatio(2);
     ASSERT_FALSE(loads.empty());
-    EXPECT_EQ(loads.back().width, 144u);
-    EXPECT_EQ(loads.back().height, 192u);
-    EXPECT_FALSE(loads.back().exact) << "no chunk has 144 x 192";
-    EXPECT_EQ(display.Tiles().width, 72);
+    EXPECT_EQ(loads.back().index, 0u);
+    EXPECT_EQ(loads.back().width, 72u);
+    EXPECT_TRUE(loads.back().exact);
+    EXPECT_EQ(display.PixelRatio(), 2u);
+    EXPECT_EQ(display.Tiles().width, 36);
     EXPECT_EQ(display.Tiles().dx, edge / 2);
 
     clSprite sprite;
-    clImage picture(144 + edge, 192 + edge);
+    clImage picture(72 + edge, 96 + edge);
     EXPECT_TRUE(sprite.SetImage(&picture));
-    EXPECT_EQ(sprite.width, 72 + edge / 2);
+    EXPECT_EQ(sprite.width, 36 + edge / 2);
     EXPECT_EQ(sprite.layer->Contents().devicePixelRatio(), 2);
-    display.SetPixelRatio(1);
+
+    settings.minTileWidth = settings.maxTileWidth = 54;
+    settings.minTileHeight = settings.maxTileHeight = 72;
+    display.ResetTileSize();
+    EXPECT_EQ(loads.back().width, 54u) << "no chunk of 108 x 144: loaded for a plain screen";
+    EXPECT_EQ(display.PixelRatio(), 1u);
     EXPECT_EQ(SpritePixelRatio(), 1);
 }
