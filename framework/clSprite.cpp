@@ -25,10 +25,11 @@ struct SpriteState {
     i32 pixelRatio = 1;
 };
 
+// Never destroyed: sprites and the display held by static objects may go after it at exit.
 SpriteState& State()
 {
-    static SpriteState state;
-    return state;
+    static SpriteState* state = new SpriteState;
+    return *state;
 }
 
 constexpr double kInstant = 0.001;

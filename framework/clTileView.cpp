@@ -19,10 +19,11 @@ struct SharedViewState {
     clTileView* dragView = nullptr;
 };
 
+// Never destroyed: views held by static objects may go after it at exit.
 SharedViewState& Shared()
 {
-    static SharedViewState state;
-    return state;
+    static SharedViewState* state = new SharedViewState;
+    return *state;
 }
 
 constexpr double kScatterSeconds = 0.2;
