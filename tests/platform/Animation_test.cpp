@@ -195,3 +195,30 @@ TEST(Animation, TimerDrivesAnimationsInsideAModalMode)
     RunLoopModeScope modal(RunLoopMode::ModalPanel);
     EXPECT_TRUE(WaitUntil([&] { return stopped; }, 5, 2000));
 }
+
+// Layers own their items: either the scene or the layers may go first.
+TEST(Animation, SceneAndLayersMayDieInEitherOrder)
+{
+    {
+        auto root = std::make_unique<Layer>();
+        auto child = std::make_unique<Layer>();
+        root->AddSublayer(child.get());
+        {
+            LayerScene scene;
+            scene.AddRootLayer(root.get());
+            EXPECT_EQ(child->Item()->scene(), &scene);
+        }
+        EXPECT_EQ(root->Item()->scene(), nullptr);
+        child->SetPosition({ 3, 4 }); // still usable
+    }
+    {
+        LayerScene scene;
+        auto root = std::make_unique<Layer>();
+        scene.AddRootLayer(root.get());
+        auto child = std::make_unique<Layer>();
+        root->AddSublayer(child.get());
+        root.reset();
+        EXPECT_EQ(child->Superlayer(), nullptr);
+        EXPECT_EQ(child->Item()->scene(), nullptr);
+    }
+}
