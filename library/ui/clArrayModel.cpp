@@ -148,10 +148,27 @@ QVariant clArrayModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    const QVariant value = Value(index.row(), index.column());
+    return BoundCellData(Value(index.row(), index.column()),
+        fColumns[static_cast<std::size_t>(index.column())].transformer, role);
+}
+
+QVariant clArrayModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return BoundHeaderData(fColumns, section, orientation, role);
+}
+
+void clArrayModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= static_cast<int>(fColumns.size()))
+        return;
+    SetSortDescriptors({ { fColumns[static_cast<std::size_t>(column)].key, order == Qt::AscendingOrder } });
+}
+
+QVariant BoundCellData(const QVariant& value, const QString& transformer, int role)
+{
     switch (role) {
     case Qt::DisplayRole:
-        return DisplayedValue(value, fColumns[static_cast<std::size_t>(index.column())].transformer);
+        return DisplayedValue(value, transformer);
     case Qt::DecorationRole:
         return DecorationOf(value);
     case Qt::UserRole:
@@ -161,19 +178,13 @@ QVariant clArrayModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant clArrayModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant BoundHeaderData(
+    const std::vector<clArrayModel::Column>& columns, int section, Qt::Orientation orientation, int role)
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= static_cast<int>(fColumns.size()))
+        || section >= static_cast<int>(columns.size()))
         return QVariant();
-    return fColumns[static_cast<std::size_t>(section)].identifier;
-}
-
-void clArrayModel::sort(int column, Qt::SortOrder order)
-{
-    if (column < 0 || column >= static_cast<int>(fColumns.size()))
-        return;
-    SetSortDescriptors({ { fColumns[static_cast<std::size_t>(column)].key, order == Qt::AscendingOrder } });
+    return columns[static_cast<std::size_t>(section)].identifier;
 }
 
 QVariant DisplayedValue(const QVariant& value, const QString& transformer)

@@ -67,3 +67,8 @@ private:
 // The text and picture a bound value shows through a column.
 QVariant DisplayedValue(const QVariant& value, const QString& transformer);
 QVariant DecorationOf(const QVariant& value);
+// What a bound cell answers for a role: its text, its picture, or the raw value as the user role.
+QVariant BoundCellData(const QVariant& value, const QString& transformer, int role);
+// A bound column's header shows its identifier.
+QVariant BoundHeaderData(
+    const std::vector<clArrayModel::Column>& columns, int section, Qt::Orientation orientation, int role);

@@ -227,25 +227,12 @@ QVariant clTreeModel::data(const QModelIndex& index, int role) const
     if (fColumns.empty())
         return role == Qt::DisplayRole ? row->value(QString::fromLatin1(kTreeNameKey)) : QVariant();
     const Column& column = fColumns[static_cast<std::size_t>(index.column())];
-    const QVariant value = row->value(column.key);
-    switch (role) {
-    case Qt::DisplayRole:
-        return DisplayedValue(value, column.transformer);
-    case Qt::DecorationRole:
-        return DecorationOf(value);
-    case Qt::UserRole:
-        return value;
-    default:
-        return QVariant();
-    }
+    return BoundCellData(row->value(column.key), column.transformer, role);
 }
 
 QVariant clTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= static_cast<int>(fColumns.size()))
-        return QVariant();
-    return fColumns[static_cast<std::size_t>(section)].identifier;
+    return BoundHeaderData(fColumns, section, orientation, role);
 }
 
 void clTreeModel::sort(int column, Qt::SortOrder order)
