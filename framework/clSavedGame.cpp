@@ -5,13 +5,12 @@
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clFile.h"
+#include "library/core/clReplacingFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -170,7 +169,6 @@ bool clSavedGame::Save(const char* path)
         return false;
     const CursorKeeper keepMoves(moves);
     const CursorKeeper keepSnapshot(snapshot);
-    const std::string temporary = target + ".new";
 
     u8 header[kHeaderSize] = {};
     std::memcpy(header, name, kNameSize);
@@ -182,19 +180,14 @@ bool clSavedGame::Save(const char* path)
     PutU32(header + 84, kMagic);
     PutU32(header + 88, kVersion);
 
-    clFile file;
-    bool ok
-        = file.Create(temporary.c_str()) && file.WriteData(header, sizeof header) && WriteSteps(file, *moves);
+    clReplacingFile out(target.c_str());
+    clFile& file = out.File();
+    bool ok = out.IsOpen() && file.WriteData(header, sizeof header) && WriteSteps(file, *moves);
     if (ok && snapshot) {
         ok = file.WriteU32(kSnapshotTag) && file.WriteU32(kSnapshotLength) && file.WriteU32(snapshot->count)
             && file.WriteU32(snapshot->cursor) && WriteSteps(file, *snapshot);
     }
-    ok = ok && ::fsync(file.fd) == 0;
-    file.Close();
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return out.Commit(ok);
 }
 
 bool clSavedGame::Load(const char* path)

@@ -2,14 +2,13 @@
 #include "games/matching/clLayoutFile.h"
 
 #include "library/core/clFile.h"
+#include "library/core/clReplacingFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
-
-#include <unistd.h>
 
 namespace {
 
@@ -278,13 +277,6 @@ bool WriteLayoutFile(
     if (!path || positions.size() > kMaxLayoutTiles)
         return false;
     const std::vector<u8> bytes = EncodeLayoutFile(title, flags, BuildLayoutRecords(positions));
-    const std::string temporary = std::string(path) + ".new";
-    clFile file;
-    bool ok = file.Create(temporary.c_str()) && file.WriteData(bytes.data(), u32(bytes.size()))
-        && ::fsync(file.fd) == 0;
-    file.Close();
-    ok = ok && ::rename(temporary.c_str(), path) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    clReplacingFile out(path);
+    return out.Commit(out.IsOpen() && out.Write(bytes.data(), bytes.size()));
 }

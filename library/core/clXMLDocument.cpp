@@ -3,15 +3,12 @@
 #include "library/core/clCompress.h"
 #include "library/core/clFile.h"
 #include "library/core/clFormat.h"
+#include "library/core/clReplacingFile.h"
 #include "library/core/clXMLParser.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <utility>
@@ -20,31 +17,6 @@ namespace {
 
 // A plain document larger than this is refused like an over-large compressed one.
 constexpr u64 kTextLimit = kUncompressLimit;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fFd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fFd >= 0)
-            ::close(fFd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fFd; }
-    int Release()
-    {
-        const int fd = fFd;
-        fFd = -1;
-        return fd;
-    }
-
-private:
-    int fFd;
-};
 
 // The whole file with a zero after it; false when it cannot be read, is empty, or is larger
 // than the limit.
@@ -59,21 +31,6 @@ bool ReadWholeFile(const char* path, clMemory& text)
     text.Free();
     text.data = std::exchange(block->data, nullptr);
     text.size = std::exchange(block->size, 0);
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, u64 length)
-{
-    const char* p = static_cast<const char*>(data);
-    while (length > 0) {
-        const ssize_t written = ::write(fd, p, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        p += written;
-        length -= u64(written);
-    }
     return true;
 }
 
@@ -317,18 +274,8 @@ bool clXMLDocument::SaveBytes(const char* path, const void* data, u64 length) co
 {
     if (path == nullptr)
         return false;
-    std::string temporary = std::string(path) + ".XXXXXX";
-    // mkstemp makes the file with permissions 0600.
-    Descriptor file(::mkstemp(temporary.data()));
-    if (file.Get() < 0)
-        return false;
-    const bool written = WriteAll(file.Get(), data, length) && ::fsync(file.Get()) == 0;
-    const bool closed = ::close(file.Release()) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    clReplacingFile out(path);
+    return out.Commit(out.IsOpen() && out.Write(data, length));
 }
 
 bool clXMLDocument::Write(clFile& file) const

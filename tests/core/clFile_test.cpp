@@ -3,6 +3,7 @@
 #include "library/core/clException.h"
 #include "library/core/clFile.h"
 #include "library/core/clMemory.h"
+#include "library/core/clReplacingFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,4 +169,39 @@ TEST_F(FileTest, PositioningAndShortTransfers)
     EXPECT_EQ(file.GetSize(), 0u);
     EXPECT_FALSE(file.ReadData(buffer, 1));
     EXPECT_FALSE(file.WriteU32(1));
+}
+
+TEST_F(FileTest, ReplacingFileSwapsInOnlyACompleteWrite)
+{
+    const std::string path = Write("saved", "old");
+    const auto contents = [&path] {
+        clFile file;
+        std::unique_ptr<clMemory> block(file.Open(path.c_str()) ? file.Read() : nullptr);
+        return block ? std::string(static_cast<const char*>(block->data), block->size - 1) : std::string();
+    };
+    {
+        clReplacingFile out(path.c_str());
+        ASSERT_TRUE(out.IsOpen());
+        EXPECT_TRUE(out.Write("new", 3));
+        EXPECT_EQ(contents(), "old") << "nothing replaced before the commit";
+        EXPECT_FALSE(out.Commit(false)) << "a failed write is never committed";
+    }
+    EXPECT_EQ(contents(), "old");
+    EXPECT_FALSE(::access((path + ".new").c_str(), F_OK) == 0);
+    {
+        clReplacingFile out(path.c_str());
+        EXPECT_TRUE(out.Write("new", 3));
+        EXPECT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(contents(), "new");
+    struct stat info { };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(::access((path + ".new").c_str(), F_OK) == 0);
+    {
+        clReplacingFile abandoned(path.c_str());
+        EXPECT_TRUE(abandoned.Write("half", 4));
+    }
+    EXPECT_EQ(contents(), "new") << "an abandoned write leaves the old file";
+    EXPECT_FALSE(clReplacingFile(PathOf("missing/x").c_str()).IsOpen());
 }
