@@ -125,8 +125,9 @@ void clInterface::RestoreWindows()
         mainToolBar.SetStyleAutomatic();
         gameToolBar.SetStyleAutomatic();
     }
-    if (!playFrame)
-        gPlayWindow.Zoom();
+    // Zoomed without being shown: the play window appears only with a game.
+    if (!playFrame && gPlayWindow.GetWindow())
+        gPlayWindow.GetWindow()->setWindowState(gPlayWindow.GetWindow()->windowState() | Qt::WindowMaximized);
 }
 
 void clInterface::SaveWindows()
