@@ -1,6 +1,7 @@
 #include "shell/clSettings.h"
 
 #include "framework/clGameTable.h"
+#include "framework/clRecordSettings.h"
 #include "library/core/clAlert.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clFileFind.h"
@@ -163,18 +164,6 @@ void CopyBounded(char* destination, std::size_t size, const char* text)
 void CutToCharacter(char* path)
 {
     path[platform::Utf8PrefixLength(path, std::strlen(path), kPathLength - 1)] = '\0';
-}
-
-// Backslashes in outside text (a layout's title) would split the path and could address
-// another group; they become "/" inside the component.
-std::string PathComponent(const char* text)
-{
-    std::string component(text);
-    for (char& c : component) {
-        if (c == '\\')
-            c = '/';
-    }
-    return component;
 }
 
 bool FrameOnSomeScreen(const clRect& frame)
@@ -463,7 +452,7 @@ bool clSettings::OpenGameKey(clPrefKey* key, const char* game) const
     if (key == nullptr || game == nullptr || player[0] == '\0' || !IsValidPlayerName(player))
         return false;
     char path[kPathLength];
-    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, PathComponent(game).c_str());
+    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, GameGroupName(game).c_str());
     CutToCharacter(path);
     return key->OpenKey(path);
 }
@@ -473,7 +462,7 @@ bool clSettings::CreateGameKey(clPrefKey* key, const char* game) const
     if (key == nullptr || game == nullptr || player[0] == '\0' || !IsValidPlayerName(player))
         return false;
     char path[kPathLength];
-    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, PathComponent(game).c_str());
+    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, GameGroupName(game).c_str());
     CutToCharacter(path);
     return key->CreateKey(path);
 }

@@ -298,6 +298,22 @@ TEST_F(DisplayTest, OverlaysAreBlankSilhouettesInTheirColours)
     EXPECT_EQ(display.HighlightImage(0)->PixelAt(1, 1)[0], 0) << "index 8 is ignored";
 }
 
+// A shade colour change re-tints the shades from the blank tile: however often it runs, shade i
+// keeps alpha 16 x i and takes the new colour.
+TEST_F(DisplayTest, ShadeUpdatesKeepTheirStrength)
+{
+    Start(800, 600);
+    settings.shadeColor = 0x0000FF;
+    for (int call = 0; call < 4; ++call) {
+        display.UpdateShadeImages();
+        for (u32 i : { 1u, 4u, 7u }) {
+            const u8* p = display.ShadeImage(i)->PixelAt(3, 3);
+            EXPECT_EQ(p[0], 16 * i) << "call " << call << ", shade " << i;
+            EXPECT_EQ(p[3], 0xFF) << "call " << call << ", shade " << i;
+        }
+    }
+}
+
 TEST_F(DisplayTest, BackgroundFallsBackToTheSavedPictureThenToGreen)
 {
     QTemporaryDir dir;
