@@ -166,6 +166,17 @@ void CutToCharacter(char* path)
     path[platform::Utf8PrefixLength(path, std::strlen(path), kPathLength - 1)] = '\0';
 }
 
+// The program's own pictures share the pictures folder (the table cells name them); they are no
+// backgrounds.
+bool IsProgramPicture(const char* file)
+{
+    for (const char* own : { "victory.png" }) {
+        if (std::strcmp(file, own) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool FrameOnSomeScreen(const clRect& frame)
 {
     if (frame.right <= frame.left || frame.bottom <= frame.top)
@@ -622,7 +633,7 @@ void clSettings::FillBackgroundImagePopup(clPopupList* popup) const
         clFileFind find;
         char file[1024];
         for (bool more = find.FindFirst(path); more; more = find.FindNext()) {
-            if (find.GetName(file, sizeof file))
+            if (find.GetName(file, sizeof file) && !IsProgramPicture(file))
                 popup->AddItem(file);
         }
     }

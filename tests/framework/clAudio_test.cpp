@@ -227,27 +227,25 @@ TEST_F(AudioTest, FinishedMovesSoundThroughTheAnimatedTileVoices)
     platform::DeliverAnimationCallbacks();
     clImage image;
     image.CreateImage(8, 8);
-    {
-        clAudio audio;
-        ASSERT_TRUE(audio.Initialize());
-        log.plays.clear();
+    const auto finishAMove = [&] {
         clSprite sprite;
         sprite.SetImage(&image);
         sprite.MoveFrom(0, 0, 0, 50, 0, 0, 0.2);
         manual.Clock().Advance(1);
         platform::DeliverAnimationCallbacks();
-        EXPECT_EQ(log.plays, (std::vector<Play> { { "sounds/tile.wav", 8 } }));
         RemoveAllSprites();
+    };
+    {
+        clAudio audio;
+        ASSERT_TRUE(audio.Initialize());
+        log.plays.clear();
+        finishAMove();
+        EXPECT_EQ(log.plays, (std::vector<Play> { { "sounds/tile.wav", 8 } }));
     }
     // The player that went takes its sound with it.
     log.plays.clear();
-    clSprite sprite;
-    sprite.SetImage(&image);
-    sprite.MoveFrom(0, 0, 0, 50, 0, 0, 0.2);
-    manual.Clock().Advance(1);
-    platform::DeliverAnimationCallbacks();
+    finishAMove();
     EXPECT_TRUE(log.plays.empty());
-    RemoveAllSprites();
 }
 
 // The shipped sounds are PCM WAV files of 0.05 to 3 seconds whose peak stays below full scale.

@@ -233,7 +233,8 @@ TEST(clGameItemTest, SetInfoAndSetGroupPointTheItemAtItsRow)
         u32 icon;
         u32 stored;
     };
-    for (const Case& c : { Case { 22, 22 }, Case { 28, 28 }, Case { 29, kDefaultIcon }, Case { 40, kDefaultIcon } }) {
+    for (const Case& c :
+        { Case { 22, 22 }, Case { 28, 28 }, Case { 29, kDefaultIcon }, Case { 40, kDefaultIcon } }) {
         ASSERT_TRUE(item.SetGroup(&row, "Favorites", c.icon)) << c.icon;
         EXPECT_EQ(item.entry, &row);
         EXPECT_STREQ(row.name.GetText(), "Favorites");
