@@ -176,6 +176,8 @@ void clInterface::Terminate()
         fBaseGame.reset();
     }
     CloseLegend();
+    // A Qt object: it goes while Qt still runs.
+    fScrollTimer.reset();
     gSettings.Save();
 }
 
