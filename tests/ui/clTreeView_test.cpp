@@ -21,8 +21,11 @@ std::string NameOf(const clRow& row)
 std::string PathText(const clIndexPath& path)
 {
     std::string text;
-    for (const u32 step : path)
-        text += (text.empty() ? "" : ".") + std::to_string(step);
+    for (const u32 step : path) {
+        if (!text.empty())
+            text += '.';
+        text += std::to_string(step);
+    }
     return text;
 }
 
