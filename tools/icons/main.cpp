@@ -139,8 +139,7 @@ void ArcArrow(QPainter& p, const QPointF& centre, double radius, double startDeg
     const QPointF tangent(-std::sin(end) * sign, -std::cos(end) * sign);
     const QPointF normal(tangent.y(), -tangent.x());
     const double head = width * 1.9;
-    Fill(p,
-        Polygon({ tip + tangent * head * 1.2, tip + normal * head, tip - normal * head }), colour);
+    Fill(p, Polygon({ tip + tangent * head * 1.2, tip + normal * head, tip - normal * head }), colour);
 }
 
 QPainterPath Star(const QPointF& centre, double outer, double inner, int points = 5)
@@ -232,8 +231,7 @@ void Die(QPainter& p, const QRectF& r, double angle, int pips)
     p.setBrush(kWhite);
     p.drawRoundedRect(box, 6, 6);
     const double s = r.width() * 0.25;
-    const double positions[6][2]
-        = { { -s, -s }, { s, s }, { 0, 0 }, { s, -s }, { -s, s }, { 0, 0 } };
+    const double positions[6][2] = { { -s, -s }, { s, s }, { 0, 0 }, { s, -s }, { -s, s }, { 0, 0 } };
     const int order[3][5] = { { 2, -1 }, { 0, 2, 1, -1 }, { 0, 3, 2, 4, 1 } };
     const int which = pips == 1 ? 0 : pips == 3 ? 1 : 2;
     for (int i = 0; i < 5 && order[which][i] >= 0; ++i)
