@@ -87,12 +87,19 @@ QPainterPath Polygon(std::initializer_list<QPointF> points)
 
 // A mahjong tile seen from the front: ivory face over a teal side, the side showing below and to
 // the right, as the play field draws them.
+// A line width in design units that stays at least minPixels wide in the picture, so that outlines
+// survive the 16 px sizes.
+double AtLeast(const QPainter& p, double width, double minPixels)
+{
+    return std::max(width, minPixels / p.worldTransform().m11());
+}
+
 void Tile(QPainter& p, const QRectF& face, const QColor& faceColour = kIvory)
 {
-    const double edge = std::max(2.0, face.width() * 0.14);
+    const double edge = std::max(AtLeast(p, 2.0, 1.0), face.width() * 0.14);
     const double radius = face.width() * 0.16;
     Fill(p, Rounded(face.translated(edge, edge), radius), kTileSide);
-    p.setPen(Stroke(kTileEdge, 1.6));
+    p.setPen(Stroke(kTileEdge, AtLeast(p, 1.6, 0.9)));
     p.setBrush(faceColour);
     p.drawRoundedRect(face, radius, radius);
 }
@@ -452,15 +459,12 @@ void DrawMatching(QPainter& p)
 
 void DrawFreeCell(QPainter& p)
 {
-    p.setPen(QPen(kGrey, 2.5, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j)
-            p.drawRoundedRect(QRectF(4 + 15 * i, 4 + 20 * j, 12, 16), 3, 3);
-    Tile(p, QRectF(36, 8, 20, 28));
-    Tile(p, QRectF(36, 24, 20, 28));
-    Dots(p, QRectF(36, 24, 20, 28), 1, kGreen);
-    Tile(p, QRectF(19, 44, 12, 14));
+    // A tile resting in a free cell.
+    p.setPen(Stroke(kBlue, 5));
+    p.setBrush(kSky.lighter(135));
+    p.drawRoundedRect(QRectF(5, 5, 54, 54), 8, 8);
+    Tile(p, QRectF(17, 12, 26, 36));
+    Dots(p, QRectF(17, 12, 26, 36), 1, kGreen);
 }
 
 void DrawCrazyQuilt(QPainter& p)
@@ -703,11 +707,9 @@ void DrawAddition(QPainter& p)
     Tile(p, QRectF(38, 14, 20, 28));
     Dots(p, QRectF(4, 14, 20, 28), 2, kBlue);
     Dots(p, QRectF(38, 14, 20, 28), 3, kBlue);
-    p.setPen(Stroke(kGreen, 4));
-    p.drawLine(QPointF(31, 22), QPointF(31, 36));
-    p.drawLine(QPointF(24, 29), QPointF(38, 29));
-    p.drawLine(QPointF(22, 52), QPointF(40, 52));
-    p.drawLine(QPointF(22, 58), QPointF(40, 58));
+    p.setPen(Stroke(kGreen, 5));
+    p.drawLine(QPointF(31, 44), QPointF(31, 60));
+    p.drawLine(QPointF(23, 52), QPointF(39, 52));
 }
 
 void Folder(QPainter& p, const QColor& colour)
@@ -753,20 +755,19 @@ void DrawPopular(QPainter& p)
 
 void DrawTileMatching(QPainter& p)
 {
-    Tile(p, QRectF(6, 6, 22, 30));
-    Tile(p, QRectF(22, 14, 22, 30));
-    Tile(p, QRectF(38, 22, 22, 30));
-    Dots(p, QRectF(38, 22, 22, 30), 3, kRed);
+    // A small stacked layout: one tile resting on two.
+    Tile(p, QRectF(3, 26, 26, 32));
+    Tile(p, QRectF(31, 26, 26, 32));
+    Tile(p, QRectF(15, 6, 26, 32));
+    Dots(p, QRectF(15, 6, 26, 32), 2, kRed);
 }
 
 void DrawSolitaire(QPainter& p)
 {
-    for (int i = 0; i < 4; ++i) {
-        const QRectF face(8 + i * 4, 4 + i * 9, 26, 24);
-        Tile(p, face);
-    }
-    Text(p, QRectF(24, 37, 12, 16), QStringLiteral("1"), kBlue);
-    Tile(p, QRectF(42, 8, 16, 22));
+    // A column cascading down, its last tile showing a 1.
+    for (int i = 0; i < 3; ++i)
+        Tile(p, QRectF(8 + i * 9, 3 + i * 12, 26, 30));
+    Text(p, QRectF(32, 30, 14, 22), QStringLiteral("1"), kBlue);
 }
 
 void DrawMostPlayed(QPainter& p)
@@ -921,13 +922,14 @@ int WriteAll(const QString& images, const QString& hicolor)
     return 0;
 }
 
-// One row per picture: 16, 32 and 64 px on white and 32 px on a dark toolbar grey, then the name.
+// One row per picture: 16, 32 and 64 px on white, 32 px on a dark toolbar grey, the 16 px picture
+// blown up to show its pixels, then the name.
 int WriteContactSheet(const QString& path)
 {
     std::vector<Picture> all = ToolbarPictures();
     all.insert(all.end(), ListIcons().begin(), ListIcons().end());
     constexpr int kColumns = 3;
-    constexpr int kCellW = 330;
+    constexpr int kCellW = 400;
     constexpr int kCellH = 76;
     const int rows = int(all.size() + kColumns - 1) / kColumns;
     QImage sheet(kColumns * kCellW, rows * kCellH, QImage::Format_ARGB32_Premultiplied);
@@ -944,8 +946,9 @@ int WriteContactSheet(const QString& path)
         painter.drawImage(x + 66, y + 6, Render(all[i].draw, 64));
         painter.fillRect(x + 136, y + 14, 48, 48, QColor(60, 63, 70));
         painter.drawImage(x + 144, y + 22, Render(all[i].draw, 32));
+        painter.drawImage(x + 192, y + 14, Render(all[i].draw, 16).scaled(48, 48));
         painter.setPen(kInk);
-        painter.drawText(x + 192, y + 42, QString::fromLatin1(all[i].name));
+        painter.drawText(x + 250, y + 42, QString::fromLatin1(all[i].name));
     }
     painter.end();
     return Save(sheet, path) ? 0 : 1;
