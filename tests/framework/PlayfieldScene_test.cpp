@@ -32,13 +32,13 @@ constexpr i32 kViewWidth = 1000, kViewHeight = 700;
 // The display over the shipped tile set, the standard layout's tiles and their view.
 class PlayfieldScene {
 public:
-    PlayfieldScene()
+    explicit PlayfieldScene(clDisplaySettings settings = clDisplaySettings())
         : fTiles([this] { return &fEntry; }, "vozk.symbol")
     {
         QDir::setCurrent(platform::ResourcesFolder());
         fEntry.Read("vozk.tiles");
         clDisplayHooks hooks;
-        hooks.settings = [] { return clDisplaySettings(); };
+        hooks.settings = [settings] { return settings; };
         hooks.windowContentSize = [](i32* w, i32* h) {
             *w = kViewWidth;
             *h = kViewHeight;
@@ -196,6 +196,32 @@ TEST(PlayfieldScene, DenseScreenKeepsTheLayoutWithTwiceThePixels)
         "playfield-4-dense.png");
     gDisplay.SetPixelRatio(1);
     gDisplay.ResetTileSize();
+}
+
+// Two drags of one view over the standard felt, tiled: the second drag's picture shows under the
+// pointer as the first one's did.
+TEST(PlayfieldScene, EveryDragShowsItsPictureOverTheFelt)
+{
+    platform::ManualClockScope manual(20);
+    clDisplaySettings felt;
+    felt.currentKind = 4;
+    felt.currentImage = "vozk.png";
+    PlayfieldScene scene(felt);
+    ASSERT_TRUE(scene.Build());
+    const QPoint pointer(kViewWidth / 2, kViewHeight - 60);
+    const QImage empty = scene.Frame();
+    for (clTilePiece* tile : { &scene.Highlighted(), &scene.Flipped() }) {
+        scene.View().BeginDrag(tile);
+        scene.View().DragTo(pointer.x(), pointer.y());
+        manual.Clock().Advance(0.2);
+        const QImage frame = scene.Frame();
+        Save(frame, tile == &scene.Flipped() ? "playfield-5-second-drag.png" : "playfield-5-first-drag.png");
+        EXPECT_NE(frame.pixel(pointer), empty.pixel(pointer)) << "the dragged picture is under the pointer";
+        scene.View().EndDrag();
+        manual.Clock().Advance(0.2);
+    }
+    const QColor background(empty.pixel(kViewWidth - 5, kViewHeight - 5));
+    EXPECT_GT(background.green(), background.red()) << "the felt lies behind the board";
 }
 
 TEST(PlayfieldScene, AnimatesSmoothlyInARealWindow)
