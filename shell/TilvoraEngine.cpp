@@ -9,6 +9,7 @@
 #include "shell/PlayField.h"
 #include "shell/clCrashReport.h"
 #include "shell/clGameList.h"
+#include "shell/clGameListGroups.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
@@ -369,7 +370,11 @@ void TilvoraEngine::HandleGameFilter()
 {
     if (!filter)
         return;
-    // The filter text lives with the game list's groups (a later part); the list refreshes.
+    const QByteArray text = filter->text().toUtf8();
+    if (text.isEmpty())
+        ClearGameFilter();
+    else
+        SetGameFilter(text.constData());
     if (gCurrentGame)
         gCurrentGame->RefreshList();
 }
