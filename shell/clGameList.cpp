@@ -684,7 +684,8 @@ void clGameList::SelectPlayer(const char* name)
     gInterface.ToggleClimbMode();
     gInterface.ToggleClimbMode();
     BuildItems();
-    view.RestoreColumns();
+    // A player without saved columns gets the defaults, not the last player's arrangement.
+    view.ResetColumns();
     ExpandOrSelect();
     if (gSettings.large != view.LargeIconsOn())
         view.SetLargeIcons(gSettings.large);
