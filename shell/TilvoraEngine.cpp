@@ -190,6 +190,7 @@ TilvoraEngine::~TilvoraEngine()
     // The bars' widgets belong to the windows that go now.
     window = nullptr;
     screen = nullptr;
+    fSplash.reset();
     fPlayField.reset();
     fGameMenu.reset();
     fMenus.reset();
@@ -275,18 +276,28 @@ void TilvoraEngine::ApplicationDidFinishLaunching()
         gPlayWindow.Initialize(screen->Window());
         screen->AcceptMouseMovedEvents(true);
     }
-    {
-        clSplashScreen splash;
-        splash.Show();
+    if (!fSplash)
+        ShowSplashScreen();
+    try {
         gInterface.Initialize();
-        splash.Close();
+        fSplash->Close();
         InstallMainMenu();
         gInterface.ShowHelpCenter();
         if (gCurrentGame)
             gCurrentGame->RefreshList();
+    } catch (...) {
+        fSplash.reset();
+        throw;
     }
+    fSplash.reset();
     fLaunched = true;
     PumpFiles();
+}
+
+void TilvoraEngine::ShowSplashScreen()
+{
+    fSplash = std::make_unique<clSplashScreen>();
+    fSplash->Show();
 }
 
 bool TilvoraEngine::ApplicationShouldTerminate()
