@@ -112,6 +112,8 @@ private:
     bool LoadPath(const char* path, const char* title);
     void Place(u32 position, u32 face);
     void Lay(u32 position, u32 face);
+    // One attempt of the generator; answers the tiles laid.
+    u32 LayPairs(bool* deadEndA);
     void AddWithoutAnimation();
 
     std::unique_ptr<clTileView> fView;

@@ -4,7 +4,9 @@
 
 #include "library/core/clRandom.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -173,6 +175,30 @@ u32 clLayout::FilterPlaceable(u32 n)
     return kept;
 }
 
+u32 clLayout::LayPairs(bool* deadEndA)
+{
+    BuildFaceTable();
+    for (u32 i = 0; i < kMaxLayoutTiles; ++i)
+        fTiles[i].present = false;
+    gLaidCount = 0;
+    *deadEndA = false;
+    u32 placed = 0;
+    while (placed < count) {
+        const u32 n = CollectPlaceable();
+        if (n < 2) {
+            *deadEndA = true;
+            break;
+        }
+        Lay(gCandidates[gRandom.Next(0, i32(n))], gFaceTable[placed]);
+        const u32 m = FilterPlaceable(n);
+        if (m == 0)
+            break;
+        Lay(gCandidates[gRandom.Next(0, i32(m))], gFaceTable[placed + 1]);
+        placed += 2;
+    }
+    return placed;
+}
+
 bool clLayout::GenerateWinnable(bool first)
 {
     if (!fTiles)
@@ -180,31 +206,21 @@ bool clLayout::GenerateWinnable(bool first)
     if (first)
         gDeadEnds = 0;
     for (;;) {
-        BuildFaceTable();
-        for (u32 i = 0; i < kMaxLayoutTiles; ++i)
-            fTiles[i].present = false;
-        u32 placed = 0;
-        gLaidCount = 0;
+        const u32 before = gRandom.GetCurrent();
         bool deadEndA = false;
-        while (placed < count) {
-            const u32 n = CollectPlaceable();
-            if (n < 2) {
-                deadEndA = true;
-                break;
-            }
-            Lay(gCandidates[gRandom.Next(0, i32(n))], gFaceTable[placed]);
-            const u32 m = FilterPlaceable(n);
-            if (m == 0)
-                break;
-            Lay(gCandidates[gRandom.Next(0, i32(m))], gFaceTable[placed + 1]);
-            placed += 2;
-        }
+        const u32 placed = LayPairs(&deadEndA);
         if (placed >= count)
             return true;
-        ++gDeadEnds;
-        // The longer it takes, the more empty positions a deal may keep; past the cap the generator
-        // gives up rather than retry forever (dead ends of the second kind never stop it otherwise).
-        if (deadEndA && gDeadEnds / 100 + placed >= count)
+        // The longer it takes, the more empty positions a deal may keep when no pair fits any more.
+        // Past the cap the generator gives up: dead ends after a first tile never stop it otherwise.
+        const u32 keepAt = deadEndA ? 100 * (count - placed) : UINT32_MAX;
+        if (gRandom.GetCurrent() == before) {
+            // A generator back in its state repeats this attempt for ever (deal 2147483647): the
+            // dead ends it would run into are counted at once.
+            gDeadEnds = std::min(std::max(gDeadEnds + 1, keepAt), kMaxDeadEnds);
+        } else
+            ++gDeadEnds;
+        if (gDeadEnds >= keepAt)
             return true;
         if (gDeadEnds >= kMaxDeadEnds)
             break;
