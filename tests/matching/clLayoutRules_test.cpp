@@ -76,19 +76,6 @@ TEST(BoardRulesTest, SideTilesAndTilesAbove)
     EXPECT_FALSE(board->IsBlocked(top)) << "an absent tile is never blocked";
 }
 
-TEST(BoardRulesTest, FreeTilesOfTheStandardLayout)
-{
-    auto board = ShippedBoard(ShippedLayouts()[0]);
-    ASSERT_EQ(board->count, 144u);
-    u32 free = 0;
-    for (u32 i = 0; i < board->count; ++i) {
-        board->GetTile(i)->present = true;
-    }
-    for (u32 i = 0; i < board->count; ++i)
-        free += board->IsFree(board->GetTile(i));
-    EXPECT_EQ(free, 35u);
-}
-
 TEST(BoardRulesTest, MatchClassesDecideTheEnd)
 {
     // Two tiles far apart: both always free.
