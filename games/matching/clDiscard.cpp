@@ -38,7 +38,8 @@ Cell HonourCell(u32 face, u32 type)
         return { firstWind[t] + double(face - kFirstWind), 4.25 };
     if (t == 2)
         return { face < kFirstSeason ? 7.5 : 8.5, 4.25 };
-    return { face < kFirstSeason ? 0.5 + double(face - kFirstFlower) : 5.5 + double(face - kFirstSeason), 5.5 };
+    return { face < kFirstSeason ? 0.5 + double(face - kFirstFlower) : 5.5 + double(face - kFirstSeason),
+        5.5 };
 }
 
 Cell FaceCell(u32 face, u32 type)
@@ -75,8 +76,8 @@ struct Planner {
 
 const char* BadgeFile(u32 count)
 {
-    static const char* const files[] = { "badge02.png", "badge04.png", "badge06.png", "badge08.png", "badge10.png",
-        "badge12.png", "badge14.png", "badge16.png" };
+    static const char* const files[] = { "badge02.png", "badge04.png", "badge06.png", "badge08.png",
+        "badge10.png", "badge12.png", "badge14.png", "badge16.png" };
     if (count < 2 || count > 16 || count % 2 != 0)
         return nullptr;
     return files[count / 2 - 1];
@@ -88,7 +89,8 @@ void DiscardCanvasSize(const clDiscardGeometry& geometry, i32* width, i32* heigh
     *height = geometry.type == 3 ? 23 * geometry.h / 4 : 7 * geometry.h;
 }
 
-std::vector<clDiscardDraw> PlanDiscards(const std::array<u32, kFaceCount>& counts, const clDiscardGeometry& geometry)
+std::vector<clDiscardDraw> PlanDiscards(
+    const std::array<u32, kFaceCount>& counts, const clDiscardGeometry& geometry)
 {
     Planner plan { geometry, {} };
     const u32 type = geometry.type;
@@ -189,15 +191,16 @@ bool clDiscard::SizeCanvas()
 
 void clDiscard::DrawPicture()
 {
-    const clDiscardGeometry g { i32(tileWidth), i32(tileHeight), gDisplay.Tiles().dx, gDisplay.Tiles().dy, layoutType };
+    const clDiscardGeometry g { i32(tileWidth), i32(tileHeight), gDisplay.Tiles().dx, gDisplay.Tiles().dy,
+        layoutType };
     canvas.Fill(kBackground);
     std::map<u32, clImage> badges;
     for (const clDiscardDraw& draw : PlanDiscards(counts, g)) {
         if (draw.kind == clDiscardDraw::kMark) {
             canvas.DrawBlend(gDisplay.SymbolPicture(draw.index), draw.x, draw.y);
         } else if (draw.kind == clDiscardDraw::kTile) {
-            canvas.DrawBlend(gDisplay.TilePicture(clTilePicture::Face, draw.index), draw.x - i32(g.dx * i32(draw.edges)),
-                draw.y - i32(g.dy * i32(draw.edges)));
+            canvas.DrawBlend(gDisplay.TilePicture(clTilePicture::Face, draw.index),
+                draw.x - i32(g.dx * i32(draw.edges)), draw.y - i32(g.dy * i32(draw.edges)));
         } else {
             clImage& badge = badges[draw.index];
             if (badge.width == 0 && !badge.LoadPNG(BadgeFile(draw.index)))

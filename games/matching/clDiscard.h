@@ -41,7 +41,8 @@ struct clDiscardDraw {
 
 void DiscardCanvasSize(const clDiscardGeometry& geometry, i32* width, i32* height);
 // Everything drawn for these counts, in drawing order.
-std::vector<clDiscardDraw> PlanDiscards(const std::array<u32, kFaceCount>& counts, const clDiscardGeometry& geometry);
+std::vector<clDiscardDraw> PlanDiscards(
+    const std::array<u32, kFaceCount>& counts, const clDiscardGeometry& geometry);
 // "badge06.png" for 6; null for counts without a badge (odd ones, and outside 2 to 16).
 const char* BadgeFile(u32 count);
 

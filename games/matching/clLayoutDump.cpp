@@ -13,8 +13,8 @@ std::string DumpBoard(const clLayout& board, const char* name, u32 number, bool 
         const clTilePiece* tile = board.GetTile(i);
         if (!tile->present)
             continue;
-        std::snprintf(line, sizeof line, "%u %u %g %g %g\n", tile->number, tile->face, tile->column, tile->row,
-            tile->layer);
+        std::snprintf(line, sizeof line, "%u %u %g %g %g\n", tile->number, tile->face, tile->column,
+            tile->row, tile->layer);
         text += line;
     }
     return text;

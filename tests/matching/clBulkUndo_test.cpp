@@ -67,7 +67,8 @@ TEST_F(BulkUndoTest, ListsThePairsBeforeTheCursor)
     ASSERT_TRUE(dialog.LoadMoves(&moves, board.get()));
     EXPECT_EQ(moves.cursor, 4u) << "the history is only read";
     EXPECT_EQ(dialog.count, 3u) << "the marker and the redo tail are not pairs to undo";
-    EXPECT_EQ(std::vector<u32>(dialog.faces.begin(), dialog.faces.begin() + 3), (std::vector<u32> { 0, 2, 4 }));
+    EXPECT_EQ(
+        std::vector<u32>(dialog.faces.begin(), dialog.faces.begin() + 3), (std::vector<u32> { 0, 2, 4 }));
     EXPECT_EQ(std::vector<u32>(dialog.undoIndices.begin(), dialog.undoIndices.begin() + 3),
         (std::vector<u32> { 0, 2, 3 }));
     EXPECT_EQ(dialog.selected, 2u);

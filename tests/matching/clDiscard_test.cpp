@@ -47,8 +47,8 @@ TEST(DiscardsTest, StacksHoldFourAndBadgesCountEvenNumbers)
         u32 count;
         const char* file;
     };
-    for (const Case& c : { Case { 1, nullptr }, Case { 2, "badge02.png" }, Case { 7, nullptr }, Case { 16, "badge16.png" },
-             Case { 18, nullptr } })
+    for (const Case& c : { Case { 1, nullptr }, Case { 2, "badge02.png" }, Case { 7, nullptr },
+             Case { 16, "badge16.png" }, Case { 18, nullptr } })
         EXPECT_STREQ(BadgeFile(c.count), c.file) << c.count;
 }
 
@@ -75,10 +75,12 @@ TEST(DiscardsTest, FlowersAndSeasons)
     abstract.type = 3;
     const auto stacked = PlanDiscards(counts, abstract);
     EXPECT_EQ(OfKind(stacked, clDiscardDraw::kTile),
-        (std::vector<clDiscardDraw> { { clDiscardDraw::kTile, 34, 300, 212, 1 }, { clDiscardDraw::kTile, 34, 300, 212, 2 },
-            { clDiscardDraw::kTile, 34, 300, 212, 3 }, { clDiscardDraw::kTile, 38, 340, 212, 1 } }));
+        (std::vector<clDiscardDraw> { { clDiscardDraw::kTile, 34, 300, 212, 1 },
+            { clDiscardDraw::kTile, 34, 300, 212, 2 }, { clDiscardDraw::kTile, 34, 300, 212, 3 },
+            { clDiscardDraw::kTile, 38, 340, 212, 1 } }));
     const auto marks = OfKind(stacked, clDiscardDraw::kMark);
-    EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const clDiscardDraw& m) { return m.y == 212; }), 9);
+    EXPECT_EQ(
+        std::count_if(marks.begin(), marks.end(), [](const clDiscardDraw& m) { return m.y == 212; }), 9);
     EXPECT_EQ(marks.size(), 27u + 9u);
     i32 width = 0, height = 0;
     DiscardCanvasSize(abstract, &width, &height);

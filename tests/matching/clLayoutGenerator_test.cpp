@@ -68,8 +68,8 @@ TEST(WinnableTest, AGeneratorThatStandsStillGivesUpForAPlainDeal)
 {
     // Overlapping tiles where a pair can be laid so that no tile fits after its first one. Deal
     // 2147483647 repeats that one attempt for ever; other deals find a way after a few.
-    auto board = MakeBoard({ { 4, 1, 0 }, { 2.5, 0, 0.5 }, { 3, 0.25, 0 }, { 3, 0, 0 }, { 2.5, 0.25, 0 },
-        { 3.5, 0, 0.5 } });
+    auto board = MakeBoard(
+        { { 4, 1, 0 }, { 2.5, 0, 0.5 }, { 3, 0.25, 0 }, { 3, 0, 0 }, { 2.5, 0.25, 0 }, { 3.5, 0, 0.5 } });
     EXPECT_TRUE(DealNumber(*board, 7, true));
     EXPECT_GT(clLayout::DeadEnds(), 0u);
 

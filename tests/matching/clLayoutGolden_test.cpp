@@ -24,7 +24,8 @@ TEST(GoldenDealTest, ShippedLayoutsDealAsPinned)
                     + (winnable ? "_winnable" : "_plain") + ".dump";
                 const bool dealtWinnable = DealNumber(*board, deal, winnable);
                 const std::string dump = DumpBoard(*board, layout.title, deal, dealtWinnable);
-                const QByteArray pinned = ReadWholeFile(FixturePath(QString::fromStdString("matching/" + name)));
+                const QByteArray pinned
+                    = ReadWholeFile(FixturePath(QString::fromStdString("matching/" + name)));
                 ASSERT_FALSE(pinned.isEmpty()) << name << " is missing";
                 EXPECT_EQ(dump, pinned.toStdString()) << name;
             }

@@ -108,7 +108,8 @@ TEST(BoardRulesTest, MatchClassesDecideTheEnd)
 TEST(BoardRulesTest, PairListsInClassAndPositionOrder)
 {
     // Three lone tiles, then a row of three whose middle is blocked.
-    auto board = MakeBoard({ { 0, 0, 0 }, { 3, 0, 0 }, { 6, 0, 0 }, { 9, 0, 0 }, { 10, 0, 0 }, { 11, 0, 0 } });
+    auto board
+        = MakeBoard({ { 0, 0, 0 }, { 3, 0, 0 }, { 6, 0, 0 }, { 9, 0, 0 }, { 10, 0, 0 }, { 11, 0, 0 } });
     SetFaces(*board, { 7, 7, 9, 7, 7, 2 });
     ASSERT_TRUE(board->IsBlocked(board->GetTile(4)));
     using P = std::pair<u32, u32>;
@@ -117,7 +118,8 @@ TEST(BoardRulesTest, PairListsInClassAndPositionOrder)
     EXPECT_EQ(all->cursor, all->count);
 
     // The tile asked about need not be free itself.
-    EXPECT_EQ(Pairs(board->FindMatchesFor(board->GetTile(4)).get()), (std::vector<P> { { 4, 0 }, { 4, 1 }, { 4, 3 } }));
+    EXPECT_EQ(Pairs(board->FindMatchesFor(board->GetTile(4)).get()),
+        (std::vector<P> { { 4, 0 }, { 4, 1 }, { 4, 3 } }));
     EXPECT_EQ(board->FindMatchesFor(board->GetTile(2)), nullptr);
     EXPECT_EQ(board->FindMatchesFor(nullptr), nullptr);
     u32 matches = 0;
@@ -141,8 +143,8 @@ TEST(BoardRulesTest, WhetherAShuffleCanOfferAPair)
         { "a single tile", { { 0, 0, 0 } }, { 3 }, false },
         { "a pair stacked", { { 0, 0, 0 }, { 0, 0, 1 } }, { 3, 3 }, false },
         { "two free tiles of two classes", { { 0, 0, 0 }, { 1, 0, 0 } }, { 3, 4 }, false },
-        { "free tiles without a pair, a pair in the row", { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } }, { 3, 3, 4 },
-            true },
+        { "free tiles without a pair, a pair in the row", { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } },
+            { 3, 3, 4 }, true },
         { "a flower and a season free, a second flower under the season",
             { { 0, 0, 0 }, { 5, 0, 0 }, { 5, 0, 1 } }, { 34, 35, 38 }, true },
     };
@@ -168,7 +170,8 @@ TEST(BoardRulesTest, PlacementOfTheGenerator)
             can.push_back(CanPlace(*board, i));
         return can;
     };
-    EXPECT_EQ(placeable(), (std::vector<bool> { true, true, true, false, false })) << "the top needs its support";
+    EXPECT_EQ(placeable(), (std::vector<bool> { true, true, true, false, false }))
+        << "the top needs its support";
     board->GetTile(1)->present = true;
     EXPECT_EQ(placeable(), (std::vector<bool> { true, false, true, true, false }));
 
@@ -180,6 +183,20 @@ TEST(BoardRulesTest, PlacementOfTheGenerator)
     EXPECT_EQ(placeable(), (std::vector<bool> { false, true, false, false, false }));
     EXPECT_EQ(board->CollectPlaceable(), 1u);
     EXPECT_EQ(clLayout::Candidate(0), 1u);
+}
+
+TEST(BoardRulesTest, ListWalksStopAtTheCount)
+{
+    // The reader refuses such lists; a board changed in memory must not read past its records.
+    auto board = MakeBoard(kFourTiles);
+    SetFaces(*board, { 1, 1, 1, 1 });
+    board->neighbours[0][0] = 600;
+    board->covered[2][0] = 600;
+    board->covered[2][1] = 1;
+    EXPECT_FALSE(board->IsBlocked(board->GetTile(0)));
+    SetFaces(*board, {});
+    EXPECT_TRUE(CanPlace(*board, 2)) << "the walk ends before the entry past the count";
+    EXPECT_TRUE(IsLeftClear(*board, 2));
 }
 
 } // namespace

@@ -84,7 +84,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool winnable = DealNumber(board, options.deal, options.winnable);
-    const std::string text = DumpBoard(board, GetLayoutTitle(FindLayout(options.game)), options.deal, winnable);
+    const std::string text
+        = DumpBoard(board, GetLayoutTitle(FindLayout(options.game)), options.deal, winnable);
     std::fputs(text.c_str(), stdout);
     FreeLayoutIndex();
     return 0;
