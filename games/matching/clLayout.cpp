@@ -1,11 +1,7 @@
-// Loading a board from its layout file, the blocking rule and the pairs that can be taken.
+// Loading a board from a layout file's bytes, the blocking rule and the pairs that can be taken.
 #include "games/matching/clLayout.h"
 
-#include "framework/clDisplay.h"
-#include "framework/clSprite.h"
-#include "framework/clTileView.h"
 #include "games/matching/clLayoutIndex.h"
-#include "library/core/clFile.h"
 #include "shell/clSettings.h"
 
 #include <algorithm>
@@ -41,46 +37,6 @@ std::unique_ptr<clMoveList> NewMoveList()
 }
 
 } // namespace
-
-clLayout::clLayout() = default;
-
-clLayout::~clLayout()
-{
-    if (fView)
-        RemoveAllSprites();
-}
-
-bool clLayout::Initialize()
-{
-    fView.reset(new (std::nothrow) clTileView);
-    fTiles.reset(new (std::nothrow) clTilePiece[kMaxLayoutTiles]);
-    if (!fView || !fTiles) {
-        fView.reset();
-        fTiles.reset();
-        return false;
-    }
-    for (u32 i = 0; i < kMaxLayoutTiles; ++i)
-        fTiles[i].number = i;
-    return true;
-}
-
-bool clLayout::LoadFile(const char* path)
-{
-    clFile file;
-    if (!path || !file.Open(path))
-        return false;
-    const u32 size = file.GetSize();
-    file.Seek(0);
-    if (size == 0 || size > kLayoutHeaderSize + kMaxLayoutTiles * kLayoutRecordSize + (1u << 20))
-        return false;
-    std::vector<u8> bytes(size);
-    if (!file.ReadData(bytes.data(), size) || !LoadFromBytes(bytes.data(), size))
-        return false;
-    gSettings.virtualPlayField = false;
-    if (gDisplay.Tiles().width > 0)
-        gDisplay.SetBoardSize(width, height, depth, 0);
-    return true;
-}
 
 bool clLayout::LoadFromBytes(const u8* bytes, u32 size)
 {

@@ -1,11 +1,16 @@
-// The board on the play field: its tiles' sprites, the deal animation, the hit test and the two
-// status panes.
+// The board on the play field: its tile view and sprites, the display told of a loaded layout,
+// the deal animation, the hit test and the two status panes.
 #include "games/matching/clLayout.h"
 
+#include "framework/clDisplay.h"
 #include "framework/clSprite.h"
 #include "framework/clTileView.h"
+#include "library/core/clFile.h"
 #include "library/core/clFormat.h"
 #include "shell/clSettings.h"
+
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -13,6 +18,46 @@ namespace {
 constexpr i32 kHitInset = 2;
 
 } // namespace
+
+clLayout::clLayout() = default;
+
+clLayout::~clLayout()
+{
+    if (fView)
+        RemoveAllSprites();
+}
+
+bool clLayout::Initialize()
+{
+    fView.reset(new (std::nothrow) clTileView);
+    fTiles.reset(new (std::nothrow) clTilePiece[kMaxLayoutTiles]);
+    if (!fView || !fTiles) {
+        fView.reset();
+        fTiles.reset();
+        return false;
+    }
+    for (u32 i = 0; i < kMaxLayoutTiles; ++i)
+        fTiles[i].number = i;
+    return true;
+}
+
+bool clLayout::LoadFile(const char* path)
+{
+    clFile file;
+    if (!path || !file.Open(path))
+        return false;
+    const u32 size = file.GetSize();
+    file.Seek(0);
+    if (size == 0 || size > kLayoutHeaderSize + kMaxLayoutTiles * kLayoutRecordSize + (1u << 20))
+        return false;
+    std::vector<u8> bytes(size);
+    if (!file.ReadData(bytes.data(), size) || !LoadFromBytes(bytes.data(), size))
+        return false;
+    gSettings.virtualPlayField = false;
+    if (gDisplay.Tiles().width > 0)
+        gDisplay.SetBoardSize(width, height, depth, 0);
+    return true;
+}
 
 clTilePiece* clLayout::HitTest(const clPoint* point)
 {
