@@ -53,7 +53,9 @@ u32 MarkSymbol(u32 face, u32 type)
         return 0;
     if (face < kFirstDragon)
         return face % 9 + 1;
-    static const u32 honours[7] = { 17, 19, 18, 10, 12, 11, 13 };
+    // Our symbol file draws the winds in face order (east, south, west, north) and the dragons as
+    // red 17, white 18, green 19.
+    static const u32 honours[7] = { 17, 19, 18, 10, 11, 12, 13 };
     return face < kFirstFlower ? honours[face - kFirstDragon] : 0;
 }
 
@@ -189,19 +191,20 @@ bool clDiscard::SizeCanvas()
     return true;
 }
 
-void clDiscard::DrawPicture()
+void DrawDiscards(clImage& canvas, const std::array<u32, kFaceCount>& counts, const clDiscardGeometry& g,
+    const clDiscardPictures& pictures)
 {
-    const clDiscardGeometry g { i32(tileWidth), i32(tileHeight), gDisplay.Tiles().dx, gDisplay.Tiles().dy,
-        layoutType };
     canvas.Fill(kBackground);
     std::map<u32, clImage> badges;
     for (const clDiscardDraw& draw : PlanDiscards(counts, g)) {
         if (draw.kind == clDiscardDraw::kMark) {
-            canvas.DrawBlend(gDisplay.SymbolPicture(draw.index), draw.x, draw.y);
+            canvas.DrawBlend(pictures.symbol ? pictures.symbol(draw.index) : nullptr, draw.x, draw.y);
         } else if (draw.kind == clDiscardDraw::kTile) {
-            canvas.DrawBlend(gDisplay.TilePicture(clTilePicture::Face, draw.index),
-                draw.x - i32(g.dx * i32(draw.edges)), draw.y - i32(g.dy * i32(draw.edges)));
+            const i32 edges = i32(draw.edges);
+            canvas.DrawBlend(pictures.face ? pictures.face(draw.index) : nullptr, draw.x - g.dx * edges,
+                draw.y - g.dy * edges);
         } else {
+            // A badge that does not load is left out.
             clImage& badge = badges[draw.index];
             if (badge.width == 0 && !badge.LoadPNG(BadgeFile(draw.index)))
                 continue;
@@ -210,6 +213,16 @@ void clDiscard::DrawPicture()
                 (g.h - badge.height) / 2 + draw.y - g.dy * edges);
         }
     }
+}
+
+void clDiscard::DrawPicture()
+{
+    const clTileMetrics t = gDisplay.Tiles();
+    const clDiscardGeometry g { i32(tileWidth), i32(tileHeight), t.dx, t.dy, layoutType };
+    clDiscardPictures pictures;
+    pictures.face = [](u32 face) { return gDisplay.TilePicture(clTilePicture::Face, face); };
+    pictures.symbol = [](u32 symbol) { return gDisplay.SymbolPicture(symbol); };
+    DrawDiscards(canvas, counts, g, pictures);
 }
 
 void clDiscard::Redraw()

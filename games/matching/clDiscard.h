@@ -9,6 +9,7 @@
 #include "library/ui/clDialog.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,14 @@ void DiscardCanvasSize(const clDiscardGeometry& geometry, i32* width, i32* heigh
 // Everything drawn for these counts, in drawing order.
 std::vector<clDiscardDraw> PlanDiscards(
     const std::array<u32, kFaceCount>& counts, const clDiscardGeometry& geometry);
+// Where the pictures come from: the play field's tile set and symbol sheet.
+struct clDiscardPictures {
+    std::function<const clImage*(u32 face)> face;
+    std::function<const clImage*(u32 symbol)> symbol;
+};
+// Fills the canvas and draws the plan on it; badges are read from the working folder.
+void DrawDiscards(clImage& canvas, const std::array<u32, kFaceCount>& counts,
+    const clDiscardGeometry& geometry, const clDiscardPictures& pictures);
 // "badge06.png" for 6; null for counts without a badge (odd ones, and outside 2 to 16).
 const char* BadgeFile(u32 count);
 

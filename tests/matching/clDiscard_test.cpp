@@ -42,6 +42,8 @@ TEST(DiscardsTest, StacksHoldFourAndBadgesCountEvenNumbers)
     EXPECT_EQ(marks[10].index, 2u) << "suits are marked by their rank";
     EXPECT_EQ(marks[27].index, 17u);
     EXPECT_EQ(marks[30].index, 10u);
+    EXPECT_EQ(marks[31].index, 11u) << "each wind's mark shows that wind";
+    EXPECT_EQ(marks[34].index, 0u);
 
     struct Case {
         u32 count;
