@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 using namespace tilvora::test;
 
@@ -79,6 +82,47 @@ TEST(WinnableTest, AGeneratorThatStandsStillGivesUpForAPlainDeal)
     EXPECT_EQ(PresentCount(*board), 6u);
     DealNumber(*board, 2147483647, false);
     EXPECT_EQ(dealt, DumpBoard(*board, "Test", 2147483647, false)) << "the plain deal of the number";
+}
+
+} // namespace
+
+namespace {
+
+TEST(WinnableTest, RandomLayoutsAlwaysEndInADeal)
+{
+    // Small layouts of every shape the editor can make (overlaps, half units, bare upper tiles):
+    // every deal ends, plain or winnable, with pairs of one class only.
+    clRandom shapes;
+    shapes.Seed(4242);
+    for (u32 trial = 0; trial < 300; ++trial) {
+        std::vector<clLayoutPosition> positions;
+        const u32 n = 2 * u32(shapes.Next(1, 9));
+        while (positions.size() < n) {
+            const clLayoutPosition p { 0.5 * shapes.Next(0, 10), 0.25 * shapes.Next(0, 8),
+                0.5 * shapes.Next(0, 3) };
+            if (std::none_of(positions.begin(), positions.end(), [&](const clLayoutPosition& q) {
+                    return q.column == p.column && q.row == p.row && q.level == p.level;
+                }))
+                positions.push_back(p);
+        }
+        auto board = MakeBoard(positions);
+        for (u32 deal : { trial + 1, 2147483647u }) {
+            for (bool winnable : { false, true }) {
+                const bool made = DealNumber(*board, deal, winnable);
+                std::array<u32, kMatchClassCount> perClass {};
+                for (u32 i = 0; i < board->count; ++i) {
+                    if (board->GetTile(i)->present)
+                        ++perClass[board->GetTile(i)->MatchClass()];
+                }
+                for (u32 c = 0; c < kMatchClassCount; ++c)
+                    ASSERT_EQ(perClass[c] % 2, 0u) << trial << " " << deal << " class " << c;
+                if (made)
+                    EXPECT_EQ(clLayout::LaidCount(), PresentCount(*board)) << trial << " " << deal;
+                else
+                    EXPECT_EQ(PresentCount(*board), board->count) << trial << " " << deal;
+            }
+        }
+    }
 }
 
 } // namespace
