@@ -96,13 +96,7 @@ void clInterface::WindowDidUpdate()
 
 void clInterface::RefreshWindows()
 {
-    if (gSettings.disableUnified) {
-        mainToolBar.SetStyleExpanded();
-        gameToolBar.SetStyleExpanded();
-    } else {
-        mainToolBar.SetStyleAutomatic();
-        gameToolBar.SetStyleAutomatic();
-    }
+    ApplyToolbarStyle();
     if (fPlayStatus) {
         fPlayStatus->Place(0, 0);
         if (gSettings.statusBar)
