@@ -380,7 +380,7 @@ void TilvoraEngine::HandleGameFilter()
 {
     if (!filter)
         return;
-    // The filter text lives with the game list's groups (a later part); the list refreshes.
+    clGameList::SetFilter(filter->text().toUtf8().constData());
     if (gCurrentGame)
         gCurrentGame->RefreshList();
 }
