@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace shelltest;
@@ -390,6 +392,31 @@ TEST_F(ShellTest, StatusPanesWriteToThePlayWindowsBar)
     EXPECT_EQ(fEngine->text->text(), QStringLiteral("Pairs left: 3"));
     gInterface.ClearStatusPanes();
     EXPECT_EQ(bar->GetPaneCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
+{
+    Launch();
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("Bright.TILES"));
+    ASSERT_TRUE(QFile::copy(platform::ResourcesFolder() + "/tilesets/contrast.tiles", outside));
+    const u32 before = gSettings.GetTileSetCount();
+    gSettings.climbMode = true;
+    gInterface.OpenFile(outside);
+    // A tile set is no game: climb mode stays and nothing launches.
+    EXPECT_TRUE(gSettings.climbMode);
+    EXPECT_EQ(gSettings.GetTileSetCount(), before + 1);
+    EXPECT_TRUE(QString::fromUtf8(gSettings.GetTilesFile()).endsWith(QStringLiteral("/Bright.tiles")));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(gSettings.GetTilesFile())));
+    // A saved game from outside turns climb mode off and forgets an earlier launch name.
+    gInterface.RequestLaunch("Sea Towers", "/nowhere.vozk");
+    gInterface.OpenFile(dir.filePath(QStringLiteral("missing.vozk")));
+    EXPECT_FALSE(gSettings.climbMode);
+    EXPECT_STREQ(gInterface.LaunchName(), "");
 }
 
 } // namespace
