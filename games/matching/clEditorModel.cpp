@@ -398,7 +398,7 @@ std::string clEditorModel::SavePath(const std::string& chosen)
     return ends ? chosen : chosen + kLayoutExtension;
 }
 
-clEditorSaveCheck clEditorModel::CheckSave(const std::string& path, std::string* message)
+clEditorSaveCheck clEditorModel::CheckPlayable(std::string* message)
 {
     CollectTiles();
     OrderTiles();
@@ -411,6 +411,14 @@ clEditorSaveCheck clEditorModel::CheckSave(const std::string& path, std::string*
         *message = kTooFewFree;
         return clEditorSaveCheck::TooFewFree;
     }
+    return clEditorSaveCheck::Ready;
+}
+
+clEditorSaveCheck clEditorModel::CheckSave(const std::string& path, std::string* message)
+{
+    const clEditorSaveCheck playable = CheckPlayable(message);
+    if (playable != clEditorSaveCheck::Ready)
+        return playable;
     clFile existing;
     if (!existing.Open(path.c_str()))
         return clEditorSaveCheck::Ready;

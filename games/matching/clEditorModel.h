@@ -120,7 +120,10 @@ public:
 
     // ".layout" is appended unless the name already ends with it.
     static std::string SavePath(const std::string& chosen);
-    // Whether a save to path may go ahead; the message to show when not.
+    // Whether the layout can be played: two tiles, two of them free at the start. Ready, or the
+    // refusal with its message.
+    clEditorSaveCheck CheckPlayable(std::string* message);
+    // That, and whether a file at path may be replaced; the message to show when not Ready.
     clEditorSaveCheck CheckSave(const std::string& path, std::string* message);
     bool WriteLayoutFile(const std::string& path);
     // Writes, adds the layout to the index and clears the modified flag; false when the write fails.

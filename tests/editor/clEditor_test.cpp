@@ -1,0 +1,215 @@
+// The layout editor driven as the shell drives it: mouse presses in play-field pixels over the
+// shipped tile set, animation off, the shell and dialogs replaced by recorders.
+#include "games/matching/clEditor.h"
+
+#include "framework/clDisplay.h"
+#include "framework/clDisplayTiles.h"
+#include "framework/clSprite.h"
+#include "framework/clTileSetList.h"
+#include "framework/clTileView.h"
+#include "games/matching/clLayout.h"
+#include "games/matching/clLayoutIndex.h"
+#include "platform/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest()
+        : fTiles([this] { return &fEntry; }, "vozk.symbol")
+    {
+        QDir::setCurrent(platform::ResourcesFolder());
+        fEntry.Read("vozk.tiles");
+        clDisplayHooks hooks;
+        hooks.settings = [] {
+            clDisplaySettings settings;
+            settings.animation = false;
+            return settings;
+        };
+        hooks.windowContentSize = [](i32* w, i32* h) {
+            *w = 1000;
+            *h = 700;
+            return true;
+        };
+        hooks.scrollContentSize = hooks.windowContentSize;
+        fTiles.Install(hooks);
+        gDisplay.SetHooks(hooks);
+        gDisplay.Initialize();
+
+        clEditorServices s;
+        s.setStatusText = [this](const char* text) { status = text; };
+        s.setTilesPane = [this](const char* text) { tilesPane = text; };
+        s.setWindowTitle = [this](const char* text) { title = text; };
+        s.updateMenus = [this](const clEditorMenuState& state) { menus = state; };
+        s.ask = [this](const char* question) {
+            asked.push_back(question);
+            return answer;
+        };
+        s.showMessage = [this](const char* text) { messages.push_back(text); };
+        s.chooseSavePath = [this](const char*) {
+            ++savePanels;
+            return savePath;
+        };
+        s.editOptions = [](std::string* name, bool) {
+            *name = "Garden";
+            return true;
+        };
+        s.setTestPlay = [this](bool on) { testPlay = on; };
+        s.requestLaunch = [this](const char* name, const char* file) { launched = std::string(name) + "|" + file; };
+        editor = std::make_unique<clEditor>(s);
+    }
+
+    ~EditorTest() override
+    {
+        editor.reset();
+        FreeLayoutIndex();
+        gDisplay.SetHooks(clDisplayHooks());
+    }
+
+    // The pixel over the centre of the tile whose corner is at (column, row) on level 0.
+    static clPoint Over(double column, double row)
+    {
+        return clPoint(gDisplay.TileX(column + 0.5, 0) + 1, gDisplay.TileY(row + 0.5, 0) + 1);
+    }
+
+    void Click(double column, double row)
+    {
+        const clPoint point = Over(column, row);
+        editor->MouseDown(&point);
+        editor->MouseUp(&point);
+    }
+
+    clTilePiece& Tile(u32 slot) { return editor->Model().Tile(slot); }
+
+    std::string status;
+    std::string tilesPane;
+    std::string title;
+    clEditorMenuState menus;
+    std::vector<std::string> asked;
+    bool answer = false;
+    std::vector<std::string> messages;
+    int savePanels = 0;
+    std::string savePath;
+    bool testPlay = false;
+    std::string launched;
+    QTemporaryDir dir;
+    std::unique_ptr<clEditor> editor;
+
+private:
+    clTileSetInfo fEntry;
+    clDisplayTiles fTiles;
+};
+
+TEST_F(EditorTest, TheMousePlacesStacksAndDeletesTiles)
+{
+    ASSERT_TRUE(editor->Initialize());
+    EXPECT_EQ(clTileView::MarkerCount(), 5u);
+    EXPECT_EQ(title, "VOZK Layout Editor");
+
+    const clPoint point = Over(3, 2);
+    editor->MouseDown(&point);
+    EXPECT_TRUE(editor->IsPlacing());
+    EXPECT_TRUE(clTileView::IsDragRunning());
+    EXPECT_EQ(status, "x: 3.00, y: 2.00, z: 0.00");
+    editor->MouseUp(&point);
+    EXPECT_FALSE(editor->IsPlacing());
+    ASSERT_TRUE(Tile(0).present);
+    EXPECT_TRUE(Tile(0).shown);
+    EXPECT_EQ(Tile(0).column, 3);
+    EXPECT_EQ(tilesPane, " tiles: 1");
+    EXPECT_TRUE(menus.canUndo);
+
+    // A second press on the same spot stacks, and the tile under it turns to its back.
+    Click(3, 2);
+    ASSERT_TRUE(Tile(1).present);
+    EXPECT_EQ(Tile(1).layer, 1);
+    EXPECT_TRUE(Tile(0).faceDown);
+    EXPECT_FALSE(Tile(1).faceDown);
+
+    // The right button takes the top tile.
+    editor->RightMouseDown(&point);
+    EXPECT_FALSE(Tile(1).present);
+    EXPECT_FALSE(Tile(1).shown);
+    EXPECT_FALSE(Tile(0).faceDown);
+    EXPECT_EQ(tilesPane, " tiles: 1");
+    // Nothing under the pointer: nothing happens.
+    const clPoint empty = Over(15, 9);
+    editor->RightMouseDown(&empty);
+    EXPECT_TRUE(Tile(0).present);
+    EXPECT_EQ(editor->Model().moves.count, 3u);
+
+    editor->Undo();
+    EXPECT_TRUE(Tile(1).present);
+    EXPECT_TRUE(Tile(1).shown);
+    EXPECT_TRUE(menus.canRedo);
+
+    // Outside the editing area nothing is placed.
+    Click(21, 0);
+    EXPECT_EQ(editor->Model().moves.count, 3u);
+}
+
+TEST_F(EditorTest, SavesNamesAndTestPlaysALayout)
+{
+    ASSERT_TRUE(editor->Initialize());
+    editor->Accept();
+    EXPECT_TRUE(launched.empty());
+
+    Click(0, 0);
+    // One tile is no layout: refused before any panel opens.
+    editor->Save();
+    EXPECT_EQ(savePanels, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("at least two tiles"), std::string::npos);
+
+    Click(1, 0);
+    Click(3, 0);
+    savePath = (dir.path() + "/garden").toStdString();
+    editor->Save();
+    EXPECT_EQ(savePanels, 1);
+    EXPECT_EQ(title, "VOZK Layout Editor [Garden]");
+    EXPECT_FALSE(editor->Model().modified);
+    clLayout board;
+    ASSERT_TRUE(board.Initialize());
+    ASSERT_TRUE(board.LoadFile((savePath + ".layout").c_str()));
+    EXPECT_EQ(board.count, 3u);
+
+    editor->Accept();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(testPlay);
+    EXPECT_EQ(launched, "Garden|Garden");
+
+    // Back from the test play, a fresh editor reopens the layout by its title.
+    clEditorServices services;
+    services.setTestPlay = [this](bool on) { testPlay = on; };
+    clEditor again(services);
+    ASSERT_TRUE(again.Initialize());
+    again.OpenFile("GARDEN");
+    EXPECT_FALSE(testPlay);
+    EXPECT_EQ(again.Model().moves.count, 3u);
+    EXPECT_EQ(again.Model().layoutName, "Garden");
+    EXPECT_FALSE(again.Model().modified);
+}
+
+TEST_F(EditorTest, NewOffersToSaveAChangedLayout)
+{
+    ASSERT_TRUE(editor->Initialize());
+    Click(0, 0);
+    answer = false;
+    editor->New();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Do you want to save the current layout?");
+    EXPECT_FALSE(Tile(0).present);
+    EXPECT_FALSE(menus.canUndo);
+    editor->New();
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+} // namespace
