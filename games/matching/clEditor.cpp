@@ -26,8 +26,7 @@ public:
     double RowAt(i32 y) const override { return gDisplay.RowAt(y); }
 };
 
-template <typename F, typename... A>
-void Call(const F& f, A... args)
+template <typename F, typename... A> void Call(const F& f, A... args)
 {
     if (f)
         f(args...);
@@ -243,7 +242,8 @@ bool clEditor::DeleteTile(const clPoint* point)
         clRect r;
         if (!fTileView->TileRect(*order[k]->tile, &r))
             continue;
-        if (point->v < r.top + 2 || point->v >= r.bottom - 2 || point->h < r.left + 2 || point->h >= r.right - 2)
+        if (point->v < r.top + 2 || point->v >= r.bottom - 2 || point->h < r.left + 2
+            || point->h >= r.right - 2)
             continue;
         clTilePiece* tile = order[k]->tile;
         if (!fModel.DeleteTile(order[k]->slot))

@@ -100,7 +100,7 @@ clEditorSnap clEditorModel::SnapPosition(const clEditorScreen& screen, clPoint p
     const u32 steps = GridSteps(gridMode);
     const double left = Snap(screen.ColumnAt(point.h), steps) - 1;
     const double top = Snap(screen.RowAt(point.v), steps) - 1;
-    // Every present tile fills at most one level, so the search ends within kSlots + 1 levels.
+    // A present tile overlaps at most two whole levels, so the search ends within 2 x 576 + 1 steps.
     double level = 0;
     while (Overlaps(left, top, level))
         level += 1;
@@ -110,7 +110,8 @@ clEditorSnap clEditorModel::SnapPosition(const clEditorScreen& screen, clPoint p
 std::string clEditorModel::SnapText(const clEditorSnap& snap)
 {
     char text[96];
-    std::snprintf(text, sizeof text, "x: %.2f, y: %.2f, z: %.2f", snap.column - 0.5, snap.row - 0.5, snap.level);
+    std::snprintf(
+        text, sizeof text, "x: %.2f, y: %.2f, z: %.2f", snap.column - 0.5, snap.row - 0.5, snap.level);
     return text;
 }
 
@@ -152,32 +153,32 @@ bool clEditorModel::DeleteTile(u32 slot)
     return true;
 }
 
-void clEditorModel::RedoStep(const clMoveStep& step)
+// Forward, a step from a stock place puts its tile at the step's to place; backward, a step to a
+// stock place puts it back at its from place. Any other step takes the tile away.
+void clEditorModel::ApplyStep(const clMoveStep& step, bool forward)
 {
     u32 slot = 0;
     clMove from;
     clMove to;
     if (!step.GetMove(&slot, &from, &to) || slot >= kSlots)
         return;
+    const clMove& stock = forward ? from : to;
+    const clMove& place = forward ? to : from;
     clTilePiece& tile = fTiles[slot];
-    tile.present = from.kind == clMove::kStock;
+    tile.present = stock.kind == clMove::kStock;
     if (tile.present)
-        tile.SetPosition(to.x, to.y, to.z);
+        tile.SetPosition(place.x, place.y, place.z);
     modified = true;
+}
+
+void clEditorModel::RedoStep(const clMoveStep& step)
+{
+    ApplyStep(step, true);
 }
 
 void clEditorModel::UndoStep(const clMoveStep& step)
 {
-    u32 slot = 0;
-    clMove from;
-    clMove to;
-    if (!step.GetMove(&slot, &from, &to) || slot >= kSlots)
-        return;
-    clTilePiece& tile = fTiles[slot];
-    tile.present = to.kind == clMove::kStock;
-    if (tile.present)
-        tile.SetPosition(from.x, from.y, from.z);
-    modified = true;
+    ApplyStep(step, false);
 }
 
 bool clEditorModel::Undo()
@@ -394,7 +395,8 @@ bool clEditorModel::ImportFile(const std::string& path, std::string* reason)
 std::string clEditorModel::SavePath(const std::string& chosen)
 {
     const size_t length = sizeof kLayoutExtension - 1;
-    const bool ends = chosen.size() >= length && chosen.compare(chosen.size() - length, length, kLayoutExtension) == 0;
+    const bool ends
+        = chosen.size() >= length && chosen.compare(chosen.size() - length, length, kLayoutExtension) == 0;
     return ends ? chosen : chosen + kLayoutExtension;
 }
 

@@ -139,6 +139,7 @@ public:
 
 private:
     bool Overlaps(double left, double top, double level) const;
+    void ApplyStep(const clMoveStep& step, bool forward);
     void Replay(u32 cursor);
 
     std::unique_ptr<clTilePiece[]> fTiles;

@@ -162,7 +162,8 @@ bool IsInEditingArea(const clLayoutPosition& where)
 
 clLayoutImport ParseKyodaiLayout(const char* text, size_t size)
 {
-    if (!text || size < sizeof kKyodaiMagic - 1 || std::memcmp(text, kKyodaiMagic, sizeof kKyodaiMagic - 1) != 0)
+    if (!text || size < sizeof kKyodaiMagic - 1
+        || std::memcmp(text, kKyodaiMagic, sizeof kKyodaiMagic - 1) != 0)
         return Refuse("The file does not begin with \"Kyodai\".");
     const size_t firstEnd = LineEnd(text, size, 0);
     if (firstEnd == size)
@@ -222,12 +223,14 @@ clLayoutImport ParseKeyValueLayout(const char* text, size_t size)
     if (state.count == 0)
         return Refuse("The layout holds no tiles (\"NumTiles\" is 0).");
     if (state.count > kMaxLayoutTiles)
-        return Refuse(Format("\"NumTiles\" is %u; a layout holds at most %u tiles.", state.count, kMaxLayoutTiles));
+        return Refuse(
+            Format("\"NumTiles\" is %u; a layout holds at most %u tiles.", state.count, kMaxLayoutTiles));
     clLayoutImport result;
     for (u32 i = 0; i < state.count; ++i) {
         const clLayoutPosition& where = state.records[i];
         if (!IsInEditingArea(where))
-            return Refuse(Format("Line %u: ", state.lineOf[i]) + AreaReason(Format("tile %02X", i).c_str(), where));
+            return Refuse(
+                Format("Line %u: ", state.lineOf[i]) + AreaReason(Format("tile %02X", i).c_str(), where));
         result.positions.push_back(where);
     }
     result.ok = true;

@@ -70,7 +70,8 @@ TEST(EditorSnapTest, TheCentreLandsOnTheNearestGridPoint)
         EXPECT_EQ(snap.level, 0);
     }
     model.gridMode = kEditorGridLarge;
-    EXPECT_EQ(clEditorModel::SnapText(model.SnapPosition(kScreen, At(3.3, 1.6))), "x: 3.00, y: 1.00, z: 0.00");
+    EXPECT_EQ(
+        clEditorModel::SnapText(model.SnapPosition(kScreen, At(3.3, 1.6))), "x: 3.00, y: 1.00, z: 0.00");
 }
 
 TEST(EditorPlacingTest, TilesStackOnTheLowestLevelWhereTheyFit)
@@ -173,7 +174,8 @@ TEST(EditorHistoryTest, UndoRedoAndSnapshotWalkThePlacementsAndDeletions)
 
 TEST(EditorHistoryTest, UndoAfterALoadTakesTheLastRecordFirst)
 {
-    const QByteArray text = tilvora::test::ReadWholeFile(tilvora::test::FixturePath("editor/garden_crlf.txt"));
+    const QByteArray text
+        = tilvora::test::ReadWholeFile(tilvora::test::FixturePath("editor/garden_crlf.txt"));
     const clLayoutImport layout = ParseKeyValueLayout(text.constData(), size_t(text.size()));
     ASSERT_TRUE(layout.ok) << layout.reason;
     clEditorModel model;

@@ -63,7 +63,8 @@ protected:
             return true;
         };
         s.setTestPlay = [this](bool on) { testPlay = on; };
-        s.requestLaunch = [this](const char* name, const char* file) { launched = std::string(name) + "|" + file; };
+        s.requestLaunch
+            = [this](const char* name, const char* file) { launched = std::string(name) + "|" + file; };
         editor = std::make_unique<clEditor>(s);
     }
 

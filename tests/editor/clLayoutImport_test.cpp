@@ -172,7 +172,8 @@ TEST(LayoutImportChainTest, TriesTheExtensionFirstThenEveryReader)
 
 TEST(LayoutImportChainTest, ALayoutFileOutsideTheAreaNamesItsTile)
 {
-    const std::vector<u8> file = EncodeLayoutFile("Far", 0, BuildLayoutRecords({ { 0, 0, 0 }, { 30, 0, 0 } }));
+    const std::vector<u8> file
+        = EncodeLayoutFile("Far", 0, BuildLayoutRecords({ { 0, 0, 0 }, { 30, 0, 0 } }));
     const clLayoutImport layout = ParseEditorLayoutFile(file.data(), file.size());
     EXPECT_FALSE(layout.ok);
     EXPECT_NE(layout.reason.find("Tile 1 at column 30"), std::string::npos) << layout.reason;
