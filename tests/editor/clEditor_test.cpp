@@ -9,11 +9,14 @@
 #include "framework/clTileView.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
+#include "platform/Animation.h"
 #include "platform/Folders.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <string>
@@ -62,7 +65,9 @@ protected:
             *name = "Garden";
             return true;
         };
+        s.chooseFile = [this] { return chosenFile; };
         s.setTestPlay = [this](bool on) { testPlay = on; };
+        s.storeGridSize = [this](u32 mode) { gridSize = mode; };
         s.requestLaunch
             = [this](const char* name, const char* file) { launched = std::string(name) + "|" + file; };
         editor = std::make_unique<clEditor>(s);
@@ -90,6 +95,17 @@ protected:
 
     clTilePiece& Tile(u32 slot) { return editor->Model().Tile(slot); }
 
+    // With TILVORA_SCREENSHOT_DIR set, the play field as it stands goes there as a PNG.
+    static void SaveFrame(const char* name)
+    {
+        const QString folder = qEnvironmentVariable("TILVORA_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        const clSize size = gDisplay.LayerSize();
+        platform::RenderScene(gDisplay.Scene(), QRectF(0, 0, size.width, size.height))
+            .save(QDir(folder).filePath(QString::fromUtf8(name)));
+    }
+
     std::string status;
     std::string tilesPane;
     std::string title;
@@ -99,6 +115,8 @@ protected:
     std::vector<std::string> messages;
     int savePanels = 0;
     std::string savePath;
+    std::string chosenFile;
+    u32 gridSize = 99;
     bool testPlay = false;
     std::string launched;
     QTemporaryDir dir;
@@ -116,6 +134,7 @@ TEST_F(EditorTest, TheMousePlacesStacksAndDeletesTiles)
     EXPECT_EQ(title, "VOZK Layout Editor");
 
     const clPoint point = Over(3, 2);
+    const clPoint empty0 = Over(8, 6);
     editor->MouseDown(&point);
     EXPECT_TRUE(editor->IsPlacing());
     EXPECT_TRUE(clTileView::IsDragRunning());
@@ -134,6 +153,15 @@ TEST_F(EditorTest, TheMousePlacesStacksAndDeletesTiles)
     EXPECT_EQ(Tile(1).layer, 1);
     EXPECT_TRUE(Tile(0).faceDown);
     EXPECT_FALSE(Tile(1).faceDown);
+
+    // Half over the stack and beside it, for the picture: backs under covered tiles.
+    Click(4, 2);
+    Click(3.5, 2);
+    editor->MouseDown(&empty0);
+    SaveFrame("editor-stacks.png");
+    editor->MouseUp(&empty0);
+    for (int k = 0; k < 3; ++k)
+        editor->Undo();
 
     // The right button takes the top tile.
     editor->RightMouseDown(&point);
@@ -197,6 +225,43 @@ TEST_F(EditorTest, SavesNamesAndTestPlaysALayout)
     EXPECT_EQ(again.Model().moves.count, 3u);
     EXPECT_EQ(again.Model().layoutName, "Garden");
     EXPECT_FALSE(again.Model().modified);
+}
+
+TEST_F(EditorTest, ImportsOpensAndSetsTheGrid)
+{
+    ASSERT_TRUE(editor->Initialize());
+    chosenFile = tilvora::test::FixturePath("editor/garden_crlf.lay").toStdString();
+    editor->Select();
+    EXPECT_EQ(editor->Model().moves.count, 28u);
+    EXPECT_FALSE(editor->Model().modified);
+    EXPECT_EQ(title, "VOZK Layout Editor [Garden]");
+    EXPECT_EQ(tilesPane, " tiles: 28");
+    SaveFrame("editor-garden.png");
+
+    // A file that no reader takes leaves the editor empty and says why.
+    chosenFile = (dir.path() + "/far.txt").toStdString();
+    QFile far(QString::fromStdString(chosenFile));
+    ASSERT_TRUE(far.open(QIODevice::WriteOnly));
+    far.write("NumTiles=1\r\n00=00FF0000\r\n");
+    far.close();
+    editor->Select();
+    EXPECT_EQ(editor->Model().moves.count, 0u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Line 2: tile 00 at column 127.5"), std::string::npos) << messages[0];
+    EXPECT_EQ(title, "VOZK Layout Editor");
+
+    chosenFile = (dir.path() + "/pond.layout").toStdString();
+    ASSERT_TRUE(WriteLayoutFile(chosenFile.c_str(), "Pond", 0, { { 0, 0, 0 }, { 1, 0, 0 } }));
+    editor->Open();
+    EXPECT_EQ(editor->Model().layoutName, "Pond");
+    EXPECT_EQ(editor->Model().moves.count, 2u);
+    EXPECT_STREQ(GetLayoutTitle(FindLayout("Pond")), "Pond");
+
+    editor->SetView(kEditorGridTiny);
+    EXPECT_EQ(menus.gridMode, kEditorGridTiny);
+    EXPECT_EQ(gridSize, kEditorGridTiny);
+    editor->SetView(3);
+    EXPECT_EQ(editor->Model().gridMode, kEditorGridTiny);
 }
 
 TEST_F(EditorTest, NewOffersToSaveAChangedLayout)
