@@ -157,9 +157,16 @@ TEST_F(EditorTest, TheMousePlacesStacksAndDeletesTiles)
     // Half over the stack and beside it, for the picture: backs under covered tiles.
     Click(4, 2);
     Click(3.5, 2);
+    // The ghost follows the drag from grid point to grid point; the release places the tile there.
     editor->MouseDown(&empty0);
+    const i32 ghostX = editor->TileView()->DragSprite().x;
+    const clPoint dragged = Over(9, 6);
+    editor->MouseDragged(&dragged);
+    EXPECT_EQ(status, "x: 9.00, y: 6.00, z: 0.00");
+    EXPECT_GT(editor->TileView()->DragSprite().x, ghostX);
     SaveFrame("editor-stacks.png");
-    editor->MouseUp(&empty0);
+    editor->MouseUp(&dragged);
+    EXPECT_EQ(Tile(4).column, 9);
     for (int k = 0; k < 3; ++k)
         editor->Undo();
 
