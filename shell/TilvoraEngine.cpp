@@ -2,6 +2,7 @@
 
 #include "framework/clGame.h"
 #include "library/ui/clMenu.h"
+#include "platform/AlertPresenter.h"
 #include "platform/EngineActions.h"
 #include "platform/MainMenu.h"
 #include "platform/WindowResources.h"
@@ -23,7 +24,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QTreeView>
 
 #include <map>
@@ -128,8 +128,10 @@ const std::map<QString, Action>& Actions()
         { "Quit:", [](TilvoraEngine& engine, QObject*) { engine.Quit(); } },
         { "About:",
             Hub([] {
-                QMessageBox::about(gMainWindow.GetWindow(), QStringLiteral("About Tilvora"),
-                    QStringLiteral("Tilvora " TILVORA_VERSION "\nSolitaire games with 144 mahjong tiles."));
+                // Through the alert presenter: our own modal session, never a nested exec.
+                platform::ShowAlert({ platform::AlertStyle::Warning, QStringLiteral("About Tilvora"),
+                    QStringLiteral("Tilvora " TILVORA_VERSION),
+                    QStringLiteral("Solitaire games played with the 144 tiles of a mahjong set.") });
             }) },
         { "Preferences:", Hub([] { gInterface.ShowPreferences(); }) },
         { "HighScores:", Hub([] { gInterface.ShowHighScores(); }) },

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -141,6 +142,15 @@ TEST_F(ShellTest, TheSplashStandsTwoSecondsFromItsShowing)
         EXPECT_NEAR(slept, c.slept, 1e-9) << c.startup;
         EXPECT_FALSE(splash.GetWindow() && splash.GetWindow()->isVisible());
     }
+    // Before a fatal start-up alert the splash goes at once.
+    clSplashScreen::SetClock({ [this] { return fNow; }, [this](double s) { fNow += s; }, [](int) { } });
+    clSplashScreen splash;
+    splash.Show();
+    QPointer<QWidget> shown = splash.GetWindow();
+    ASSERT_NE(shown, nullptr);
+    CloseSplashScreen();
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    splash.Close();
 }
 
 TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
