@@ -430,3 +430,21 @@ TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellTest, AFailedStartStillEndsTheLaunchWithoutAWindow)
+{
+    InstallShellServices([](clGameServices& services) { services.buildLayoutIndex = [] { return false; }; });
+    Launch();
+    ASSERT_EQ(Log().size(), 3u);
+    EXPECT_EQ(Log()[0], "alert Unable to load layout (*.layout) files.\n");
+    EXPECT_EQ(Log()[2], "Help Center");
+    EXPECT_EQ(gCurrentGame, nullptr);
+    EXPECT_EQ(gInterface.PlayStatusBar(), nullptr);
+    EXPECT_FALSE(gMainWindow.GetWindow()->isVisible());
+    // The menus go on working and reach nobody.
+    EXPECT_TRUE(fEngine->PerformAction(QStringLiteral("Undo:"), nullptr));
+}
+
+} // namespace
