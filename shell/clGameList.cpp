@@ -103,6 +103,19 @@ void clGameList::SetToday(std::function<QDate()> today)
     TodayHook() = std::move(today);
 }
 
+void clGameList::SetFilter(const char* text)
+{
+    if (text && *text)
+        SetGameFilter(text);
+    else
+        ClearGameFilter();
+}
+
+const char* clGameList::Filter()
+{
+    return gGameFilterText ? gGameFilterText : "";
+}
+
 void clGameList::DeleteRetiredLists()
 {
     // Deleting one may not retire another, but take the lists out first all the same.

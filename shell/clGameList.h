@@ -33,6 +33,10 @@ public:
     static void SetStatisticsDialog(StatisticsDialog dialog);
     // Today's local date for the most-recent mark (tests fix it).
     static void SetToday(std::function<QDate()> today);
+    // The search field's text every group is filtered by; null or empty clears it.
+    static void SetFilter(const char* text);
+    // The filter in force, empty when none.
+    static const char* Filter();
 
     clGameList();
     ~clGameList() override;

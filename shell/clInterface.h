@@ -143,6 +143,8 @@ public:
 
 private:
     void DeleteCurrentGame();
+    // Both toolbars take the style of the setting "disableunified".
+    void ApplyToolbarStyle();
     void MakeStatusBars();
     bool Paused() const;
     void CheckTileSizeMenu(i32 size);

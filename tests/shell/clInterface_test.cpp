@@ -14,6 +14,9 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace shelltest;
@@ -139,6 +142,15 @@ TEST_F(ShellTest, TheSplashStandsTwoSecondsFromItsShowing)
         EXPECT_NEAR(slept, c.slept, 1e-9) << c.startup;
         EXPECT_FALSE(splash.GetWindow() && splash.GetWindow()->isVisible());
     }
+    // Before a fatal start-up alert the splash goes at once.
+    clSplashScreen::SetClock({ [this] { return fNow; }, [this](double s) { fNow += s; }, [](int) { } });
+    clSplashScreen splash;
+    splash.Show();
+    QPointer<QWidget> shown = splash.GetWindow();
+    ASSERT_NE(shown, nullptr);
+    CloseSplashScreen();
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    splash.Close();
 }
 
 TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
@@ -376,6 +388,49 @@ TEST_F(ShellTest, StatusPanesWriteToThePlayWindowsBar)
     EXPECT_EQ(fEngine->text->text(), QStringLiteral("Pairs left: 3"));
     gInterface.ClearStatusPanes();
     EXPECT_EQ(bar->GetPaneCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
+{
+    Launch();
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("Bright.TILES"));
+    ASSERT_TRUE(QFile::copy(platform::ResourcesFolder() + "/tilesets/contrast.tiles", outside));
+    const u32 before = gSettings.GetTileSetCount();
+    gSettings.climbMode = true;
+    gInterface.OpenFile(outside);
+    // A tile set is no game: climb mode stays and nothing launches.
+    EXPECT_TRUE(gSettings.climbMode);
+    EXPECT_EQ(gSettings.GetTileSetCount(), before + 1);
+    EXPECT_TRUE(QString::fromUtf8(gSettings.GetTilesFile()).endsWith(QStringLiteral("/Bright.tiles")));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(gSettings.GetTilesFile())));
+    // A saved game from outside turns climb mode off and forgets an earlier launch name.
+    gInterface.RequestLaunch("Sea Towers", "/nowhere.vozk");
+    gInterface.OpenFile(dir.filePath(QStringLiteral("missing.vozk")));
+    EXPECT_FALSE(gSettings.climbMode);
+    EXPECT_STREQ(gInterface.LaunchName(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, AFailedStartStillEndsTheLaunchWithoutAWindow)
+{
+    InstallShellServices([](clGameServices& services) { services.buildLayoutIndex = [] { return false; }; });
+    Launch();
+    ASSERT_EQ(Log().size(), 3u);
+    EXPECT_EQ(Log()[0], "alert Unable to load layout (*.layout) files.\n");
+    EXPECT_EQ(Log()[2], "Help Center");
+    EXPECT_EQ(gCurrentGame, nullptr);
+    EXPECT_EQ(gInterface.PlayStatusBar(), nullptr);
+    EXPECT_FALSE(gMainWindow.GetWindow()->isVisible());
+    // The menus go on working and reach nobody.
+    EXPECT_TRUE(fEngine->PerformAction(QStringLiteral("Undo:"), nullptr));
 }
 
 } // namespace
