@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
 
@@ -218,6 +219,14 @@ bool clGameList::InitView()
     }
     view.SetDefaultColumns();
     view.RestoreColumns();
+    // A header click sorts the outline: the list keeps that sort through its rebuilds (a
+    // filter keystroke, a favourite) as it keeps the stored one.
+    if (QHeaderView* header = view.GetOutline()->header()) {
+        fMenuWatches.push_back(QObject::connect(header, &QHeaderView::sortIndicatorChanged, header, [this] {
+            if (gCurrentGame == this && view.IsAttached())
+                SaveSort();
+        }));
+    }
     return true;
 }
 
@@ -265,7 +274,7 @@ void clGameList::BuildItems()
     if (sortColumn && *sortColumn && ::strcasecmp(sortColumn, "icon") != 0)
         view.SetSort(sortColumn, ascending);
     else
-        view.ClearSort();
+        view.ClearShownSort();
     UpdateInfoPanel();
     gSettings.finished = false;
     gListItems = items.data();
@@ -731,7 +740,7 @@ void clGameList::SetView(u32 mode)
         gSettings.ascend = true;
         sortColumn = gSettings.sort;
         ascending = true;
-        view.ClearSort();
+        view.ClearShownSort();
     }
     view.SetViewMode(mode);
     viewMode = mode;

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTimeZone>
 #include <QTreeView>
 
@@ -383,6 +384,15 @@ void clGameListView::ExpandCurrentGroup()
         return;
     ExpandGroup(gSettings.group < groupCount ? gSettings.group : 0);
     SelectCurrent();
+}
+
+void clGameListView::ClearShownSort()
+{
+    ClearSort();
+    if (QTreeView* outline = GetOutline()) {
+        const QSignalBlocker blocker(outline->header());
+        outline->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
 }
 
 void clGameListView::SetLargeIcons(bool on)

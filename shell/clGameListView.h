@@ -85,6 +85,8 @@ public:
     i32 FindGroupRow(u32 index) const;
     void ExpandCurrentGroup();
     void ExpandGroup(u32 index);
+    // No sort, and the header shows none (a sort the header still showed would be saved again).
+    void ClearShownSort();
     void ToggleLargeIcons();
     void SetLargeIcons(bool on);
 
