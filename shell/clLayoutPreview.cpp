@@ -11,6 +11,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 bool FitPreviewBox(u32 width, u32 height, clPreviewBox* box)
 {
@@ -76,12 +77,18 @@ bool clLayoutPreview::ShowLayout(const char* file)
     clLayoutShape shape;
     if (!file || !ReadLayoutShape(file, &shape))
         return false;
+    ShowShape(shape);
+    return true;
+}
+
+void clLayoutPreview::ShowShape(const clLayoutShape& shape)
+{
     const i32 w = fTiles.width;
     const i32 h = fTiles.height;
     const std::size_t n = std::min<std::size_t>(shape.tiles.size(), kMaxPreviewTiles);
     fFrames.clear();
     if (n == 0)
-        return true;
+        return;
     // Signed halves: a layout larger than the preview overflows both sides equally.
     const i64 ox = (i64(fWidth) - (i64(shape.depth) * fTiles.dx + i64(shape.columns) * w)) / 2;
     const i64 oy = (i64(fHeight) - (i64(shape.depth) * fTiles.dy + i64(shape.rows) * h)) / 2;
@@ -92,9 +99,11 @@ bool clLayoutPreview::ShowLayout(const char* file)
         const clLayoutShape::Place& tile = shape.tiles[i];
         const double x = tile.column * w + double(ox) - tile.layer;
         const double y = tile.row * h + double(oy) - tile.layer;
-        fFrames.emplace_back(int(std::clamp(x, -1e6, 1e6)), int(std::clamp(y, -1e6, 1e6)), blankWidth, blankHeight);
+        // Positions come from files: keep far-off ones finite and inside int.
+        const double cx = std::isfinite(x) ? std::clamp(x, -1e6, 1e6) : 0;
+        const double cy = std::isfinite(y) ? std::clamp(y, -1e6, 1e6) : 0;
+        fFrames.emplace_back(int(cx), int(cy), blankWidth, blankHeight);
     }
-    return true;
 }
 
 QImage clLayoutPreview::Render() const

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAbstractButton;
+struct clLayoutShape;
 
 constexpr int kPreviewBoxWidth = 388;
 constexpr int kPreviewBoxHeight = 212;
@@ -53,6 +54,8 @@ public:
     const QString& Name() const { return fName; }
     // Reads the layout and places one blank per tile (at most 576); false when it cannot be read.
     bool ShowLayout(const char* file);
+    // The same for positions already read.
+    void ShowShape(const clLayoutShape& shape);
     // The picture the layout lies over (the button's own image).
     void SetPicture(const QImage& picture) { fPicture = picture; }
     // The host shows the picture with the layout over it; Detach shows the picture alone.

@@ -27,14 +27,7 @@ bool ReadShape(const char* path, clLayoutShape* shape)
     clLayout board;
     if (!board.Initialize() || !board.LoadFile(path))
         return false;
-    shape->columns = board.width;
-    shape->rows = board.height;
-    shape->depth = board.depth;
-    shape->tiles.reserve(board.count);
-    for (u32 i = 0; i < board.count; ++i) {
-        const clTilePiece* tile = board.GetTile(i);
-        shape->tiles.push_back({ tile->column, tile->row, tile->layer });
-    }
+    ShapeOfBoard(board, shape);
     return true;
 }
 
@@ -51,6 +44,19 @@ bool AddFile(const char* path, std::string* title)
 }
 
 } // namespace
+
+void ShapeOfBoard(clLayout& board, clLayoutShape* shape)
+{
+    shape->columns = board.width;
+    shape->rows = board.height;
+    shape->depth = board.depth;
+    shape->tiles.clear();
+    shape->tiles.reserve(board.count);
+    for (u32 i = 0; i < board.count; ++i) {
+        if (const clTilePiece* tile = board.GetTile(i))
+            shape->tiles.push_back({ tile->column, tile->row, tile->layer });
+    }
+}
 
 std::vector<clGameFactory> GameFactoryTable()
 {

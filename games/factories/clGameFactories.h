@@ -6,7 +6,12 @@
 
 #include <vector>
 
+class clLayout;
+struct clLayoutShape;
+
 // The rows of every family the program has.
 std::vector<clGameFactory> GameFactoryTable();
+// What the preview draws of a loaded board: its extent and every tile's place.
+void ShapeOfBoard(clLayout& board, clLayoutShape* shape);
 // Installs the table and the two layout hooks into the shell.
 void InstallGameFactories();
