@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
@@ -84,6 +85,16 @@ bool NamesLayoutFile(const char* name, const char* path)
             return true;
     }
     return false;
+}
+
+// The button's pictures, read once: the list shows them on every rebuild and selection.
+const QImage& ButtonPicture(const QString& file)
+{
+    static QHash<QString, QImage> pictures;
+    auto found = pictures.find(file);
+    if (found == pictures.end())
+        found = pictures.insert(file, QImage(file));
+    return *found;
 }
 
 bool EndsInLayout(const char* name)
@@ -264,8 +275,15 @@ void clGameList::BuildItems()
         item = clGameItem();
         item.entry = &gListGames[i];
         item.favorite = item.entry->familyHead;
-        ReadFavorite(&item, Text(item.entry->name), &item.favorite);
-        ReadStatistics(&item);
+        // One read of the game's group serves both (the store copies a group on every open).
+        clPrefKey key;
+        if (gSettings.OpenGameKey(&key, Text(item.entry->name))) {
+            key.GetBool("Favorite", item.favorite);
+            ReadStatisticsFrom(key, &item);
+        } else {
+            ReadFavorite(&item, Text(item.entry->name), &item.favorite);
+            item.climbTime = 0;
+        }
     }
     MarkMostPlayed(gListGameCount);
     MarkMostRecent(gListGameCount);
@@ -316,6 +334,11 @@ void clGameList::ReadStatistics(clGameItem* item)
         item->climbTime = 0;
         return;
     }
+    ReadStatisticsFrom(key, item);
+}
+
+void clGameList::ReadStatisticsFrom(clPrefKey& key, clGameItem* item)
+{
     i32 last = 0;
     i32 fields[8] = {};
     const char* names[8] = { "GamesPlayed", "GamesWon", "BestTime", "AverageTime", "ClimbScore", "ClimbGames",
@@ -349,23 +372,26 @@ void clGameList::ShowPicture(const clGameInfo* entry)
         const QString file = entry->IsMatching()
             ? QStringLiteral("games/tilematching.png")
             : QStringLiteral("games/%1.png").arg(QString::fromUtf8(Text(entry->key) ? Text(entry->key) : ""));
-        picture.load(file);
+        picture = ButtonPicture(file);
         if (picture.isNull())
-            picture.load(QStringLiteral("games/_nopreview.png"));
+            picture = ButtonPicture(QStringLiteral("games/_nopreview.png"));
     } else {
-        picture.load(QStringLiteral("Preview.png"));
+        picture = ButtonPicture(QStringLiteral("Preview.png"));
     }
     if (preview)
         preview->SetPicture(picture);
-    if (button) {
+    if (button && picture.cacheKey() != fShownPicture) {
+        fShownPicture = picture.cacheKey();
         button->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
         button->setIconSize(QSize(kPreviewBoxWidth, kPreviewBoxHeight));
         button->setText(picture.isNull() ? QStringLiteral("Play") : QString());
     }
     if (entry && entry->IsMatching() && preview) {
         preview->SetName(Text(entry->name));
-        if (preview->ShowLayout(Text(entry->layoutFile)))
+        if (preview->ShowLayout(Text(entry->layoutFile))) {
             preview->Attach();
+            fShownPicture = 0;
+        }
     }
 }
 

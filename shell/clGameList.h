@@ -18,6 +18,7 @@
 
 class QMenu;
 class clGameInfo;
+class clPrefKey;
 class clStatistics;
 
 extern u32 gListGameCount;
@@ -81,6 +82,7 @@ public:
     void MarkMostRecent(u32 count);
     void ReadFavorite(clGameItem* item, const char* gameName, bool* favorite);
     void ReadStatistics(clGameItem* item);
+    static void ReadStatisticsFrom(clPrefKey& key, clGameItem* item);
     void SaveViewState();
 
     clGameListView& View() { return view; }
@@ -110,5 +112,7 @@ private:
     clGameListView view;
     std::unique_ptr<clLayoutPreview> preview;
     QString fInfoText;
+    // The picture the button shows (its cache key), 0 while a drawn layout lies over it.
+    qint64 fShownPicture = 0;
     std::vector<QMetaObject::Connection> fMenuWatches;
 };

@@ -93,14 +93,17 @@ bool clGameGroup::Set(const char* newName, u32 newIcon, u32 newRule, bool newSho
     return true;
 }
 
-bool clGameGroup::Contains(const clGameItem* item) const
+bool PassesGameFilter(const clGameItem* item)
 {
     if (!item || !item->entry || !item->entry->name.GetText())
         return false;
-    if (gGameFilterText
-        && !QString::fromUtf8(item->entry->name.GetText()).contains(FilterString(), Qt::CaseInsensitive))
-        return false;
-    return MatchesRule(item);
+    return !gGameFilterText
+        || QString::fromUtf8(item->entry->name.GetText()).contains(FilterString(), Qt::CaseInsensitive);
+}
+
+bool clGameGroup::Contains(const clGameItem* item) const
+{
+    return PassesGameFilter(item) && MatchesRule(item);
 }
 
 bool clGameGroup::MatchesRule(const clGameItem* item) const

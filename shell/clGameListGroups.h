@@ -44,6 +44,8 @@ void FreeGameGroups();
 clGameGroup* FindGameGroup(const char* name);
 clGameGroup* FindGameGroup(const QString& name);
 clGameGroup* GetGameGroup(u32 index);
+// The first two steps of Contains: an item with an entry and a name that the filter keeps.
+bool PassesGameFilter(const clGameItem* item);
 // Cut to 63 bytes at a character boundary; nothing for null.
 void SetGameFilter(const char* text);
 void ClearGameFilter();

@@ -174,11 +174,15 @@ void clGameListView::BuildRows(u32 count, clGameItem* newItems)
         if (items[i].entry)
             rows[i] = MakeGameRow(items[i], i);
     }
+    // The filter once per item, not once per item and group: this runs on every keystroke.
+    std::vector<bool> passes(count);
+    for (u32 i = 0; i < count; ++i)
+        passes[i] = rows[i] && PassesGameFilter(&items[i]);
     for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
         const clGameGroup* group = GetGameGroup(shownGroups[k]);
         clRows members;
         for (u32 i = 0; group && i < count; ++i) {
-            if (rows[i] && group->Contains(&items[i]))
+            if (passes[i] && group->MatchesRule(&items[i]))
                 members.push_back(rows[i]);
         }
         groupNodes[k]->insert(kTreeChildrenKey, ChildRowsValue(members));

@@ -45,7 +45,7 @@ template <u32 kind> clGame* Create(u32 variant)
 {
     std::string what = std::to_string(kind) + "/" + std::to_string(variant);
     if (kind == kKindMatching)
-        what += " " + std::string(gSettings.layoutName);
+        what.append(" ").append(gSettings.layoutName);
     Started::Log().push_back(what);
     return new StartedGame(true);
 }
