@@ -181,8 +181,7 @@ void clInterface::Terminate()
         fBaseGame.reset();
     }
     CloseLegend();
-    // A Qt object: it goes while Qt still runs.
-    fScrollTimer.reset();
+    ReleaseScrollTimer();
     gSettings.Save();
 }
 

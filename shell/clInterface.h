@@ -81,6 +81,8 @@ public:
     bool IsControlKeyDown() const;
     bool IsCommandKeyDown() const;
     bool ScrollTimerRunning() const { return fScrollTimer != nullptr; }
+    // The timer is a Qt object: it goes before the application does.
+    void ReleaseScrollTimer();
     clPoint ScrollStep() const { return clPoint(fScrollX, fScrollY); }
 
     // Windows.

@@ -208,6 +208,24 @@ TEST_F(ShellTest, AClickOnTheTopRowOfTheFieldIsRowZero)
     Settle();
     // One update after the burst of events.
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "WindowDidUpdate"), 1);
+
+    // Keys pressed in the window: an arrow undoes, a letter goes to the game, a lone Shift nowhere.
+    Log().clear();
+    for (const auto& [key, text] : { std::pair { Qt::Key_Left, "" }, { Qt::Key_H, "h" }, { Qt::Key_Shift, "" } }) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(gPlayWindow.GetWindow(), &event);
+    }
+    EXPECT_EQ(Calls(), (Log_t { "Undo", "KeyDown 104" }));
+
+    // The close box returns to the list once the event is over.
+    Log().clear();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(gPlayWindow.GetWindow(), &close);
+    EXPECT_TRUE(Calls().empty());
+    Settle();
+    EXPECT_EQ(Calls(), (Log_t { "Terminate", "deleted" }));
+    EXPECT_TRUE(gCurrentGame->IsGameList());
+    EXPECT_FALSE(gPlayWindow.GetWindow()->isVisible());
 }
 
 TEST_F(ShellTest, ClosingTheGameReturnsToTheListAndQuittingTearsDown)
