@@ -166,15 +166,19 @@ void CutToCharacter(char* path)
     path[platform::Utf8PrefixLength(path, std::strlen(path), kPathLength - 1)] = '\0';
 }
 
-// The program's own pictures share the pictures folder (the table cells name them); they are no
-// backgrounds.
+// The program's own pictures share the pictures folder (toolbars and table cells name them);
+// they are no backgrounds. Each of them comes with a double-size partner "<name>@2x.png", which
+// a background never has, and the victory picture is the one without.
 bool IsProgramPicture(const char* file)
 {
-    for (const char* own : { "victory.png" }) {
-        if (std::strcmp(file, own) == 0)
-            return true;
-    }
-    return false;
+    if (std::strcmp(file, "victory.png") == 0 || std::strstr(file, "@2x") != nullptr)
+        return true;
+    const char* dot = std::strrchr(file, '.');
+    if (dot == nullptr)
+        return false;
+    char partner[1024];
+    FormatString(partner, sizeof partner, "images/%.*s@2x%s", static_cast<int>(dot - file), file, dot);
+    return FileExists(partner);
 }
 
 bool FrameOnSomeScreen(const clRect& frame)
