@@ -80,6 +80,7 @@ void clPreferencesDialog::OnInit()
     players.SetSheet(this);
     favorites.SetSheet(this);
     SelectPage(gSettings.page);
+    UpdateControls();
 }
 
 bool clPreferencesDialog::StorePages()
@@ -106,6 +107,7 @@ void clPreferencesDialog::SwitchPlayer()
         gSettings.SetPlayer(name.constData());
     ResetPages();
     gInterface.RefreshWindows();
+    UpdateControls();
 }
 
 bool clPreferencesDialog::OnAccept()
