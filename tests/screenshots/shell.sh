@@ -57,6 +57,7 @@ start() {
 start
 name=$(window "Tilvora")
 snap name 1
+xdotool key ctrl+a
 xdotool type --delay 40 "Ann"
 xdotool key Return
 
@@ -82,7 +83,7 @@ done
 # The help window from the Help menu.
 click "$list" 213 8
 sleep 0.4
-xdotool key Down Down Return
+click "$list" 250 51
 help=$(window "Tilvora Help")
 snap help
 xdotool windowclose "$help" 2>/dev/null || xdotool key --window "$help" Escape || true
@@ -99,7 +100,7 @@ after=$(geometry "$list")
 # Quit from the Tilvora menu.
 click "$list" 28 8
 sleep 0.4
-xdotool key Down Down Return
+click "$list" 68 53
 wait "$pid" && echo "quit with status 0"
 pid=""
 snap quit 0.2
@@ -114,7 +115,9 @@ again=$(geometry "$list")
 echo "window at $before before quitting, at $again after the restart"
 snap restart
 [ "$again" = "$before" ] || { echo "the window did not come back where it was" >&2; exit 1; }
-xdotool key --window "$list" ctrl+q
+click "$list" 28 8
+sleep 0.4
+click "$list" 68 53
 wait "$pid" || true
 pid=""
 echo "Screenshots in $out:"
