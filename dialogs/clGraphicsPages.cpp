@@ -332,7 +332,14 @@ void clBackgroundPage::ChooseColour()
         return;
     const QSignalBlocker quiet(panel);
     panel->setCurrentColor(QColor(int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)));
+    const bool first = !panel->isVisible();
     panel->show();
+    if (first && Window()) {
+        // Beside the sheet (a dialog centres itself on its parent when shown), so that the
+        // page stays in view while colours are tried.
+        const QRect sheet = Window()->frameGeometry();
+        panel->move(sheet.right() + 8, sheet.top());
+    }
     panel->raise();
 }
 
