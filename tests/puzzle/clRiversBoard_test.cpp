@@ -1,10 +1,11 @@
 // Four Rivers rules: the path search over occupancy pictures, deals that clear in generation order,
 // shuffles that replay, and the refusals that keep damaged or stuck positions from looping.
-#include "games/puzzle/clPuzzleDeal.h"
+#include "games/puzzle/clPuzzleRules.h"
 #include "games/puzzle/fourrivers/clRiversBoard.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,8 +58,11 @@ Picture Paint(clRiversBoard& board, u32 layer, const std::vector<std::string>& r
 std::string PathText(const clRiversPath& path)
 {
     std::string text;
-    for (u32 k = 0; k <= path.segments; ++k)
-        text += "(" + std::to_string(path.column[k]) + "," + std::to_string(path.row[k]) + ")";
+    char point[24];
+    for (u32 k = 0; k <= path.segments; ++k) {
+        std::snprintf(point, sizeof point, "(%d,%d)", path.column[k], path.row[k]);
+        text += point;
+    }
     return text;
 }
 

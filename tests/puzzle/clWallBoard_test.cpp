@@ -1,7 +1,7 @@
 // Wall rules: groups by side contact only, the fall and the closing of columns drawn as pictures,
 // lone faces, the hint's tie-break, the faces of a short tile set, shuffles replayed after an undo
 // and the refusals that keep damaged saves from looping.
-#include "games/puzzle/clPuzzleDeal.h"
+#include "games/puzzle/clPuzzleRules.h"
 #include "games/puzzle/wall/clWallBoard.h"
 
 #include "framework/clTilePiece.h"

@@ -3,8 +3,7 @@
 #include "games/puzzle/fourrivers/clRiversBoard.h"
 
 #include "framework/clTilePiece.h"
-#include "games/puzzle/clPuzzleDeal.h"
-#include "library/core/clRandom.h"
+#include "games/puzzle/clPuzzleRules.h"
 
 #include <cstdio>
 #include <utility>
@@ -61,7 +60,7 @@ void clRiversBoard::CountMatches()
     }
 }
 
-bool clRiversBoard::CanShuffle()
+bool clRiversBoard::FirstJoinedPair(u8* first, u8* second)
 {
     const u32 perLayer = gridColumns * gridRows;
     for (u32 layer = 0; layer < gridLayers; ++layer) {
@@ -72,12 +71,21 @@ bool clRiversBoard::CanShuffle()
             for (u32 j = i + 1; j < perLayer; ++j) {
                 const u8 b = grid[layer][j / gridRows][j % gridRows];
                 if (b != kRiversNoTile && !IsCovered(b)
-                    && FindPath(i / gridRows, i % gridRows, j / gridRows, j % gridRows, layer))
+                    && FindPath(i / gridRows, i % gridRows, j / gridRows, j % gridRows, layer)) {
+                    *first = a;
+                    *second = b;
                     return true;
+                }
             }
         }
     }
     return false;
+}
+
+bool clRiversBoard::CanShuffle()
+{
+    u8 a, b;
+    return FirstJoinedPair(&a, &b);
 }
 
 void clRiversBoard::ShuffleFaces()
@@ -93,7 +101,7 @@ void clRiversBoard::ShuffleFaces()
         }
     }
     for (u32 k = n; k >= 1; --k)
-        std::swap(faces[list[k - 1]], faces[list[u32(gRandom.Next(0, i32(k)))]]);
+        std::swap(faces[list[k - 1]], faces[list[PuzzleDraw(k)]]);
     CountMatches();
 }
 
@@ -101,27 +109,14 @@ void clRiversBoard::ShuffleFaces()
 // first one's class, which exists because every class has an even number of tiles left.
 void clRiversBoard::ForceMatch()
 {
-    const u32 perLayer = gridColumns * gridRows;
-    for (u32 layer = 0; layer < gridLayers; ++layer) {
-        for (u32 i = 0; i < perLayer; ++i) {
-            const u8 a = grid[layer][i / gridRows][i % gridRows];
-            if (a == kRiversNoTile || IsCovered(a))
-                continue;
-            for (u32 j = i + 1; j < perLayer; ++j) {
-                const u8 b = grid[layer][j / gridRows][j % gridRows];
-                if (b == kRiversNoTile || IsCovered(b)
-                    || !FindPath(i / gridRows, i % gridRows, j / gridRows, j % gridRows, layer))
-                    continue;
-                for (u32 c = 0; c < tileCount; ++c) {
-                    if (c != a && c != b && OnBoard(c)
-                        && FaceMatchClass(faces[c]) == FaceMatchClass(faces[a])) {
-                        std::swap(faces[b], faces[c]);
-                        CountMatches();
-                        return;
-                    }
-                }
-                return;
-            }
+    u8 a, b;
+    if (!FirstJoinedPair(&a, &b))
+        return;
+    for (u32 c = 0; c < tileCount; ++c) {
+        if (c != a && c != b && OnBoard(c) && FaceMatchClass(faces[c]) == FaceMatchClass(faces[a])) {
+            std::swap(faces[b], faces[c]);
+            CountMatches();
+            return;
         }
     }
 }
@@ -172,20 +167,10 @@ void clRiversBoard::ApplyMove(const clMoveStep* step)
     CountMatches();
 }
 
-void clRiversBoard::ReplaySteps(const clMoveList& moves)
-{
-    for (u32 n = 0; n < moves.cursor; ++n) {
-        const clMoveStep* step = moves.StepAt(n);
-        if (!step)
-            break;
-        ApplyMove(step);
-    }
-}
-
 void clRiversBoard::RebuildTo(u32 dealNumber, const clMoveList& moves)
 {
     Rebuild(dealNumber);
-    ReplaySteps(moves);
+    ApplySteps(*this, moves);
 }
 
 bool clRiversBoard::Verify(u32 dealNumber, const clMoveList& moves)
@@ -193,13 +178,7 @@ bool clRiversBoard::Verify(u32 dealNumber, const clMoveList& moves)
     if (!CanVerifyPuzzleDeal(dealNumber))
         return false;
     Deal(dealNumber);
-    for (u32 n = 0; n < moves.cursor; ++n) {
-        const clMoveStep* step = moves.StepAt(n);
-        if (!IsLegalMove(step))
-            return false;
-        ApplyMove(step);
-    }
-    return true;
+    return ApplyCheckedSteps(*this, moves);
 }
 
 const clMoveStep* clRiversBoard::NextHint(u32* hintIndex) const

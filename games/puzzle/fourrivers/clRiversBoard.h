@@ -146,7 +146,8 @@ private:
     bool ThreeSegmentPath(u32 c1, u32 r1, u32 c2, u32 r2);
     void PlainLayout(clRiversCell out[]) const;
     void PlaceLayout(const clRiversCell cellsOfTiles[]);
-    void ReplaySteps(const clMoveList& moves);
+    // The first two uncovered tiles of a layer, in column-major order, that a path joins.
+    bool FirstJoinedPair(u8* first, u8* second);
     // The fixed-up last resort when the shuffle cap is reached without a removable pair.
     void ForceMatch();
 };

@@ -2,6 +2,7 @@
 // deal number. The order of every draw from gRandom is part of the deal.
 #include "games/puzzle/fourrivers/clRiversBoard.h"
 
+#include "games/puzzle/clPuzzleRules.h"
 #include "library/core/clRandom.h"
 
 #include <cstring>
@@ -17,15 +18,6 @@ const clRiversVariant kRiversVariants[kRiversVariantCount] = {
     { "Three Deep", "threedeep", 10, 8, 3, 144, 8, 6, 3, false },
     { "Four Deep", "fourdeep", 8, 8, 4, 144, 6, 6, 4, false },
 };
-
-namespace {
-
-u32 Draw(u32 n)
-{
-    return u32(gRandom.Next(0, i32(n)));
-}
-
-} // namespace
 
 clRiversBoard::clRiversBoard(const clRiversVariant& v)
     : variant(&v)
@@ -43,8 +35,8 @@ void clRiversBoard::BuildFaceDeck()
     u32 flowers[4] = { 34, 35, 36, 37 };
     u32 seasons[4] = { 38, 39, 40, 41 };
     for (u32 k = 4; k >= 1; --k) {
-        const u32 j = Draw(k);
-        const u32 j2 = Draw(k);
+        const u32 j = PuzzleDraw(k);
+        const u32 j2 = PuzzleDraw(k);
         std::swap(flowers[k - 1], flowers[j]);
         std::swap(seasons[k - 1], seasons[j2]);
     }
@@ -52,7 +44,7 @@ void clRiversBoard::BuildFaceDeck()
     for (u32 i = 0; i < 36; ++i)
         classes[i] = i;
     for (u32 k = 36; k >= 1; --k)
-        std::swap(classes[k - 1], classes[Draw(k)]);
+        std::swap(classes[k - 1], classes[PuzzleDraw(k)]);
     for (u32 g = 0; 4 * g < tileCount; ++g) {
         for (u32 t = 0; t < 4; ++t) {
             const u32 c = classes[g];
@@ -61,7 +53,7 @@ void clRiversBoard::BuildFaceDeck()
     }
     // Pairs move as units, so tiles 2i and 2i + 1 always match.
     for (u32 n = tileCount; n > 0;) {
-        const u32 k = Draw(n / 2);
+        const u32 k = PuzzleDraw(n / 2);
         std::swap(faces[n - 1], faces[2 * k]);
         n -= 2;
         std::swap(faces[n], faces[2 * k + 1]);
@@ -93,7 +85,7 @@ bool clRiversBoard::GeneratePositions(clRiversCell out[])
             }
             if (candidates.empty())
                 return false;
-            const auto [i, j] = candidates[Draw(u32(candidates.size()))];
+            const auto [i, j] = candidates[PuzzleDraw(u32(candidates.size()))];
             out[base + n - 1] = { u8(j / gridRows), u8(j % gridRows), u8(layer) };
             out[base + n - 2] = { u8(i / gridRows), u8(i % gridRows), u8(layer) };
             grid[layer][j / gridRows][j % gridRows] = kRiversNoTile;

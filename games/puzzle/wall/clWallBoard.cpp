@@ -2,8 +2,7 @@
 // hints, steps, replay and verification.
 #include "games/puzzle/wall/clWallBoard.h"
 
-#include "games/puzzle/clPuzzleDeal.h"
-#include "library/core/clRandom.h"
+#include "games/puzzle/clPuzzleRules.h"
 
 #include <cstdio>
 #include <utility>
@@ -160,7 +159,7 @@ void clWallBoard::ShuffleTiles()
         }
     }
     for (u32 n = count; n >= 1; --n)
-        std::swap(list[n - 1], list[u32(gRandom.Next(0, i32(n)))]);
+        std::swap(list[n - 1], list[PuzzleDraw(n)]);
     u32 next = 0;
     for (u32 level = 0; level < levels; ++level) {
         for (u32 column = 0; column < columns; ++column) {
@@ -324,12 +323,7 @@ bool clWallBoard::Hint(clWallCell* cell, u32* size)
 void clWallBoard::RebuildTo(u32 dealNumber, i32 tileSetType, const clMoveList& moves)
 {
     Deal(dealNumber, tileSetType);
-    for (u32 n = 0; n < moves.cursor; ++n) {
-        const clMoveStep* step = moves.StepAt(n);
-        if (!step)
-            break;
-        ApplyMove(step);
-    }
+    ApplySteps(*this, moves);
 }
 
 bool clWallBoard::Verify(u32 dealNumber, i32 tileSetType, const clMoveList& moves)
@@ -337,13 +331,7 @@ bool clWallBoard::Verify(u32 dealNumber, i32 tileSetType, const clMoveList& move
     if (!CanVerifyPuzzleDeal(dealNumber))
         return false;
     Deal(dealNumber, tileSetType);
-    for (u32 n = 0; n < moves.cursor; ++n) {
-        const clMoveStep* step = moves.StepAt(n);
-        if (!IsLegalMove(step))
-            return false;
-        ApplyMove(step);
-    }
-    return true;
+    return ApplyCheckedSteps(*this, moves);
 }
 
 std::string clWallBoard::Dump() const
@@ -352,8 +340,10 @@ std::string clWallBoard::Dump() const
     std::snprintf(
         line, sizeof line, "# %s %u\nscore %d shuffles %u faces", variant->name, number, score, shuffles);
     std::string text = line;
-    for (u32 k = 0; k < faceCount; ++k)
-        text += " " + PuzzleFaceCode(faces[k]);
+    for (u32 k = 0; k < faceCount; ++k) {
+        text += ' ';
+        text += PuzzleFaceCode(faces[k]);
+    }
     text += "\n";
     for (u32 level = 0; level < levels; ++level) {
         if (levels > 1) {

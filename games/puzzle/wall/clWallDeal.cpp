@@ -3,6 +3,7 @@
 #include "games/puzzle/wall/clWallBoard.h"
 
 #include "framework/clTilePiece.h"
+#include "games/puzzle/clPuzzleRules.h"
 #include "library/core/clRandom.h"
 
 #include <cstring>
@@ -13,15 +14,6 @@ const clWallVariant kWallVariants[kWallVariantCount] = {
     { "Hard Wall", "hardwall", 16, 12, 1, 5 },
     { "Easy Wall", "easywall", 8, 6, 1, 3 },
 };
-
-namespace {
-
-u32 Draw(u32 n)
-{
-    return u32(gRandom.Next(0, i32(n)));
-}
-
-} // namespace
 
 clWallBoard::clWallBoard(const clWallVariant& v)
     : variant(&v)
@@ -45,13 +37,13 @@ void clWallBoard::BuildTiles(i32 tileSetType)
         return false;
     };
     for (u32 i = 0; i < faceCount; ++i) {
-        u32 face = Draw(range);
+        u32 face = PuzzleDraw(range);
         for (u32 draws = 1; classUsed(face, i); ++draws) {
             if (draws == kMaxFaceDraws) {
                 for (face = 0; classUsed(face, i); ++face) { }
                 break;
             }
-            face = Draw(range);
+            face = PuzzleDraw(range);
         }
         faces[i] = face;
     }
@@ -64,9 +56,9 @@ void clWallBoard::BuildTiles(i32 tileSetType)
     for (u32 i = 0; i < faceCount; ++i)
         tileFaces[2 * i] = tileFaces[2 * i + 1] = faces[i];
     for (u32 id = 2 * faceCount; id < tileCount; ++id)
-        tileFaces[id] = faces[Draw(faceCount)];
+        tileFaces[id] = faces[PuzzleDraw(faceCount)];
     for (u32 n = tileCount; n >= 1; --n)
-        std::swap(tileFaces[n - 1], tileFaces[Draw(n)]);
+        std::swap(tileFaces[n - 1], tileFaces[PuzzleDraw(n)]);
     std::memset(marked, 0, sizeof marked);
 }
 

@@ -1,7 +1,10 @@
-// What every puzzle family shares about deals: the deal numbers a player can step to, the numbers a
-// saved game may name, the cap on repeated shuffles and the short face codes of position dumps.
+// What every puzzle family shares: the deal numbers a player can step to, the numbers a
+// saved game may name, the cap on repeated shuffles, the replay of step lists and the short face
+// codes of position dumps.
 #pragma once
 
+#include "framework/clMoveList.h"
+#include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
 
 #include <string>
@@ -31,6 +34,36 @@ constexpr u32 PreviousPuzzleDeal(u32 number)
 constexpr bool CanVerifyPuzzleDeal(u32 number)
 {
     return number != 0 && number != 0xFFFFFFFFu;
+}
+
+// A draw from gRandom in 0 .. n - 1.
+inline u32 PuzzleDraw(u32 n)
+{
+    return u32(gRandom.Next(0, i32(n)));
+}
+
+// The steps before the list's cursor applied to the board without checks (undo and resume).
+template <class Board> void ApplySteps(Board& board, const clMoveList& moves)
+{
+    for (u32 n = 0; n < moves.cursor; ++n) {
+        const clMoveStep* step = moves.StepAt(n);
+        if (!step)
+            return;
+        board.ApplyMove(step);
+    }
+}
+
+// The same with every step first checked by the board's rules: false at the first step that does
+// not fit, or that is missing because the cursor stands past the steps.
+template <class Board> bool ApplyCheckedSteps(Board& board, const clMoveList& moves)
+{
+    for (u32 n = 0; n < moves.cursor; ++n) {
+        const clMoveStep* step = moves.StepAt(n);
+        if (!board.IsLegalMove(step))
+            return false;
+        board.ApplyMove(step);
+    }
+    return true;
 }
 
 // Two characters a face: "1a".."9c" for the suits, "D1".."D3", "W1".."W4", "F1".."F4", "S1".."S4";

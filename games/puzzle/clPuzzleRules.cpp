@@ -1,5 +1,5 @@
 // Face codes of the puzzle dumps.
-#include "games/puzzle/clPuzzleDeal.h"
+#include "games/puzzle/clPuzzleRules.h"
 
 #include "framework/clTilePiece.h"
 
