@@ -58,10 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const clMoveList moves = ReadSteps(data + 7, size - 7, data[6]);
     if (game < kRiversVariantCount) {
         clRiversBoard verified(kRiversVariants[game]);
-        clRiversBoard replayed(kRiversVariants[game]);
         if (verified.Verify(deal, moves)) {
-            // The layout comes from the deal; the rebuild replays the steps on it.
-            replayed.Deal(deal);
+            // The rebuild keeps the dealt layout and replays the steps on it.
+            clRiversBoard replayed = verified;
             replayed.RebuildTo(deal, moves);
             if (replayed.Dump() != verified.Dump())
                 std::abort();

@@ -1,0 +1,271 @@
+// The puzzle base with a small family on the Four Square rules and no drawing: deal numbers, the
+// resign rule, undo without animation, the autosave's verified replay, and victories recorded.
+#include "games/puzzle/clPuzzle.h"
+#include "games/puzzle/clPuzzleRules.h"
+#include "games/puzzle/fourrivers/clRiversBoard.h"
+
+#include "framework/clResult.h"
+#include "framework/clSavedGame.h"
+#include "framework/clStatistics.h"
+#include "framework/clTimer.h"
+#include "library/core/clDataFile.h"
+#include "library/core/clDataFolder.h"
+#include "shell/clRecordHooks.h"
+#include "shell/clSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class clFakePuzzle : public clPuzzle {
+public:
+    clFakePuzzle()
+        : board(kRiversVariants[3])
+    {
+        name = "Fake Square";
+        key = "fakesquare";
+        boardWidth = 10;
+        boardHeight = 8;
+        boardDepth = 1;
+        tileCount = 48;
+    }
+    ~clFakePuzzle() override = default;
+
+    bool IsWinnable() override { return true; }
+    void Deal() override
+    {
+        board.Deal(gSettings.gameNumber);
+        ApplySteps(board, *moves);
+        ++deals;
+    }
+    bool VerifyMoves() override { return board.Verify(gSettings.gameNumber, *moves); }
+    void BuildBoard() override { }
+    void ShowTiles() override { }
+    void HideTiles() override { }
+    void DrawMarkers() override { }
+    void ApplyMove(const clMoveStep* step) override { board.ApplyMove(step); }
+    void UndoMove(const clMoveStep*) override
+    {
+        animationDuringUndo = gSettings.animation;
+        board.RebuildTo(gSettings.gameNumber, *moves);
+    }
+    void RedoMove(const clMoveStep* step) override { board.ApplyMove(step); }
+    void UpdateStatus() override
+    {
+        if (board.IsEmpty())
+            FinishVictory();
+    }
+    i32 GetScore(u32* second) override
+    {
+        *second = board.shuffles;
+        return i32(board.score);
+    }
+
+    // A pair in generation order, played as a click would.
+    void Play(u32 a, u32 b)
+    {
+        moves->PushPair(a, b);
+        RedoMove(moves->StepAt(moves->cursor - 1));
+        UpdateMenus();
+        UpdateStatus();
+    }
+    void PlayToTheEnd()
+    {
+        for (u32 p = 24; p-- > 0;) {
+            if (board.OnBoard(2 * p))
+                Play(2 * p, 2 * p + 1);
+        }
+    }
+
+    clRiversBoard board;
+    u32 deals = 0;
+    bool animationDuringUndo = true;
+};
+
+class clPuzzleTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDataFolder("Tilvora");
+        std::snprintf(gSettings.player, sizeof gSettings.player, "Tester");
+        clDataFile::CreateFolders(gSettings.player);
+        InstallRecordSettings();
+        SetSavedGamePlayerSource([]() -> const char* { return gSettings.player; });
+        gSettings.climbMode = false;
+        gSettings.prompt = false;
+        gSettings.autoSave = true;
+        gSettings.animation = true;
+        clPuzzleHub hub;
+        hub.randomSeed = [this] { return ++seed; };
+        hub.runEndDialog = [this](const char* title, u32*) {
+            endTitles.push_back(title);
+            return clPuzzleHub::kClosed;
+        };
+        SetPuzzleHub(hub);
+        clDataFile::Delete("fakesquare.vozk", gSettings.player);
+        clDataFile::Delete("fakesquare.log", gSettings.player);
+    }
+    void TearDown() override
+    {
+        SetPuzzleHub({});
+        SetSavedGamePlayerSource(nullptr);
+    }
+
+    std::unique_ptr<clFakePuzzle> Start(u32 number)
+    {
+        auto game = std::make_unique<clFakePuzzle>();
+        EXPECT_TRUE(game->Initialize());
+        game->statistics->ResetLog();
+        gSettings.gameNumber = number;
+        game->StartDeal();
+        return game;
+    }
+
+    std::vector<std::string> endTitles;
+    u32 seed = 1234;
+};
+
+TEST_F(clPuzzleTest, NextAndPreviousStepThroughTheDealNumbers)
+{
+    auto game = Start(5);
+    const struct {
+        u32 from;
+        bool next;
+        u32 to;
+    } cases[] = { { 5, false, 4 }, { 4, true, 5 }, { 2147483647, true, 1 }, { 0x80000005, true, 1 },
+        { 1, false, 2147483646 } };
+    for (const auto& c : cases) {
+        gSettings.gameNumber = c.from;
+        if (c.next)
+            game->Next();
+        else
+            game->Previous();
+        EXPECT_EQ(gSettings.gameNumber, c.to) << c.from;
+        EXPECT_EQ(game->board.number, c.to);
+    }
+}
+
+TEST_F(clPuzzleTest, ANewDealAbandonsOnlyAGameInProgress)
+{
+    auto game = Start(7);
+    game->New();
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 0u) << "no steps: nothing recorded";
+    game->Play(46, 47);
+    const u32 before = gSettings.gameNumber;
+    game->New();
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 1u);
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).last.result, u32(clResult::kLoss));
+    EXPECT_NE(gSettings.gameNumber, before);
+    EXPECT_EQ(game->moves->count, 0u);
+}
+
+TEST_F(clPuzzleTest, UndoRunsWithoutAnimationWhenUndoAnimationIsOff)
+{
+    auto game = Start(11);
+    game->Play(46, 47);
+    gSettings.undoAnimation = false;
+    game->Undo();
+    EXPECT_FALSE(game->animationDuringUndo);
+    EXPECT_TRUE(gSettings.animation) << "restored after the call";
+    EXPECT_EQ(game->board.TilesLeft(), 48u);
+    game->Redo();
+    EXPECT_EQ(game->board.TilesLeft(), 46u);
+    gSettings.undoAnimation = true;
+}
+
+TEST_F(clPuzzleTest, TheAutosaveResumesOnlyWhenItsStepsVerify)
+{
+    {
+        auto game = Start(13);
+        game->Play(46, 47);
+        game->Play(44, 45);
+        game->timer->tenths = 321;
+        game->Terminate();
+    }
+    {
+        auto game = std::make_unique<clFakePuzzle>();
+        ASSERT_TRUE(game->Initialize());
+        EXPECT_TRUE(game->started);
+        EXPECT_EQ(game->board.TilesLeft(), 44u);
+        EXPECT_EQ(game->timer->tenths, 321);
+        game->Terminate();
+    }
+    clMoveList damaged;
+    damaged.PushPair(200, 201);
+    clSavedGame record;
+    record.SetName("Fake Square");
+    record.number = 13;
+    record.moves = &damaged;
+    ASSERT_TRUE(record.Save("fakesquare.vozk"));
+    record.Detach();
+    auto game = std::make_unique<clFakePuzzle>();
+    ASSERT_TRUE(game->Initialize());
+    EXPECT_FALSE(game->started) << "a file that does not verify is dealt afresh";
+    EXPECT_EQ(game->moves->count, 0u);
+    EXPECT_EQ(game->board.TilesLeft(), 48u);
+}
+
+TEST_F(clPuzzleTest, AFileOfAnotherGameLaunchesThatGame)
+{
+    std::string launched;
+    clPuzzleHub hub = PuzzleHub();
+    hub.requestLaunch = [&launched](const char* other, const char*) { launched = other; };
+    SetPuzzleHub(hub);
+    auto game = Start(3);
+    clMoveList steps;
+    clSavedGame record;
+    record.SetName("Great Wall");
+    record.number = 3;
+    record.moves = &steps;
+    ASSERT_TRUE(record.Save("other.vozk"));
+    record.Detach();
+    EXPECT_FALSE(game->LoadGame("other.vozk"));
+    EXPECT_EQ(launched, "Great Wall");
+}
+
+TEST_F(clPuzzleTest, ACleanedBoardIsRecordedOnlyWithTimeOnTheClock)
+{
+    auto game = Start(17);
+    game->timer->tenths = 0;
+    game->PlayToTheEnd();
+    EXPECT_TRUE(endTitles.empty()) << "a clock at 0 records nothing";
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 0u);
+
+    gSettings.gameNumber = 17;
+    game->StartDeal();
+    game->timer->tenths = 50;
+    game->board.Shuffle();
+    game->moves->PushMarker();
+    for (u32 k = 0; k < 100 && !game->board.IsEmpty(); ++k) {
+        if (game->board.matchCount == 0) {
+            game->board.Shuffle();
+            game->moves->PushMarker();
+            continue;
+        }
+        game->Play(game->board.matches[0].first, game->board.matches[0].second);
+    }
+    ASSERT_EQ(endTitles.size(), 1u);
+    EXPECT_EQ(endTitles[0], "Complete");
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).last.result, u32(clResult::kComplete));
+    EXPECT_EQ(gSettings.gameNumber, 18u) << "closing the dialog moves on to the next deal";
+}
+
+TEST_F(clPuzzleTest, RestartKeepsTheClockOnlyInClimbMode)
+{
+    auto game = Start(19);
+    game->Play(46, 47);
+    game->timer->tenths = 400;
+    game->Restart();
+    EXPECT_EQ(game->timer->tenths, 0);
+    EXPECT_TRUE(game->started);
+    gSettings.climbMode = true;
+    game->timer->tenths = 400;
+    game->Restart();
+    EXPECT_EQ(game->timer->tenths, 400);
+    gSettings.climbMode = false;
+}
+
+} // namespace
