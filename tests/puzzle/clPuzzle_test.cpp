@@ -268,4 +268,85 @@ TEST_F(clPuzzleTest, RestartKeepsTheClockOnlyInClimbMode)
     gSettings.climbMode = false;
 }
 
+TEST_F(clPuzzleTest, TheStuckSheetsChoicesRunTheGamesOwnCommands)
+{
+    struct Case {
+        clPuzzleHub::Choice choice;
+        bool climb;
+        u32 allowShuffle;
+        bool fromHere;
+        const char* note;
+        bool offered;
+        u32 tilesAfter;
+        bool recorded;
+    };
+    const Case cases[] = {
+        { clPuzzleHub::kUndo, false, 1, false, "", true, 48, false },
+        { clPuzzleHub::kRestart, false, 0, true, "Note: Shuffling is not permitted from this position.",
+            false, 48, false },
+        { clPuzzleHub::kClosed, false, 0, false, "Note: Shuffling is not permitted in this game.", false, 46,
+            false },
+        { clPuzzleHub::kClosed, true, 1, false, "Please note: Shuffling is not permitted in climb mode.",
+            false, 46, false },
+        { clPuzzleHub::kResign, false, 1, false, "", true, 46, true },
+    };
+    for (const Case& c : cases) {
+        std::string note;
+        bool offered = false;
+        clPuzzleHub hub = PuzzleHub();
+        hub.runStuckSheet = [&](bool allowShuffle, const char* text) {
+            offered = allowShuffle;
+            note = text;
+            return c.choice;
+        };
+        SetPuzzleHub(hub);
+        endTitles.clear();
+        auto game = Start(23);
+        game->Play(46, 47);
+        gSettings.climbMode = c.climb;
+        game->timer->tenths = 10;
+        game->ShowStuck(c.allowShuffle, c.fromHere);
+        gSettings.climbMode = false;
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(offered, c.offered) << c.note;
+        EXPECT_EQ(game->board.TilesLeft(), c.tilesAfter) << c.choice;
+        EXPECT_EQ(game->finished, c.recorded) << c.choice;
+        EXPECT_EQ(endTitles.size(), c.recorded ? 1u : 0u) << c.choice;
+        if (c.recorded) {
+            EXPECT_EQ(endTitles[0], "Loss");
+        }
+    }
+}
+
+TEST_F(clPuzzleTest, SnapshotAndPauseShowInTheMenus)
+{
+    clPuzzleHub::MenuState menus {};
+    std::string status;
+    clPuzzleHub hub = PuzzleHub();
+    hub.updateMenus = [&menus](const clPuzzleHub::MenuState& state) { menus = state; };
+    hub.setStatusText = [&status](const char* text) { status = text; };
+    SetPuzzleHub(hub);
+    auto game = Start(29);
+    game->Play(46, 47);
+    EXPECT_TRUE(menus.undo);
+    EXPECT_FALSE(menus.undoSnap);
+    game->Snapshot();
+    EXPECT_TRUE(menus.undoSnap);
+    game->Play(44, 45);
+    game->Play(42, 43);
+    game->UndoSnap();
+    EXPECT_EQ(game->board.TilesLeft(), 46u);
+    EXPECT_EQ(game->moves->count, 1u);
+
+    game->Pause();
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_FALSE(menus.undo) << "no undo while paused";
+    EXPECT_TRUE(menus.paused);
+    EXPECT_EQ(status, "Game PAUSED - Press <ESC> to resume.");
+    EXPECT_FALSE(game->timer->running);
+    game->Pause();
+    EXPECT_TRUE(status.empty());
+    EXPECT_TRUE(game->timer->running);
+}
+
 } // namespace
