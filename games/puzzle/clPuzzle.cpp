@@ -18,6 +18,7 @@
 #include "shell/clSettings.h"
 
 #include <new>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -129,10 +130,9 @@ bool clPuzzle::Initialize()
 // A saved game when there is one that verifies, else a deal; true when a saved game resumed.
 bool clPuzzle::ResumeOrDeal()
 {
-    char file[64] = "";
-    if (gSettings.climbMode || gSettings.autoSave)
-        AutosaveName(file, sizeof file);
-    if (file[0] != '\0' && LoadGame(file)) {
+    const std::string file
+        = gSettings.climbMode || gSettings.autoSave ? AutosaveFileName(key, gSettings.climbMode) : "";
+    if (!file.empty() && LoadGame(file.c_str())) {
         ResumeSaved();
         return true;
     }
@@ -169,14 +169,6 @@ void clPuzzle::Terminate()
     if (moves && (moves->count > 0 || gSettings.climbMode || started))
         AutoSave();
     timer.reset();
-}
-
-void clPuzzle::AutosaveName(char* out, u32 size) const
-{
-    if (gSettings.climbMode)
-        FormatString(out, size, "%s.vozkc", key ? key : "");
-    else
-        FormatString(out, size, "%s.vozk", key ? key : "");
 }
 
 void clPuzzle::StartDeal()
@@ -390,8 +382,7 @@ bool clPuzzle::LoadGame(const char* path)
     clSavedGame record;
     record.moves = moves.get();
     const bool loaded = record.Load(path);
-    std::unique_ptr<clMoveList> createdSnapshot = record.TakeCreatedSnapshot();
-    record.Detach();
+    std::unique_ptr<clMoveList> createdSnapshot = record.Detach();
     if (!loaded)
         return false;
     if (strcasecmp(record.Name(), name ? name : "") != 0) {
@@ -439,7 +430,7 @@ bool WriteRecord(
     record.moves = const_cast<clMoveList*>(moves);
     record.snapshot = const_cast<clMoveList*>(snapshot);
     const bool saved = record.Save(path);
-    record.Detach();
+    static_cast<void>(record.Detach());
     return saved;
 }
 
@@ -467,17 +458,15 @@ void clPuzzle::AutoSave()
 {
     if (!moves || (!gSettings.climbMode && !gSettings.autoSave))
         return;
-    char file[64];
-    AutosaveName(file, sizeof file);
-    WriteRecord(file, name, moves.get(), snapshot.get(), timer ? timer->tenths : 0);
+    const std::string file = AutosaveFileName(key, gSettings.climbMode);
+    WriteRecord(file.c_str(), name, moves.get(), snapshot.get(), timer ? timer->tenths : 0);
 }
 
 void clPuzzle::DeleteAutosave()
 {
-    char file[64];
-    AutosaveName(file, sizeof file);
-    if (clDataFile::Exists(file, gSettings.player))
-        clDataFile::Delete(file, gSettings.player);
+    const std::string file = AutosaveFileName(key, gSettings.climbMode);
+    if (clDataFile::Exists(file.c_str(), gSettings.player))
+        clDataFile::Delete(file.c_str(), gSettings.player);
 }
 
 void clPuzzle::LoadGameSettings()

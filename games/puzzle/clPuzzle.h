@@ -146,7 +146,6 @@ private:
     void ChooseDeal(u32 number);
     void ResumeSaved();
     bool ResumeOrDeal();
-    void AutosaveName(char* out, u32 size) const;
     void RunEndDialog(const char* title);
     void ShowClockPane();
 

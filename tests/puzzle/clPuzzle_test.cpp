@@ -200,7 +200,7 @@ TEST_F(clPuzzleTest, TheAutosaveResumesOnlyWhenItsStepsVerify)
     record.number = 13;
     record.moves = &damaged;
     ASSERT_TRUE(record.Save("fakesquare.vozk"));
-    record.Detach();
+    static_cast<void>(record.Detach());
     auto game = std::make_unique<clFakePuzzle>();
     ASSERT_TRUE(game->Initialize());
     EXPECT_FALSE(game->started) << "a file that does not verify is dealt afresh";
@@ -221,7 +221,7 @@ TEST_F(clPuzzleTest, AFileOfAnotherGameLaunchesThatGame)
     record.number = 3;
     record.moves = &steps;
     ASSERT_TRUE(record.Save("other.vozk"));
-    record.Detach();
+    static_cast<void>(record.Detach());
     EXPECT_FALSE(game->LoadGame("other.vozk"));
     EXPECT_EQ(launched, "Great Wall");
 }
