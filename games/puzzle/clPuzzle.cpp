@@ -25,54 +25,25 @@ namespace {
 
 clPuzzleHub gPuzzleHub;
 
-// "animation" off for the life of the object.
-class AnimationOff {
+// A setting or busy flag set for the life of the object, then put back: "animation" for an undo
+// without animation, "prompt" while an end-of-game dialog runs (its deal buttons never ask to
+// resign), and the busy flags of Undo and Redo, which wait for animations inside and so run the
+// event loop while a second command can arrive.
+class ScopedFlag {
 public:
-    explicit AnimationOff(bool off)
-        : fSaved(gSettings.animation)
-    {
-        if (off)
-            gSettings.animation = false;
-    }
-    ~AnimationOff() { gSettings.animation = fSaved; }
-    AnimationOff(const AnimationOff&) = delete;
-    AnimationOff& operator=(const AnimationOff&) = delete;
-
-private:
-    bool fSaved;
-};
-
-// "prompt" off while an end-of-game dialog runs, so that its deal buttons never ask to resign.
-class PromptOff {
-public:
-    PromptOff()
-        : fSaved(gSettings.prompt)
-    {
-        gSettings.prompt = false;
-    }
-    ~PromptOff() { gSettings.prompt = fSaved; }
-    PromptOff(const PromptOff&) = delete;
-    PromptOff& operator=(const PromptOff&) = delete;
-
-private:
-    bool fSaved;
-};
-
-// A busy flag for the life of the object; Undo and Redo wait for animations inside, which runs
-// the event loop, so a second command can arrive while the first runs.
-class Busy {
-public:
-    explicit Busy(bool& flag)
+    ScopedFlag(bool& flag, bool value)
         : fFlag(flag)
+        , fSaved(flag)
     {
-        fFlag = true;
+        fFlag = value;
     }
-    ~Busy() { fFlag = false; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
+    ~ScopedFlag() { fFlag = fSaved; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
 
 private:
     bool& fFlag;
+    bool fSaved;
 };
 
 } // namespace
@@ -268,12 +239,12 @@ void clPuzzle::Undo()
 {
     if (fUndoing || !moves)
         return;
-    Busy busy(fUndoing);
+    const ScopedFlag busy(fUndoing, true);
     const clMoveStep* step = moves->Undo();
     if (!step)
         return;
     {
-        AnimationOff off(!gSettings.undoAnimation);
+        const ScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
         UndoMove(step);
     }
     UpdateMenus();
@@ -286,7 +257,7 @@ void clPuzzle::Redo()
 {
     if (fRedoing || !moves)
         return;
-    Busy busy(fRedoing);
+    const ScopedFlag busy(fRedoing, true);
     const clMoveStep* step = moves->Redo();
     if (!step)
         return;
@@ -548,7 +519,7 @@ void clPuzzle::UpdateTitle()
 // leave the game for the list with the next number stored.
 void clPuzzle::RunEndDialog(const char* title)
 {
-    PromptOff off;
+    const ScopedFlag prompt(gSettings.prompt, false);
     u32 number = gSettings.gameNumber;
     const clPuzzleHub::Choice choice
         = gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, &number) : clPuzzleHub::kClosed;

@@ -3,6 +3,8 @@
 
 #include "framework/clTilePiece.h"
 
+#include <cstdio>
+
 std::string PuzzleFaceCode(u32 face)
 {
     std::string code(2, '?');
@@ -29,4 +31,18 @@ std::string PuzzleFaceCode(u32 face)
         }
     }
     return code;
+}
+
+void AppendPuzzleCell(std::string& text, bool firstOfRow, bool empty, u32 id, u32 face)
+{
+    if (!firstOfRow)
+        text += ' ';
+    if (empty) {
+        text += "   .  ";
+        return;
+    }
+    char cell[16];
+    std::snprintf(cell, sizeof cell, "%3u:", id);
+    text += cell;
+    text += PuzzleFaceCode(face);
 }

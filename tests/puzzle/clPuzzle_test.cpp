@@ -85,6 +85,18 @@ public:
     bool animationDuringUndo = true;
 };
 
+bool SaveRecord(const char* file, const char* game, u32 number, const clMoveList& steps)
+{
+    clMoveList copy = steps;
+    clSavedGame record;
+    record.SetName(game);
+    record.number = number;
+    record.moves = &copy;
+    const bool saved = record.Save(file);
+    static_cast<void>(record.Detach());
+    return saved;
+}
+
 class clPuzzleTest : public testing::Test {
 protected:
     void SetUp() override
@@ -195,12 +207,7 @@ TEST_F(clPuzzleTest, TheAutosaveResumesOnlyWhenItsStepsVerify)
     }
     clMoveList damaged;
     damaged.PushPair(200, 201);
-    clSavedGame record;
-    record.SetName("Fake Square");
-    record.number = 13;
-    record.moves = &damaged;
-    ASSERT_TRUE(record.Save("fakesquare.vozk"));
-    static_cast<void>(record.Detach());
+    ASSERT_TRUE(SaveRecord("fakesquare.vozk", "Fake Square", 13, damaged));
     auto game = std::make_unique<clFakePuzzle>();
     ASSERT_TRUE(game->Initialize());
     EXPECT_FALSE(game->started) << "a file that does not verify is dealt afresh";
@@ -215,13 +222,7 @@ TEST_F(clPuzzleTest, AFileOfAnotherGameLaunchesThatGame)
     hub.requestLaunch = [&launched](const char* other, const char*) { launched = other; };
     SetPuzzleHub(hub);
     auto game = Start(3);
-    clMoveList steps;
-    clSavedGame record;
-    record.SetName("Great Wall");
-    record.number = 3;
-    record.moves = &steps;
-    ASSERT_TRUE(record.Save("other.vozk"));
-    static_cast<void>(record.Detach());
+    ASSERT_TRUE(SaveRecord("other.vozk", "Great Wall", 3, clMoveList()));
     EXPECT_FALSE(game->LoadGame("other.vozk"));
     EXPECT_EQ(launched, "Great Wall");
 }

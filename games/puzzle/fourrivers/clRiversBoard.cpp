@@ -220,12 +220,8 @@ std::string clRiversBoard::Dump() const
         for (u32 row = 0; row < gridRows; ++row) {
             for (u32 column = 0; column < gridColumns; ++column) {
                 const u8 id = grid[layer][column][row];
-                if (id == kRiversNoTile)
-                    std::snprintf(line, sizeof line, "%s   .  ", column ? " " : "");
-                else
-                    std::snprintf(line, sizeof line, "%s%3u:%s", column ? " " : "", id,
-                        PuzzleFaceCode(faces[id]).c_str());
-                text += line;
+                AppendPuzzleCell(
+                    text, column == 0, id == kRiversNoTile, id, id == kRiversNoTile ? 0 : faces[id]);
             }
             text += "\n";
         }

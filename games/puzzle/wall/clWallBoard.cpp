@@ -353,12 +353,8 @@ std::string clWallBoard::Dump() const
         for (u32 row = 0; row < rows; ++row) {
             for (u32 column = 0; column < columns; ++column) {
                 const u16 id = grid[level][column][row];
-                if (id == kWallNoTile)
-                    std::snprintf(line, sizeof line, "%s   .  ", column ? " " : "");
-                else
-                    std::snprintf(line, sizeof line, "%s%3u:%s", column ? " " : "", id,
-                        PuzzleFaceCode(tileFaces[id]).c_str());
-                text += line;
+                AppendPuzzleCell(
+                    text, column == 0, id == kWallNoTile, id, id == kWallNoTile ? 0 : tileFaces[id]);
             }
             text += "\n";
         }
