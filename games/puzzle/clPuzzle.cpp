@@ -98,14 +98,14 @@ bool clPuzzle::Initialize()
     return true;
 }
 
-// A saved game when there is one that verifies, else a deal; true when a saved game resumed.
-bool clPuzzle::ResumeOrDeal()
+// A saved game when there is one that verifies, else a deal.
+void clPuzzle::ResumeOrDeal()
 {
     const std::string file
         = gSettings.climbMode || gSettings.autoSave ? AutosaveFileName(key, gSettings.climbMode) : "";
     if (!file.empty() && LoadGame(file.c_str())) {
         ResumeSaved();
-        return true;
+        return;
     }
     if (gSettings.gameNumber != 0) {
         StartDeal();
@@ -117,7 +117,6 @@ bool clPuzzle::ResumeOrDeal()
     } else {
         New();
     }
-    return false;
 }
 
 void clPuzzle::ResumeSaved()
@@ -376,6 +375,8 @@ bool clPuzzle::LoadGame(const char* path)
 
 void clPuzzle::Open()
 {
+    if (!moves)
+        return;
     char path[1024] = "";
     if (gPuzzleHub.chooseOpenFile && gPuzzleHub.chooseOpenFile(path, sizeof path))
         LoadGame(path);
@@ -384,7 +385,7 @@ void clPuzzle::Open()
 
 void clPuzzle::OpenFile(const char* path)
 {
-    if (path && LoadGame(path))
+    if (moves && path && LoadGame(path))
         ResumeSaved();
 }
 

@@ -145,7 +145,7 @@ private:
     bool Resign();
     void ChooseDeal(u32 number);
     void ResumeSaved();
-    bool ResumeOrDeal();
+    void ResumeOrDeal();
     void RunEndDialog(const char* title);
     void ShowClockPane();
 
