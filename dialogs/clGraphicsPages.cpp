@@ -17,20 +17,8 @@
 
 namespace {
 
-struct TileSize {
-    const char* title;
-    u32 width;
-    u32 height;
-};
-
-constexpr TileSize kTileSizes[] = {
-    { "automatic", 0, 0 },
-    { "huge", 72, 96 },
-    { "large", 54, 72 },
-    { "medium", 45, 60 },
-    { "small", 36, 48 },
-    { "tiny", 27, 36 },
-};
+// The display's presets 1-5 in this order; 0 is "automatic" (no limits).
+constexpr const char* kTileSizes[] = { "automatic", "huge", "large", "medium", "small", "tiny" };
 constexpr i32 kPresetCount = i32(std::size(kTileSizes));
 
 QString DescriptionOf(const clTileSetInfo* entry)
@@ -86,13 +74,13 @@ void clGraphicsPage::OnInitPage(clPropertySheet* sheet)
     maxWidth = gSettings.maxTileWidth;
     maxHeight = gSettings.maxTileHeight;
     tilesize.RemoveAll();
-    for (const TileSize& size : kTileSizes)
-        tilesize.AddItem(size.title);
+    for (const char* title : kTileSizes)
+        tilesize.AddItem(title);
     i32 chosen = -1;
     if (minWidth == maxWidth && minHeight == maxHeight) {
         for (i32 i = 0; i < kPresetCount && chosen < 0; ++i) {
             if (i == 0 ? (minWidth == 0 || minHeight == 0)
-                       : (minWidth == kTileSizes[i].width && minHeight == kTileSizes[i].height))
+                       : (minWidth == clDisplay::PresetTileWidth(i) && minHeight == clDisplay::PresetTileHeight(i)))
                 chosen = i;
         }
     }
@@ -111,8 +99,8 @@ void clGraphicsPage::ReadTileSize()
     i32 index = -1;
     if (!tilesize.GetSelectedIndex(index) || index < 0 || index >= kPresetCount)
         return;
-    minWidth = maxWidth = kTileSizes[index].width;
-    minHeight = maxHeight = kTileSizes[index].height;
+    minWidth = maxWidth = clDisplay::PresetTileWidth(index);
+    minHeight = maxHeight = clDisplay::PresetTileHeight(index);
 }
 
 bool clGraphicsPage::UpdateControls()

@@ -1,5 +1,6 @@
 #include "dialogs/clPreferencesDialog.h"
 
+#include "dialogs/clLegend.h"
 #include "framework/clGame.h"
 #include "library/ui/clWindow.h"
 #include "shell/clInterface.h"
@@ -203,4 +204,13 @@ QColorDialog* clPreferencesDialog::ColourPanel()
     QObject::connect(fColourPanel.data(), &QColorDialog::currentColorChanged, fController.get(),
         [controller = fController.get(), panel = fColourPanel] { controller->changeColor(panel); });
     return fColourPanel;
+}
+
+void InstallPreferencesHooks(clInterfaceHooks& hooks)
+{
+    hooks.showPreferences = [](QWidget* parent) {
+        clPreferencesDialog dialog;
+        dialog.Run(parent);
+    };
+    InstallLegendHooks(hooks);
 }

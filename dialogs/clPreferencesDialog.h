@@ -12,6 +12,7 @@
 
 class QColorDialog;
 class clWindow;
+struct clInterfaceHooks;
 
 class KWBPreferencesDialog : public KWBPropertySheet {
     Q_OBJECT
@@ -76,3 +77,6 @@ private:
     // A child of the sheet's window: it goes with the window.
     QPointer<QColorDialog> fColourPanel;
 };
+
+// The hub's Preferences and Legend hooks (main.cpp installs them before SetHooks).
+void InstallPreferencesHooks(clInterfaceHooks& hooks);
