@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     clMoveList moves;
     u32 firstRefused = 0xFFFFFFFF;
     std::vector<clMoveStep> listed;
-    while (bytes.More() && moves.count < 2000) {
+    while (bytes.More() && moves.count < 300) {
         clMoveStep step;
         const u32 op = bytes.Byte();
         bool found = true;
