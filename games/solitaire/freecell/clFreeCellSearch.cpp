@@ -122,7 +122,8 @@ bool clFreeCellRules::ForTopTiles(bool lastRowFirst, bool skipInOrder, Visit&& v
                 continue;
             clMove source;
             source.SetCell(column, row, u32(level));
-            if (visit(tableau[level][column][row], source))
+            // IsLegal would refuse every destination of a tile that cannot be picked up.
+            if (CanPick(source) && visit(tableau[level][column][row], source))
                 return true;
         }
     }
