@@ -107,4 +107,37 @@ TEST_F(FreeCellMouseTest, ADragCarriesTheRunAndPutsItBack)
     EXPECT_TRUE(LiftDraggedTiles(board.rules, Tableau(10, 0, 0)).empty());
 }
 
+// A press and release on the same tile is a drop on that tile: refused, it is retried in the
+// tile's column and its neighbours before the click move, so a neighbouring column wins over a
+// foundation; a tile that fits nowhere slides back.
+TEST_F(FreeCellMouseTest, ATileReleasedInPlaceGoesToANeighbourColumnFirst)
+{
+    board.Put(Tableau(5, 0, 0), Suit(2, 3));
+    const u16 one = board.Put(Tableau(6, 0, 0), Suit(1, 1));
+    for (u32 member = 0; member < 4; ++member)
+        board.Put(Foundation(member, 0), Dragon(1));
+    clRotation nextColumn;
+    const clMouseHooks hooks = FreeCellMouseHooks(board.rules, nextColumn);
+
+    const clPoint press = At(Tableau(6, 0, 0));
+    ASSERT_EQ(mouse.HitTest(press, &place), one);
+    const clMove from = place;
+    clMove aimed;
+    ASSERT_TRUE(mouse.FindDropTarget(press, &aimed));
+    clMoveStep step;
+    ASSERT_EQ(ResolveDrop(hooks, one, from, &aimed, &step), clDropResult::kMove);
+    EXPECT_EQ(step.to, Tableau(5, 1, 0));
+
+    // With no neighbour to take it, the click move sends it to the foundation.
+    board.rules.tableau[0][5][0] = kNoTile;
+    ASSERT_EQ(ResolveDrop(hooks, one, from, &aimed, &step), clDropResult::kClick);
+    ASSERT_EQ(ResolveClick(hooks, true, one, from, &step), clClickResult::kMove);
+    EXPECT_EQ(step.to, Foundation(0, 1));
+
+    const u16 stuck = board.Put(Tableau(9, 0, 0), Suit(4, 2));
+    board.FillCells(4);
+    EXPECT_EQ(ResolveClick(hooks, true, stuck, Tableau(9, 0, 0), &step), clClickResult::kSlideBack);
+    EXPECT_EQ(ResolveClick(hooks, true, 0, Foundation(0, 0), &step), clClickResult::kWarning);
+}
+
 } // namespace

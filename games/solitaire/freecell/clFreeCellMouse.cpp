@@ -172,6 +172,18 @@ std::vector<u16> clFreeCellMouse::DraggedTiles(const clMove& from) const
     return tiles;
 }
 
+clMouseHooks FreeCellMouseHooks(const clFreeCellRules& rules, clRotation& nextColumn)
+{
+    clMouseHooks hooks;
+    hooks.canPick = [&rules](const clMove& from) { return rules.CanPick(from); };
+    hooks.isLegal = [&rules](const clMoveStep& step) { return rules.IsLegal(step); };
+    hooks.retryDrop = [&rules](clMoveStep* step) { return rules.RetryDrop(step); };
+    hooks.findDestination = [&rules, &nextColumn](clMoveStep* step, u32 tile, const clMove& from) {
+        return rules.FindAutoDestination(step, tile, from, nextColumn);
+    };
+    return hooks;
+}
+
 std::vector<u16> LiftDraggedTiles(clFreeCellRules& rules, const clMove& from)
 {
     const std::vector<u16> tiles = clFreeCellMouse(rules, nullptr).DraggedTiles(from);

@@ -3,6 +3,7 @@
 // carries. The game class hands in the rectangles from its tile view.
 #pragma once
 
+#include "games/solitaire/common/clMouseCycle.h"
 #include "games/solitaire/freecell/clFreeCellRules.h"
 #include "library/core/clGeometry.h"
 
@@ -42,6 +43,10 @@ private:
     const clFreeCellRules& rules;
     clPlaceRect placeRect;
 };
+
+// FreeCell's part of the mouse cycle: picking, the legality gate, the drop retry and the click
+// move from `nextColumn` on. Both references must outlive the hooks.
+clMouseHooks FreeCellMouseHooks(const clFreeCellRules& rules, clRotation& nextColumn);
 
 // While a drag runs its tiles are out of their places, so that the position draws without them;
 // putting them back makes it whole again before the drop is judged.
