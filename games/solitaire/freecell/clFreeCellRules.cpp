@@ -38,7 +38,6 @@ void clFreeCellRules::ShuffleDeck()
     if (variant.seasons)
         deck.Cycled(kFirstSeasonFace, kFaceLimit - 1, 3);
     faces = deck.Take();
-    faces.resize(info.tileCount, 0);
     ShuffleFaces(faces, gRandom);
 }
 
