@@ -19,6 +19,12 @@ void clSolitaireSession::StartDeal(u32 newNumber)
     DealNumber(*rules, number);
 }
 
+void clSolitaireSession::ForgetHistory()
+{
+    moves.Empty();
+    snapshot.reset();
+}
+
 void clSolitaireSession::Replay()
 {
     RebuildToCursor(*rules, number, moves);

@@ -25,6 +25,8 @@ public:
 
     // A fresh deal: the history and the snapshot go.
     void StartDeal(u32 newNumber);
+    // The history and the snapshot go; the position stays (a won deal stays on screen).
+    void ForgetHistory();
     // The position of the history at its cursor, dealt again.
     void Replay();
     bool IsWon() const { return rules->Score() >= rules->Info().tileCount; }
