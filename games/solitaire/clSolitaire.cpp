@@ -317,7 +317,8 @@ void clSolitaire::Previous()
 
 void clSolitaire::Restart()
 {
-    if (gSettings.confirm && !Ask(SolitaireHooks().ask, false, "Are you sure that you want to restart this game?"))
+    if (gSettings.confirm
+        && !Ask(SolitaireHooks().ask, false, "Are you sure that you want to restart this game?"))
         return;
     DeleteAutosave();
     const i32 tenths = timer ? timer->tenths : 0;
@@ -570,8 +571,9 @@ void clSolitaire::Refresh()
 void clSolitaire::UpdateTitle()
 {
     char title[128];
-    std::snprintf(title, sizeof title, gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]",
-        info.name, gSettings.player);
+    std::snprintf(title, sizeof title,
+        gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]", info.name,
+        gSettings.player);
     Tell(SolitaireHooks().setWindowTitle, static_cast<const char*>(title));
     char pane[32];
     std::snprintf(pane, sizeof pane, "Game #%u", DealNumber());

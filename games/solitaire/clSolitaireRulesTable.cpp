@@ -9,8 +9,7 @@
 
 namespace {
 
-template <const clFreeCellVariant& variant>
-std::unique_ptr<clSolitaireRules> MakeFreeCell()
+template <const clFreeCellVariant& variant> std::unique_ptr<clSolitaireRules> MakeFreeCell()
 {
     return std::make_unique<clFreeCellRules>(variant);
 }

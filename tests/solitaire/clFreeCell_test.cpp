@@ -6,8 +6,8 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "library/core/clImage.h"
 #include "games/solitaire/freecell/clFreeCell.h"
+#include "library/core/clImage.h"
 #include "shell/clSettings.h"
 
 using namespace solitairetest;

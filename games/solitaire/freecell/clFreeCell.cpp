@@ -16,27 +16,6 @@ constexpr u32 kMoveFrames = 10;
 constexpr u32 kSlideFrames = 5;
 constexpr u32 kDelay = 8;
 
-clMove TableauPlace(u32 column, u32 row, u32 level)
-{
-    clMove place;
-    place.SetCell(column, row, level);
-    return place;
-}
-
-clMove FoundationPlace(u32 pile, u32 level)
-{
-    clMove place;
-    place.SetFoundation(pile, level);
-    return place;
-}
-
-clMove CellPlace(u32 cell)
-{
-    clMove place;
-    place.SetFreeCell(cell);
-    return place;
-}
-
 } // namespace
 
 clFreeCell::clFreeCell()
@@ -61,20 +40,19 @@ clTilePiece* clFreeCell::Tile(u16 tile) const
 
 // Free cells, foundations level by level, then the tableau level by level, columns and rows from
 // the top: the order of every full redraw.
-template <class Visit>
-void clFreeCell::ForEachPlacedTile(Visit&& visit)
+template <class Visit> void clFreeCell::ForEachPlacedTile(Visit&& visit)
 {
     const clFreeCellRules& board = Board();
     for (u32 cell = 0; cell < clFreeCellRules::kCells; ++cell)
-        visit(CellPlace(cell));
+        visit(clFreeCellRules::CellPlace(cell));
     for (u32 level = 0; level < clFreeCellRules::kLevels; ++level) {
         for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile)
-            visit(FoundationPlace(pile, level));
+            visit(clFreeCellRules::FoundationPlace(pile, level));
     }
     for (u32 level = 0; level < clFreeCellRules::kLevels; ++level) {
         for (u32 column = 0; column < clFreeCellRules::kColumns; ++column) {
             for (u32 row = 0; row < board.Rows(); ++row)
-                visit(TableauPlace(column, row, level));
+                visit(clFreeCellRules::TableauPlace(column, row, level));
         }
     }
 }
@@ -109,32 +87,36 @@ void clFreeCell::DrawMarkers()
     const clFreeCellRules& board = Board();
     for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
         double column = 0, row = 0, layer = 0;
-        clFreeCellRules::BoardPosition(FoundationPlace(pile, 0), &column, &row, &layer);
-        const u32 symbol = GroupMarkerSymbol(board.foundations, board.faces.data(), pile / clFoundationGroups::kGroupSize);
+        clFreeCellRules::BoardPosition(clFreeCellRules::FoundationPlace(pile, 0), &column, &row, &layer);
+        const u32 symbol
+            = GroupMarkerSymbol(board.foundations, board.faces.data(), pile / clFoundationGroups::kGroupSize);
         tileView->AddMarker(symbol, column, row);
     }
 }
 
-void clFreeCell::BuildBoard()
+bool clFreeCell::BeginRedraw()
 {
     PlaceTiles();
     if (!tileView)
-        return;
+        return false;
     RemoveAllSprites();
     tileView->ShowBackground();
     DrawMarkers();
+    return true;
+}
+
+void clFreeCell::BuildBoard()
+{
+    if (!BeginRedraw())
+        return;
     ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
 }
 
 // Tiles fly from the bottom free cell to their places: the foundations, the tableau, the cells.
 void clFreeCell::AnimateDeal()
 {
-    PlaceTiles();
-    if (!tileView)
+    if (!BeginRedraw())
         return;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
     clTilePiece source;
     source.present = true;
     source.SetPosition(0.0, 9.5, 0.0);

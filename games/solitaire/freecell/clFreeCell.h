@@ -41,11 +41,12 @@ protected:
 
 private:
     clFreeCellMouse Mouse();
+    // Places the tiles and shows the background with its markers; false without a tile view.
+    bool BeginRedraw();
     void PutBack();
     // Shows a move of the tiles that travel with it, from where they are shown to their places.
     void AnimateTiles(const std::vector<u16>& travelling, u32 frames);
-    template <class Visit>
-    void ForEachPlacedTile(Visit&& visit);
+    template <class Visit> void ForEachPlacedTile(Visit&& visit);
     // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
     void Commit(const clMoveStep& step);
 
