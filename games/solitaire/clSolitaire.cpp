@@ -75,6 +75,7 @@ clSolitaire::~clSolitaire()
 {
     if (descriptor)
         SaveGameSettings();
+    RemoveAllSprites();
     descriptor = nullptr;
 }
 
