@@ -2,6 +2,7 @@
 #include "games/solitaire/clSolitaire.h"
 
 #include "framework/clAudio.h"
+#include "framework/clDisplay.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
 #include "framework/clSprite.h"
@@ -106,6 +107,11 @@ bool clSolitaire::Initialize()
     tiles = std::make_unique<clTilePiece[]>(info.tileCount);
     statistics = std::make_unique<clStatistics>();
     statistics->Load(info.key, info.name, true);
+    gSettings.virtualPlayField = false;
+    gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
+    gDisplay.PaintBackground();
+    gDisplay.ReloadTiles();
+    tileView->ShowBackground();
     BuildMenus();
 
     const bool dealAnimation = gSettings.dealAnimation;
@@ -118,6 +124,7 @@ bool clSolitaire::Initialize()
     else
         New();
     gSettings.dealAnimation = dealAnimation;
+    gDisplay.AttachLayers();
     lastPoint = clPoint();
     return true;
 }
