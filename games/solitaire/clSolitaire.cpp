@@ -121,6 +121,8 @@ bool clSolitaire::Initialize()
         ResumeGame();
     else if (IsDealNumber(gSettings.gameNumber))
         StartDeal();
+    else if (gSettings.climbMode)
+        StartClimb();
     else
         New();
     gSettings.dealAnimation = dealAnimation;
@@ -191,6 +193,11 @@ void clSolitaire::StartDeal()
 {
     if (timer)
         timer->Pause();
+    // Climb mode goes on level after level.
+    if (gSettings.climbMode) {
+        gSettings.SetGameNumber(ClimbGames() + 1);
+        gSettings.winnable = false;
+    }
     session->StartDeal(gSettings.gameNumber);
     if (gSettings.dealAnimation)
         AnimateDeal();
@@ -261,9 +268,25 @@ void clSolitaire::DeleteAutosave()
     clDataFile::Delete(name.c_str(), gSettings.player);
 }
 
+u32 clSolitaire::ClimbGames() const
+{
+    return statistics ? statistics->History(clStatistics::kClimb).played : 0;
+}
+
+void clSolitaire::StartClimb()
+{
+    if (statistics)
+        statistics->ResetClimb();
+    gSettings.SetGameNumber(1);
+    gSettings.winnable = false;
+    StartDeal();
+}
+
 void clSolitaire::AbandonGame()
 {
-    if (session->Moves().count > 0) {
+    // In climb mode a level without a result yet counts as lost even without a move.
+    const bool climbLevelOpen = gSettings.climbMode && ClimbGames() != DealNumber();
+    if (session->Moves().count > 0 || climbLevelOpen) {
         if (timer)
             timer->Pause();
         clResult result;

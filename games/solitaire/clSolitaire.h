@@ -99,6 +99,9 @@ protected:
     void SaveAutosave();
     void DeleteAutosave();
     void AbandonGame();
+    u32 ClimbGames() const;
+    // Climb mode from its first level, the climb results cleared.
+    void StartClimb();
     void FinishVictory();
     void LoadGameSettings();
     bool InProgress() const;

@@ -5,11 +5,13 @@
 
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
+#include "shell/clRecordHooks.h"
 #include "shell/clSettings.h"
 #include "support/TestEnvironment.h"
 
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <map>
 
 using namespace solitairetest;
@@ -149,6 +151,27 @@ TEST_F(clSolitaireTest, OpeningAWonGameEndsItWhenTheClockRan)
     EXPECT_EQ(other.GameRules().Score(), 132u);
     other.Terminate();
     game.Terminate();
+}
+
+// Climb mode starts at level 1 and plays the levels in order: leaving a level records it, and
+// the next deal is the level after the recorded ones.
+TEST_F(clSolitaireTest, ClimbModeGoesLevelByLevel)
+{
+    InstallRecordSettings();
+    std::strcpy(gSettings.player, "Climber");
+    gSettings.climbMode = true;
+    gSettings.gameNumber = 0;
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    gSettings.gameNumber = 0;
+    game.Previous();
+    EXPECT_EQ(game.DealNumber(), 1u) << "no level is recorded yet";
+    game.Hint();
+    game.Next();
+    EXPECT_EQ(game.DealNumber(), 2u) << "level 1 was recorded as lost";
+    game.Terminate();
+    gSettings.climbMode = false;
+    gSettings.player[0] = 0;
 }
 
 } // namespace
