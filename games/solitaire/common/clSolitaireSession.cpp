@@ -97,8 +97,7 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path)
     // The reader's own bounds are wide; IsLegal judges every step and names the one it refuses.
     saved.moves = &fileMoves;
     const bool read = saved.Load(path);
-    std::unique_ptr<clMoveList> fileSnapshot = saved.TakeCreatedSnapshot();
-    saved.Detach();
+    std::unique_ptr<clMoveList> fileSnapshot = saved.Detach();
     if (!read)
         return loaded;
     loaded.name = saved.Name();
@@ -140,6 +139,7 @@ bool clSolitaireSession::Save(const char* path, u32 time)
     saved.moves = &moves;
     saved.snapshot = snapshot.get();
     const bool written = saved.Save(path);
-    saved.Detach();
+    // Both lists were attached here, so there is no created list to take.
+    static_cast<void>(saved.Detach());
     return written;
 }
