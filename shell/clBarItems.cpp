@@ -78,14 +78,6 @@ const clBarItem* FindGameBarItem(const QString& identifier)
     return Find(kGameItems, identifier);
 }
 
-QString BarImagePath(const char* image)
-{
-    QString base = QString::fromLatin1(image);
-    if (base.endsWith(QLatin1String(".icns")))
-        base.chop(5);
-    return QStringLiteral("images/%1.png").arg(base);
-}
-
 QStringList BarIdentifiers(std::initializer_list<const char*> names)
 {
     QStringList identifiers;

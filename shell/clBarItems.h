@@ -23,7 +23,5 @@ QString BarIdentifier(const char* name);
 // The item of the main bars or the game bars named by the full identifier; null for another.
 const clBarItem* FindMainBarItem(const QString& identifier);
 const clBarItem* FindGameBarItem(const QString& identifier);
-// The picture file of a bar picture name: "images/<base>.png" below the working folder.
-QString BarImagePath(const char* image);
 // Full identifiers of the names.
 QStringList BarIdentifiers(std::initializer_list<const char*> names);

@@ -1,7 +1,9 @@
 #include "shell/clGameList.h"
 
 #include "framework/clGameTable.h"
+#include "library/ui/clPopupList.h"
 #include "platform/MainMenu.h"
+#include "shell/TilvoraEngine.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 
@@ -49,6 +51,11 @@ bool clGameList::Initialize()
     gSettings.gameListCurrent = true;
     platform::SetMainMenu(platform::AttachedMenu(gMainWindow.GetWindow()));
     UpdateTitle();
+    if (gEngine && gEngine->players) {
+        clPopupList popup;
+        if (popup.Initialize(gEngine->players))
+            gSettings.FillPlayerPopup(&popup);
+    }
     gMainWindow.Show();
     return true;
 }

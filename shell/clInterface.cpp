@@ -125,8 +125,9 @@ void clInterface::RestoreWindows()
         mainToolBar.SetStyleAutomatic();
         gameToolBar.SetStyleAutomatic();
     }
-    if (!playFrame)
-        gPlayWindow.Zoom();
+    // Zoomed without being shown: the play window appears only with a game.
+    if (!playFrame && gPlayWindow.GetWindow())
+        gPlayWindow.GetWindow()->setWindowState(gPlayWindow.GetWindow()->windowState() | Qt::WindowMaximized);
 }
 
 void clInterface::SaveWindows()
@@ -175,6 +176,8 @@ void clInterface::Terminate()
         fBaseGame.reset();
     }
     CloseLegend();
+    // A Qt object: it goes while Qt still runs.
+    fScrollTimer.reset();
     gSettings.Save();
 }
 

@@ -6,6 +6,7 @@
 #include "framework/clGame.h"
 #include "framework/clRecordSettings.h"
 #include "framework/clSavedGame.h"
+#include "library/ui/clFileNavigation.h"
 #include "library/ui/clTreeView.h"
 #include "platform/MainMenu.h"
 #include "shell/PlayField.h"
@@ -123,4 +124,5 @@ void ReleaseShellQtObjects()
     std::destroy_at(&gDisplay);
     std::construct_at(&gDisplay);
     DisplayTiles().reset();
+    clFileNavigation::ReleasePanels();
 }

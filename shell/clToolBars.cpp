@@ -15,7 +15,7 @@ std::unique_ptr<QAction> MakeItem(const clBarItem* entry, const QString& identif
         return nullptr;
     std::unique_ptr<QAction> item = clToolBar::CreateItem(identifier, QString::fromLatin1(entry->action));
     const char* image = std::strcmp(entry->name, "climbmode") == 0 ? ClimbImage() : entry->image;
-    clToolBar::SetItemImage(item.get(), BarImagePath(image));
+    clToolBar::SetItemImage(item.get(), QString::fromLatin1(image));
     clToolBar::SetItemLabel(item.get(), QString::fromUtf8(entry->label));
     clToolBar::SetItemToolTip(item.get(), QString::fromUtf8(entry->paletteLabel), QString::fromUtf8(entry->toolTip));
     clToolBar::EnableItem(item.get(), enabled);
@@ -76,7 +76,7 @@ void clMainToolBar::Detach()
 
 void clMainToolBar::UpdateClimbIcon()
 {
-    SetItemImage(FindItem(BarIdentifier("climbmode")), BarImagePath(ClimbImage()));
+    SetItemImage(FindItem(BarIdentifier("climbmode")), QString::fromLatin1(ClimbImage()));
 }
 
 void clGameToolBar::AllowedItemIdentifiers(QStringList& identifiers)

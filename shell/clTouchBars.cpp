@@ -17,7 +17,7 @@ std::unique_ptr<platform::TouchBarItem> MakeButton(const clBarItem* entry, const
     if (!entry)
         return nullptr;
     const char* image = std::strcmp(entry->name, "climbmode") == 0 ? ClimbImage() : entry->image;
-    auto item = clTouchBar::CreateButtonItem(identifier, BarImagePath(image), QString::fromUtf8(entry->label),
+    auto item = clTouchBar::CreateButtonItem(identifier, QString::fromLatin1(image), QString::fromUtf8(entry->label),
         QString::fromLatin1(entry->action), enabled);
     // A picture that does not load leaves the button with its label only.
     return item;
@@ -59,7 +59,7 @@ bool clMainTouchBar::Attach(platform::TouchBarDelegate* window)
 
 void clMainTouchBar::UpdateClimbIcon()
 {
-    SetItemImage(BarIdentifier("climbmode"), BarImagePath(ClimbImage()));
+    SetItemImage(BarIdentifier("climbmode"), QString::fromLatin1(ClimbImage()));
 }
 
 void clGameTouchBar::DefaultItemIdentifiers(QStringList& identifiers)
