@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
