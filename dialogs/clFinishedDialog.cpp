@@ -1,5 +1,6 @@
 #include "dialogs/clFinishedDialog.h"
 
+#include "dialogs/clDialogFields.h"
 #include "framework/clDisplay.h"
 #include "framework/clGame.h"
 #include "framework/clTilePiece.h"
@@ -12,19 +13,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-
-namespace {
-
-// The typed text as one number, however long; saturated at the ends of 64 bits.
-long long TypedNumber(const QString& text)
-{
-    const QByteArray bytes = text.trimmed().toUtf8();
-    return std::strtoll(bytes.constData(), nullptr, 10);
-}
-
-} // namespace
 
 bool KWBFinishedDialog::PerformAction(const QString& selector, QObject* sender)
 {
@@ -100,16 +88,7 @@ void clFinishedDialog::UpdatePlayButton()
 {
     if (!fPlay.IsBound())
         return;
-    i32 number = 0;
-    if (fDeal.GetInt(number) && number != 0) {
-        char title[32];
-        FormatString(title, sizeof title, "Play #%d", number);
-        fPlay.SetTitle(title);
-        fPlay.Enable();
-    } else {
-        fPlay.SetTitle("Play");
-        fPlay.Disable();
-    }
+    UpdateDealPlayButton(fPlay, fDeal);
 }
 
 void clFinishedDialog::TextFieldChanged(QObject* sender)

@@ -1,5 +1,6 @@
 #include "dialogs/clHighScoresDialog.h"
 
+#include "dialogs/clDialogFields.h"
 #include "dialogs/clMessageBox.h"
 #include "dialogs/clReportDialog.h"
 #include "framework/clGameTable.h"
@@ -11,11 +12,8 @@
 
 #include <QTableView>
 
-#include <cstring>
 
 namespace {
-
-constexpr i32 kIdentityLength = 63;
 
 std::function<std::vector<clHighScoreGame>()>& GameSource()
 {
@@ -139,13 +137,7 @@ void clHighScoresDialog::OnInit()
     fLocation.Initialize(fController->location());
     fAddress.Initialize(fController->address());
     fSubmit.Initialize(fController->submit());
-    for (auto [box, text] : { std::pair { &fPlayer, gSettings.name }, { &fLocation, gSettings.location },
-             { &fAddress, gSettings.email } }) {
-        box->SetText(text);
-        box->SetMaxLength(kIdentityLength);
-        if (QLineEdit* field = box->GetField())
-            field->setMaxLength(kIdentityLength);
-    }
+    ShowIdentity(fPlayer, fLocation, fAddress);
     SetUpColumns();
     BuildRows();
     UpdateSubmit();
@@ -257,10 +249,7 @@ void clHighScoresDialog::AddRows(const clHighScoreGame& game)
 
 void clHighScoresDialog::UpdateSubmit()
 {
-    char name[256], location[256], email[256];
-    const bool ready = fPlayer.GetText(name, sizeof name) && fLocation.GetText(location, sizeof location)
-        && fAddress.GetText(email, sizeof email) && name[0] && location[0] && email[0]
-        && std::strchr(email, '@') && std::strchr(email, '.') && fRowCount > 0;
+    const bool ready = IsIdentityComplete(fPlayer, fLocation, fAddress) && fRowCount > 0;
     if (ready)
         fSubmit.Enable();
     else

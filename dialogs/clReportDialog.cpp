@@ -1,5 +1,6 @@
 #include "dialogs/clReportDialog.h"
 
+#include "dialogs/clDialogFields.h"
 #include "dialogs/clMessageBox.h"
 #include "framework/clGameTable.h"
 #include "framework/clScore.h"
@@ -11,7 +12,6 @@
 
 #include <QTabWidget>
 
-#include <cstring>
 
 const char kSubmitFailedMessage[]
     = "The scores could not be submitted: the score server could not be reached or gave no answer. "
@@ -20,12 +20,6 @@ const char kSubmitFailedMessage[]
 namespace {
 
 constexpr u32 kIdentitySize = 64;
-constexpr i32 kIdentityLength = 63;
-
-bool IsMailAddress(const char* text)
-{
-    return std::strchr(text, '@') && std::strchr(text, '.');
-}
 
 // One score entry of a history; false when the history has no results or its values are
 // refused.
@@ -115,9 +109,7 @@ void clReportDialog::SetTitle(const char* title)
 {
     fHasWindowTitle = title != nullptr;
     fWindowTitle = title ? title : "";
-    if (QWidget* window = fTabs.GetTabView() ? fTabs.GetTabView()->window() : GetWindow())
-        if (fHasWindowTitle)
-            window->setWindowTitle(QString::fromUtf8(title));
+    ApplyWindowTitle();
 }
 
 void clReportDialog::SetGameNames(const char* title, const char* key)
@@ -206,8 +198,10 @@ void clReportDialog::SelectModeTab()
 
 void clReportDialog::ApplyWindowTitle()
 {
-    if (fHasWindowTitle && fTabs.GetTabView())
-        fTabs.GetTabView()->window()->setWindowTitle(QString::fromUtf8(fWindowTitle.c_str()));
+    // While the window opens it is reached through its tab view: it is bound only after.
+    QWidget* window = fTabs.GetTabView() ? fTabs.GetTabView()->window() : GetWindow();
+    if (fHasWindowTitle && window)
+        window->setWindowTitle(QString::fromUtf8(fWindowTitle.c_str()));
 }
 
 void clReportDialog::OnInit()
@@ -217,13 +211,7 @@ void clReportDialog::OnInit()
         Refill(true);
         ApplyWindowTitle();
         fResultCount = i32(fStatistics->History(clStatistics::kAll).played);
-        for (auto [box, text] : { std::pair { &fPlayer, gSettings.name }, { &fLocation, gSettings.location },
-                 { &fAddress, gSettings.email } }) {
-            box->SetText(text);
-            box->SetMaxLength(kIdentityLength);
-            if (QLineEdit* field = box->GetField())
-                field->setMaxLength(kIdentityLength);
-        }
+        ShowIdentity(fPlayer, fLocation, fAddress);
         UpdateRanks();
         UpdateSubmit();
     }
@@ -278,10 +266,8 @@ bool clReportDialog::ReadIdentity(char* name, char* location, char* email, u32 s
 
 void clReportDialog::UpdateSubmit()
 {
-    char name[kIdentitySize], location[kIdentitySize], email[kIdentitySize];
     // A custom layout has no online scores, whatever is typed.
-    const bool ready = !fCustom && ReadIdentity(name, location, email, kIdentitySize) && name[0]
-        && location[0] && email[0] && IsMailAddress(email) && HistoryHasResults();
+    const bool ready = !fCustom && IsIdentityComplete(fPlayer, fLocation, fAddress) && HistoryHasResults();
     if (ready)
         fSubmit.Enable();
     else

@@ -1,11 +1,11 @@
 #include "dialogs/clSelectDialog.h"
 
+#include "dialogs/clDialogFields.h"
 #include "library/core/clFormat.h"
 #include "library/core/clRandom.h"
 #include "library/ui/clWindow.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 clSelectDialog::~clSelectDialog() = default;
 
@@ -68,8 +68,7 @@ void clSelectDialog::TextFieldChanged(QObject* sender)
         fDeal.Clear();
     } else {
         number = value;
-        const QByteArray text = fDeal.GetText().trimmed().toUtf8();
-        const long long typed = std::strtoll(text.constData(), nullptr, 10);
+        const long long typed = TypedNumber(fDeal.GetText());
         if (typed >= 1 && typed <= kLastDeal) {
             fStepper.SetValue(number);
         } else {
@@ -92,14 +91,5 @@ void clSelectDialog::ShowNumber()
 
 void clSelectDialog::UpdatePlayButton()
 {
-    i32 value = 0;
-    if (fDeal.GetInt(value) && value != 0) {
-        char title[32];
-        FormatString(title, sizeof title, "Play #%d", value);
-        fPlay.SetTitle(title);
-        fPlay.Enable();
-    } else {
-        fPlay.SetTitle("Play");
-        fPlay.Disable();
-    }
+    UpdateDealPlayButton(fPlay, fDeal);
 }

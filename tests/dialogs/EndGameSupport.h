@@ -6,6 +6,7 @@
 #include "framework/clGame.h"
 #include "framework/clResult.h"
 #include "framework/clStatistics.h"
+#include "library/core/clHttpClient.h"
 #include "platform/Folders.h"
 #include "platform/ModalSession.h"
 #include "shell/clRecordHooks.h"
@@ -108,6 +109,15 @@ inline bool Shown(QWidget* window, const char* name)
 {
     QWidget* widget = Find(window, name);
     return widget && widget->isVisibleTo(window);
+}
+
+// A request body as the HTTP client sends it.
+inline std::string Scrambled(const std::string& text)
+{
+    const u32 length = u32(text.size()) + 5;
+    std::string body(length, '\0');
+    clHttpClient::ScrambleBody(text.c_str(), reinterpret_cast<u8*>(body.data()), length);
+    return body;
 }
 
 inline clResult Result(u32 number, u32 kind, i32 score, i32 time, bool winnable = false)

@@ -5,7 +5,6 @@
 #include "dialogs/clHighScoresDialog.h"
 #include "dialogs/clReportDialog.h"
 #include "framework/clGameTable.h"
-#include "library/core/clHttpClient.h"
 #include "library/ui/clArrayModel.h"
 #include "shell/clInterface.h"
 #include "support/LoopbackServer.h"
@@ -21,14 +20,6 @@ using namespace endgame;
 using tilvora::test::HttpBody;
 using tilvora::test::LoopbackServer;
 using tilvora::test::RecordAndReply;
-
-std::string Scrambled(const std::string& text)
-{
-    const u32 length = u32(text.size()) + 5;
-    std::string body(length, '\0');
-    clHttpClient::ScrambleBody(text.c_str(), reinterpret_cast<u8*>(body.data()), length);
-    return body;
-}
 
 // One line per row: game, type, wins, losses, rank, time, best.
 QStringList Rows(const clHighScoresDialog& dialog)

@@ -6,12 +6,13 @@
 #include "dialogs/clStatisticsDialog.h"
 #include "framework/clMoveList.h"
 #include "framework/clScore.h"
-#include "library/core/clHttpClient.h"
+#include "shell/clInterface.h"
 #include "support/LoopbackServer.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -22,14 +23,6 @@ using tilvora::test::RecordAndReply;
 using tilvora::test::ReplyWith;
 
 constexpr char kKey[] = "Fake Game";
-
-std::string Scrambled(const std::string& text)
-{
-    const u32 length = u32(text.size()) + 5;
-    std::string body(length, '\0');
-    clHttpClient::ScrambleBody(text.c_str(), reinterpret_cast<u8*>(body.data()), length);
-    return body;
-}
 
 struct Ranked {
     Ranked(i32 overall, i32 overallCount, i32 best, i32 bestCount)
@@ -255,4 +248,32 @@ TEST_F(StatisticsDialogTest, ClearAnsweredNoKeepsEverything)
         EXPECT_TRUE(Enabled(w, "clear"));
     });
     EXPECT_EQ(fStatistics.History(clStatistics::kAll).played, 4u);
+}
+
+TEST_F(StatisticsDialogTest, ViewOpensThePageOfTheShownTab)
+{
+    QStringList opened;
+    const clInterfaceHooks saved = gInterface.Hooks();
+    clInterfaceHooks recording;
+    recording.openUrl = [&](const QString& url) { opened << url.section('/', -1); };
+    gInterface.SetHooks(recording);
+    QStringList shown;
+    Open(2, [&](QWidget* w) {
+        auto* mode = Find<QTabWidget>(w, "mode");
+        for (int tab = 0; tab < mode->count(); ++tab) {
+            mode->setCurrentIndex(tab);
+            Click(w, "view");
+            shown << QString::number(Find<QTableView>(w, "results")->model()->rowCount());
+        }
+    });
+    Open(0, [&](QWidget* w) {
+        Find<QTabWidget>(w, "mode")->setCurrentIndex(2);
+        Click(w, "view");
+    });
+    gInterface.SetHooks(saved);
+    EXPECT_EQ(opened,
+        QStringList({ "fakegame.html", "fakegame.html", "fakegame_fixed_stats.html", "fakegame_fixed_stats.html",
+            "fakegame_random_stats.html", "fakegame_all_stats.html" }));
+    // All, climb, normal, winnable (none), random: each tab shows its own history.
+    EXPECT_EQ(shown, QStringList({ "4", "2", "2", "0", "2" }));
 }
