@@ -15,6 +15,7 @@
 #include "shell/clShellWindows.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>

@@ -2,6 +2,7 @@
 
 #include "framework/clGame.h"
 #include "library/ui/clMenu.h"
+#include "platform/AlertPresenter.h"
 #include "platform/EngineActions.h"
 #include "platform/MainMenu.h"
 #include "platform/WindowResources.h"
@@ -23,7 +24,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QTreeView>
 
 #include <map>
@@ -128,8 +128,10 @@ const std::map<QString, Action>& Actions()
         { "Quit:", [](TilvoraEngine& engine, QObject*) { engine.Quit(); } },
         { "About:",
             Hub([] {
-                QMessageBox::about(gMainWindow.GetWindow(), QStringLiteral("About Tilvora"),
-                    QStringLiteral("Tilvora " TILVORA_VERSION "\nSolitaire games with 144 mahjong tiles."));
+                // Through the alert presenter: our own modal session, never a nested exec.
+                platform::ShowAlert({ platform::AlertStyle::Warning, QStringLiteral("About Tilvora"),
+                    QStringLiteral("Tilvora " TILVORA_VERSION),
+                    QStringLiteral("Solitaire games played with the 144 tiles of a mahjong set.") });
             }) },
         { "Preferences:", Hub([] { gInterface.ShowPreferences(); }) },
         { "HighScores:", Hub([] { gInterface.ShowHighScores(); }) },
@@ -190,6 +192,7 @@ TilvoraEngine::~TilvoraEngine()
     // The bars' widgets belong to the windows that go now.
     window = nullptr;
     screen = nullptr;
+    fSplash.reset();
     fPlayField.reset();
     fGameMenu.reset();
     fMenus.reset();
@@ -275,18 +278,28 @@ void TilvoraEngine::ApplicationDidFinishLaunching()
         gPlayWindow.Initialize(screen->Window());
         screen->AcceptMouseMovedEvents(true);
     }
-    {
-        clSplashScreen splash;
-        splash.Show();
+    if (!fSplash)
+        ShowSplashScreen();
+    try {
         gInterface.Initialize();
-        splash.Close();
+        fSplash->Close();
         InstallMainMenu();
         gInterface.ShowHelpCenter();
         if (gCurrentGame)
             gCurrentGame->RefreshList();
+    } catch (...) {
+        fSplash.reset();
+        throw;
     }
+    fSplash.reset();
     fLaunched = true;
     PumpFiles();
+}
+
+void TilvoraEngine::ShowSplashScreen()
+{
+    fSplash = std::make_unique<clSplashScreen>();
+    fSplash->Show();
 }
 
 bool TilvoraEngine::ApplicationShouldTerminate()
@@ -369,7 +382,7 @@ void TilvoraEngine::HandleGameFilter()
 {
     if (!filter)
         return;
-    // The filter text lives with the game list's groups (a later part); the list refreshes.
+    clGameList::SetFilter(filter->text().toUtf8().constData());
     if (gCurrentGame)
         gCurrentGame->RefreshList();
 }

@@ -32,6 +32,9 @@ public:
     // one is missing or damaged (the outlets it had stay null).
     bool LoadResources();
 
+    // Shows the splash screen at once, before the windows load; the launch sequence then uses
+    // it instead of making its own.
+    void ShowSplashScreen();
     // The launch sequence.
     void ApplicationDidFinishLaunching();
     // Closes the current game for quitting; false cancels the termination.
@@ -76,7 +79,6 @@ public:
 
 private:
     void InstallMainMenu();
-    void ShowSplashAndInitialize();
     void PumpFiles();
     void HandleGameFilter();
     void LaunchGame(QObject* sender);
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<GameMenu> fGameMenu;
     std::unique_ptr<PlayField> fPlayField;
     std::unique_ptr<QWidget> fMenus;
+    std::unique_ptr<clSplashScreen> fSplash;
     QStringList fPendingFiles;
     bool fLaunched = false;
     bool fPumping = false;

@@ -1,5 +1,7 @@
 #include "shell/clBarItems.h"
 
+#include "shell/clSettings.h"
+
 #include <cstring>
 #include <iterator>
 
@@ -62,6 +64,19 @@ template <std::size_t N> const clBarItem* Find(const clBarItem (&items)[N], cons
 }
 
 } // namespace
+
+bool BarItemEnabled(clBarItemState state, bool undo, bool redo, bool undoSnap, bool autoMove)
+{
+    switch (state) {
+    case clBarItemState::Undo: return undo;
+    case clBarItemState::Redo: return redo;
+    case clBarItemState::UndoSnap: return undoSnap;
+    case clBarItemState::AutoMove: return autoMove;
+    case clBarItemState::ClimbOff: return !gSettings.climbMode;
+    case clBarItemState::Always: break;
+    }
+    return true;
+}
 
 QString BarIdentifier(const char* name)
 {

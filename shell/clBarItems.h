@@ -18,6 +18,9 @@ struct clBarItem {
     clBarItemState state;
 };
 
+// Whether a game bar's item may be worked, from the remembered states and the climb mode.
+bool BarItemEnabled(clBarItemState state, bool undo, bool redo, bool undoSnap, bool autoMove);
+
 // "org.tilvora.<name>".
 QString BarIdentifier(const char* name);
 // The item of the main bars or the game bars named by the full identifier; null for another.

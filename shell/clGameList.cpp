@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace {
 
 clGameList::GameStarter& Starter()
@@ -39,7 +41,23 @@ bool ClashesWithBuiltIn(const QString& title)
     return false;
 }
 
+std::string& FilterText()
+{
+    static std::string text;
+    return text;
+}
+
 } // namespace
+
+void clGameList::SetFilter(const char* text)
+{
+    FilterText() = text ? text : "";
+}
+
+const char* clGameList::Filter()
+{
+    return FilterText().c_str();
+}
 
 void clGameList::SetGameStarter(GameStarter starter)
 {

@@ -21,6 +21,10 @@ public:
     bool LaunchGame(const char* name) override;
     void RefreshList() override;
 
+    // The search field's text the list is filtered by; null or empty clears it.
+    static void SetFilter(const char* text);
+    static const char* Filter();
+
     // The entry a launch by name starts: the first whose list name equals the name, ignoring
     // case. Built-in games keep their names; a layout titled like a built-in game's name or
     // key is listed as "<title> (layout)", so a saved game of one never starts the other.

@@ -62,6 +62,8 @@ QTextBrowser* MakeWindow()
     browser->setObjectName(QStringLiteral("HelpWindow"));
     browser->setWindowTitle(QStringLiteral("Tilvora Help"));
     browser->setOpenLinks(false);
+    // Pictures and style sheets of the pages, by their names relative to the help folder.
+    browser->setSearchPaths({ QStringLiteral("help"), QStringLiteral(".") });
     browser->resize(640, 560);
     QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
         [browser](const QUrl& link) { FollowLink(browser, link); });

@@ -118,6 +118,14 @@ void clInterface::RestoreWindows()
     gameToolBar.Attach();
     mainTouchBar.Attach(gEngine ? gEngine->window : nullptr);
     gameTouchBar.Attach(gEngine ? gEngine->screen : nullptr);
+    ApplyToolbarStyle();
+    // Zoomed without being shown: the play window appears only with a game.
+    if (!playFrame && gPlayWindow.GetWindow())
+        gPlayWindow.GetWindow()->setWindowState(gPlayWindow.GetWindow()->windowState() | Qt::WindowMaximized);
+}
+
+void clInterface::ApplyToolbarStyle()
+{
     if (gSettings.disableUnified) {
         mainToolBar.SetStyleExpanded();
         gameToolBar.SetStyleExpanded();
@@ -125,9 +133,6 @@ void clInterface::RestoreWindows()
         mainToolBar.SetStyleAutomatic();
         gameToolBar.SetStyleAutomatic();
     }
-    // Zoomed without being shown: the play window appears only with a game.
-    if (!playFrame && gPlayWindow.GetWindow())
-        gPlayWindow.GetWindow()->setWindowState(gPlayWindow.GetWindow()->windowState() | Qt::WindowMaximized);
 }
 
 void clInterface::SaveWindows()
@@ -176,8 +181,7 @@ void clInterface::Terminate()
         fBaseGame.reset();
     }
     CloseLegend();
-    // A Qt object: it goes while Qt still runs.
-    fScrollTimer.reset();
+    ReleaseScrollTimer();
     gSettings.Save();
 }
 

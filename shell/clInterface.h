@@ -81,6 +81,8 @@ public:
     bool IsControlKeyDown() const;
     bool IsCommandKeyDown() const;
     bool ScrollTimerRunning() const { return fScrollTimer != nullptr; }
+    // The timer is a Qt object: it goes before the application does.
+    void ReleaseScrollTimer();
     clPoint ScrollStep() const { return clPoint(fScrollX, fScrollY); }
 
     // Windows.
@@ -143,6 +145,8 @@ public:
 
 private:
     void DeleteCurrentGame();
+    // Both toolbars take the style of the setting "disableunified".
+    void ApplyToolbarStyle();
     void MakeStatusBars();
     bool Paused() const;
     void CheckTileSizeMenu(i32 size);

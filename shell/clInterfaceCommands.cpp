@@ -96,13 +96,7 @@ void clInterface::WindowDidUpdate()
 
 void clInterface::RefreshWindows()
 {
-    if (gSettings.disableUnified) {
-        mainToolBar.SetStyleExpanded();
-        gameToolBar.SetStyleExpanded();
-    } else {
-        mainToolBar.SetStyleAutomatic();
-        gameToolBar.SetStyleAutomatic();
-    }
+    ApplyToolbarStyle();
     if (fPlayStatus) {
         fPlayStatus->Place(0, 0);
         if (gSettings.statusBar)
@@ -241,8 +235,12 @@ void clInterface::InstallTileSet(const char* path)
     GetMakerFolderPath(folder, sizeof folder);
     if (Empty(folder) || Empty(name))
         return;
+    // The catalogue lists "*.tiles": a set named "Bright.TILES" is kept as "Bright.tiles".
+    QString file = QString::fromUtf8(name);
+    if (file.endsWith(QLatin1String(".tiles"), Qt::CaseInsensitive))
+        file = file.left(file.size() - 6) + QStringLiteral(".tiles");
     char destination[2048] = "";
-    FormatString(destination, sizeof destination, "%s/%s", folder, name);
+    FormatString(destination, sizeof destination, "%s/%s", folder, file.toUtf8().constData());
     const QString source = QString::fromUtf8(path);
     const QString target = QString::fromUtf8(destination);
     // A set opened from the folder itself stays as it is; one of the same name is replaced.

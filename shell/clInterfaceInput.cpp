@@ -138,3 +138,8 @@ void clInterface::StartScrollTimer()
     fScrollTimer->SetCallback([this] { gDisplay.ScrollBy(fScrollX, fScrollY); });
     fScrollTimer->Start(kScrollTick, true);
 }
+
+void clInterface::ReleaseScrollTimer()
+{
+    fScrollTimer.reset();
+}

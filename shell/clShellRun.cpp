@@ -70,6 +70,8 @@ int Run()
     int result = 0;
     {
         TilvoraEngine engine;
+        // The first thing the player sees, while the windows load behind it.
+        engine.ShowSplashScreen();
         if (!engine.LoadResources())
             platform::SystemLog("the window resources are missing or damaged");
         gEngine = &engine;

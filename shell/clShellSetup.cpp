@@ -125,4 +125,5 @@ void ReleaseShellQtObjects()
     std::construct_at(&gDisplay);
     DisplayTiles().reset();
     clFileNavigation::ReleasePanels();
+    gInterface.ReleaseScrollTimer();
 }

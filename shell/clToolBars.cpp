@@ -98,16 +98,8 @@ std::unique_ptr<QAction> clGameToolBar::ItemForItemIdentifier(const QString& ide
     const clBarItem* entry = FindGameBarItem(identifier);
     if (!entry)
         return nullptr;
-    bool enabled = true;
-    switch (entry->state) {
-    case clBarItemState::Undo: enabled = undoEnabled; break;
-    case clBarItemState::Redo: enabled = redoEnabled; break;
-    case clBarItemState::UndoSnap: enabled = undoSnapEnabled; break;
-    case clBarItemState::AutoMove: enabled = autoMoveEnabled; break;
-    case clBarItemState::ClimbOff: enabled = !gSettings.climbMode; break;
-    case clBarItemState::Always: break;
-    }
-    return MakeItem(entry, identifier, enabled);
+    return MakeItem(entry, identifier,
+        BarItemEnabled(entry->state, undoEnabled, redoEnabled, undoSnapEnabled, autoMoveEnabled));
 }
 
 bool clGameToolBar::Attach()

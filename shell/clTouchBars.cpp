@@ -87,16 +87,8 @@ std::unique_ptr<platform::TouchBarItem> clGameTouchBar::MakeItemForIdentifier(co
     const clBarItem* entry = FindGameBarItem(identifier);
     if (!entry)
         return nullptr;
-    bool enabled = true;
-    switch (entry->state) {
-    case clBarItemState::Undo: enabled = undoEnabled; break;
-    case clBarItemState::Redo: enabled = redoEnabled; break;
-    case clBarItemState::UndoSnap: enabled = undoSnapEnabled; break;
-    case clBarItemState::AutoMove: enabled = autoMoveEnabled; break;
-    case clBarItemState::ClimbOff: enabled = !gSettings.climbMode; break;
-    case clBarItemState::Always: break;
-    }
-    return MakeButton(entry, identifier, enabled);
+    return MakeButton(entry, identifier,
+        BarItemEnabled(entry->state, undoEnabled, redoEnabled, undoSnapEnabled, autoMoveEnabled));
 }
 
 bool clGameTouchBar::Attach(platform::TouchBarDelegate* window)

@@ -247,6 +247,7 @@ TEST_F(ShellTest, ResourceControlsSendTheirActionsToTheEngineOnce)
         QCoreApplication::sendEvent(fEngine->filter, &press);
     }
     EXPECT_EQ(Log(), (std::vector<std::string> { "RefreshList", "RefreshList" }));
+    EXPECT_STREQ(clGameList::Filter(), "ab");
     Log().clear();
     fEngine->filter->setText(QStringLiteral("set from code"));
     EXPECT_TRUE(Log().empty());

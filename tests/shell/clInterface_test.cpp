@@ -14,6 +14,9 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace shelltest;
@@ -139,6 +142,15 @@ TEST_F(ShellTest, TheSplashStandsTwoSecondsFromItsShowing)
         EXPECT_NEAR(slept, c.slept, 1e-9) << c.startup;
         EXPECT_FALSE(splash.GetWindow() && splash.GetWindow()->isVisible());
     }
+    // Before a fatal start-up alert the splash goes at once.
+    clSplashScreen::SetClock({ [this] { return fNow; }, [this](double s) { fNow += s; }, [](int) { } });
+    clSplashScreen splash;
+    splash.Show();
+    QPointer<QWidget> shown = splash.GetWindow();
+    ASSERT_NE(shown, nullptr);
+    CloseSplashScreen();
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    splash.Close();
 }
 
 TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
@@ -196,6 +208,24 @@ TEST_F(ShellTest, AClickOnTheTopRowOfTheFieldIsRowZero)
     Settle();
     // One update after the burst of events.
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "WindowDidUpdate"), 1);
+
+    // Keys pressed in the window: an arrow undoes, a letter goes to the game, a lone Shift nowhere.
+    Log().clear();
+    for (const auto& [key, text] : { std::pair { Qt::Key_Left, "" }, { Qt::Key_H, "h" }, { Qt::Key_Shift, "" } }) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(gPlayWindow.GetWindow(), &event);
+    }
+    EXPECT_EQ(Calls(), (Log_t { "Undo", "KeyDown 104" }));
+
+    // The close box returns to the list once the event is over.
+    Log().clear();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(gPlayWindow.GetWindow(), &close);
+    EXPECT_TRUE(Calls().empty());
+    Settle();
+    EXPECT_EQ(Calls(), (Log_t { "Terminate", "deleted" }));
+    EXPECT_TRUE(gCurrentGame->IsGameList());
+    EXPECT_FALSE(gPlayWindow.GetWindow()->isVisible());
 }
 
 TEST_F(ShellTest, ClosingTheGameReturnsToTheListAndQuittingTearsDown)
@@ -390,6 +420,49 @@ TEST_F(ShellTest, StatusPanesWriteToThePlayWindowsBar)
     EXPECT_EQ(fEngine->text->text(), QStringLiteral("Pairs left: 3"));
     gInterface.ClearStatusPanes();
     EXPECT_EQ(bar->GetPaneCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
+{
+    Launch();
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("Bright.TILES"));
+    ASSERT_TRUE(QFile::copy(platform::ResourcesFolder() + "/tilesets/contrast.tiles", outside));
+    const u32 before = gSettings.GetTileSetCount();
+    gSettings.climbMode = true;
+    gInterface.OpenFile(outside);
+    // A tile set is no game: climb mode stays and nothing launches.
+    EXPECT_TRUE(gSettings.climbMode);
+    EXPECT_EQ(gSettings.GetTileSetCount(), before + 1);
+    EXPECT_TRUE(QString::fromUtf8(gSettings.GetTilesFile()).endsWith(QStringLiteral("/Bright.tiles")));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(gSettings.GetTilesFile())));
+    // A saved game from outside turns climb mode off and forgets an earlier launch name.
+    gInterface.RequestLaunch("Sea Towers", "/nowhere.vozk");
+    gInterface.OpenFile(dir.filePath(QStringLiteral("missing.vozk")));
+    EXPECT_FALSE(gSettings.climbMode);
+    EXPECT_STREQ(gInterface.LaunchName(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, AFailedStartStillEndsTheLaunchWithoutAWindow)
+{
+    InstallShellServices([](clGameServices& services) { services.buildLayoutIndex = [] { return false; }; });
+    Launch();
+    ASSERT_EQ(Log().size(), 3u);
+    EXPECT_EQ(Log()[0], "alert Unable to load layout (*.layout) files.\n");
+    EXPECT_EQ(Log()[2], "Help Center");
+    EXPECT_EQ(gCurrentGame, nullptr);
+    EXPECT_EQ(gInterface.PlayStatusBar(), nullptr);
+    EXPECT_FALSE(gMainWindow.GetWindow()->isVisible());
+    // The menus go on working and reach nobody.
+    EXPECT_TRUE(fEngine->PerformAction(QStringLiteral("Undo:"), nullptr));
 }
 
 } // namespace
