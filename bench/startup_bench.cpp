@@ -18,7 +18,6 @@
 #include <QMainWindow>
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
