@@ -63,7 +63,8 @@ void RainTick(benchmark::State& state)
         const clSize size = gDisplay.LayerSize();
         for (auto _ : state) {
             dialog.AnimationStep();
-            const QImage frame = platform::RenderScene(gDisplay.Scene(), QRectF(0, 0, size.width, size.height));
+            const QImage frame
+                = platform::RenderScene(gDisplay.Scene(), QRectF(0, 0, size.width, size.height));
             benchmark::DoNotOptimize(frame.constBits());
         }
     }
@@ -133,7 +134,13 @@ void HighScoreRows(benchmark::State& state)
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(HighScoreRows)->Arg(7)->Arg(14)->Arg(28)->Arg(55)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(HighScoreRows)
+    ->Arg(7)
+    ->Arg(14)
+    ->Arg(28)
+    ->Arg(55)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

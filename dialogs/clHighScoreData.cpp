@@ -103,7 +103,8 @@ int KWBHighScoreRank::Compare(const clOrderedCell& other) const
     if (!that)
         return 0;
     // 0 ranked, 1 unranked, 2 no rank at all.
-    const auto group = [](const KWBHighScoreRank& cell) { return cell.count() == 0 ? 2 : (cell.rank_ == 0 ? 1 : 0); };
+    const auto group
+        = [](const KWBHighScoreRank& cell) { return cell.count() == 0 ? 2 : (cell.rank_ == 0 ? 1 : 0); };
     const int mine = group(*this), theirs = group(*that);
     if (mine != theirs)
         return mine < theirs ? -1 : 1;

@@ -12,7 +12,6 @@
 
 #include <QTableView>
 
-
 namespace {
 
 std::function<std::vector<clHighScoreGame>()>& GameSource()
@@ -227,7 +226,8 @@ void clHighScoresDialog::AddRows(const clHighScoreGame& game)
     };
     std::vector<Kind> kinds;
     if (matching)
-        kinds = { { clScore::kGuaranteed, clStatistics::kWinnable }, { clScore::kMatching, clStatistics::kRandom } };
+        kinds = { { clScore::kGuaranteed, clStatistics::kWinnable },
+            { clScore::kMatching, clStatistics::kRandom } };
     else
         kinds = { { clScore::kSolitaire, clStatistics::kNormal } };
     kinds.push_back({ clScore::kClimbMode, clStatistics::kClimb });
@@ -272,7 +272,8 @@ void clHighScoresDialog::SubmitScores()
         if (row.custom)
             continue;
         if (clScore* entry = row.MakeScore(&fScores[i])) {
-            kept.push_back({ entry, entry->overallRank, entry->overallCount, entry->bestRank, entry->bestCount });
+            kept.push_back(
+                { entry, entry->overallRank, entry->overallCount, entry->bestRank, entry->bestCount });
             list.Append(entry);
         }
     }

@@ -12,7 +12,6 @@
 
 #include <QTabWidget>
 
-
 const char kSubmitFailedMessage[]
     = "The scores could not be submitted: the score server could not be reached or gave no answer. "
       "Please try again later.";

@@ -48,24 +48,28 @@ const Outlet kExit { "exit", "QPushButton", "AcceptButton:" };
 
 const std::vector<Resource> kResources {
     { "StatisticsDialog", false,
-        With(kReport, { { "clear", "QPushButton", "ButtonPressed:" }, { "done", "QPushButton", "AcceptButton:" } }) },
+        With(kReport,
+            { { "clear", "QPushButton", "ButtonPressed:" }, { "done", "QPushButton", "AcceptButton:" } }) },
     { "VictoryDialog", false,
         With(kReport,
-            { { "newgame", "QPushButton", "NewGame:" }, { "previous", "QPushButton", "PreviousGame:" }, kNext, kRestart,
-                kExit, { "deal", "QLineEdit", nullptr }, { "arrows", "platform::Stepper", "StepperValueChanged:" },
+            { { "newgame", "QPushButton", "NewGame:" }, { "previous", "QPushButton", "PreviousGame:" }, kNext,
+                kRestart, kExit, { "deal", "QLineEdit", nullptr },
+                { "arrows", "platform::Stepper", "StepperValueChanged:" },
                 { "play", "QPushButton", "ButtonPressed:" } }) },
     { "ClimbDialog", false, With(kReport, { kNext, kRestart, kExit }) },
     { "StuckDialog", true,
-        { { "note", "QLabel", nullptr }, { "undo", "QPushButton", "Undo:" }, { "restart", "QPushButton", "Restart:" },
-            { "shuffle", "QPushButton", "Shuffle:" }, { "resign", "QPushButton", "Resign:" } } },
+        { { "note", "QLabel", nullptr }, { "undo", "QPushButton", "Undo:" },
+            { "restart", "QPushButton", "Restart:" }, { "shuffle", "QPushButton", "Shuffle:" },
+            { "resign", "QPushButton", "Resign:" } } },
     { "SelectDialog", true,
         { { "deal", "QLineEdit", nullptr }, { "stepper", "platform::Stepper", "StepperValueChanged:" },
             { "play", "QPushButton", "AcceptButton:" }, { "cancel", "QPushButton", "CancelButton:" },
             { "random", "QPushButton", "ButtonPressed:" } } },
     { "HighScoresDialog", false,
-        { { "scores", "QTableView", nullptr }, { "player", "QLineEdit", nullptr }, { "location", "QLineEdit", nullptr },
-            { "address", "QLineEdit", nullptr }, { "submit", "QPushButton", "SubmitHighScores:" },
-            { "view", "QPushButton", "ViewHighScores:" }, { "done", "QPushButton", "AcceptButton:" } } },
+        { { "scores", "QTableView", nullptr }, { "player", "QLineEdit", nullptr },
+            { "location", "QLineEdit", nullptr }, { "address", "QLineEdit", nullptr },
+            { "submit", "QPushButton", "SubmitHighScores:" }, { "view", "QPushButton", "ViewHighScores:" },
+            { "done", "QPushButton", "AcceptButton:" } } },
 };
 
 } // namespace
@@ -75,7 +79,8 @@ TEST(EndGameResources, OutletsClassesAndActions)
     const QString saved = QDir::currentPath();
     QDir::setCurrent(platform::ResourcesFolder());
     for (const Resource& resource : kResources) {
-        const std::unique_ptr<QWidget> window = platform::LoadWindowResource(QString::fromLatin1(resource.name));
+        const std::unique_ptr<QWidget> window
+            = platform::LoadWindowResource(QString::fromLatin1(resource.name));
         ASSERT_NE(window, nullptr) << resource.name;
         // Sheets have no close box; windows cancel by theirs.
         EXPECT_EQ(platform::ResourceText(window.get(), platform::ResourceProperty::WindowDelegate).isEmpty(),
@@ -94,7 +99,8 @@ TEST(EndGameResources, OutletsClassesAndActions)
             EXPECT_EQ(tabs->count(), 0) << resource.name;
         }
     }
-    const std::unique_ptr<QWidget> statistics = platform::LoadWindowResource(QStringLiteral("StatisticsDialog"));
+    const std::unique_ptr<QWidget> statistics
+        = platform::LoadWindowResource(QStringLiteral("StatisticsDialog"));
     const QWidget* results = statistics->findChild<QWidget*>(QStringLiteral("results"));
     EXPECT_EQ(platform::ResourceText(results, platform::ResourceProperty::ArrayController), "contents");
     EXPECT_EQ(platform::ResourceText(results, platform::ResourceProperty::Columns),

@@ -47,9 +47,8 @@ void Settle(int milliseconds)
 // The screen over the window's frame, so that sheets and dialogs on it are in the picture.
 void Snap(const QWidget* window, const QString& name)
 {
-    const QRect frame = window->frameGeometry().united(QApplication::activeWindow()
-            ? QApplication::activeWindow()->frameGeometry()
-            : QRect());
+    const QRect frame = window->frameGeometry().united(
+        QApplication::activeWindow() ? QApplication::activeWindow()->frameGeometry() : QRect());
     const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(
         0, frame.x(), frame.y(), frame.width(), frame.height());
     EXPECT_TRUE(picture.save(QDir(qEnvironmentVariable("TILVORA_SCREENSHOT_DIR")).filePath(name + ".png")))
@@ -96,7 +95,8 @@ public:
         const QByteArray bytes = tilvora::test::ReadWholeFile("vozk.layout");
         clLayoutHeader header;
         std::vector<clLayoutRecord> records;
-        if (!ParseLayoutFile(reinterpret_cast<const u8*>(bytes.constData()), u32(bytes.size()), &header, &records)
+        if (!ParseLayoutFile(
+                reinterpret_cast<const u8*>(bytes.constData()), u32(bytes.size()), &header, &records)
             || records.size() != fPieces.size())
             return false;
         double columns = 0, rows = 0, levels = 0;
@@ -143,12 +143,12 @@ protected:
         for (u32 i = 0; i < 40; ++i) {
             const bool win = i % 3 != 1;
             Record(fStatistics, "Standard",
-                { Result(1000 + i * 37, win ? clResult::kWin : clResult::kLoss, win ? 144 : 60 + i, 1800 + i * 53,
-                    i % 2 == 0) });
+                { Result(1000 + i * 37, win ? clResult::kWin : clResult::kLoss, win ? 144 : 60 + i,
+                    1800 + i * 53, i % 2 == 0) });
         }
         for (u32 i = 1; i <= 6; ++i)
-            Record(fStatistics, "Standard", { Result(i, i == 4 ? clResult::kLoss : clResult::kWin, 144, 2400 + i * 70) },
-                true);
+            Record(fStatistics, "Standard",
+                { Result(i, i == 4 ? clResult::kLoss : clResult::kWin, 144, 2400 + i * 70) }, true);
         gCurrentGame = &fGame;
     }
 
@@ -258,7 +258,8 @@ TEST_F(EndGameScreenshots, StatisticsAndHighScores)
         const u32 n = ++played;
         for (u32 i = 1; i <= 3 + n; ++i)
             Record(statistics, entry.key.GetText(),
-                { Result(500 * n + i, i % 4 == 0 ? clResult::kLoss : clResult::kWin, 40 * i + n, 900 + 111 * i) });
+                { Result(
+                    500 * n + i, i % 4 == 0 ? clResult::kLoss : clResult::kWin, 40 * i + n, 900 + 111 * i) });
         if (n % 2 == 1)
             Record(statistics, entry.key.GetText(), { Result(1, clResult::kWin, 52, 3000 + n) }, true);
     }

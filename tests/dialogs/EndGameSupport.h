@@ -149,7 +149,8 @@ protected:
         gSettings.SetScoreName("Ann");
         gSettings.SetScoreLocation("Leeds");
         gSettings.SetScoreEmail("ann@example.org");
-        std::snprintf(gSettings.submissionUrl, sizeof gSettings.submissionUrl, "%s", "http://127.0.0.1:9/none");
+        std::snprintf(
+            gSettings.submissionUrl, sizeof gSettings.submissionUrl, "%s", "http://127.0.0.1:9/none");
         gSettings.timeout = 3;
         InstallRecordSettings();
         fMain.resize(700, 620);
@@ -164,7 +165,8 @@ protected:
     }
 
     // Adds the results to the statistics of the key, climb results with climb mode on.
-    void Record(clStatistics& statistics, const char* key, std::initializer_list<clResult> results, bool climb = false)
+    void Record(clStatistics& statistics, const char* key, std::initializer_list<clResult> results,
+        bool climb = false)
     {
         const bool was = gSettings.climbMode;
         gSettings.climbMode = climb;

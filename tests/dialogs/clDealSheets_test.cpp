@@ -65,8 +65,8 @@ TEST_F(DealSheetsTest, StuckButtonsRunTheGameThenClose)
         const char* button;
         const char* operation;
     };
-    for (const Case& c : { Case { "undo", "Undo" }, Case { "restart", "Restart" }, Case { "shuffle", "Shuffle" },
-             Case { "resign", nullptr } }) {
+    for (const Case& c : { Case { "undo", "Undo" }, Case { "restart", "Restart" },
+             Case { "shuffle", "Shuffle" }, Case { "resign", nullptr } }) {
         fGame.calls.clear();
         fGame.insideRun = 0;
         clStuckDialog sheet;

@@ -54,7 +54,8 @@ void UseFakeDisplay()
     hooks.tilePicture = [](clTilePicture kind, u32) {
         if (kind == clTilePicture::RotatedFace)
             return &gTiles->rotated;
-        return kind == clTilePicture::Back || kind == clTilePicture::RotatedBack ? &gTiles->back : &gTiles->face;
+        return kind == clTilePicture::Back || kind == clTilePicture::RotatedBack ? &gTiles->back
+                                                                                 : &gTiles->face;
     };
     hooks.windowContentSize = [](i32* w, i32* h) {
         *w = 800;
@@ -178,7 +179,8 @@ TEST_F(FinishedDialogTest, DealFieldAndStepperStayWithinTheDeals)
             const char* play;
         };
         for (const Typed& t : { Typed { "0", "", "Play" }, Typed { "-5", "1", "Play #1" },
-                 Typed { "3000000000", "2147483647", "Play #2147483647" }, Typed { "77", "77", "Play #77" } }) {
+                 Typed { "3000000000", "2147483647", "Play #2147483647" },
+                 Typed { "77", "77", "Play #77" } }) {
             Type(w, "deal", t.text);
             EXPECT_EQ(Text(w, "deal"), t.field) << t.text;
             EXPECT_EQ(Text(w, "play"), t.play) << t.text;
@@ -242,8 +244,8 @@ TEST_F(FinishedDialogTest, RainFacesFollowTheDraws)
         u32 face;
     };
     u32 record = 0;
-    for (const Draw& d : { Draw { 0, 0 }, Draw { 135, 33 }, Draw { 136, 34 }, Draw { 137, 35 }, Draw { 143, 41 },
-             Draw { 144 + 137, 35 } }) {
+    for (const Draw& d : { Draw { 0, 0 }, Draw { 135, 33 }, Draw { 136, 34 }, Draw { 137, 35 },
+             Draw { 143, 41 }, Draw { 144 + 137, 35 } }) {
         draws = { 1, d.m, 1 };
         dialog.AnimationStep();
         EXPECT_EQ(dialog.RainTile(record).face, d.face) << d.m;

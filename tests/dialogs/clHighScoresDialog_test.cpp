@@ -45,7 +45,8 @@ protected:
         fCustom.Set("My Layout", kKindCustomMatching, 1, false, nullptr);
         clStatistics statistics;
         Record(statistics, "Fake Layout", { Result(5, clResult::kLoss, 60, 900) });
-        Record(statistics, "fakecards", { Result(1, clResult::kWin, 10, 100), Result(2, clResult::kWin, 30, 300) }, true);
+        Record(statistics, "fakecards",
+            { Result(1, clResult::kWin, 10, 100), Result(2, clResult::kWin, 30, 300) }, true);
         Record(statistics, "My Layout", { Result(3, clResult::kWin, 144, 700, true) });
         SetHighScoreGameSource([this] {
             return std::vector<clHighScoreGame> {
@@ -110,8 +111,8 @@ TEST_F(HighScoresTest, TheGameListViewChoosesTheGames)
         i32 view;
         int rows;
     };
-    for (const Case& c : { Case { 0, 3 }, Case { 1, 3 }, Case { 2, 1 }, Case { 3, 1 }, Case { 4, 2 }, Case { 5, 1 },
-             Case { 6, 1 }, Case { 7, 1 } }) {
+    for (const Case& c : { Case { 0, 3 }, Case { 1, 3 }, Case { 2, 1 }, Case { 3, 1 }, Case { 4, 2 },
+             Case { 5, 1 }, Case { 6, 1 }, Case { 7, 1 } }) {
         gSettings.view = c.view;
         EXPECT_EQ(Open().size(), c.rows) << c.view;
     }
@@ -127,7 +128,8 @@ TEST_F(HighScoresTest, WithoutAGameListTheGameTableIsOffered)
     BuildGameTable();
     const std::vector<clHighScoreGame> games = HighScoreGames();
     EXPECT_EQ(games.size() + 1, gGameTable.size()); // all but the layout editor
-    EXPECT_TRUE(std::none_of(games.begin(), games.end(), [](const clHighScoreGame& g) { return g.entry->IsEditor(); }));
+    EXPECT_TRUE(std::none_of(
+        games.begin(), games.end(), [](const clHighScoreGame& g) { return g.entry->IsEditor(); }));
 }
 
 TEST_F(HighScoresTest, RankCellsSortRankedThenUnrankedThenNone)
@@ -156,7 +158,8 @@ TEST_F(HighScoresTest, SubmitShowsTheRanksAndAFailureKeepsThem)
         Click(w, "submit");
         afterSubmit = Rows(dialog);
         server->Wait();
-        std::snprintf(gSettings.submissionUrl, sizeof gSettings.submissionUrl, "%s", "http://127.0.0.1:1/submit");
+        std::snprintf(
+            gSettings.submissionUrl, sizeof gSettings.submissionUrl, "%s", "http://127.0.0.1:1/submit");
         platform::PushModalResponder([&](QWidget* sheet) {
             message = Text(sheet, "text");
             Click(sheet, "done");
@@ -167,7 +170,8 @@ TEST_F(HighScoresTest, SubmitShowsTheRanksAndAFailureKeepsThem)
     });
     // The custom layout is never sent and keeps "-".
     const std::string expected = "VOZK 2.8M,Ann,Leeds,ann@example.org,fakelayout,2,0,1,60,0,5,60,900,"
-        + std::to_string(fLayout.id) + "\r\nfakecards,3,2,0,40,200,2,30,300," + std::to_string(fCards.id) + "\r\n";
+        + std::to_string(fLayout.id) + "\r\nfakecards,3,2,0,40,200,2,30,300," + std::to_string(fCards.id)
+        + "\r\n";
     EXPECT_EQ(HttpBody(request), Scrambled(expected));
     const QStringList ranked { "Fake Layout|Matching|0|1|4th of 50||2nd of 50",
         "Fake Cards|Climb Mode|2|0|1st of 9|00:30.0|1st of 9", "My Layout|Guaranteed|1|0|-|01:10.0|-" };
@@ -185,5 +189,6 @@ TEST_F(HighScoresTest, ViewOpensTheScoreListing)
     gInterface.SetHooks(recording);
     Open([](QWidget* w, clHighScoresDialog&) { Click(w, "view"); });
     gInterface.SetHooks(hooks);
-    EXPECT_TRUE(opened.startsWith(QString::fromLatin1(gSettings.scoreListingUrl) + "?")) << opened.toStdString();
+    EXPECT_TRUE(opened.startsWith(QString::fromLatin1(gSettings.scoreListingUrl) + "?"))
+        << opened.toStdString();
 }

@@ -4,6 +4,7 @@
 
 #include "dialogs/clReportDialog.h"
 #include "dialogs/clStatisticsDialog.h"
+#include "framework/clGameTable.h"
 #include "framework/clMoveList.h"
 #include "framework/clScore.h"
 #include "shell/clInterface.h"
@@ -42,8 +43,10 @@ protected:
     {
         EndGameTest::SetUp();
         fStatistics.Load(kKey, kKey, false);
-        Record(fStatistics, kKey, { Result(7, clResult::kWin, 144, 1000), Result(9, clResult::kWin, 144, 800) });
-        Record(fStatistics, kKey, { Result(1, clResult::kWin, 100, 300), Result(2, clResult::kLoss, 40, 500) }, true);
+        Record(
+            fStatistics, kKey, { Result(7, clResult::kWin, 144, 1000), Result(9, clResult::kWin, 144, 800) });
+        Record(fStatistics, kKey,
+            { Result(1, clResult::kWin, 100, 300), Result(2, clResult::kLoss, 40, 500) }, true);
     }
 
     // Opens the window for a solitaire game (kind 0) or a matching game (kind 2) and hands it
@@ -77,9 +80,10 @@ TEST_F(StatisticsDialogTest, OpensOnTheTabOfTheKindOfPlay)
         const char* tab;
         int tabs;
     };
-    for (const Case& c : { Case { 2, false, true, false, "Guaranteed", 5 }, Case { 2, false, false, false, "Random", 5 },
-             Case { 2, true, true, false, "Climb Mode", 5 }, Case { 2, false, true, true, kKey, 5 },
-             Case { 0, false, true, false, "Solitaire", 3 }, Case { 0, true, true, false, "Climb Mode", 3 } }) {
+    for (const Case& c : { Case { 2, false, true, false, "Guaranteed", 5 },
+             Case { 2, false, false, false, "Random", 5 }, Case { 2, true, true, false, "Climb Mode", 5 },
+             Case { 2, false, true, true, kKey, 5 }, Case { 0, false, true, false, "Solitaire", 3 },
+             Case { 0, true, true, false, "Climb Mode", 3 } }) {
         gSettings.climbMode = c.climb;
         gSettings.guaranteed = c.guaranteed;
         gSettings.gameListCurrent = c.fromList;
@@ -180,8 +184,9 @@ TEST_F(StatisticsDialogTest, AFailedSubmitSaysSoAndLeavesSubmitForAnotherTry)
         const char* name;
         const char* reply; // null: nothing listens
     };
-    for (const Case& c : { Case { "refused", nullptr }, Case { "short", "HTTP/1.0 200 OK\r\n\r\n3,150,1,150\r\n" },
-             Case { "garbled", "HTTP/1.0 200 OK\r\n\r\n3;150;1;150\r\nx\r\n" } }) {
+    for (const Case& c :
+        { Case { "refused", nullptr }, Case { "short", "HTTP/1.0 200 OK\r\n\r\n3,150,1,150\r\n" },
+            Case { "garbled", "HTTP/1.0 200 OK\r\n\r\n3;150;1;150\r\nx\r\n" } }) {
         std::unique_ptr<LoopbackServer> server;
         std::string url = "http://127.0.0.1:1/submit";
         if (c.reply) {
@@ -272,8 +277,34 @@ TEST_F(StatisticsDialogTest, ViewOpensThePageOfTheShownTab)
     });
     gInterface.SetHooks(saved);
     EXPECT_EQ(opened,
-        QStringList({ "fakegame.html", "fakegame.html", "fakegame_fixed_stats.html", "fakegame_fixed_stats.html",
-            "fakegame_random_stats.html", "fakegame_all_stats.html" }));
+        QStringList({ "fakegame.html", "fakegame.html", "fakegame_fixed_stats.html",
+            "fakegame_fixed_stats.html", "fakegame_random_stats.html", "fakegame_all_stats.html" }));
     // All, climb, normal, winnable (none), random: each tab shows its own history.
     EXPECT_EQ(shown, QStringList({ "4", "2", "2", "0", "2" }));
+}
+
+TEST_F(StatisticsDialogTest, TheGameListShowsAnEntrysStatisticsOnItsFirstTab)
+{
+    BuildGameTable();
+    const clGameInfo* entry = nullptr;
+    for (const clGameInfo& game : gGameTable)
+        if (!game.IsMatching() && !game.IsEditor())
+            entry = &game;
+    ASSERT_NE(entry, nullptr);
+    clStatistics statistics;
+    Record(statistics, entry->key.GetText(), { Result(3, clResult::kWin, 52, 700) });
+    gSettings.gameListCurrent = true;
+    QString tab, title, games;
+    platform::PushModalResponder([&](QWidget* w) {
+        auto* mode = Find<QTabWidget>(w, "mode");
+        tab = mode->tabText(mode->currentIndex());
+        title = w->windowTitle();
+        games = QString::number(Find<QTableView>(w, "results")->model()->rowCount());
+        Click(w, "done");
+    });
+    ShowGameStatistics(*entry);
+    gSettings.gameListCurrent = false;
+    EXPECT_EQ(tab, QString::fromUtf8(entry->name.GetText()));
+    EXPECT_EQ(title, QStringLiteral("Statistics for %1").arg(QString::fromUtf8(entry->name.GetText())));
+    EXPECT_EQ(games, "1");
 }
