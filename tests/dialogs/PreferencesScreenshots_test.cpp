@@ -1,5 +1,5 @@
 // Pictures of every preferences page, the six option sheets and the legends of the shipped tile
-// sets over a play window, for a person to look at: tests/screenshots/preferences.sh runs this
+// sets over a play window, for a person to look at: tests/screenshots/preferences-dialogs.sh runs this
 // under Xvfb with TILVORA_SCREENSHOT_DIR set. Without it every case is skipped.
 #include "PreferencesFixture.h"
 
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("TILVORA_SCREENSHOT_DIR"))
-            GTEST_SKIP() << "set TILVORA_SCREENSHOT_DIR (tests/screenshots/preferences.sh)";
+            GTEST_SKIP() << "set TILVORA_SCREENSHOT_DIR (tests/screenshots/preferences-dialogs.sh)";
         PreferencesTest::SetUp();
         fMain.setWindowTitle(QStringLiteral("Tilvora"));
         fMain.menuBar()->addMenu(QStringLiteral("Game"));

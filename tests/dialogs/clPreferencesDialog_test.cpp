@@ -2,6 +2,8 @@
 // modal responder queue: pages, Apply and Cancel, backgrounds, sounds, players, favourites.
 #include "PreferencesFixture.h"
 
+#include "framework/clDisplay.h"
+
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -514,4 +516,47 @@ TEST_F(PreferencesTest, TileSizePresetsAndCustomLimits)
     });
     EXPECT_EQ(gSettings.minTileWidth, 36u);
     EXPECT_EQ(gSettings.maxTileHeight, 48u);
+}
+
+TEST_F(PreferencesTest, OnlyTheStatusBarReloadsTheTiles)
+{
+    MakeCurrent(false);
+    int loads = 0;
+    clDisplayHooks display;
+    display.loadTiles = [](const char*, u32, u32, u32, bool) { return false; };
+    display.currentEntry = [&](std::vector<clTileChunkSize>*) {
+        ++loads;
+        return false;
+    };
+    gDisplay.SetHooks(std::move(display));
+    for (const char* box : { "datetime", "statusbar" }) {
+        loads = 0;
+        Calls().clear();
+        gSettings.page = 1;
+        RunSheet([&](QWidget* w) {
+            Click(w, box);
+            Click(w, "accept");
+        });
+        EXPECT_EQ(loads > 0, std::string(box) == "statusbar") << box;
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Refresh"), 1) << box;
+    }
+    gDisplay.SetHooks({});
+    EXPECT_FALSE(gSettings.statusBar);
+}
+
+TEST_F(PreferencesTest, AnAnimationSwitchAloneSelectsNoTileSet)
+{
+    MakeCurrent(false);
+    const bool deals = gSettings.dealAnimation;
+    gSettings.page = 2;
+    RunSheet([](QWidget* w) {
+        Click(w, "download");
+        Click(w, "animatedeals");
+        EXPECT_TRUE(Enabled(w, "apply"));
+        Click(w, "accept");
+    });
+    EXPECT_EQ(gSettings.dealAnimation, !deals);
+    ASSERT_EQ(Calls().size(), 1u) << "no refresh of the game";
+    EXPECT_EQ(Calls()[0].rfind("open ", 0), 0u);
+    EXPECT_NE(Calls()[0].find("tilesets"), std::string::npos) << Calls()[0];
 }
