@@ -377,8 +377,11 @@ void ApplyGlobalBackgroundToAllGames()
     clPrefKey playerKey;
     if (gSettings.OpenCurrentPlayerKey(&playerKey)) {
         char name[1024];
-        for (u32 i = 0; playerKey.GetSubKey(i, name, sizeof name); ++i)
-            groups.emplace_back(name);
+        // A stored name with a backslash would open another group than the one listed.
+        for (u32 i = 0; playerKey.GetSubKey(i, name, sizeof name); ++i) {
+            if (!std::strchr(name, '\\'))
+                groups.emplace_back(name);
+        }
     }
     playerKey.Close();
     for (const std::string& group : groups) {
