@@ -66,6 +66,13 @@ template <class Board> bool ApplyCheckedSteps(Board& board, const clMoveList& mo
     return true;
 }
 
+// Lists of removable pairs that hints and a tile's partner search walk through. The hint is the
+// entry at *cursor (wrapped to 0 past the end), which moves one on; null for an empty list.
+const clMoveStep* NextListedPair(const clMoveStep* list, u32 count, u32* cursor);
+// The next entry from *cursor, cyclically, that holds the tile; its other tile in *partner. The
+// cursor moves past every entry looked at, so repeated searches cycle through the partners.
+bool FindListedPartner(const clMoveStep* list, u32 count, u32 id, u32* cursor, u32* partner);
+
 // Two characters a face: "1a".."9c" for the suits, "D1".."D3", "W1".."W4", "F1".."F4", "S1".."S4";
 // "??" for a number that is no face.
 std::string PuzzleFaceCode(u32 face);
