@@ -151,7 +151,8 @@ TEST(clPelmanismBoardTest, AMatchWaitsForTheNextClickAndItsUndoKeepsTheScore)
     board.ApplyMove(moves.Redo());
     EXPECT_EQ(board.matched, 2u);
     EXPECT_FALSE(board.present[t.a] || board.present[t.b]);
-    EXPECT_EQ(board.TileAt(t.a / board.rows, t.a % board.rows), kPelmanismNoTile) << "a taken tile is no target";
+    EXPECT_EQ(board.TileAt(t.a / board.rows, t.a % board.rows), kPelmanismNoTile)
+        << "a taken tile is no target";
     // Undo of a taken pair gives it back.
     EXPECT_TRUE(board.UndoMove(moves.Undo()));
     EXPECT_EQ(board.matched, 0u);

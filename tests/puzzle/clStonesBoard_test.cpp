@@ -68,7 +68,8 @@ TEST(clStonesBoardTest, TheFourRulesByNeighbours)
                 if (c.around[k] != '.')
                     Put(board, 10 + k, c.around[k], offsets[k][0], offsets[k][1]);
             }
-            EXPECT_EQ(board.CanPlaceStone(kCurrent, 5, 3), expected[v]) << c.around << " " << board.variant->key;
+            EXPECT_EQ(board.CanPlaceStone(kCurrent, 5, 3), expected[v])
+                << c.around << " " << board.variant->key;
         }
     }
     clStonesBoard board(kStonesVariants[3]);
@@ -83,8 +84,10 @@ TEST(clStonesBoardTest, NearbyPlacesGoSidesFirstThenCorners)
 {
     // The clicked cell (5, 3) has no neighbour; each candidate gets one of its own that nothing
     // else touches, so it alone accepts the stone.
-    const u32 candidates[8][2] = { { 4, 3 }, { 5, 2 }, { 6, 3 }, { 5, 4 }, { 4, 2 }, { 6, 2 }, { 6, 4 }, { 4, 4 } };
-    const u32 anchors[8][2] = { { 3, 3 }, { 5, 1 }, { 7, 3 }, { 5, 5 }, { 4, 1 }, { 6, 1 }, { 7, 4 }, { 3, 4 } };
+    const u32 candidates[8][2]
+        = { { 4, 3 }, { 5, 2 }, { 6, 3 }, { 5, 4 }, { 4, 2 }, { 6, 2 }, { 6, 4 }, { 4, 4 } };
+    const u32 anchors[8][2]
+        = { { 3, 3 }, { 5, 1 }, { 7, 3 }, { 5, 5 }, { 4, 1 }, { 6, 1 }, { 7, 4 }, { 3, 4 } };
     for (u32 first = 0; first <= 8; ++first) {
         clStonesBoard board(kStonesVariants[0]);
         ClearGrid(board);

@@ -64,8 +64,7 @@ TEST(clWallBoardTest, GroupsReachThroughLevelsWhenThereAreSeveral)
     const clMoveStep step = Removal(0, 1, 0);
     ASSERT_TRUE(board.IsLegalMove(&step));
     board.ApplyMove(&step);
-    const WallPicture after
-        = { { "....", "....", "CB.." }, { "....", "....", "...." } };
+    const WallPicture after = { { "....", "....", "CB.." }, { "....", "....", "...." } };
     EXPECT_EQ(Picture(board), after) << "the upper tile drops, then falls";
 }
 

@@ -37,7 +37,8 @@ TEST(clWallPairsBoardTest, PairListRunsRowByRowRightThenDown)
     clWallPairsBoard board(kSmall);
     // Ids:  0  1  2  3  4 /  5  6  7  8  9 / 10 11 12 13 14
     PaintPairs(board, { "AABCC", "BABDC", "DBDDA" });
-    EXPECT_EQ(Listed(board), (Pairs { { 0, 1 }, { 1, 6 }, { 2, 7 }, { 3, 4 }, { 4, 9 }, { 8, 13 }, { 12, 13 } }));
+    EXPECT_EQ(
+        Listed(board), (Pairs { { 0, 1 }, { 1, 6 }, { 2, 7 }, { 3, 4 }, { 4, 9 }, { 8, 13 }, { 12, 13 } }));
     EXPECT_EQ(board.pairCount, 7u);
     PaintPairs(board, { "AB...", "BA...", "AB..." });
     EXPECT_TRUE(board.NoPairs()) << "corner contact is no pair";
@@ -163,7 +164,8 @@ TEST(clWallPairsBoardTest, DealsComeInPairsOfFaces)
         for (u32 column = 0; column < 12; ++column) {
             for (u32 row = 0; row < 8; ++row) {
                 const u16 id = board.TileAt(column, row);
-                listed += column < 11 && board.tileFaces[board.TileAt(column + 1, row)] == board.tileFaces[id];
+                listed
+                    += column < 11 && board.tileFaces[board.TileAt(column + 1, row)] == board.tileFaces[id];
                 listed += row < 7 && board.tileFaces[board.TileAt(column, row + 1)] == board.tileFaces[id];
             }
         }

@@ -39,8 +39,9 @@ TEST(clWaterfallBoardTest, RemovalsDropThroughTheLayersThenFallAndCloseUp)
             { { "....", "....", "AAB." }, { "....", "....", "AC.." } }, { 0, 2, 1 }, 3,
             { { "....", "....", "CB.." }, { "....", "....", "...." } } },
         { "a column emptied in every layer closes up with all its layers", &kThreeLayers,
-            { { "....", "....", "BADE" }, { "....", "....", "CAE." }, { "....", "....", "DA.." } }, { 1, 2, 2 },
-            3, { { "....", "....", "BDE." }, { "....", "....", "CE.." }, { "....", "....", "D..." } } },
+            { { "....", "....", "BADE" }, { "....", "....", "CAE." }, { "....", "....", "DA.." } },
+            { 1, 2, 2 }, 3,
+            { { "....", "....", "BDE." }, { "....", "....", "CE.." }, { "....", "....", "D..." } } },
         { "a diagonal through the layers is no group", &kTwoLayers,
             { { "....", "....", "AB.." }, { "....", "....", "BA.." } }, { 0, 2, 0 }, 0,
             { { "....", "....", "AB.." }, { "....", "....", "BA.." } } },
@@ -81,7 +82,8 @@ TEST(clWaterfallBoardTest, ShufflesNeedTwoTilesAndNoLoneFaceInAllLayers)
         WallPicture layers;
         bool shuffle;
     } cases[] = {
-        { "one tile of a face over all layers", { { "....", "....", "AB.." }, { "....", "....", "BC.." } }, false },
+        { "one tile of a face over all layers", { { "....", "....", "AB.." }, { "....", "....", "BC.." } },
+            false },
         { "a single tile", { { "....", "....", "A..." }, { "....", "....", "...." } }, false },
         { "every face twice, no group", { { "....", "....", "ABA." }, { "....", "....", "BAB." } }, true },
     };

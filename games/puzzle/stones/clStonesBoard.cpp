@@ -89,8 +89,8 @@ bool clStonesBoard::FindNearbyPlace(clMoveStep* step) const
     u32 column, row;
     if (!WellFormed(step, &column, &row))
         return false;
-    static constexpr i32 kAround[8][2] = { { -1, 0 }, { 0, -1 }, { 1, 0 }, { 0, 1 }, { -1, -1 }, { 1, -1 },
-        { 1, 1 }, { -1, 1 } };
+    static constexpr i32 kAround[8][2]
+        = { { -1, 0 }, { 0, -1 }, { 1, 0 }, { 0, 1 }, { -1, -1 }, { 1, -1 }, { 1, 1 }, { -1, 1 } };
     for (const auto& offset : kAround) {
         const u32 c = column + u32(offset[0]);
         const u32 r = row + u32(offset[1]);
@@ -128,8 +128,9 @@ void clStonesBoard::ApplyMove(const clMoveStep* step)
 void clStonesBoard::UndoMove(const clMoveStep* step)
 {
     u32 slot, column, row, level;
-    if (!step || !step->IsCompound() || !step->from.GetStock(&slot) || !step->to.GetCell(&column, &row, &level)
-        || slot >= stoneCount || stock[slot] != kStonesNone || StoneAt(column, row) == kStonesNone)
+    if (!step || !step->IsCompound() || !step->from.GetStock(&slot)
+        || !step->to.GetCell(&column, &row, &level) || slot >= stoneCount || stock[slot] != kStonesNone
+        || StoneAt(column, row) == kStonesNone)
         return;
     currentStone = grid[column][row];
     grid[column][row] = kStonesNone;
