@@ -42,6 +42,22 @@ inline u32 PuzzleDraw(u32 n)
     return u32(gRandom.Next(0, i32(n)));
 }
 
+// A face drawn in 0 .. range - 1 again until `taken` refuses it no more. A frozen generator draws
+// one face for ever: past kMaxPuzzleFaceDraws draws the lowest face not taken stands in.
+constexpr u32 kMaxPuzzleFaceDraws = 1000;
+template <class Taken> u32 DrawFreeFace(u32 range, Taken taken)
+{
+    u32 face = PuzzleDraw(range);
+    for (u32 draws = 1; taken(face); ++draws) {
+        if (draws == kMaxPuzzleFaceDraws) {
+            for (face = 0; taken(face); ++face) { }
+            break;
+        }
+        face = PuzzleDraw(range);
+    }
+    return face;
+}
+
 // The steps before the list's cursor applied to the board without checks (undo and resume).
 template <class Board> void ApplySteps(Board& board, const clMoveList& moves)
 {

@@ -63,11 +63,9 @@ public:
     // dealt again, at the first step that does not fit, or for a missing step.
     bool Verify(u32 dealNumber, i32 tileSetType, const clMoveList& moves);
 
-    // Distinct faces, every face with every colour twice, mixed, then the stones that start on
-    // the grid made to differ in face and colour. A frozen generator draws one face for ever: past
-    // kMaxFaceDraws the lowest face not yet chosen is taken.
+    // Distinct faces (a frozen generator gets the lowest ones), every face with every colour
+    // twice, mixed, then the stones that start on the grid made to differ in face and colour.
     void BuildFaceDeck(i32 tileSetType);
-    static constexpr u32 kMaxFaceDraws = 1000;
     void LayOut();
 
     // The variant's rule for a stone on an empty cell of the grid.

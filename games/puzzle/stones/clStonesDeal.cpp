@@ -29,17 +29,8 @@ void clStonesBoard::BuildFaceDeck(i32 tileSetType)
         }
         return false;
     };
-    for (u32 g = 0; g < groupCount; ++g) {
-        u32 face = PuzzleDraw(range);
-        for (u32 draws = 1; taken(face, g); ++draws) {
-            if (draws == kMaxFaceDraws) {
-                for (face = 0; taken(face, g); ++face) { }
-                break;
-            }
-            face = PuzzleDraw(range);
-        }
-        chosen[g] = face;
-    }
+    for (u32 g = 0; g < groupCount; ++g)
+        chosen[g] = DrawFreeFace(range, [&](u32 face) { return taken(face, g); });
     for (u32 g = 0; tileSetType == kStonesShortTileSet && g < groupCount; ++g) {
         if (chosen[g] == 35)
             chosen[g] = 38;

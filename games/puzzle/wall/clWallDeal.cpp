@@ -36,17 +36,8 @@ void clWallBoard::ChooseFaces(i32 tileSetType)
         }
         return false;
     };
-    for (u32 i = 0; i < faceCount; ++i) {
-        u32 face = PuzzleDraw(range);
-        for (u32 draws = 1; classUsed(face, i); ++draws) {
-            if (draws == kMaxFaceDraws) {
-                for (face = 0; classUsed(face, i); ++face) { }
-                break;
-            }
-            face = PuzzleDraw(range);
-        }
-        faces[i] = face;
-    }
+    for (u32 i = 0; i < faceCount; ++i)
+        faces[i] = DrawFreeFace(range, [&](u32 face) { return classUsed(face, i); });
     if (tileSetType == kWallShortTileSet) {
         for (u32 i = 0; i < faceCount; ++i) {
             if (faces[i] == 35)
