@@ -137,7 +137,8 @@ bool clPelmanismBoard::UndoMove(const clMoveStep* step)
         if (id != kPelmanismNoTile)
             faceDown[id] = true;
     }
-    const bool wasTaken = !pendingMatch && matched >= 2;
+    // A pending match was pushed but never taken; its tiles are still untaken.
+    const bool wasTaken = !pendingMatch && !IsUntaken(a) && !IsUntaken(b) && matched >= 2;
     ClearAttempt();
     if (wasTaken) {
         for (u32 id : { a, b }) {
