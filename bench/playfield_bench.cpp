@@ -1,21 +1,26 @@
 // The play field's cost: one frame of the standard layout's 144 sprites (it must stay far below
-// the 16 ms of a 60 Hz frame), and reloading the tile set at a new size when the window is
-// resized.
+// the 16 ms of a 60 Hz frame), reloading the tile set at a new size when the window is resized,
+// and the gaps between the frames of an animated move.
 #include "framework/clDisplay.h"
 #include "framework/clDisplayTiles.h"
+#include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileSetList.h"
 #include "framework/clTileView.h"
 #include "games/matching/clLayoutFile.h"
 #include "platform/Animation.h"
 #include "platform/Folders.h"
+#include "platform/RunLoop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsView>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -120,6 +125,44 @@ void BM_ReloadTileSetOnResize(benchmark::State& state)
     gWindowHeight = 700;
 }
 BENCHMARK(BM_ReloadTileSetOnResize)->Unit(benchmark::kMillisecond);
+
+// One 0.8-second move of a tile in a shown view on the system clock, as the player sees it: the
+// frames the run loop draws and the longest gap between two of them (it should stay below
+// 100 ms even on a busy machine).
+void BM_AnimatedMoveInAView(benchmark::State& state)
+{
+    Field field;
+    if (!field.ok) {
+        state.SkipWithError("standard layout or tile set missing");
+        return;
+    }
+    QGraphicsView view;
+    gDisplay.AttachView(&view);
+    view.resize(gWindowWidth, gWindowHeight);
+    view.show();
+    platform::RunFor(200);
+    clTilePiece& tile = field.pieces[0];
+    double frames = 0;
+    qint64 longestGap = 0;
+    for (auto _ : state) {
+        tile.column = tile.column < 0 ? 0 : -1.5;
+        field.view.SetOrigin(&tile, false);
+        field.view.MoveFromOrigin(&tile, 50, 8);
+        QElapsedTimer wall;
+        wall.start();
+        qint64 last = 0;
+        while (IsAnyMoveRunning() && wall.elapsed() < 5000) {
+            platform::RunFor(16);
+            longestGap = std::max(longestGap, wall.elapsed() - last);
+            last = wall.elapsed();
+            ++frames;
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["longest_gap_ms"] = double(longestGap);
+    gDisplay.AttachView(nullptr);
+}
+BENCHMARK(BM_AnimatedMoveInAView)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "framework/clAudio.h"
 
+#include "framework/clSprite.h"
 #include "library/core/clFormat.h"
 #include "library/core/clPrefKey.h"
 
@@ -46,8 +47,10 @@ std::function<bool()>& SoundsSwitch()
 
 clAudio::~clAudio()
 {
-    if (initialized)
+    if (initialized) {
+        SetAnimatedTileSound(nullptr);
         clSound::Cleanup();
+    }
 }
 
 void clAudio::SetSoundsSwitch(std::function<bool()> isOn)
@@ -101,6 +104,8 @@ bool clAudio::Initialize()
     for (u32 i = 1; i < kSoundCount; ++i)
         Load(*EventVoices(i), paths[i], kEvents[i].voices);
     Load(animatedTile, paths[kTileIndex], kAnimatedTileVoices);
+    // The ends of moves and flips sound through these voices from now on.
+    SetAnimatedTileSound([this] { PlayTileAnimated(); });
     initialized = true;
     if (SoundsOn() && paths[0][0])
         PlaySoundFile(paths[0], 1.0);

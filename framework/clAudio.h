@@ -19,7 +19,8 @@ public:
     clAudio& operator=(const clAudio&) = delete;
 
     // False only when the sound start-up fails; a file that does not load leaves its event
-    // silent.
+    // silent. Installs PlayTileAnimated as the sound of finished sprite moves and flips (until
+    // this player goes).
     bool Initialize();
 
     void PlayError();

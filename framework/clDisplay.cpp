@@ -629,15 +629,11 @@ void clDisplay::BuildShadeImages()
         BuildOverlay(fShades[i], colour, 16 * i);
 }
 
+// Colouring scales an image's alpha: the overlays start from the blank tile again each time, or
+// the shade would fade with every call.
 void clDisplay::UpdateShadeImages()
 {
-    const u32 colour = Settings().shadeColor;
-    for (u32 i = 0; i < fShades.size(); ++i) {
-        if (fShades[i].pixels) {
-            fShades[i].Colorize(colour, 16 * i);
-            fShades[i].ReleaseCGImage();
-        }
-    }
+    BuildShadeImages();
 }
 
 void clDisplay::BuildHighlightImages()

@@ -47,6 +47,10 @@ public:
     clGame& operator=(const clGame&) = delete;
 
     // The slots, in their fixed order.
+    // The base bodies are the program's start-up and shut-down of what every game shares: Initialize
+    // loads the tile-set catalogue and the default tile set and builds the layout index, Terminate
+    // frees the layout index. A game's own Terminate therefore does not end with clGame::Terminate()
+    // unless it means to take the layout index away from every game after it.
     virtual bool Initialize();
     virtual void Terminate();
     virtual void New() { }

@@ -1,5 +1,9 @@
 #include "framework/clRecordSettings.h"
 
+#include "platform/Utf8.h"
+
+#include <cstring>
+
 namespace {
 
 std::function<clRecordSettings()>& Source()
@@ -24,6 +28,19 @@ void SetRecordSettingsSource(std::function<clRecordSettings()> source)
 clRecordSettings CurrentRecordSettings()
 {
     return Source() ? Source()() : clRecordSettings();
+}
+
+std::string GameGroupName(const char* name)
+{
+    constexpr std::size_t kLongest = 63;
+    if (!name)
+        return std::string();
+    std::string group(name, platform::Utf8PrefixLength(name, std::strlen(name), kLongest));
+    for (char& c : group) {
+        if (c == '\\')
+            c = '/';
+    }
+    return group;
 }
 
 void SetClockTextSink(std::function<void(const char* text)> sink)

@@ -20,6 +20,12 @@ struct clRecordSettings {
 void SetRecordSettingsSource(std::function<clRecordSettings()> source);
 clRecordSettings CurrentRecordSettings();
 
+// The group of a game inside the player's preferences group: the game's name (a matching game's:
+// its layout's title) cut to 63 bytes at a character boundary, with backslashes made slashes so
+// that it never splits the path. The statistics write there and the settings open it; a null
+// name gives an empty one.
+std::string GameGroupName(const char* name);
+
 // The clock pane of the play window; without a sink the clock text goes nowhere.
 void SetClockTextSink(std::function<void(const char* text)> sink);
 void ShowClockText(const char* text);

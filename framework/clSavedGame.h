@@ -34,10 +34,14 @@ public:
     void GetName(char* buffer, u32 size) const;
     const char* Name() const { return name; }
 
-    void Detach()
+    // Forgets both list pointers and hands the caller the snapshot list that Load created (null
+    // when it created none). The record never frees a list the caller attached; a created list is
+    // the caller's once Detach returns it, and is freed with the record only when nobody took it.
+    [[nodiscard]] std::unique_ptr<clMoveList> Detach()
     {
         moves = nullptr;
         snapshot = nullptr;
+        return std::move(createdSnapshot);
     }
 
     // Written to a new file that then replaces the old one: a failed save leaves the old file as it
@@ -45,10 +49,9 @@ public:
     bool Save(const char* path);
     // The whole file is read and checked against the sizes first; only a sound file changes the
     // record and the lists. Without an attached snapshot list, one is created when the file has a
-    // snapshot (TakeCreatedSnapshot hands it over).
+    // snapshot: snapshot then points to it, and Detach hands it to the caller.
     bool Load(const char* path);
     void SetSizes(const clGameSizes& newSizes) { sizes = newSizes; }
-    std::unique_ptr<clMoveList> TakeCreatedSnapshot() { return std::move(createdSnapshot); }
 
     char name[kNameSize + 1] = {};
     u32 number = 0;

@@ -16,21 +16,6 @@
 
 namespace {
 
-constexpr u32 kNameSize = 64;
-
-// At most size - 1 bytes, never cutting a character in two.
-std::string CutText(const char* text, u32 size)
-{
-    std::string cut(text);
-    if (cut.size() < size)
-        return cut;
-    u64 length = size - 1;
-    while (length > 0 && (u8(cut[length]) & 0xC0) == 0x80)
-        --length;
-    cut.resize(length);
-    return cut;
-}
-
 // The player's file of that name; never a bare name that would land in the working folder.
 void RemovePlayerFile(const std::string& name, const std::string& player)
 {
@@ -53,7 +38,7 @@ i32 WholeSeconds(double date)
     return std::isnan(date) ? 0 : ClampToI32(i64(std::clamp(std::floor(date), -3.0e9, 3.0e9)));
 }
 
-// A game's name never splits the preferences path.
+// A player's name never splits the preferences path.
 std::string PathComponent(const std::string& text)
 {
     std::string component = text;
@@ -70,7 +55,7 @@ void clStatistics::Load(const char* key, const char* title, bool now)
 {
     if (!key)
         return;
-    fName = CutText(title && *title ? title : key, kNameSize);
+    fName = GameGroupName(title && *title ? title : key);
     fKey = key;
     for (clResultHistory& history : fHistories)
         history.Reset();
@@ -127,7 +112,7 @@ void clStatistics::WriteKeys(bool useNow, bool writeLast) const
     if (player.empty() || fName.empty())
         return;
     clPrefKey key;
-    const std::string path = "Players\\" + PathComponent(player) + "\\" + PathComponent(fName);
+    const std::string path = "Players\\" + PathComponent(player) + "\\" + fName;
     if (!key.CreateKey(path.c_str()))
         return;
     const clResultHistory& normal = History(kNormal);

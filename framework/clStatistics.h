@@ -27,7 +27,8 @@ public:
     clStatistics& operator=(const clStatistics&) = delete;
 
     // The key names the logs (a game key or a layout's title); the title, or else the key,
-    // names the preferences group. "LastTime" is written as now only when now is true.
+    // names the preferences group (GameGroupName). "LastTime" is written as now only when now
+    // is true.
     void Load(const char* key, const char* title, bool now);
     void AddResult(const char* key, clResult* result);
     void WriteKeys(bool useNow, bool writeLast) const;

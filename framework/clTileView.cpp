@@ -230,6 +230,8 @@ void clTileView::HideFace(clTilePiece* tile)
 
 void clTileView::TurnFaceUp(clTilePiece* tile)
 {
+    if (!tile)
+        return;
     AnimationSetting setting(*this);
     const bool wasDown = tile->faceDown;
     tile->faceDown = false;
@@ -243,6 +245,8 @@ void clTileView::TurnFaceUp(clTilePiece* tile)
 
 void clTileView::InvertTile(clTilePiece* tile)
 {
+    if (!tile)
+        return;
     AnimationSetting setting(*this);
     tile->inverted = true;
     i32 x = 0, y = 0, level = 0;
@@ -535,6 +539,18 @@ void clTileView::EndRunningDrag()
         running->EndDrag();
 }
 
+// The last drag's end took the picture off the field with a hide: each drag starts visible again,
+// without that animation.
+void clTileView::SetDragPicture(clImage* picture)
+{
+    if (!picture)
+        return;
+    fDragSprite.ResetAndSetImage(picture);
+    if (platform::Layer* layer = fDragSprite.Layer())
+        layer->RemoveAllAnimations();
+    fDragSprite.SetVisible();
+}
+
 void clTileView::BeginDrag(clTilePiece* tile)
 {
     EndRunningDrag();
@@ -548,7 +564,7 @@ void clTileView::BeginDrag(clTilePiece* tile)
     if (face) {
         if (clImage* picture = fDragSprite.NewImage(face->width, face->height)) {
             picture->DrawCopy(face, 0, 0);
-            fDragSprite.ResetAndSetImage(picture);
+            SetDragPicture(picture);
         }
     }
     clTilePiece* list[] = { tile };
@@ -578,7 +594,7 @@ void clTileView::BeginDragStack(u32 count, clTilePiece* const* tiles)
             if (clImage* face = TileImage(*tiles[i], &x, &y, &level))
                 picture->DrawComposite(face, 0, i32(i) * t.height * r);
         }
-        fDragSprite.ResetAndSetImage(picture);
+        SetDragPicture(picture);
     }
     SetDragList(count, tiles);
     Shared().dragView = this;
@@ -590,9 +606,10 @@ void clTileView::BeginDragBlank(i32 x, i32 y)
     const clTileMetrics t = gDisplay.Tiles();
     clImage* blank = gDisplay.TilePicture(clTilePicture::Blank, 0);
     if (blank) {
-        fGrabX = u32(blank->width / 2);
-        fGrabY = u32(blank->height / 2);
-        fDragSprite.ResetAndSetImage(blank);
+        SetDragPicture(blank);
+        // Half the picture's size in points, not in its pixels.
+        fGrabX = u32(std::max(fDragSprite.width, 0) / 2);
+        fGrabY = u32(std::max(fDragSprite.height, 0) / 2);
     } else {
         fGrabX = u32(std::max(t.width, 0) / 2);
         fGrabY = u32(std::max(t.height, 0) / 2);

@@ -90,6 +90,7 @@ public:
 private:
     class AnimationSetting;
     void EndRunningDrag();
+    void SetDragPicture(clImage* picture);
 
     clSprite fDragSprite;
     u32 fGrabX = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             while (moves.Undo()) { }
             while (moves.Redo()) { }
         }
-        game.Detach();
+        // A snapshot the reader created is ours and goes at the end of this round.
+        const std::unique_ptr<clMoveList> created = game.Detach();
     }
     char name[65];
     ReadSavedGameName(path.c_str(), name, sizeof name);

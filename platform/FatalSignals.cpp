@@ -19,7 +19,6 @@ FatalSignal gSignals[] = {
     { SIGSEGV, {} },
     { SIGFPE, {} },
     { SIGBUS, {} },
-    { SIGPIPE, {} },
 };
 
 alignas(16) char gAlternateStack[64 * 1024];
@@ -37,6 +36,9 @@ void UseAlternateStack()
 void InstallFatalSignalHandlers(FatalSignalHandler handler)
 {
     UseAlternateStack();
+    // A reader that goes away (`tilvora | head`, a closed terminal) is no crash: the write
+    // fails with EPIPE and the program goes on.
+    ::signal(SIGPIPE, SIG_IGN);
     for (FatalSignal& fatal : gSignals) {
         const char* text = ::strsignal(fatal.number);
         std::strncpy(fatal.description, text != nullptr ? text : "", sizeof fatal.description - 1);

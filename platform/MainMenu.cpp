@@ -25,6 +25,22 @@ MainMenuState& State()
 }
 
 constexpr char kAttachedMenu[] = "tilvoraMainMenu";
+constexpr char kKeptMark[] = "tilvoraKeptMark";
+
+// Set while the program itself sets a mark.
+bool& SettingMark()
+{
+    static bool setting = false;
+    return setting;
+}
+
+void SetCheckedByProgram(QAction* item, bool checked)
+{
+    const bool outer = SettingMark();
+    SettingMark() = true;
+    item->setChecked(checked);
+    SettingMark() = outer;
+}
 
 // The bar keeps the root's own actions: items shown, hidden, enabled or retitled in the main
 // menu change in every bar at once.
@@ -47,11 +63,44 @@ void SetMainMenu(QMenu* menu)
 {
     if (!menu)
         return;
+    KeepMarks(menu);
     MainMenuState& state = State();
     state.menu = menu;
     state.bars.removeAll(nullptr);
     for (const QPointer<QMenuBar>& bar : state.bars)
         Fill(bar, menu);
+}
+
+void KeepMark(QAction* item)
+{
+    if (!item || item->property(kKeptMark).toBool())
+        return;
+    item->setProperty(kKeptMark, true);
+    // toggled comes before triggered: the mark is back before any handler of the choice runs.
+    QObject::connect(item, &QAction::toggled, item, [item](bool checked) {
+        if (!SettingMark())
+            SetCheckedByProgram(item, !checked);
+    });
+}
+
+void KeepMarks(QMenu* menu)
+{
+    if (!menu)
+        return;
+    for (QAction* item : menu->actions()) {
+        KeepMark(item);
+        if (QMenu* submenu = item->menu(); submenu && submenu != menu)
+            KeepMarks(submenu);
+    }
+}
+
+void SetMark(QAction* item, bool checked)
+{
+    if (!item)
+        return;
+    KeepMark(item);
+    item->setCheckable(true);
+    SetCheckedByProgram(item, checked);
 }
 
 QMenu* HelpMenu()

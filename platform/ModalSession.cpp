@@ -2,9 +2,11 @@
 
 #include "platform/RunLoop.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 
 namespace platform {
 
@@ -31,6 +33,36 @@ void AnswerWithResponder(QPointer<QWidget> window)
     responder(window.data());
 }
 
+// Calls back on every hide of the watched object.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QObject* watched, std::function<void()> hidden)
+        : fWatched(watched)
+        , fHidden(std::move(hidden))
+    {
+        fWatched->installEventFilter(this);
+    }
+    ~HideWatcher() override
+    {
+        if (fWatched)
+            fWatched->removeEventFilter(this);
+    }
+    HideWatcher(const HideWatcher&) = delete;
+    HideWatcher& operator=(const HideWatcher&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == fWatched && event->type() == QEvent::Hide)
+            fHidden();
+        return false;
+    }
+
+private:
+    QPointer<QObject> fWatched;
+    std::function<void()> fHidden;
+};
+
 } // namespace
 
 ModalSession::ModalSession(QWidget* window)
@@ -41,13 +73,13 @@ ModalSession::ModalSession(QWidget* window)
 ModalSession::~ModalSession()
 {
     if (fRunning)
-        fLoop.exit(-1);
+        fLoop.exit(Abandoned);
 }
 
 int ModalSession::Run()
 {
     if (!fWindow || fRunning)
-        return -1;
+        return Abandoned;
     fRunning = true;
     fStopped = false;
     fOuter = Innermost();
@@ -57,15 +89,18 @@ int ModalSession::Run()
     const bool wasVisible = fWindow->isVisible();
     if (!wasVisible)
         fWindow->setWindowModality(Qt::ApplicationModal);
-    QObject::connect(fWindow.data(), &QObject::destroyed, &fLoop, [this] { Stop(-1); });
+    QObject::connect(fWindow.data(), &QObject::destroyed, &fLoop, [this] { Stop(Abandoned); });
     fWindow->show();
+    const HideWatcher watcher(fWindow, [this] {
+        QTimer::singleShot(0, &fLoop, [this] { StopIfHidden(); });
+    });
     if (fPlace)
         fPlace(fWindow);
     fWindow->activateWindow();
     // The responder answers from inside the loop, once the window is up.
     QTimer::singleShot(0, &fLoop, [window = fWindow] { AnswerWithResponder(window); });
 
-    int code = -1;
+    int code = Abandoned;
     {
         RunLoopModeScope mode(RunLoopMode::ModalPanel);
         code = fLoop.exec();
@@ -86,6 +121,12 @@ void ModalSession::Stop(int code)
         return;
     fStopped = true;
     fLoop.exit(code);
+}
+
+void ModalSession::StopIfHidden()
+{
+    if (!fWindow || !fWindow->isVisible())
+        Stop(Abandoned);
 }
 
 ModalSession* ModalSession::ForWindow(const QWidget* window)

@@ -12,10 +12,13 @@ namespace platform {
 
 // One modal run of a window. Run shows the window application-modal and returns the code that
 // Stop gave. Stop ends only this session's loop: a session nested inside it keeps running, and
-// this one returns once the nested one has. A window destroyed during the run ends it with
-// code -1.
+// this one returns once the nested one has. A window destroyed during the run, or hidden without
+// a Stop (a QDialog finishing itself, a hide from elsewhere), ends it with Abandoned: no answer,
+// which every caller takes as a cancel.
 class ModalSession {
 public:
+    static constexpr int Abandoned = -1;
+
     explicit ModalSession(QWidget* window);
     ~ModalSession();
     ModalSession(const ModalSession&) = delete;
@@ -32,6 +35,11 @@ public:
     static ModalSession* ForWindow(const QWidget* window);
 
 private:
+    // A hide ends the run only if the window is still hidden once the loop is back: a Stop that
+    // follows its own hide (EndModal) keeps its code, and a window hidden to be shown again
+    // (a change of flags or parent) keeps its run.
+    void StopIfHidden();
+
     QPointer<QWidget> fWindow;
     QEventLoop fLoop;
     bool fRunning = false;

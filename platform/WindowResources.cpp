@@ -2,14 +2,19 @@
 
 #include "platform/CustomWidgets.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +24,54 @@ std::map<const QWidget*, int>& HandlerDepths()
 {
     static std::map<const QWidget*, int> depths;
     return depths;
+}
+
+// What a resource may not decide for its window: signal connections would let a button hide
+// it behind its controller's back, and a root saved as visible would show it before its run.
+// names holds the open elements, the one just started last.
+bool LeftOut(const std::vector<QString>& names, const QXmlStreamReader& reader)
+{
+    if (names.size() == 2)
+        return names[1] == u"connections";
+    // Qt takes the last widget below <ui> as the window, so every one counts as the root.
+    return names.size() == 3 && names[1] == u"widget" && names[2] == u"property"
+        && reader.attributes().value(QLatin1String("name")) == u"visible";
+}
+
+// The resource as the loader gets it, without what LeftOut names; nullopt when it is not
+// well-formed or nested too deep. The stream is read without recursion, so depth costs no
+// stack here.
+std::optional<QByteArray> Sanitised(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    std::vector<QString> names;
+    std::size_t leftOutDepth = 0; // of the element being left out, 0 for none
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (names.size() >= std::size_t(MaxWindowResourceDepth))
+                return std::nullopt;
+            names.push_back(reader.name().toString());
+            if (!leftOutDepth && LeftOut(names, reader))
+                leftOutDepth = names.size();
+        } else if (token == QXmlStreamReader::EndElement) {
+            const bool leftOut = leftOutDepth != 0;
+            if (leftOutDepth == names.size())
+                leftOutDepth = 0;
+            names.pop_back();
+            if (leftOut)
+                continue;
+        }
+        // A document type declares nothing a resource needs; its entities are already expanded.
+        if (leftOutDepth || token == QXmlStreamReader::DTD || token == QXmlStreamReader::Invalid)
+            continue;
+        writer.writeCurrentToken(reader);
+    }
+    if (reader.hasError())
+        return std::nullopt;
+    return out;
 }
 
 } // namespace
@@ -61,12 +114,27 @@ std::unique_ptr<QWidget> LoadWindowResource(const QString& name)
         qWarning("Window resource missing: %s", qUtf8Printable(file.fileName()));
         return nullptr;
     }
+    // One byte past the bound is enough to refuse it; a file that grows meanwhile is no larger.
+    return LoadWindowResourceBytes(file.read(MaxWindowResourceBytes + 1), file.fileName());
+}
+
+std::unique_ptr<QWidget> LoadWindowResourceBytes(const QByteArray& bytes, const QString& fileName)
+{
+    const std::optional<QByteArray> sanitised
+        = bytes.size() <= MaxWindowResourceBytes ? Sanitised(bytes) : std::nullopt;
+    if (!sanitised) {
+        qWarning("Window resource damaged: %s", qUtf8Printable(fileName));
+        return nullptr;
+    }
+    QBuffer buffer;
+    buffer.setData(*sanitised);
+    buffer.open(QIODevice::ReadOnly);
     UiLoader loader;
     // Pictures named in a resource are found beside it.
-    loader.setWorkingDirectory(QFileInfo(file).absoluteDir());
-    std::unique_ptr<QWidget> window(loader.load(&file));
+    loader.setWorkingDirectory(QFileInfo(fileName).absoluteDir());
+    std::unique_ptr<QWidget> window(loader.load(&buffer));
     if (!window || !loader.errorString().isEmpty() || loader.MetUnknownClass()) {
-        qWarning("Window resource damaged: %s", qUtf8Printable(file.fileName()));
+        qWarning("Window resource damaged: %s", qUtf8Printable(fileName));
         return nullptr;
     }
     return window;

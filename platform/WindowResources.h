@@ -49,9 +49,20 @@ bool IsValidResourceName(const QString& name);
 // Path of the named resource, "ui/<name>.ui" below the working folder.
 QString WindowResourcePath(const QString& name);
 
+// A resource larger than this, or with elements nested deeper, is refused as damaged: no window
+// of ours comes near either, and the loader would recurse once per level.
+inline constexpr qint64 MaxWindowResourceBytes = 4 << 20;
+inline constexpr int MaxWindowResourceDepth = 64;
+
 // Loads the named resource; nullptr when the name is not valid, the file is missing or
-// damaged, or it names a widget class that does not exist. The caller owns the window.
+// damaged, or it names a widget class that does not exist. The caller owns the window, which
+// comes hidden and unwired: a resource's signal connections and its root's visibility are left
+// out, so that only its controller ends it and only a run shows it.
 std::unique_ptr<QWidget> LoadWindowResource(const QString& name);
+
+// The same from a resource's bytes; fileName names it in warnings, and the pictures it names
+// are found beside it.
+std::unique_ptr<QWidget> LoadWindowResourceBytes(const QByteArray& bytes, const QString& fileName);
 
 // A dynamic property as text, empty when absent.
 QString ResourceText(const QObject* object, const char* property);

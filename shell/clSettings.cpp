@@ -1,6 +1,7 @@
 #include "shell/clSettings.h"
 
 #include "framework/clGameTable.h"
+#include "framework/clRecordSettings.h"
 #include "library/core/clAlert.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clFileFind.h"
@@ -165,16 +166,19 @@ void CutToCharacter(char* path)
     path[platform::Utf8PrefixLength(path, std::strlen(path), kPathLength - 1)] = '\0';
 }
 
-// Backslashes in outside text (a layout's title) would split the path and could address
-// another group; they become "/" inside the component.
-std::string PathComponent(const char* text)
+// The program's own pictures share the pictures folder (toolbars and table cells name them);
+// they are no backgrounds. Each of them comes with a double-size partner "<name>@2x.png", which
+// a background never has, and the victory picture is the one without.
+bool IsProgramPicture(const char* file)
 {
-    std::string component(text);
-    for (char& c : component) {
-        if (c == '\\')
-            c = '/';
-    }
-    return component;
+    if (std::strcmp(file, "victory.png") == 0 || std::strstr(file, "@2x") != nullptr)
+        return true;
+    const char* dot = std::strrchr(file, '.');
+    if (dot == nullptr)
+        return false;
+    char partner[1024];
+    FormatString(partner, sizeof partner, "images/%.*s@2x%s", static_cast<int>(dot - file), file, dot);
+    return FileExists(partner);
 }
 
 bool FrameOnSomeScreen(const clRect& frame)
@@ -463,7 +467,7 @@ bool clSettings::OpenGameKey(clPrefKey* key, const char* game) const
     if (key == nullptr || game == nullptr || player[0] == '\0' || !IsValidPlayerName(player))
         return false;
     char path[kPathLength];
-    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, PathComponent(game).c_str());
+    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, GameGroupName(game).c_str());
     CutToCharacter(path);
     return key->OpenKey(path);
 }
@@ -473,7 +477,7 @@ bool clSettings::CreateGameKey(clPrefKey* key, const char* game) const
     if (key == nullptr || game == nullptr || player[0] == '\0' || !IsValidPlayerName(player))
         return false;
     char path[kPathLength];
-    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, PathComponent(game).c_str());
+    FormatString(path, sizeof path, "%s\\%s\\%s", kPlayersKey, player, GameGroupName(game).c_str());
     CutToCharacter(path);
     return key->CreateKey(path);
 }
@@ -633,7 +637,7 @@ void clSettings::FillBackgroundImagePopup(clPopupList* popup) const
         clFileFind find;
         char file[1024];
         for (bool more = find.FindFirst(path); more; more = find.FindNext()) {
-            if (find.GetName(file, sizeof file))
+            if (find.GetName(file, sizeof file) && !IsProgramPicture(file))
                 popup->AddItem(file);
         }
     }

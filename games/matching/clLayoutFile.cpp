@@ -247,12 +247,11 @@ std::vector<clLayoutRecord> BuildLayoutRecords(const std::vector<clLayoutPositio
 
 std::vector<u8> EncodeLayoutFile(const char* title, u16 flags, const std::vector<clLayoutRecord>& records)
 {
-    std::vector<u8> out;
+    // The title field is zero-padded and holds no zero when the title fills it.
+    std::vector<u8> out(kLayoutTitleSize, 0);
     out.reserve(kLayoutHeaderSize + records.size() * kLayoutRecordSize);
-    char name[kLayoutTitleSize] = {};
     if (title)
-        std::strncpy(name, title, kLayoutTitleSize);
-    out.insert(out.end(), name, name + kLayoutTitleSize);
+        std::memcpy(out.data(), title, ::strnlen(title, kLayoutTitleSize));
     PutU16(out, kLayoutVersion);
     PutU16(out, flags);
     PutU16(out, u16(records.size()));

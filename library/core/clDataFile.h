@@ -12,9 +12,10 @@ public:
     using clFile::Open;
 
     // A name holding a "/" is a path and stays as it is; a bare name becomes
-    // <data folder>/<sub-folder>/<name>, or stays bare when that does not fit in length bytes.
-    // The sub-folder goes through SafeFileName. Nothing for a null argument or length 0.
-    static void ResolvePath(char* out, u32 length, const char* name, const char* subFolder);
+    // <data folder>/<sub-folder>/<name>. The sub-folder goes through SafeFileName. False, with
+    // an empty text in out, when the result does not fit in length bytes: the operations below
+    // then refuse the name. False without touching out for a null argument or length 0.
+    static bool ResolvePath(char* out, u32 length, const char* name, const char* subFolder);
 
     bool Open(const char* name, const char* subFolder);
     bool Open(const QString& name, const QString& subFolder);

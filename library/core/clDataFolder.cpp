@@ -35,8 +35,10 @@ std::string MakeLibraryPath()
 std::string DataFolderPath(const std::string& library, const char* subFolder)
 {
     std::string path = library + "/" + gDataFolder;
-    if (subFolder != nullptr)
-        path += "/" + SafeFileName(subFolder);
+    if (subFolder != nullptr) {
+        path += '/';
+        path += SafeFileName(subFolder);
+    }
     return path;
 }
 
@@ -172,18 +174,20 @@ QUrl GetAppSupportURL()
 
 clDataFile::~clDataFile() = default;
 
-void clDataFile::ResolvePath(char* out, u32 length, const char* name, const char* subFolder)
+bool clDataFile::ResolvePath(char* out, u32 length, const char* name, const char* subFolder)
 {
     if (out == nullptr || length == 0 || name == nullptr || subFolder == nullptr)
-        return;
-    if (std::strchr(name, '/') == nullptr) {
-        const std::string folder = DataFolderPath(LibraryPath(), subFolder);
-        if (folder.size() + std::strlen(name) + 1 < length) {
-            FormatString(out, length, "%s/%s", folder.c_str(), name);
-            return;
-        }
+        return false;
+    // Cut to fit, a path would name some other file, and a bare name left bare would be a
+    // file of whatever the working folder is.
+    const bool bare = std::strchr(name, '/') == nullptr;
+    const std::string path = bare ? DataFolderPath(LibraryPath(), subFolder) + "/" + name : name;
+    if (path.size() >= length) {
+        out[0] = '\0';
+        return false;
     }
-    FormatString(out, length, "%s", name);
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return true;
 }
 
 bool clDataFile::Open(const char* name, const char* subFolder)
@@ -191,8 +195,7 @@ bool clDataFile::Open(const char* name, const char* subFolder)
     if (name == nullptr || subFolder == nullptr)
         return false;
     char path[1024];
-    ResolvePath(path, sizeof path, name, subFolder);
-    return Open(path);
+    return ResolvePath(path, sizeof path, name, subFolder) && Open(path);
 }
 
 bool clDataFile::Open(const QString& name, const QString& subFolder)
@@ -206,8 +209,7 @@ bool clDataFile::Create(const char* name, const char* subFolder)
         return false;
     CreateFolders(subFolder);
     char path[1024];
-    ResolvePath(path, sizeof path, name, subFolder);
-    return Create(path);
+    return ResolvePath(path, sizeof path, name, subFolder) && Create(path);
 }
 
 bool clDataFile::Create(const QString& name, const QString& subFolder)
@@ -220,8 +222,8 @@ void clDataFile::Delete(const char* name, const char* subFolder)
     if (name == nullptr || subFolder == nullptr)
         return;
     char path[1024];
-    ResolvePath(path, sizeof path, name, subFolder);
-    ::unlink(path);
+    if (ResolvePath(path, sizeof path, name, subFolder))
+        ::unlink(path);
 }
 
 void clDataFile::Delete(const QString& name, const QString& subFolder)
@@ -234,8 +236,7 @@ bool clDataFile::Exists(const char* name, const char* subFolder)
     if (name == nullptr || subFolder == nullptr)
         return false;
     char path[1024];
-    ResolvePath(path, sizeof path, name, subFolder);
-    return FileExists(path);
+    return ResolvePath(path, sizeof path, name, subFolder) && FileExists(path);
 }
 
 bool clDataFile::Exists(const QString& name, const QString& subFolder)

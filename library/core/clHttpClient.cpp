@@ -21,7 +21,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::microseconds;
 
 // The low byte of each entry scrambles one body byte; the score server holds the same table.
 constexpr u32 kBodyKeys[64] = {
@@ -91,8 +90,6 @@ constexpr u32 kBodyKeys[64] = {
     0x838B096C,
 };
 
-// Once the first header byte is in, each further one must follow within this wait.
-constexpr microseconds kHeaderByteWait { 100 };
 // The socket must take the request within this wait from the start of sending.
 constexpr std::chrono::seconds kSendWait { 1 };
 
@@ -352,16 +349,13 @@ bool clHttpClient::ReadReply(int socket)
     if (socket < 0)
         return false;
     clHttpReplyParser parser;
-    // One deadline bounds the whole reply, so a peer that trickles bytes cannot hold us.
+    // One deadline bounds the whole reply, so a peer that trickles bytes cannot hold us. There
+    // is no wait per byte: a header split over packets arrives with the gaps of the network.
     const auto deadline = Clock::now() + std::chrono::seconds(fTimeout);
-    bool started = false;
     bool failed = false;
     u8 buffer[4096];
     while (!parser.IsFinished()) {
-        auto until = deadline;
-        if (started && parser.InHeader())
-            until = std::min(deadline, Clock::now() + kHeaderByteWait);
-        if (!WaitFor(socket, POLLIN, until)) {
+        if (!WaitFor(socket, POLLIN, deadline)) {
             failed = true;
             break;
         }
@@ -376,7 +370,6 @@ bool clHttpClient::ReadReply(int socket)
             parser.Close();
             break;
         }
-        started = true;
         parser.Feed(buffer, u32(got));
     }
     if (failed)

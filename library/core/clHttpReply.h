@@ -22,7 +22,6 @@ public:
     void Close();
 
     State GetState() const { return fState; }
-    bool InHeader() const { return fState == State::Header; }
     // Nothing is left to read: the reply is complete or refused.
     bool IsFinished() const { return fState == State::Done || fState == State::Failed; }
 

@@ -151,6 +151,9 @@ bool clImage::LoadBitmapFile(const char* path)
         ErrorMessage(FormatStatic("Unable to load '%s' file.", path));
         return false;
     }
+    // The zero that Read puts after the file is no file data: a file one byte short must not
+    // be completed by it.
+    block->size -= 1;
     return LoadImage(block.release());
 }
 

@@ -47,8 +47,18 @@ u32 SeedLcgFromClock()
 
 void clRandom::SeedFromClock()
 {
-    gLcgState = u64(MillisecondsInMinute()) * 214013 + 2531011;
+    SeedFromMilliseconds(MillisecondsInMinute());
+}
+
+void clRandom::SeedFromMilliseconds(u32 ms)
+{
+    // Two milliseconds of the minute give 0, from which the generator falls into its fixed
+    // point: every draw would be 2147483647. They take a fixed seed instead.
+    static constexpr u32 kSeedForZero = 0x5EED;
+    gLcgState = u64(ms) * 214013 + 2531011;
     fSeed = LcgBits(gLcgState);
+    if (fSeed == 0)
+        fSeed = kSeedForZero;
     fCurrent = fSeed;
 }
 

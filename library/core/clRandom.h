@@ -16,6 +16,10 @@ public:
     // hi = 0 stands for 2147483647; hi == lo answers lo without advancing.
     i32 Next(i32 lo = 0, i32 hi = 0);
 
+    // The clock seed as taken at ms milliseconds into the minute (0 .. 59999): bits 16 to 30
+    // of the 15-bit generator's new state, never 0.
+    void SeedFromMilliseconds(u32 ms);
+
     u32 GetCurrent() const { return fCurrent; }
     u32 GetSeed() const { return fSeed; }
 

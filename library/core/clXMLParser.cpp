@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -55,6 +57,13 @@ public:
 
     void Run()
     {
+        ReadMarkup();
+        SetJoinedValues();
+    }
+
+private:
+    void ReadMarkup()
+    {
         fP = std::strchr(fP, '<');
         // fP stands on a '<', or where one was before a text in front of it was ended.
         while (fP != nullptr) {
@@ -65,7 +74,24 @@ public:
         }
     }
 
-private:
+    // Mixed content: an element's texts are gathered here and its value set once at the end.
+    // Appending each piece to the value would copy the whole value again every time.
+    void JoinValue(clXMLNode* node, const char* text)
+    {
+        const auto [joined, first] = fJoined.try_emplace(node);
+        if (first)
+            joined->second = node->GetValue();
+        joined->second += ' ';
+        joined->second += text;
+    }
+
+    void SetJoinedValues()
+    {
+        for (const auto& [node, joined] : fJoined)
+            node->SetValue(joined.c_str());
+        fJoined.clear();
+    }
+
     bool Counted() { return fItems++ < kXMLMaxItems; }
     clXMLNode* NewNode(u32 type) { return Counted() ? fCursor->CreateNode(type) : nullptr; }
 
@@ -327,7 +353,7 @@ private:
                 if (fCursor->GetValue() == nullptr)
                     fCursor->SetValueRef(fP);
                 else
-                    fCursor->AppendValue(fP);
+                    JoinValue(fCursor, fP);
             }
         }
         fP = next;
@@ -338,6 +364,7 @@ private:
     bool fInSubset = false;
     u32 fItems = 0;
     std::vector<char*> fEnds;
+    std::unordered_map<clXMLNode*, std::string> fJoined;
 };
 
 } // namespace

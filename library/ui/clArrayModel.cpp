@@ -1,5 +1,6 @@
 #include "library/ui/clArrayModel.h"
 
+#include "library/ui/clPicture.h"
 #include "library/ui/clValueTransformer.h"
 
 #include <QIcon>
@@ -196,7 +197,7 @@ QVariant DisplayedValue(const QVariant& value, const QString& transformer)
     if (const clOrderedCell* cell = OrderedCellOf(value))
         return cell->Text();
     if (value.typeId() == QMetaType::QImage || value.typeId() == QMetaType::QPixmap
-        || value.typeId() == QMetaType::QIcon)
+        || value.typeId() == QMetaType::QIcon || IsPictureName(value))
         return QVariant();
     return value;
 }
@@ -210,5 +211,9 @@ QVariant DecorationOf(const QVariant& value)
     if (value.typeId() == QMetaType::QImage || value.typeId() == QMetaType::QPixmap
         || value.typeId() == QMetaType::QIcon)
         return value;
+    if (IsPictureName(value)) {
+        const QImage image = LoadPicture(value.toString());
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
     return QVariant();
 }

@@ -113,7 +113,8 @@ void clControl::Destroy()
 
 void clControl::Show()
 {
-    if (fView)
+    // A control outside any window would come up as a window of its own.
+    if (fView && !fView->isWindow())
         fView->setVisible(true);
 }
 

@@ -33,6 +33,7 @@ public:
     // never inside its own handler) and forgets it.
     void Destroy();
 
+    // Nothing for a control that is in no window (made without one, or detached).
     void Show();
     void Hide();
     void Redraw();

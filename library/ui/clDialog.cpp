@@ -1,5 +1,6 @@
 #include "library/ui/clDialog.h"
 
+#include "library/core/clException.h"
 #include "platform/ModalSession.h"
 #include "platform/Utf8.h"
 
@@ -8,7 +9,7 @@
 clDialog::clDialog(std::shared_ptr<KWBDialog> loaded)
 {
     if (!loaded || !loaded->window())
-        throw "clDialog::Load";
+        throw clException("clDialog::Load");
     loaded->setDialog(this);
     clWindow::Initialize(loaded->window());
     controller = std::move(loaded);
@@ -17,13 +18,13 @@ clDialog::clDialog(std::shared_ptr<KWBDialog> loaded)
 clDialog::clDialog(std::shared_ptr<KWBDialog> newController, const QString& name)
 {
     if (!Load(std::move(newController), name))
-        throw "clDialog::Load";
+        throw clException("clDialog::Load");
 }
 
 clDialog::clDialog(const QString& name)
 {
     if (!Create(name))
-        throw "clDialog::Create";
+        throw clException("clDialog::Create");
 }
 
 clDialog::~clDialog()
@@ -55,7 +56,17 @@ bool clDialog::DoModal()
     if (!window)
         return false;
     platform::ModalSession session(window);
-    session.Run();
+    return RunSession(session);
+}
+
+bool clDialog::RunSession(platform::ModalSession& session)
+{
+    // A window hidden or gone behind the controller's back ends the run as a cancel, and the
+    // dialog ends as after one.
+    if (session.Run() == platform::ModalSession::Abandoned && controller) {
+        accepted = false;
+        Close();
+    }
     return accepted;
 }
 
@@ -188,8 +199,7 @@ bool clSheet::DoModal()
     platform::ModalSession session(window);
     // Placed once shown, when the frame it is centred by is known.
     session.SetPlacement([this](QWidget*) { PlaceOnParent(); });
-    session.Run();
-    return accepted;
+    return RunSession(session);
 }
 
 void clSheet::EndModal()

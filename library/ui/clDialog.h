@@ -10,6 +10,10 @@
 
 #include <memory>
 
+namespace platform {
+class ModalSession;
+}
+
 // The run function of a dialog makes its controller (a KWBDialog or subclass, with
 // std::make_shared), keeps it in a field of its own, calls Load with it and the resource name,
 // and then DoModal. OnInit runs inside Load, before the window is bound here, so an OnInit
@@ -17,11 +21,12 @@
 class clDialog : public clWindow {
 public:
     clDialog() = default;
-    // Binds a controller whose window is already loaded. Throws "clDialog::Load" without one.
+    // Binds a controller whose window is already loaded. Throws clException("clDialog::Load")
+    // without one.
     explicit clDialog(std::shared_ptr<KWBDialog> loaded);
-    // As Load; throws "clDialog::Load" when it fails.
+    // As Load; throws clException("clDialog::Load") when it fails.
     clDialog(std::shared_ptr<KWBDialog> controller, const QString& name);
-    // As Create; throws "clDialog::Create" when it fails.
+    // As Create; throws clException("clDialog::Create") when it fails.
     explicit clDialog(const QString& name);
     ~clDialog() override;
 
@@ -54,6 +59,9 @@ public:
     KWBDialog* GetController() const { return controller.get(); }
 
 protected:
+    // Runs the session and answers accepted.
+    bool RunSession(platform::ModalSession& session);
+
     std::shared_ptr<KWBDialog> controller;
     bool accepted = false;
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -28,9 +29,32 @@ bool CopyWhole(const QString& text, char* buffer, u32 length)
 
 const char kMessageLabel[] = "panelMessage";
 
+// Every navigation object alive, so that the quit path can take their panels down.
+std::set<clFileNavigation*>& LiveNavigations()
+{
+    static std::set<clFileNavigation*> live;
+    return live;
+}
+
 } // namespace
 
-clFileNavigation::~clFileNavigation() = default;
+clFileNavigation::clFileNavigation()
+{
+    LiveNavigations().insert(this);
+}
+
+clFileNavigation::~clFileNavigation()
+{
+    LiveNavigations().erase(this);
+}
+
+void clFileNavigation::ReleasePanels()
+{
+    for (clFileNavigation* navigation : LiveNavigations()) {
+        navigation->panel.reset();
+        navigation->fChosen.clear();
+    }
+}
 
 void clFileNavigation::Prepare(QFileDialog::AcceptMode mode)
 {

@@ -18,7 +18,7 @@ class clWindow;
 // A save panel.
 class clFileNavigation {
 public:
-    clFileNavigation() = default;
+    clFileNavigation();
     virtual ~clFileNavigation();
     clFileNavigation(const clFileNavigation&) = delete;
     clFileNavigation& operator=(const clFileNavigation&) = delete;
@@ -43,6 +43,11 @@ public:
     void SetFileTypes(const QStringList& extensions);
     void SetImageTypes();
     void SetSoundTypes();
+
+    // Drops the panel of every navigation object still alive. A panel kept for the whole run
+    // would otherwise outlive the application object, which Qt widgets must not; the quit path
+    // calls this. A later Run makes a fresh panel.
+    static void ReleasePanels();
 
     QFileDialog* GetPanel() const { return panel.get(); }
     const QStringList& GetFileTypes() const { return fTypes; }

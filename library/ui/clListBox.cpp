@@ -31,8 +31,9 @@ bool clListBox::Initialize(QWidget* view, KWBDialog* controller)
 
 void clListBox::Clear()
 {
-    if (fItems)
-        fItems->clear();
+    // Rows that go as rows: a selection among them is reported as cleared.
+    if (GetCount() > 0)
+        RemoveRows(0, GetCount() - 1, [this] { fItems->clear(); });
     clTableView::Clear();
 }
 
@@ -64,10 +65,10 @@ bool clListBox::Add(const QString& text, u32* count)
 {
     if (text.isNull() || !fItems)
         return false;
-    fItems->append(text);
+    const u32 row = GetCount();
+    InsertRows(row, row, [this, &text] { fItems->append(text); });
     if (count)
         *count = GetCount();
-    Reload();
     return true;
 }
 
@@ -81,8 +82,7 @@ void clListBox::RemoveAt(u32 index)
 {
     if (index >= GetCount())
         return;
-    fItems->removeAt(static_cast<qsizetype>(index));
-    Reload();
+    RemoveRows(index, index, [this, index] { fItems->removeAt(static_cast<qsizetype>(index)); });
 }
 
 bool clListBox::Select(const QString& text)

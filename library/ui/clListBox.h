@@ -22,6 +22,8 @@ public:
     std::unique_ptr<clTableCell> CreateCell(u32 row, const QString& columnIdentifier) override;
     bool FillCell(u32 row, const QString& columnIdentifier, clTableCell& cell) override;
 
+    // Adding and removing keep the selection on the items that stay; removing a selected item
+    // (Clear included) is reported as a change of selection.
     bool Add(const QString& text, u32* count = nullptr);
     bool Add(const char* text, u32* count = nullptr);
     void RemoveAt(u32 index);

@@ -59,6 +59,7 @@ QAction* MakeItem(QMenu* menu, const QString& title, const QString& selector)
     item->setProperty(platform::ResourceProperty::Action, selector);
     QObject::connect(
         item, &QAction::triggered, item, [item, selector] { platform::SendEngineAction(selector, item); });
+    platform::KeepMark(item);
     return item;
 }
 
@@ -185,8 +186,7 @@ void clMenu::SetChecked(QAction* item, bool check)
         item->setProperty(kMixedState, QVariant());
         item->setIcon(QIcon());
     }
-    item->setCheckable(true);
-    item->setChecked(check);
+    platform::SetMark(item, check);
 }
 
 void clMenu::Add(const char* title, const char* action)

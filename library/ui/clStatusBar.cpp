@@ -126,7 +126,9 @@ void clStatusBar::Show()
 {
     if (!fBar)
         return;
-    fBar->setHidden(false);
+    // The detached status text, or a bar outside any window, stays unseen (clControl::Show).
+    if (!fBar->isWindow())
+        fBar->setHidden(false);
     fText.Show();
     for (u32 slot = 0; slot < fPaneCount; ++slot) {
         if (fPanes[slot])

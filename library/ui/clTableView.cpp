@@ -2,9 +2,9 @@
 
 #include "library/ui/KWBDialog.h"
 #include "library/ui/clArrayModel.h"
+#include "library/ui/clPicture.h"
 #include "library/ui/clUiText.h"
 #include "library/ui/clValueTransformer.h"
-#include "platform/Folders.h"
 #include "platform/WindowResources.h"
 
 #include <QAbstractItemView>
@@ -47,6 +47,20 @@ public:
     {
         beginResetModel();
         endResetModel();
+    }
+
+    void Insert(int first, int last, const std::function<void()>& change)
+    {
+        beginInsertRows(QModelIndex(), first, last);
+        change();
+        endInsertRows();
+    }
+
+    void Remove(int first, int last, const std::function<void()>& change)
+    {
+        beginRemoveRows(QModelIndex(), first, last);
+        change();
+        endRemoveRows();
     }
 
     int rowCount(const QModelIndex& parent) const override
@@ -115,7 +129,8 @@ KWBTableView::KWBTableView(QAbstractItemView* view)
     fColumns.removeAll(QString());
     if (fColumns.isEmpty())
         fColumns.append(QString());
-    view->viewport()->installEventFilter(this);
+    fViewport = view->viewport();
+    fViewport->installEventFilter(this);
 }
 
 KWBTableView::~KWBTableView() = default;
@@ -154,6 +169,39 @@ void KWBTableView::Reload()
         fSource->Reset();
     else if (fView)
         fView->viewport()->update();
+}
+
+bool KWBTableView::InsertRows(int first, int last, const std::function<void()>& change)
+{
+    if (!fSource || first < 0 || last < first)
+        return false;
+    // Qt moves the selection with the rows and says so while the rows are half changed; the
+    // selected items stay the same, so nothing is reported.
+    QItemSelectionModel* selection = fView ? fView->selectionModel() : nullptr;
+    const QSignalBlocker blocker(selection);
+    fSource->Insert(first, last, change);
+    return true;
+}
+
+bool KWBTableView::RemoveRows(int first, int last, const std::function<void()>& change)
+{
+    if (!fSource || first < 0 || last < first || last >= fSource->rowCount(QModelIndex()))
+        return false;
+    // As for inserting, Qt's reports would come while the rows are half changed (and for
+    // rows that merely move up). A selected row that goes is reported once they are gone.
+    QItemSelectionModel* selection = fView ? fView->selectionModel() : nullptr;
+    bool dropped = false;
+    if (selection) {
+        for (const QModelIndex& index : selection->selectedIndexes())
+            dropped = dropped || (index.row() >= first && index.row() <= last);
+    }
+    {
+        const QSignalBlocker blocker(selection);
+        fSource->Remove(first, last, change);
+    }
+    if (dropped)
+        emit selection->selectionChanged(QItemSelection(), QItemSelection());
+    return true;
 }
 
 const clSortDescriptors& KWBTableView::SortDescriptors() const
@@ -211,8 +259,16 @@ void KWBTableView::SelectionDidChange()
 
 bool KWBTableView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!fViewport || watched != fViewport.data())
+        return QObject::eventFilter(watched, event);
+    // This helper is a child of the view: once the view is being destroyed it is no longer an
+    // item view, and the viewport's last events (hiding, for one) must not reach it.
+    if (!qobject_cast<QAbstractItemView*>(parent())) {
+        fViewport->removeEventFilter(this);
+        return false;
+    }
     // A double click goes to the wrapper alone; with no row selected it does nothing.
-    if (table_ && fView && watched == fView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (table_ && event->type() == QEvent::MouseButtonDblClick) {
         const int row = SelectedRow();
         if (row >= 0)
             table_->OnRowDoubleClicked(static_cast<u32>(row));
@@ -308,6 +364,24 @@ void clTableView::Reload()
 {
     if (fTable)
         fTable->Reload();
+}
+
+void clTableView::InsertRows(u32 first, u32 last, const std::function<void()>& change)
+{
+    if (fTable && last <= INT_MAX
+        && fTable->InsertRows(static_cast<int>(first), static_cast<int>(last), change))
+        return;
+    change();
+    Reload();
+}
+
+void clTableView::RemoveRows(u32 first, u32 last, const std::function<void()>& change)
+{
+    if (fTable && last <= INT_MAX
+        && fTable->RemoveRows(static_cast<int>(first), static_cast<int>(last), change))
+        return;
+    change();
+    Reload();
 }
 
 void clTableView::SetDelegates()
@@ -466,10 +540,10 @@ void clTableView::SetCellText(clTableCell* cell, const char* text)
 void clTableView::SetCellImage(clTableCell* cell, const char* name)
 {
     std::optional<QString> text = UiTextFromUtf8(name);
-    if (!cell || !text || !platform::IsValidResourceName(*text))
+    // A name, never a path: what a cell shows comes from the images folder.
+    if (!cell || !text || (!platform::IsValidResourceName(*text) && !IsPictureName(*text)))
         return;
-    const QImage image(
-        platform::ResourcesFolder() + QStringLiteral("/images/") + *text + QStringLiteral(".png"));
+    const QImage image = LoadPicture(*text);
     if (!image.isNull())
         cell->image = image;
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class KWBDialog;
@@ -74,7 +75,7 @@ public:
 
     static void SetCellText(clTableCell* cell, const QString& text);
     static void SetCellText(clTableCell* cell, const char* text);
-    // The application's picture of that name (images/<name>.png in the resources folder).
+    // The application's picture of that name ("victory" or "victory.icns": images/victory.png).
     static void SetCellImage(clTableCell* cell, const char* name);
     // Seconds since the reference date, in the short date and short time styles.
     static void SetCellDate(clTableCell* cell, double seconds);
@@ -86,6 +87,12 @@ public:
 
 protected:
     bool Accepts(QWidget* view) const override;
+    // Rows first to last come or go through the change, which alters what GetRowCount and the
+    // cells answer. The view keeps its selection across it (rows below move with the change)
+    // and reports a selected row that goes as a change of selection. Without a data source
+    // the change is made and the table reloads.
+    void InsertRows(u32 first, u32 last, const std::function<void()>& change);
+    void RemoveRows(u32 first, u32 last, const std::function<void()>& change);
 
 private:
     QPointer<KWBTableView> fTable;
@@ -114,6 +121,9 @@ public:
     // Becomes the view's data source (the model that asks table()).
     void UseDataSource();
     void Reload();
+    // See clTableView::InsertRows; false, with nothing done, without a data source.
+    bool InsertRows(int first, int last, const std::function<void()>& change);
+    bool RemoveRows(int first, int last, const std::function<void()>& change);
 
     const clSortDescriptors& SortDescriptors() const;
     void SetSortDescriptors(clSortDescriptors descriptors);
@@ -134,6 +144,9 @@ private:
 
     clTableView* table_ = nullptr;
     QPointer<QAbstractItemView> fView;
+    // The viewport whose events the filter sees, compared before the view is touched: the
+    // view may be part way through its destructor when they arrive.
+    QPointer<QWidget> fViewport;
     QStringList fColumns;
     DataSource* fSource = nullptr;
     clSortDescriptors fSort;

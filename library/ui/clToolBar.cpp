@@ -2,6 +2,7 @@
 
 #include "library/core/clException.h"
 #include "library/core/clPrefKey.h"
+#include "library/ui/clPicture.h"
 #include "library/ui/clToolBarCustomizer.h"
 #include "library/ui/clUiText.h"
 #include "library/ui/clWindow.h"
@@ -107,6 +108,10 @@ void KWBToolBar::Show(const QStringList& identifiers)
 {
     // The old items go on a later turn: one of them may be sending its action right now.
     const QList<QAction*> old = actions();
+    for (const QAction* action : old) {
+        if (!IsStandard(action->objectName()))
+            fEnabled.insert(action->objectName(), action->isEnabled());
+    }
     clear();
     for (QAction* action : old) {
         if (action->parent() == this)
@@ -128,6 +133,8 @@ void KWBToolBar::Show(const QStringList& identifiers)
             if (!item)
                 continue;
             item->setObjectName(identifier);
+            if (const auto known = fEnabled.constFind(identifier); known != fEnabled.constEnd())
+                item->setEnabled(*known);
             action = item.release();
             action->setParent(this);
             addAction(action);
@@ -142,6 +149,14 @@ void KWBToolBar::SetItemIdentifiers(const QStringList& identifiers)
     Show(Allowed(identifiers));
     if (autosavesConfiguration)
         Save();
+    if (toolbar_)
+        toolbar_->OnItemsRebuilt();
+}
+
+void KWBToolBar::RememberEnabled(const QString& identifier, bool enabled)
+{
+    if (!identifier.isEmpty())
+        fEnabled.insert(identifier, enabled);
 }
 
 void KWBToolBar::Rebuild()
@@ -457,9 +472,9 @@ void clToolBar::SetItemImage(QAction* item, const QString& path)
 {
     if (!item || path.isEmpty())
         return;
-    const QPixmap picture(path);
+    const QImage picture = LoadPicture(path);
     if (!picture.isNull())
-        item->setIcon(QIcon(picture));
+        item->setIcon(QIcon(QPixmap::fromImage(picture)));
 }
 
 void clToolBar::SetItemImage(QAction* item, const char* path)
@@ -498,16 +513,22 @@ void clToolBar::SetItemToolTip(QAction* item, const char* paletteLabel, const ch
 
 void clToolBar::EnableItem(QAction* item, bool enabled)
 {
-    if (item)
-        item->setEnabled(enabled);
+    if (!item)
+        return;
+    item->setEnabled(enabled);
+    if (auto* bar = qobject_cast<KWBToolBar*>(item->parent()))
+        bar->RememberEnabled(item->objectName(), enabled);
 }
 
 void clToolBar::EnableIdentifier(const QString& identifier, bool enabled)
 {
+    if (toolbar)
+        toolbar->RememberEnabled(identifier, enabled);
     EnableItem(FindItem(identifier), enabled);
 }
 
 void clToolBar::EnableIdentifier(const char* identifier, bool enabled)
 {
-    EnableItem(FindItem(identifier), enabled);
+    if (std::optional<QString> text = UiTextFromUtf8(identifier))
+        EnableIdentifier(*text, enabled);
 }

@@ -7,6 +7,7 @@
 #include "library/core/clTypes.h"
 
 #include <QAction>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,8 @@ public:
 
     // Identifiers of the items now shown, in order.
     QStringList ItemIdentifiers() const;
-    // Shows these items (unknown ones are skipped); the user's arrangement is then saved.
+    // Shows these items (unknown ones are skipped); the user's arrangement is then saved and
+    // the wrapper hears of it (OnItemsRebuilt).
     void SetItemIdentifiers(const QStringList& identifiers);
     // Shows the saved arrangement and visibility, or the default items when none is saved.
     void Rebuild();
@@ -51,6 +53,10 @@ public:
     QAction* ItemAction(const QString& identifier) const;
 
     void SetShown(bool shown);
+    // The program's last word on whether an item is enabled. An item made again for a new
+    // arrangement starts in that state rather than enabled, even when it was not on the bar
+    // when the word was said.
+    void RememberEnabled(const QString& identifier, bool enabled);
     // The user's customisation is on (as made by Create).
     bool allowsUserCustomization = false;
     bool autosavesConfiguration = false;
@@ -68,6 +74,7 @@ private:
 
     clToolBar* toolbar_ = nullptr;
     QString fIdentifier;
+    QHash<QString, bool> fEnabled;
 };
 
 class clToolBar {
@@ -86,6 +93,10 @@ public:
     virtual void SelectableItemIdentifiers(QStringList& identifiers) { (void)identifiers; }
     // A new item for the identifier; the toolbar takes it.
     virtual std::unique_ptr<QAction> ItemForItemIdentifier(const QString& identifier);
+    // The items were made again for a new arrangement (the user customised the bar). They
+    // carry the enable states last set through EnableItem and EnableIdentifier; an owner
+    // whose states follow something else sets them here.
+    virtual void OnItemsRebuilt() { }
 
     bool Create(const QString& identifier, QWidget* window);
     bool Create(const char* identifier, QWidget* window);
@@ -117,6 +128,7 @@ public:
     // An item whose action goes to the application delegate; the caller owns it.
     static std::unique_ptr<QAction> CreateItem(const QString& identifier, const QString& action);
     static std::unique_ptr<QAction> CreateItem(const char* identifier, const char* action);
+    // The picture a name or path stands for (LoadPicture: "undo.icns" is images/undo.png).
     static void SetItemImage(QAction* item, const QString& path);
     static void SetItemImage(QAction* item, const char* path);
     static void SetItemLabel(QAction* item, const QString& text);
@@ -124,6 +136,7 @@ public:
     // Nothing unless both texts are given.
     static void SetItemToolTip(QAction* item, const QString& paletteLabel, const QString& toolTip);
     static void SetItemToolTip(QAction* item, const char* paletteLabel, const char* toolTip);
+    // Both remember the state for the item's identifier (KWBToolBar::RememberEnabled).
     static void EnableItem(QAction* item, bool enabled);
     void EnableIdentifier(const QString& identifier, bool enabled);
     void EnableIdentifier(const char* identifier, bool enabled);

@@ -1,5 +1,6 @@
 #include "library/ui/clTouchBar.h"
 
+#include "library/ui/clPicture.h"
 #include "library/ui/clUiText.h"
 
 clTouchBar::~clTouchBar() = default;
@@ -58,7 +59,7 @@ std::unique_ptr<platform::TouchBarItem> clTouchBar::CreateButtonItem(const QStri
         return nullptr;
     auto item = std::make_unique<platform::TouchBarItem>();
     item->identifier = identifier;
-    item->image = QImage(imagePath);
+    item->image = LoadPicture(imagePath);
     item->customizationLabel = label;
     item->action = action;
     item->enabled = enabled;
@@ -69,7 +70,7 @@ void clTouchBar::SetItemImage(const QString& identifier, const QString& imagePat
 {
     platform::TouchBarItem* item = FindItem(identifier);
     if (item && !imagePath.isEmpty())
-        item->image = QImage(imagePath);
+        item->image = LoadPicture(imagePath);
 }
 
 void clTouchBar::EnableItem(const QString& identifier, bool enabled)

@@ -93,9 +93,10 @@ void clTreeModel::Build(Node& node, const clRows& rows, int depth)
 void clTreeModel::SetContent(clRows rows)
 {
     beginResetModel();
-    fRoot = std::make_unique<Node>();
     rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
-    Build(*fRoot, rows, 0);
+    fContent = std::move(rows);
+    fRoot = std::make_unique<Node>();
+    Build(*fRoot, fContent, 0);
     SortChildren(*fRoot);
     endResetModel();
 }
@@ -117,17 +118,45 @@ void clTreeModel::SortChildren(Node& node)
         SortChildren(*child);
 }
 
+clRows clTreeModel::TrailOf(const Node* node)
+{
+    clRows trail;
+    for (; node && node->parent; node = node->parent)
+        trail.insert(trail.begin(), node->row);
+    return trail;
+}
+
+clTreeModel::Node* clTreeModel::NodeOfTrail(const clRows& trail) const
+{
+    Node* node = fRoot.get();
+    for (const clRow& row : trail) {
+        const auto found = std::find_if(node->children.begin(), node->children.end(),
+            [&row](const std::unique_ptr<Node>& child) { return child->row == row; });
+        if (found == node->children.end())
+            return nullptr;
+        node = found->get();
+    }
+    return trail.empty() ? nullptr : node;
+}
+
 void clTreeModel::Rearrange()
 {
     emit layoutAboutToBeChanged();
+    // The views keep selection and expansion as persistent indexes: each follows the rows
+    // that led to its node (held here, so no row is freed and its address reused meanwhile).
     const QModelIndexList before = persistentIndexList();
-    std::vector<std::pair<Node*, int>> nodes;
+    std::vector<std::pair<clRows, int>> trails;
+    trails.reserve(static_cast<std::size_t>(before.size()));
     for (const QModelIndex& index : before)
-        nodes.emplace_back(NodeOf(index), index.column());
+        trails.emplace_back(TrailOf(NodeOf(index)), index.column());
+    fRoot = std::make_unique<Node>();
+    Build(*fRoot, fContent, 0);
     SortChildren(*fRoot);
     QModelIndexList after;
-    for (const auto& [node, column] : nodes)
+    for (const auto& [trail, column] : trails) {
+        const Node* node = NodeOfTrail(trail);
         after.append(node ? IndexOfNode(node, column) : QModelIndex());
+    }
     changePersistentIndexList(before, after);
     emit layoutChanged();
 }

@@ -41,7 +41,9 @@ public:
 
     void SetSortDescriptors(clSortDescriptors descriptors);
     const clSortDescriptors& SortDescriptors() const { return fSort; }
-    // Sorts every level again by the descriptors; nodes keep their selection and expansion.
+    // Builds the tree again from the rows' current lists (a group's list of games may have
+    // been replaced) and sorts every level by the descriptors. A node that still stands under
+    // the same rows keeps its selection and expansion; the others leave them.
     void Rearrange();
 
     // The row a node stands for, or nullptr.
@@ -67,8 +69,12 @@ private:
     QModelIndex IndexOfNode(const Node* node, int column = 0) const;
     void Build(Node& node, const clRows& rows, int depth);
     void SortChildren(Node& node);
+    // The rows from the top level down to the node, and the node they lead to now.
+    static clRows TrailOf(const Node* node);
+    Node* NodeOfTrail(const clRows& trail) const;
 
     std::vector<Column> fColumns;
+    clRows fContent;
     std::unique_ptr<Node> fRoot;
     clSortDescriptors fSort;
 };

@@ -75,6 +75,8 @@ KWBTreeView::KWBTreeView(QTreeView* view)
     SetRowHeight(20);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setAnimated(true);
+    // The program opens and closes groups itself; Qt's own toggle would undo it at once.
+    view->setExpandsOnDoubleClick(false);
     connect(view, &QTreeView::clicked, this, &KWBTreeView::MouseClick);
     connect(view, &QTreeView::doubleClicked, this, &KWBTreeView::DoubleClick);
     connect(view, &QTreeView::expanded, this, &KWBTreeView::ExpandItem);

@@ -1,5 +1,6 @@
 #include "library/ui/clWindow.h"
 
+#include "library/core/clException.h"
 #include "platform/Utf8.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 clWindow::clWindow(QWidget* window)
 {
     if (!Initialize(window))
-        throw "clWindow::Initialize";
+        throw clException("clWindow::Initialize");
 }
 
 clWindow::~clWindow() = default;

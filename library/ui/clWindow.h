@@ -20,7 +20,7 @@ class QEvent;
 class clWindow {
 public:
     clWindow() = default;
-    // Throws "clWindow::Initialize" when given no window.
+    // Throws clException("clWindow::Initialize") when given no window.
     explicit clWindow(QWidget* window);
     virtual ~clWindow();
     clWindow(const clWindow&) = delete;

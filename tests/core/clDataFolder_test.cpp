@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -132,14 +133,15 @@ TEST_F(DataFolderTest, ResolvePathPlacesBareNamesInThePlayersFolder)
         { "game.vozk", "Ann", 1024, fData + "/Ann/game.vozk" },
         { "logs/x.log", "Ann", 1024, "logs/x.log" },
         { "/tmp/x.log", "Ann", 1024, "/tmp/x.log" },
-        { "game.vozk", "Ann", u32(fData.size() + 14), "game.vozk" }, // one byte short
+        { "game.vozk", "Ann", u32(fData.size() + 14), "" }, // one byte short: refused
+        { "/tmp/x.log", "Ann", 10, "" }, // cut, a path would name another file
         { "game.vozk", "Ann", u32(fData.size() + 15), fData + "/Ann/game.vozk" },
         { "x", "../..", 1024, fData + "/%2E.%2F../x" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         char out[1024] = "untouched";
-        clDataFile::ResolvePath(out, c.length, c.name, c.player);
+        EXPECT_EQ(clDataFile::ResolvePath(out, c.length, c.name, c.player), !c.path.empty());
         EXPECT_EQ(std::string(out), c.path);
     }
     char out[16] = "untouched";
@@ -232,9 +234,26 @@ TEST_F(DataFolderTest, ALongDataHomeIsNeverCutIntoAnotherFolder)
     EXPECT_TRUE(QFileInfo(QString::fromStdString(home + "/Tilvora/Ann")).isDir());
     EXPECT_EQ(WorkingFolder(), before);
 
+    // A path too long for the buffer is refused; it never falls back to the working folder.
     char path[1024];
-    clDataFile::ResolvePath(path, sizeof path, "game.vozk", "Ann");
-    EXPECT_STREQ(path, "game.vozk") << "too long for the buffer: the bare name stays";
+    EXPECT_FALSE(clDataFile::ResolvePath(path, sizeof path, "game.vozk", "Ann"));
+    EXPECT_STREQ(path, "");
+    QTemporaryDir working;
+    ASSERT_EQ(::chdir(working.path().toLocal8Bit().constData()), 0);
+    {
+        QFile planted("game.vozk");
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("kept");
+    }
+    {
+        clDataFile file;
+        EXPECT_FALSE(file.Create("game.vozk", "Ann"));
+        EXPECT_FALSE(file.Open("game.vozk", "Ann"));
+        EXPECT_FALSE(clDataFile::Exists("game.vozk", "Ann"));
+        clDataFile::Delete("game.vozk", "Ann");
+    }
+    EXPECT_EQ(QFileInfo("game.vozk").size(), 4);
+    ASSERT_EQ(::chdir(before.c_str()), 0);
     {
         clFolder folder;
         EnterDataFolder(folder, "Ann");

@@ -175,13 +175,13 @@ TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
                 ReadHttpRequest(fd);
                 std::this_thread::sleep_for(1500ms);
             } },
-        { "header trickled byte by byte",
+        { "header trickled past the time-out",
             [](int fd) {
                 ReadHttpRequest(fd);
                 for (char c : std::string("HTTP/1.0 200 OK\r\n\r\n")) {
                     if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1)
                         return;
-                    std::this_thread::sleep_for(20ms);
+                    std::this_thread::sleep_for(100ms);
                 }
             } },
         { "header without end",
@@ -219,6 +219,41 @@ TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
         const auto start = Clock::now();
         EXPECT_FALSE(client.Post(server.Url().c_str(), text.c_str(), nullptr));
         EXPECT_LT(Clock::now() - start, 2500ms);
+    }
+}
+
+TEST(clHttpClient, HeaderInSeveralPacketsIsReadWhole)
+{
+    // Only the whole reply has a deadline: pauses between header packets are the network's.
+    const auto sendInPieces = [](std::vector<std::string> pieces, std::chrono::milliseconds pause) {
+        return [pieces, pause](int fd) {
+            ReadHttpRequest(fd);
+            for (const std::string& piece : pieces) {
+                SendBytes(fd, piece);
+                std::this_thread::sleep_for(pause);
+            }
+        };
+    };
+    std::vector<std::string> bytes;
+    for (char c : std::string("HTTP/1.0 200 OK\r\nX: y\r\n\r\nok"))
+        bytes.emplace_back(1, c);
+    struct Case {
+        const char* name;
+        LoopbackServer::Handler handler;
+    };
+    const Case cases[] = {
+        { "status line, then the fields 2 ms later",
+            sendInPieces({ "HTTP/1.0 200 OK\r\n", "X: y\r\n\r\nok" }, 2ms) },
+        { "one byte every 5 ms", sendInPieces(bytes, 5ms) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.handler);
+        clHttpClient client;
+        client.SetTimeout(5);
+        EXPECT_TRUE(client.Post(server.Url().c_str(), "x", nullptr));
+        EXPECT_STREQ(client.GetHeader().GetText(), "HTTP/1.0 200 OK\r\nX: y\r\n\r\n");
+        EXPECT_STREQ(client.GetBody(), "ok");
     }
 }
 

@@ -250,3 +250,23 @@ TEST_F(clImageLoadFile, BitmapFailuresNameTheFile)
         QStringList({ "Cannot find '" + missing + "' file.", "Unable to load '" + empty + "' file.",
             "Cannot find '" + fDir.filePath("gone.bmp") + "' file." }));
 }
+
+TEST_F(clImageLoadFile, BitmapOneByteShortOnDiskIsRefused)
+{
+    // Each file lacks the last byte its pixels need; the zero that reading adds must not stand in.
+    const struct {
+        const char* base;
+        int cut;
+    } cases[] = { { "depth32.bmp", 1 }, { "depth24.bmp", 4 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        QByteArray bytes = Fixture(c.base);
+        bytes.chop(c.cut);
+        fAlerts.texts.clear();
+        clImage image;
+        EXPECT_FALSE(image.LoadFile(Write("short.bmp", bytes)));
+        EXPECT_EQ(fAlerts.texts, QStringList { "Invalid bitmap file data." });
+        bytes.append(Fixture(c.base).right(c.cut));
+        EXPECT_TRUE(image.LoadFile(Write("whole.bmp", bytes)));
+    }
+}

@@ -72,10 +72,32 @@ TEST(clRandom, ClockSeedIsFifteenBitsOfTheLcgState)
         for (u64 ms = 0; ms < 60000 && !found; ++ms) {
             const u64 state = ms * 214013 + 2531011;
             const u64 after = state * 214013 + 2531011;
-            found = ((u32(state) >> 16) & 0x7FFF) == seed && ((u32(after) >> 16) & 0x7FFF) == following;
+            const u32 bits = (u32(state) >> 16) & 0x7FFF;
+            found = (bits == seed || bits == 0) && ((u32(after) >> 16) & 0x7FFF) == following;
         }
         EXPECT_TRUE(found);
     }
+}
+
+TEST(clRandom, NoMillisecondSticksTheGenerator)
+{
+    // Bits 16-30 are 0 at 20057 and 50160 ms; seeded with 0 every draw was 2147483647.
+    u32 zeroSeed = 0;
+    for (u32 ms = 0; ms < 60000; ++ms) {
+        clRandom random;
+        random.SeedFromMilliseconds(ms);
+        const u32 seed = random.GetSeed();
+        ASSERT_NE(seed, 0u) << ms;
+        ASSERT_LE(seed, 32767u) << ms;
+        ASSERT_NE(random.Next(), random.Next()) << ms;
+        if (ms == 20057)
+            zeroSeed = seed;
+    }
+    clRandom random;
+    random.SeedFromMilliseconds(50160);
+    EXPECT_EQ(random.GetSeed(), zeroSeed) << "one fixed seed stands in for 0";
+    EXPECT_EQ(NextLcg(), (((50160u * 214013u + 2531011u) * 214013u + 2531011u) >> 16) & 0x7FFF)
+        << "the 15-bit generator goes on from the clock's state";
 }
 
 TEST(clRandom, FirstDrawWithoutSeedTakesAClockSeed)

@@ -2,6 +2,10 @@
 // through a recording sound back end; and the shipped WAV files.
 #include "framework/clAudio.h"
 
+#include "framework/clSprite.h"
+#include "library/core/clImage.h"
+#include "platform/Animation.h"
+
 #include "library/core/clFolder.h"
 #include "library/core/clPrefKey.h"
 #include "platform/Folders.h"
@@ -213,6 +217,35 @@ TEST_F(AudioTest, OverridesReplaceOrSilenceEvents)
     EXPECT_STREQ(buffer, "hello.wav");
     audio.ClearSound(0);
     EXPECT_FALSE(audio.GetSoundFile(0, buffer, sizeof buffer));
+}
+
+// Starting the sounds connects the end of every sprite move to the animated tile voices; no game
+// has to remember it.
+TEST_F(AudioTest, FinishedMovesSoundThroughTheAnimatedTileVoices)
+{
+    platform::ManualClockScope manual(10);
+    platform::DeliverAnimationCallbacks();
+    clImage image;
+    image.CreateImage(8, 8);
+    const auto finishAMove = [&] {
+        clSprite sprite;
+        sprite.SetImage(&image);
+        sprite.MoveFrom(0, 0, 0, 50, 0, 0, 0.2);
+        manual.Clock().Advance(1);
+        platform::DeliverAnimationCallbacks();
+        RemoveAllSprites();
+    };
+    {
+        clAudio audio;
+        ASSERT_TRUE(audio.Initialize());
+        log.plays.clear();
+        finishAMove();
+        EXPECT_EQ(log.plays, (std::vector<Play> { { "sounds/tile.wav", 8 } }));
+    }
+    // The player that went takes its sound with it.
+    log.plays.clear();
+    finishAMove();
+    EXPECT_TRUE(log.plays.empty());
 }
 
 // The shipped sounds are PCM WAV files of 0.05 to 3 seconds whose peak stays below full scale.

@@ -1,6 +1,8 @@
 #include "framework/clDisplay.h"
 #include "framework/clSprite.h"
+#include "library/core/clFolder.h"
 #include "platform/Animation.h"
+#include "platform/Folders.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -296,6 +299,58 @@ TEST_F(DisplayTest, OverlaysAreBlankSilhouettesInTheirColours)
     EXPECT_EQ(p[3], 0xFF);
     display.SetHighlightColor(8, 0xFF0000, 255);
     EXPECT_EQ(display.HighlightImage(0)->PixelAt(1, 1)[0], 0) << "index 8 is ignored";
+}
+
+// A shade colour change re-tints the shades from the blank tile: however often it runs, shade i
+// keeps alpha 16 x i and takes the new colour.
+TEST_F(DisplayTest, ShadeUpdatesKeepTheirStrength)
+{
+    Start(800, 600);
+    settings.shadeColor = 0x0000FF;
+    for (int call = 0; call < 4; ++call) {
+        display.UpdateShadeImages();
+        for (u32 i : { 1u, 4u, 7u }) {
+            const u8* p = display.ShadeImage(i)->PixelAt(3, 3);
+            EXPECT_EQ(p[0], 16 * i) << "call " << call << ", shade " << i;
+            EXPECT_EQ(p[3], 0xFF) << "call " << call << ", shade " << i;
+        }
+    }
+}
+
+// The standard picture ships in the resources folder: tiled over the field it shows, without the
+// green fallback, a calm felt whose edges meet as smoothly as its neighbouring columns do.
+TEST_F(DisplayTest, StandardPictureShipsAndTilesWithoutSeams)
+{
+    clFolder resources;
+    ASSERT_TRUE(resources.Initialize(platform::ResourcesFolder().toUtf8().constData()));
+    const QImage picture(QStringLiteral("vozk.png"));
+    ASSERT_FALSE(picture.isNull());
+    const int w = picture.width(), h = picture.height();
+    const auto step = [&](int x0, int y0, int x1, int y1) {
+        const QColor a = picture.pixelColor(x0, y0), b = picture.pixelColor(x1, y1);
+        return std::abs(a.green() - b.green()) + std::abs(a.red() - b.red()) + std::abs(a.blue() - b.blue());
+    };
+    long inside = 0, acrossX = 0, acrossY = 0;
+    for (int i = 0; i < h; ++i) {
+        inside += step(w / 2 - 1, i, w / 2, i);
+        acrossX += step(w - 1, i, 0, i);
+    }
+    for (int i = 0; i < w; ++i)
+        acrossY += step(i, h - 1, i, 0);
+    EXPECT_LT(acrossX, inside * 2) << "the right edge runs on into the left one";
+    EXPECT_LT(acrossY, inside * 2) << "the bottom edge runs on into the top one";
+
+    settings.currentKind = 4;
+    settings.currentImage = "vozk.png";
+    Start(800, 600);
+    EXPECT_EQ(backgroundChanges, 0) << "no fallback";
+    const u8* p = display.Canvas()->PixelAt(w + 5, 7);
+    const QColor expected = picture.pixelColor(5, 7);
+    EXPECT_EQ(p[1], expected.red());
+    EXPECT_EQ(p[2], expected.green());
+    EXPECT_EQ(p[3], expected.blue());
+    EXPECT_GT(p[2], p[1]) << "green felt";
+    EXPECT_LT(p[2], 0xC0) << "and a calm one";
 }
 
 TEST_F(DisplayTest, BackgroundFallsBackToTheSavedPictureThenToGreen)

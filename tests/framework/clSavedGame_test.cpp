@@ -60,7 +60,7 @@ protected:
         game.SetSizes(sizes);
         const bool ok = game.Load(path.c_str());
         number = game.number;
-        game.Detach();
+        EXPECT_EQ(game.Detach(), nullptr) << "attached lists stay the caller's";
         return ok;
     }
     QTemporaryDir dir;
@@ -92,24 +92,38 @@ TEST_F(clSavedGameTest, WritesAndReadsBackWithTheSnapshot)
     EXPECT_FALSE(QFile::exists(dir.filePath("game.vozk.new")));
 
     clMoveList loadedMoves;
-    clSavedGame loaded;
-    loaded.moves = &loadedMoves;
-    ASSERT_TRUE(loaded.Load(path.c_str()));
-    EXPECT_STREQ(loaded.Name(), "Sea Breeze");
-    EXPECT_EQ(loaded.number, 4711u);
-    EXPECT_EQ(loaded.time, 599u);
-    EXPECT_FALSE(loaded.winnable);
+    // No snapshot list is attached: the reader makes one, which the caller keeps after the
+    // record has gone.
+    clMoveList* kept = nullptr;
+    std::unique_ptr<clMoveList> owned;
+    {
+        clSavedGame loaded;
+        loaded.moves = &loadedMoves;
+        ASSERT_TRUE(loaded.Load(path.c_str()));
+        EXPECT_STREQ(loaded.Name(), "Sea Breeze");
+        EXPECT_EQ(loaded.number, 4711u);
+        EXPECT_EQ(loaded.time, 599u);
+        EXPECT_FALSE(loaded.winnable);
+        kept = loaded.snapshot;
+        owned = loaded.Detach();
+        EXPECT_EQ(loaded.snapshot, nullptr);
+    }
     EXPECT_EQ(loadedMoves.count, 10u);
     EXPECT_EQ(loadedMoves.cursor, 7u);
     const clMoveStep* redo = loadedMoves.Redo();
     ASSERT_NE(redo, nullptr);
     EXPECT_EQ(redo->first, 14u);
-    // No snapshot list was attached: the reader made one for the caller.
-    std::unique_ptr<clMoveList> created = loaded.TakeCreatedSnapshot();
-    ASSERT_NE(created, nullptr);
-    EXPECT_EQ(created->count, 2u);
-    EXPECT_TRUE(created->steps[0].IsMarker());
-    loaded.Detach();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(owned.get(), kept);
+    EXPECT_EQ(kept->count, 2u);
+    EXPECT_TRUE(kept->steps[0].IsMarker());
+    {
+        // A created list nobody takes goes with the record.
+        clSavedGame untaken;
+        untaken.moves = &loadedMoves;
+        ASSERT_TRUE(untaken.Load(path.c_str()));
+        EXPECT_NE(untaken.snapshot, nullptr);
+    }
 
     char name[5];
     ASSERT_TRUE(ReadSavedGameName(path.c_str(), name, sizeof name));
@@ -222,7 +236,7 @@ TEST_F(clSavedGameTest, BareNamesGoIntoThePlayersFolder)
     char name[64];
     EXPECT_TRUE(ReadSavedGameName("Standard.vozk", name, sizeof name));
     EXPECT_STREQ(name, "Standard");
-    saved.Detach();
+    EXPECT_EQ(saved.Detach(), nullptr);
     SetSavedGamePlayerSource(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
 #include "library/ui/clStaticText.h"
+#include "shell/clSettings.h"
 
 #include <QFile>
 #include <QImage>
@@ -427,4 +428,34 @@ TEST_F(clStatisticsTest, RefreshWithoutLogsWritesNothing)
     RefreshStatisticsKeys();
     const clGameInfo& game = gGameTable[1];
     EXPECT_TRUE(key.OpenKey((std::string("Players\\Nobody\\") + game.name.GetText()).c_str()));
+}
+
+// The statistics write a game's keys into the group the settings open for the same name, also
+// for titles longer than a group name may be: both cut them alike, never inside a character.
+TEST_F(clStatisticsTest, LongTitlesKeepTheirStatisticsWhereTheSettingsLook)
+{
+    gSettings.SetPlayer(kPlayer);
+    const std::string titles[] = {
+        std::string(64, 'L'),
+        std::string(62, 'M') + "\xC3\xA9x", // a two-byte character across the cut
+        std::string(40, 'N') + "\\back\\slash",
+    };
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        clResult result = Make('W', 1, 100, 600);
+        fStatistics->Load(fKey.c_str(), title.c_str(), false);
+        fStatistics->AddResult(fKey.c_str(), &result);
+        clPrefKey key;
+        ASSERT_TRUE(gSettings.OpenGameKey(&key, title.c_str()));
+        u32 played = 0;
+        key.GetUInt("GamesPlayed", played);
+        EXPECT_EQ(played, 1u);
+        key.Close();
+        EXPECT_EQ(StoredInt(GameGroupName(title.c_str()).c_str(), "GamesPlayed"), 1);
+        fStatistics = std::make_unique<clStatistics>();
+        ::unlink(PathOf(ResultsLogName(fKey.c_str(), false)).c_str());
+    }
+    EXPECT_EQ(GameGroupName(titles[0].c_str()).size(), 63u);
+    EXPECT_EQ(GameGroupName(titles[1].c_str()), std::string(62, 'M'));
+    EXPECT_EQ(GameGroupName(nullptr), "");
 }

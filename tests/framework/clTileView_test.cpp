@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -338,4 +339,85 @@ TEST_F(TileViewTest, WaitForMovesHoldsDeferredCallsUntilItEnds)
     EXPECT_FALSE(deferredDuringWait);
     QCoreApplication::processEvents();
     EXPECT_TRUE(deferredRan);
+}
+
+// The end of a drag takes its picture off the field with a hide; the next drag of the same view,
+// of whatever kind, shows its picture again.
+TEST_F(TileViewTest, EveryDragOfAViewShowsItsPicture)
+{
+    std::array<clTilePiece, 2> tiles;
+    Put(tiles[0], 3, 1, 1);
+    Put(tiles[1], 4, 1, 2);
+    clTilePiece* stack[] = { &tiles[0], &tiles[1] };
+    const std::function<void()> drags[] = {
+        [&] { view->BeginDrag(&tiles[0]); },
+        [&] { view->BeginDragStack(2, stack); },
+        [&] { view->BeginDragBlank(100, 100); },
+        [&] { view->BeginDrag(&tiles[1]); },
+    };
+    int n = 0;
+    for (const auto& begin : drags) {
+        begin();
+        view->DragTo(300, 200 + n);
+        const platform::Layer* picture = view->DragSprite().layer.get();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(view->DragSprite().attached) << "drag " << n;
+        EXPECT_EQ(picture->Opacity(), 1) << "drag " << n;
+        EXPECT_EQ(picture->Presentation().opacity, 1) << "drag " << n;
+        fManual.Clock().Advance(0.5);
+        EXPECT_EQ(picture->Presentation().opacity, 1) << "drag " << n << " later on";
+        view->EndDrag();
+        EXPECT_FALSE(view->DragSprite().attached);
+        fManual.Clock().Advance(0.5);
+        ++n;
+    }
+}
+
+// On a double-density screen the blank holds twice its points in pixels; the grab point is its
+// centre in points.
+TEST_F(TileViewTest, BlankDragIsCentredOnThePointerOnDenseScreens)
+{
+    clImage dense;
+    dense.CreateImage(2 * (kW + kEdge), 2 * (kH + kEdge));
+    dense.Fill(0xFFFFFFFF);
+    std::swap(fTiles->blank, dense);
+    SetSpritePixelRatio(2);
+    view->BeginDragBlank(300, 200);
+    SetSpritePixelRatio(1);
+    std::swap(fTiles->blank, dense);
+    EXPECT_EQ(view->DragSprite().width, kW + kEdge);
+    EXPECT_EQ(view->DragSprite().x, 300 - (kW + kEdge) / 2);
+    EXPECT_EQ(view->DragSprite().layer->Position().y(), view->DragSprite().FlipY(200 - (kH + kEdge) / 2));
+    view->EndDrag();
+}
+
+// Every operation that takes a tile pointer ignores a null one.
+TEST_F(TileViewTest, NullTilesAreIgnoredEverywhere)
+{
+    clTilePiece* none = nullptr;
+    clTilePiece* list[] = { none };
+    view->ShowTile(none);
+    view->HideTile(none);
+    view->ShowFace(none);
+    view->HideFace(none);
+    view->TurnFaceUp(none);
+    view->InvertTile(none);
+    view->PutTile(none);
+    view->MoveTile(none, 10, 8);
+    view->SetOrigin(none, true);
+    view->LiftTile(none);
+    view->MoveFromOrigin(none, 10, 8);
+    view->HidePair(none, none);
+    view->ShowPair(none, none);
+    view->HideTiles(1, list);
+    view->ShowTiles(1, list);
+    view->SetStackOrigin(1, list);
+    view->MoveStackFromOrigin(1, list, 10, 8);
+    view->BeginDragStack(1, list);
+    view->BeginDrag(none);
+    view->EndDrag();
+    EXPECT_FALSE(view->IsDisplaced(none));
+    EXPECT_FALSE(view->HitTest(none, 0, 0));
+    EXPECT_FALSE(view->IsMovePending());
+    EXPECT_EQ(FirstSprite(), nullptr);
 }

@@ -138,8 +138,12 @@ TEST_F(clTimerTest, RunsInTheDefaultModeAndStandsStillUnderAModalSession)
     EXPECT_LE(clock.tenths, before + 1);
 
     // A second Initialize drops the first platform timer: ticks still come one at a time.
+    // Bounded by the time that really passed, so a loaded machine that runs the wait long
+    // still sees no more than one tick per period.
     ASSERT_TRUE(clock.Initialize());
     clock.Reset();
+    QElapsedTimer waited;
+    waited.start();
     platform::RunFor(250);
-    EXPECT_LE(clock.tenths, 4);
+    EXPECT_LE(clock.tenths, waited.elapsed() / 100 + 1);
 }

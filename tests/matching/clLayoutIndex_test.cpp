@@ -5,6 +5,7 @@
 
 #include "framework/clGameTable.h"
 #include "platform/Folders.h"
+#include "shell/clSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,6 +186,22 @@ TEST_F(BuiltLayoutsTest, TheStandardLayoutIsRowZeroWithThirtyFiveFreeTiles)
     for (u32 i = 0; i < board.count; ++i)
         free += !board.IsBlocked(board.GetTile(i));
     EXPECT_EQ(free, 35u);
+}
+
+TEST_F(BuiltLayoutsTest, BoardsLoadRowsByTitleOrNumber)
+{
+    clLayout board;
+    ASSERT_TRUE(board.Initialize());
+    ASSERT_TRUE(board.LoadName("great PLAIN"));
+    EXPECT_EQ(board.count, 288u);
+    EXPECT_STREQ(gSettings.layoutName, "Great Plain") << "the row's own spelling becomes the game's name";
+    EXPECT_FALSE(board.LoadName("No Such Layout"));
+    EXPECT_FALSE(board.LoadName(nullptr));
+    EXPECT_FALSE(board.LoadIndex(GetLayoutCount()));
+    EXPECT_STREQ(gSettings.layoutName, "Great Plain");
+    ASSERT_TRUE(board.LoadIndex(0));
+    EXPECT_EQ(board.count, 144u);
+    EXPECT_STREQ(gSettings.layoutName, "Standard");
 }
 
 TEST_F(BuiltLayoutsTest, EveryLayoutLoadsAndBecomesAGame)

@@ -2,10 +2,14 @@
 #include "platform/ModalSession.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +68,45 @@ TEST_F(ModalSessionTest, WindowDestroyedDuringTheRunEndsIt)
     platform::ModalSession session(window.get());
     platform::PushModalResponder([&](QWidget*) { window.reset(); });
     EXPECT_EQ(session.Run(), -1);
+}
+
+struct HideCase {
+    const char* what;
+    std::function<void(QDialog&)> act;
+    int code;
+};
+
+TEST_F(ModalSessionTest, WindowHiddenBehindItsBackEndsTheRunUnanswered)
+{
+    constexpr int kStillRunning = 99;
+    const HideCase cases[] = {
+        { "hidden", [](QDialog& w) { w.hide(); }, platform::ModalSession::Abandoned },
+        { "accepted by itself", [](QDialog& w) { w.accept(); }, platform::ModalSession::Abandoned },
+        { "rejected by itself", [](QDialog& w) { w.reject(); }, platform::ModalSession::Abandoned },
+        { "hidden, then stopped", [](QDialog& w) {
+             w.hide();
+             platform::StopModalSession(&w, 0);
+         },
+            0 },
+        { "hidden and shown again", [](QDialog& w) {
+             w.hide();
+             w.show();
+         },
+            kStillRunning },
+        { "minimised", [](QDialog& w) { w.showMinimized(); }, kStillRunning },
+    };
+    for (const HideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog window;
+        platform::ModalSession session(&window);
+        platform::PushModalResponder([&](QWidget*) {
+            c.act(window);
+            // Ends a run that the act left going, so that the case fails instead of hanging.
+            QTimer::singleShot(100, &window, [&] { session.Stop(kStillRunning); });
+        });
+        EXPECT_EQ(session.Run(), c.code);
+        EXPECT_FALSE(session.IsRunning());
+    }
 }
 
 TEST_F(ModalSessionTest, StopWithoutARunningSessionIsRefused)

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,34 @@ QByteArray NestedDictionaries(int depth)
     bytes.append("\xa0", 1);
     return bytes;
 }
+
+// Root reads and replaces every file whatever its mode: while this lives, the calling thread
+// gives up the two capabilities that override file permissions, and takes them back after.
+// For other users it does nothing.
+class FilePermissionsBindRoot {
+public:
+    FilePermissionsBindRoot()
+    {
+        fHeader.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &fHeader, fSaved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = { fSaved[0], fSaved[1] };
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        fReduced = syscall(SYS_capset, &fHeader, reduced) == 0;
+    }
+    ~FilePermissionsBindRoot()
+    {
+        if (fReduced)
+            syscall(SYS_capset, &fHeader, fSaved);
+    }
+    FilePermissionsBindRoot(const FilePermissionsBindRoot&) = delete;
+    FilePermissionsBindRoot& operator=(const FilePermissionsBindRoot&) = delete;
+
+private:
+    __user_cap_header_struct fHeader {};
+    __user_cap_data_struct fSaved[2] {};
+    bool fReduced = false;
+};
 
 class PreferencesTest : public testing::Test {
 protected:
@@ -154,15 +184,17 @@ TEST_F(PreferencesTest, SettingAsideNeverReplacesAnEarlierCopy)
 
 TEST_F(PreferencesTest, UnreadableFileIsNeverOverwritten)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     WriteFile("held by someone else");
     QFile(FilePath()).setPermissions(QFileDevice::Permissions());
-    PreferencesDomain domain(FilePath());
-    EXPECT_TRUE(domain.CopyAll().isEmpty());
-    domain.SetValue("player", QStringLiteral("Ann"));
-    EXPECT_FALSE(domain.Synchronize());
-    EXPECT_TRUE(domain.IsReadOnly());
+    {
+        FilePermissionsBindRoot bound;
+        ASSERT_FALSE(QFile(FilePath()).open(QIODevice::ReadOnly)) << "the test needs an unreadable file";
+        PreferencesDomain domain(FilePath());
+        EXPECT_TRUE(domain.CopyAll().isEmpty());
+        domain.SetValue("player", QStringLiteral("Ann"));
+        EXPECT_FALSE(domain.Synchronize());
+        EXPECT_TRUE(domain.IsReadOnly());
+    }
     QFile(FilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(tilvora::test::ReadWholeFile(FilePath()), QByteArray("held by someone else"));
 }

@@ -145,7 +145,7 @@ TEST_F(CrashReportTest, FatalSignalsWriteOneRecordWithTheStack)
     const Case cases[] = {
         { SIGSEGV, "Reason: Signal 11 (Segmentation fault) was received.\n" },
         { SIGABRT, "Reason: Signal 6 (Aborted) was received.\n" },
-        { SIGPIPE, "Reason: Signal 13 (Broken pipe) was received.\n" },
+        { SIGBUS, "Reason: Signal 7 (Bus error) was received.\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signal);

@@ -490,7 +490,9 @@ TEST_F(clSettingsTest, BackgroundPopupOffersTheBuiltInPictureThenThePicturesFold
 {
     QTemporaryDir resources;
     QDir(resources.path()).mkpath("images");
-    for (const char* file : { "images/sea.png", "images/wood.jpg", "images/old.bmp", "images/notes.txt" })
+    for (const char* file :
+        { "images/sea.png", "images/victory.png", "images/wood.jpg", "images/old.bmp", "images/notes.txt",
+            "images/undo.png", "images/undo@2x.png" })
         QFile(resources.filePath(file)).open(QIODevice::WriteOnly);
     clFolder inside(resources.path().toUtf8().constData());
     QComboBox combo;

@@ -303,6 +303,12 @@ TEST(ControlWrappers, ButtonCreateSendsToTheEngineOnlyWhenClicked)
     clWindow none;
     EXPECT_TRUE(detached.Create("Alone", clFrame(0, 0, 10, 10), &none, "Alone:"));
     EXPECT_EQ(detached.GetView()->parentWidget(), nullptr);
+    detached.Show();
+    EXPECT_FALSE(detached.GetView()->isVisible()) << "it would come up as a window of its own";
+    window.show();
+    button.Hide();
+    button.Show();
+    EXPECT_TRUE(button.GetView()->isVisible()) << "a control in a window shows";
 }
 
 TEST_F(ControlsTest, PopupListCases)

@@ -1,5 +1,6 @@
 // The dialog contract: loading, the three ways of running, and how each run ends.
 #include "library/ui/clDialog.h"
+#include "library/core/clException.h"
 #include "platform/ModalSession.h"
 #include "platform/RunLoop.h"
 #include "platform/widgets/ColourWell.h"
@@ -11,12 +12,15 @@
 #include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -170,6 +174,34 @@ TEST_F(DialogTest, EndModalStopsTheRunWithZeroWhenAcceptedAndOneOtherwise)
     }
 }
 
+TEST_F(DialogTest, WindowEndedBehindTheControllersBackEndsTheRunAsACancel)
+{
+    // The standard button-box template: its OK and Cancel are wired to the window's own
+    // accept() and reject(), and the window is saved as visible.
+    for (const bool accept : { true, false }) {
+        SCOPED_TRACE(accept);
+        RecordingDialog dialog;
+        bool stillUp = false;
+        Qt::WindowModality modality = Qt::NonModal;
+        platform::PushModalResponder([&](QWidget* w) {
+            modality = w->windowModality();
+            auto* box = Find<QDialogButtonBox>(w, "buttonBox");
+            box->button(QDialogButtonBox::Ok)->click();
+            box->button(QDialogButtonBox::Cancel)->click();
+            stillUp = w->isVisible() && platform::ModalSession::ForWindow(w);
+            auto* self = qobject_cast<QDialog*>(w);
+            accept ? self->accept() : self->reject();
+            // Ends a run that would otherwise go on without its window.
+            QTimer::singleShot(100, w, [w] { platform::StopModalSession(w, 0); });
+        });
+        EXPECT_FALSE(dialog.Run("ButtonBox"));
+        EXPECT_TRUE(stillUp) << "the box's connections are not the dialog's";
+        EXPECT_EQ(modality, Qt::ApplicationModal);
+        EXPECT_EQ(dialog.calls, (std::vector<std::string> { "OnInit" }));
+        EXPECT_EQ(dialog.GetController(), nullptr) << "ended as after a cancel";
+    }
+}
+
 TEST_F(DialogTest, HandlerAnsweringFalseKeepsTheDialogOpen)
 {
     RecordingDialog dialog;
@@ -216,8 +248,8 @@ TEST_F(DialogTest, ThrowingConstructorsThrowTheirLocation)
     auto thrown = [](const std::function<void()>& make) -> std::string {
         try {
             make();
-        } catch (const char* where) {
-            return where;
+        } catch (const clException& e) {
+            return e.What();
         }
         return "nothing";
     };

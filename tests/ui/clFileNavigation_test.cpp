@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,30 @@ TEST_F(FilePanelTest, OpenPanelListsEveryChosenFile)
     EXPECT_FALSE(open.GetFilePath(2).has_value());
     char small[4];
     EXPECT_FALSE(open.GetFilePath(0, small, sizeof small));
+}
+
+TEST_F(FilePanelTest, ReleasePanelsTakesEveryPanelDownBeforeTheApplicationGoes)
+{
+    // The save commands keep their panel for the whole run, past the application object.
+    static clFileSaveDialog keptForTheRun;
+    clFileOpenDialog open;
+    ASSERT_TRUE(keptForTheRun.Create());
+    ASSERT_TRUE(open.Create());
+    const QPointer<QFileDialog> kept = keptForTheRun.GetPanel();
+    const QPointer<QFileDialog> opened = open.GetPanel();
+
+    clFileNavigation::ReleasePanels();
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_TRUE(opened.isNull());
+    EXPECT_EQ(open.GetFileCount(), 0u);
+
+    // A run after the release makes its panel afresh.
+    Answer(QStringLiteral("later"));
+    char path[1024];
+    ASSERT_TRUE(keptForTheRun.RunForPath(path, sizeof path));
+    EXPECT_EQ(std::string(path), fDir.filePath(QStringLiteral("later")).toStdString());
+    clFileNavigation::ReleasePanels();
+    EXPECT_EQ(keptForTheRun.GetPanel(), nullptr);
 }
 
 } // namespace

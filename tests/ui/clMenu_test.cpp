@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -207,4 +208,43 @@ TEST_F(MenuTest, OneMainMenuInEveryMenuBar)
     platform::RemoveMainMenuBar(list.menuBar());
     platform::RemoveMainMenuBar(play.menuBar());
     EXPECT_TRUE(list.menuBar()->actions().isEmpty());
+}
+
+TEST_F(MenuTest, AChosenCheckMarkShowsWhatTheProgramSetsNotWhatQtFlipped)
+{
+    // "Climb Mode" came from the resource, checkable, with its handler connected first; the
+    // tile set is added by the program and marked later.
+    QAction* climb = clMenu("Preferences").FindItem("Climb Mode");
+    climb->setCheckable(true);
+    bool seenByHandler = true;
+    bool climbMode = false;
+    QObject::connect(climb, &QAction::triggered, climb, [&] {
+        seenByHandler = climb->isChecked();
+        climbMode = !climbMode;
+        clMenu("Preferences").Check("Climb Mode", climbMode);
+    });
+    platform::SetMainMenu(fRoot.get());
+
+    climb->trigger();
+    EXPECT_FALSE(seenByHandler) << "the mark the program set before";
+    EXPECT_TRUE(climb->isChecked());
+    climb->trigger();
+    EXPECT_TRUE(seenByHandler);
+    EXPECT_FALSE(climb->isChecked());
+
+    clMenu tileSet("Preferences", "Tile Set");
+    tileSet.Add("Bamboo", "TileSet:");
+    tileSet.Check("Bamboo", true);
+    QAction* bamboo = tileSet.FindItem("Bamboo");
+    std::vector<QString> sent;
+    const auto previous = platform::SetEngineActionHandler([&](const QString& selector, QObject* sender) {
+        sent.push_back(selector);
+        EXPECT_TRUE(qobject_cast<QAction*>(sender)->isChecked()) << "choosing the checked set keeps it";
+    });
+    bamboo->trigger();
+    platform::SetEngineActionHandler(previous);
+    EXPECT_EQ(sent, std::vector<QString> { "TileSet:" });
+    EXPECT_TRUE(bamboo->isChecked());
+    tileSet.Check("Bamboo", false);
+    EXPECT_FALSE(bamboo->isChecked());
 }

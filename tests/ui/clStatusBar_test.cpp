@@ -149,4 +149,9 @@ TEST(StatusBar, WithoutABarViewNothingHappens)
     bar.SetText("somewhere");
     EXPECT_EQ(bar.GetStatusText().GetText(), "somewhere");
     EXPECT_EQ(bar.GetStatusText().GetView()->parentWidget(), nullptr);
+    window.show();
+    bar.Show();
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_FALSE(bar.GetStatusText().GetView()->isVisible()) << "never a window of its own";
 }

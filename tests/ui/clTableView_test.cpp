@@ -277,6 +277,66 @@ TEST(ListBox, ItemsSelectionAndBoundedCopies)
     EXPECT_FALSE(list.GetSelectedIndex(&selected));
 }
 
+// Records every selection report, as the dialogs that own lists act on them.
+class ReportingList : public clMultiSelectListBox {
+public:
+    void OnRowSelected(u32 row) override { reports.push_back("selected " + std::to_string(row)); }
+    void OnSelectionCleared() override { reports.push_back("cleared"); }
+    std::vector<std::string> reports;
+};
+
+std::vector<std::string> SelectedItems(const ReportingList& list)
+{
+    u32 rows[8] = {};
+    std::vector<std::string> items;
+    for (u32 i = 0, n = list.GetSelected(8, rows); i < n; ++i)
+        items.push_back(list.GetItem(rows[i]).toStdString());
+    return items;
+}
+
+TEST(ListBox, SelectionStaysOnItsItemsAndIsReportedWhenItGoes)
+{
+    QTableView view;
+    ReportingList list;
+    ASSERT_TRUE(list.Initialize(&view));
+    for (const char* text : { "Ann", "Bob", "Cy", "Dee" })
+        list.Add(text);
+    list.Select(1);
+    list.AddToSelection(3);
+    list.reports.clear();
+
+    list.Add("Eve");
+    list.RemoveAt(0);
+    EXPECT_EQ(SelectedItems(list), (std::vector<std::string> { "Bob", "Dee" }));
+    EXPECT_EQ(list.GetSelectedText(), QStringLiteral("Bob"));
+    EXPECT_TRUE(list.reports.empty()) << "the selection did not change";
+
+    list.RemoveAt(0); // Bob
+    EXPECT_EQ(SelectedItems(list), (std::vector<std::string> { "Dee" }));
+    EXPECT_EQ(list.reports, (std::vector<std::string> { "selected 1" }));
+
+    list.reports.clear();
+    list.Clear();
+    EXPECT_EQ(list.GetSelectedCount(), 0u);
+    EXPECT_EQ(list.reports, (std::vector<std::string> { "cleared" }));
+    list.Clear();
+    EXPECT_EQ(list.reports.size(), 1u) << "nothing was selected";
+}
+
+TEST(TableView, AViewDestroyedWhileShownIsNotFilteredOnItsWayOut)
+{
+    QWidget window;
+    auto* view = new QTableView(&window);
+    RecordingTable table;
+    ASSERT_TRUE(table.Initialize(view));
+    table.SetDelegates();
+    window.show();
+    view->selectRow(1);
+    delete view; // its viewport is hidden on the way, while the view is half destroyed
+    EXPECT_EQ(table.GetItemView(), nullptr);
+    EXPECT_EQ(table.calls, (std::vector<std::string> { "selected 1" }));
+}
+
 TEST(ListBox, ThrowsFromItsConstructorForAWidgetThatIsNoTable)
 {
     QWidget notATable;

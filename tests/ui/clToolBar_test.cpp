@@ -141,6 +141,40 @@ TEST_F(ToolBarTest, CustomisationDialogAddsAnItem)
     EXPECT_EQ(Shown(bar), expected) << "an item shows once, where the user put it first";
 }
 
+class OwnedToolBar : public GameToolBar {
+public:
+    void OnItemsRebuilt() override { ++rebuilt; }
+    int rebuilt = 0;
+};
+
+TEST_F(ToolBarTest, CustomisingKeepsTheProgramsEnableStatesAndTellsTheOwner)
+{
+    OwnedToolBar bar;
+    ASSERT_TRUE(bar.Create("states", &fWindow));
+    bar.EnableIdentifier("Undo", false);
+    clToolBar::EnableItem(bar.FindItem("Hint"), false);
+    bar.GetToolBar()->SetItemIdentifiers({ "Hint", "Undo" });
+    EXPECT_FALSE(bar.FindItem("Undo")->isEnabled());
+    EXPECT_FALSE(bar.FindItem("Hint")->isEnabled());
+    bar.EnableIdentifier("NewGame", false); // said while the item is off the bar
+
+    platform::PushModalResponder([](QWidget* window) {
+        auto* allowed = window->findChild<QListWidget*>("allowed");
+        allowed->setCurrentItem(allowed->findItems("NewGame palette", Qt::MatchExactly).value(0));
+        window->findChild<QPushButton*>("add")->click();
+        window->findChild<QPushButton*>("ok")->click();
+    });
+    ASSERT_TRUE(bar.GetToolBar()->RunCustomizationPalette());
+    ASSERT_NE(bar.FindItem("NewGame"), nullptr);
+    EXPECT_FALSE(bar.FindItem("NewGame")->isEnabled());
+    EXPECT_FALSE(bar.FindItem("Undo")->isEnabled());
+    EXPECT_EQ(bar.rebuilt, 2);
+
+    bar.EnableIdentifier("Undo", true);
+    bar.GetToolBar()->SetItemIdentifiers({ "Undo" });
+    EXPECT_TRUE(bar.FindItem("Undo")->isEnabled());
+}
+
 TEST_F(ToolBarTest, BaseBarAndABarWhoseWrapperIsGone)
 {
     clToolBar base;

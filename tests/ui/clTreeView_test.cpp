@@ -21,8 +21,11 @@ std::string NameOf(const clRow& row)
 std::string PathText(const clIndexPath& path)
 {
     std::string text;
-    for (const u32 step : path)
-        text += (text.empty() ? "" : ".") + std::to_string(step);
+    for (const u32 step : path) {
+        if (!text.empty())
+            text += '.';
+        text += std::to_string(step);
+    }
     return text;
 }
 
@@ -39,6 +42,12 @@ public:
     void OnCollapse(const clRow& row, const clIndexPath& path) override
     {
         calls.push_back("collapse " + NameOf(row) + " " + PathText(path));
+    }
+    // As the game list does: a double click on a group opens or closes it.
+    void OnDoubleClick(const clRow& row, const clIndexPath& path) override
+    {
+        if (row && !row->value("leaf").toBool())
+            ExpandPath(path, !IsPathExpanded(path));
     }
     void OnSelectionChanged(const clRows& selected) override
     {
@@ -62,7 +71,7 @@ protected:
         fView.setAnimated(false); // clicks land on rows, not on an expansion in flight
         fAlpha = MakeRow({ { "name", "Alpha" }, { "games", 3 }, { "leaf", true } });
         fBravo = MakeRow({ { "name", "Bravo" }, { "games", 12 }, { "leaf", true } });
-        const clRow favourites = MakeRow({ { "name", "Favourites" }, { "leaf", false } });
+        const clRow favourites = fFavourites = MakeRow({ { "name", "Favourites" }, { "leaf", false } });
         (*favourites)["list"] = ChildRowsValue({ fBravo, fAlpha });
         const clRow matching = MakeRow({ { "name", "Matching" }, { "leaf", false } });
         (*matching)["list"] = ChildRowsValue({ fAlpha });
@@ -85,10 +94,35 @@ protected:
         }
     }
 
+    void DoubleClick(const QPoint& at)
+    {
+        Click(at);
+        for (const QEvent::Type type : { QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, fView.viewport()->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(fView.viewport(), &event);
+        }
+    }
+    std::vector<std::string> Names(const clIndexPath& group)
+    {
+        clTreeModel* model = fTree.GetContents();
+        const QModelIndex parent = model->IndexOf(group);
+        std::vector<std::string> names;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            names.push_back(NameOf(model->RowOf(model->index(row, 0, parent))));
+        return names;
+    }
+    std::string Selected()
+    {
+        const QModelIndexList rows = fView.selectionModel()->selectedRows();
+        return rows.isEmpty() ? "-" : PathText(fTree.GetContents()->PathOf(rows.front()));
+    }
+
     QTreeView fView;
     RecordingTree fTree;
     clRow fAlpha;
     clRow fBravo;
+    clRow fFavourites;
 };
 
 TEST_F(TreeViewTest, OneRowStandsUnderBothGroups)
@@ -168,6 +202,38 @@ TEST_F(TreeViewTest, SortingEveryLevelKeepsTheSelection)
     fView.sortByColumn(2, Qt::AscendingOrder);
     EXPECT_EQ(model->RowOf(model->IndexOf({ 0, 0 })), fAlpha);
     EXPECT_EQ(fTree.GetSort(&ascending), QStringLiteral("games"));
+}
+
+TEST_F(TreeViewTest, RearrangeTakesAGroupsNewListAndKeepsWhatIsOpenAndSelected)
+{
+    fTree.SetSort("name", true);
+    fTree.ExpandIndex(1, true); // Matching
+    fTree.SelectPath({ 1, 0 }); // Alpha under Matching
+    const clRow charlie = MakeRow({ { "name", "Charlie" }, { "leaf", true } });
+    (*fFavourites)["list"] = ChildRowsValue({ charlie, fAlpha, fBravo });
+    fTree.Rearrange();
+    EXPECT_EQ(Names({ 0 }), (std::vector<std::string> { "Alpha", "Bravo", "Charlie" }));
+    EXPECT_FALSE(fTree.IsIndexExpanded(0));
+    EXPECT_TRUE(fTree.IsIndexExpanded(1));
+    EXPECT_EQ(Selected(), "1.0");
+
+    // The selected game leaves its group: nothing stays selected, the group stays open.
+    fTree.ExpandIndex(0, true);
+    fTree.SelectPath({ 0, 1 }); // Bravo
+    (*fFavourites)["list"] = ChildRowsValue({ charlie });
+    fTree.Rearrange();
+    EXPECT_EQ(Names({ 0 }), (std::vector<std::string> { "Charlie" }));
+    EXPECT_TRUE(fTree.IsIndexExpanded(0));
+    EXPECT_EQ(Selected(), "-");
+    EXPECT_EQ(Names({ 1 }), (std::vector<std::string> { "Alpha" }));
+}
+
+TEST_F(TreeViewTest, ADoubleClickOnAGroupTogglesItOnce)
+{
+    DoubleClick(CentreOf({ 1 }));
+    EXPECT_TRUE(fTree.IsIndexExpanded(1));
+    DoubleClick(CentreOf({ 1 }));
+    EXPECT_FALSE(fTree.IsIndexExpanded(1));
 }
 
 TEST_F(TreeViewTest, ContextMenuSelectsTheRowUnderTheMouse)

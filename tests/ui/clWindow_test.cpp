@@ -1,6 +1,8 @@
 // clWindow: the unbound wrapper, frame arithmetic through 16 bits, content size and titles.
 #include "library/ui/clWindow.h"
 
+#include "library/core/clException.h"
+
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QWidget>
@@ -45,7 +47,12 @@ TEST(clWindow, UnboundWrapperAnswersZeroAndLeavesOutParametersAlone)
 
 TEST(clWindow, BindingNeedsAWindowAndForgetsOneThatDies)
 {
-    EXPECT_THROW(clWindow(nullptr), const char*);
+    try {
+        clWindow unbound(nullptr);
+        ADD_FAILURE() << "no throw";
+    } catch (const clException& e) {
+        EXPECT_STREQ(e.What(), "clWindow::Initialize");
+    }
     clWindow wrapper;
     EXPECT_FALSE(wrapper.Initialize(nullptr));
     auto window = std::make_unique<QWidget>();

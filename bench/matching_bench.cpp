@@ -1,0 +1,126 @@
+// The matching board's dealing cost. A winnable deal of the standard layout is made while the
+// player waits and must stay well under one 16 ms frame; Great Plain is the largest shipped layout;
+// the brick rows are where row tests without memoising grow exponentially; and shuffles repeat
+// until a pair is free, most often on a board with only two free positions.
+#include "games/matching/clLayout.h"
+#include "library/core/clRandom.h"
+#include "platform/Folders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<clLayout> Load(const std::string& path)
+{
+    auto board = std::make_unique<clLayout>();
+    if (!board->Initialize() || !board->LoadFile(path.c_str()))
+        return nullptr;
+    return board;
+}
+
+void Generate(benchmark::State& state, const std::string& path)
+{
+    auto board = Load(path);
+    if (!board) {
+        state.SkipWithError(("cannot load " + path).c_str());
+        return;
+    }
+    u32 deal = 0;
+    u32 failures = 0;
+    u32 incomplete = 0;
+    for (auto _ : state) {
+        gRandom.Seed(++deal);
+        failures += !board->GenerateWinnable(true);
+        incomplete += clLayout::LaidCount() != board->count;
+    }
+    state.counters["gave_up"] = failures;
+    state.counters["incomplete"] = incomplete;
+    state.counters["dead_ends_last"] = clLayout::DeadEnds();
+}
+
+void BM_GenerateWinnableStandard(benchmark::State& state)
+{
+    Generate(state, "vozk.layout");
+}
+BENCHMARK(BM_GenerateWinnableStandard)->Unit(benchmark::kMicrosecond);
+
+void BM_GenerateWinnableGreatPlain(benchmark::State& state)
+{
+    Generate(state, "layouts/greatplain.layout");
+}
+BENCHMARK(BM_GenerateWinnableGreatPlain)->Unit(benchmark::kMicrosecond);
+
+void BM_GenerateWinnableBrick(benchmark::State& state)
+{
+    Generate(state, std::string(TILVORA_FIXTURES_DIR) + "/matching/brick.layout");
+}
+BENCHMARK(BM_GenerateWinnableBrick)->Unit(benchmark::kMicrosecond);
+
+// Deal 2147483647: the generator repeats one attempt until the dead ends let it keep a deal that
+// lacks a few positions.
+void BM_GenerateWinnableStandingStill(benchmark::State& state)
+{
+    auto board = Load("vozk.layout");
+    if (!board) {
+        state.SkipWithError("cannot load vozk.layout");
+        return;
+    }
+    for (auto _ : state) {
+        gRandom.Seed(2147483647);
+        benchmark::DoNotOptimize(board->GenerateWinnable(true));
+    }
+    state.counters["dead_ends"] = clLayout::DeadEnds();
+}
+BENCHMARK(BM_GenerateWinnableStandingStill)->Unit(benchmark::kMillisecond);
+
+void BM_ShuffleUntilPairStandard(benchmark::State& state)
+{
+    auto board = Load("vozk.layout");
+    if (!board) {
+        state.SkipWithError("cannot load vozk.layout");
+        return;
+    }
+    gRandom.Seed(1);
+    board->Deal();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board->ShuffleUntilPair());
+}
+BENCHMARK(BM_ShuffleUntilPairStandard)->Unit(benchmark::kMicrosecond);
+
+// 144 tiles in one row: only the two ends are free, about one shuffle in 48 frees a pair.
+void BM_ShuffleUntilPairTwoFree(benchmark::State& state)
+{
+    std::vector<clLayoutPosition> row;
+    for (int i = 0; i < 144; ++i)
+        row.push_back({ double(i), 0, 0 });
+    const std::vector<u8> bytes = EncodeLayoutFile("Row", 0, BuildLayoutRecords(row));
+    clLayout board;
+    if (!board.Initialize() || !board.LoadFromBytes(bytes.data(), u32(bytes.size()))) {
+        state.SkipWithError("cannot build the row");
+        return;
+    }
+    gRandom.Seed(1);
+    board.Deal();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board.ShuffleUntilPair());
+}
+BENCHMARK(BM_ShuffleUntilPairTwoFree)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QDir::setCurrent(platform::ResourcesFolder());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,122 @@
+// The face table, the plain deal and the shuffles. The order of the draws from gRandom is part of
+// every deal number's meaning: changing it changes every deal.
+#include "games/matching/clLayout.h"
+
+#include "library/core/clRandom.h"
+
+#include <utility>
+#include <vector>
+
+u32 gFaceTable[kMaxLayoutTiles];
+
+namespace {
+
+constexpr u32 kSetSize = 144;
+constexpr u32 kFirstFlowerEntry = 136;
+constexpr u32 kFirstSeasonEntry = 140;
+
+void FillTemplate(u32* set)
+{
+    for (u32 face = 0; face < kFirstFlower; ++face) {
+        for (u32 k = 0; k < 4; ++k)
+            set[4 * face + k] = face;
+    }
+    for (u32 k = 0; k < 8; ++k)
+        set[kFirstFlowerEntry + k] = kFirstFlower + k;
+}
+
+void ShuffleFour(u32* four)
+{
+    for (i32 i = 3; i >= 0; --i)
+        std::swap(four[i], four[gRandom.Next(0, i + 1)]);
+}
+
+// Pairs move as units, so entries 2m and 2m + 1 always match.
+void ShuffleCopy(u32* set)
+{
+    ShuffleFour(set + kFirstFlowerEntry);
+    ShuffleFour(set + kFirstSeasonEntry);
+    for (i32 i = 72; i >= 1; --i) {
+        const i32 j = gRandom.Next(0, i);
+        std::swap(set[2 * i - 2], set[2 * j]);
+        std::swap(set[2 * i - 1], set[2 * j + 1]);
+    }
+}
+
+} // namespace
+
+void clLayout::BuildFaceTable()
+{
+    for (u32 k = 0; k < 4; ++k) {
+        u32* set = gFaceTable + kSetSize * k;
+        FillTemplate(set);
+        if (kSetSize * k < count)
+            ShuffleCopy(set);
+    }
+}
+
+void clLayout::Place(u32 position, u32 face)
+{
+    clTilePiece& tile = fTiles[position];
+    tile.face = face;
+    tile.present = true;
+    tile.shade = ShadeFor(tile.layer);
+}
+
+void clLayout::Deal()
+{
+    BuildFaceTable();
+    if (!fTiles)
+        return;
+    // An odd count leaves its last position undealt: a tile an earlier deal left there must go.
+    for (u32 i = 0; i < kMaxLayoutTiles; ++i)
+        fTiles[i].present = false;
+    for (u32 i = 0; i < (count & ~1u); ++i) {
+        Place(i, gFaceTable[i]);
+        fTiles[i].highlight = 0;
+    }
+}
+
+void clLayout::Shuffle()
+{
+    if (!fTiles)
+        return;
+    std::vector<clTilePiece*> present;
+    present.reserve(kMaxLayoutTiles);
+    for (u32 i = 0; i < kMaxLayoutTiles; ++i) {
+        if (fTiles[i].present)
+            present.push_back(&fTiles[i]);
+    }
+    for (i32 i = i32(present.size()); i >= 1; --i)
+        std::swap(present[i - 1]->face, present[gRandom.Next(0, i)]->face);
+}
+
+bool clLayout::ShuffleUntilPair()
+{
+    if (!CanPairBecomeFree())
+        return false;
+    u32 shuffles = 0;
+    do
+        Shuffle();
+    while (NoMoves() && ++shuffles < kMaxShuffles);
+    return true;
+}
+
+void DealPlain(clLayout& board)
+{
+    board.Deal();
+    if (!board.ShuffleUntilPair())
+        board.Shuffle();
+}
+
+bool DealNumber(clLayout& board, u32 number, bool winnable)
+{
+    gRandom.Seed(number);
+    if (winnable) {
+        if (board.GenerateWinnable(true))
+            return true;
+        gRandom.Seed(number);
+    }
+    DealPlain(board);
+    return false;
+}

@@ -1,0 +1,73 @@
+// Boards for the matching tests: made from positions by the program's own layout writer, or
+// loaded from the shipped layouts of the staged resources folder.
+#pragma once
+
+#include "games/matching/clLayout.h"
+#include "games/matching/clLayoutFile.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tilvora::test {
+
+struct ShippedLayout {
+    const char* title;
+    const char* path; // inside the resources folder
+    const char* base; // names the golden files
+};
+
+inline const std::vector<ShippedLayout>& ShippedLayouts()
+{
+    static const std::vector<ShippedLayout> layouts = {
+        { "Standard", "vozk.layout", "vozk" },
+        { "Harbour", "layouts/harbour.layout", "harbour" },
+        { "Terraces", "layouts/terraces.layout", "terraces" },
+        { "Great Plain", "layouts/greatplain.layout", "greatplain" },
+    };
+    return layouts;
+}
+
+inline std::unique_ptr<clLayout> MakeBoard(const std::vector<clLayoutPosition>& positions)
+{
+    auto board = std::make_unique<clLayout>();
+    const std::vector<u8> bytes = EncodeLayoutFile("Test", 0, BuildLayoutRecords(positions));
+    if (!board->Initialize() || !board->LoadFromBytes(bytes.data(), u32(bytes.size())))
+        ADD_FAILURE() << "the test board does not load";
+    return board;
+}
+
+inline std::unique_ptr<clLayout> LoadBoard(const std::string& path)
+{
+    auto board = std::make_unique<clLayout>();
+    if (!board->Initialize() || !board->LoadFile(path.c_str()))
+        ADD_FAILURE() << path << " does not load";
+    return board;
+}
+
+inline std::unique_ptr<clLayout> ShippedBoard(const ShippedLayout& layout)
+{
+    return LoadBoard(std::string(TILVORA_SHARE_DIR) + "/" + layout.path);
+}
+
+// Makes the first faces.size() positions present with these faces, the others absent.
+inline void SetFaces(clLayout& board, const std::vector<u32>& faces)
+{
+    for (u32 i = 0; i < board.count; ++i) {
+        clTilePiece* tile = board.GetTile(i);
+        tile->present = i < faces.size();
+        tile->face = i < faces.size() ? faces[i] : 0;
+    }
+}
+
+inline u32 PresentCount(const clLayout& board)
+{
+    u32 tiles = 0;
+    board.CountTiles(&tiles, nullptr);
+    return tiles;
+}
+
+} // namespace tilvora::test

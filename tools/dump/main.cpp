@@ -1,0 +1,92 @@
+// tilvora_dump --game "<name>" --deal N [--winnable]: the tiles of one deal of a matching game as
+// text, one "id face column row level" line per present tile after a "# name N w" line. The game is
+// a row of the layout index, found by its title as the game list names it.
+#include "games/matching/clLayout.h"
+#include "games/matching/clLayoutDump.h"
+#include "games/matching/clLayoutIndex.h"
+#include "library/core/clProgramInfo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Options {
+    const char* game = nullptr;
+    u32 deal = 0;
+    bool hasDeal = false;
+    bool winnable = false;
+    // A saved game whose steps are replayed after the deal: comes with the matching game.
+    const char* replay = nullptr;
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: tilvora_dump --game <name> --deal <number> [--winnable]\n");
+    return 2;
+}
+
+bool ParseDeal(const char* text, u32* deal)
+{
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != 0 || text[0] == '-' || value > 0xFFFFFFFFull)
+        return false;
+    *deal = u32(value);
+    return true;
+}
+
+bool ParseArguments(int argc, char** argv, Options* options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (word == "--game" && hasValue)
+            options->game = argv[++i];
+        else if (word == "--deal" && hasValue) {
+            if (!ParseDeal(argv[++i], &options->deal))
+                return false;
+            options->hasDeal = true;
+        } else if (word == "--winnable")
+            options->winnable = true;
+        else if (word == "--replay" && hasValue)
+            options->replay = argv[++i];
+        else
+            return false;
+    }
+    return options->game && options->hasDeal;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseArguments(argc, argv, &options))
+        return Usage();
+    if (options.replay) {
+        std::fprintf(stderr, "tilvora_dump: --replay is not available yet\n");
+        return 2;
+    }
+    gProgramInfo.SetPath(argv[0]);
+    if (!BuildLayoutIndex()) {
+        std::fprintf(stderr, "tilvora_dump: the layout files cannot be loaded\n");
+        return 1;
+    }
+    clLayout board;
+    if (!board.Initialize() || !board.LoadName(options.game)) {
+        std::fprintf(stderr, "tilvora_dump: no matching game named \"%s\"\n", options.game);
+        FreeLayoutIndex();
+        return 1;
+    }
+    const bool winnable = DealNumber(board, options.deal, options.winnable);
+    const std::string text
+        = DumpBoard(board, GetLayoutTitle(FindLayout(options.game)), options.deal, winnable);
+    std::fputs(text.c_str(), stdout);
+    FreeLayoutIndex();
+    return 0;
+}
