@@ -38,7 +38,7 @@ const clMoveStep* clSolitaireSession::Undo()
     const clMoveStep* step = moves.Undo();
     if (!step)
         return nullptr;
-    if (rules->UndoesByRebuild())
+    if (rules->UndoesByRebuild(*step))
         Replay();
     else
         rules->UndoMove(*step);
@@ -93,8 +93,7 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path)
     sizes.tiles = rules->Info().tileCount;
     saved.SetSizes(sizes);
     const bool read = saved.Load(path);
-    std::unique_ptr<clMoveList> fileSnapshot = saved.TakeCreatedSnapshot();
-    saved.Detach();
+    std::unique_ptr<clMoveList> fileSnapshot = saved.Detach();
     if (!read)
         return loaded;
     loaded.name = saved.Name();
@@ -135,6 +134,6 @@ bool clSolitaireSession::Save(const char* path, u32 time)
     saved.moves = &moves;
     saved.snapshot = snapshot.get();
     const bool written = saved.Save(path);
-    saved.Detach();
+    (void)saved.Detach();
     return written;
 }
