@@ -431,25 +431,29 @@ std::string clKlondikeRules::PaneText(u32 pane) const
 
 void clKlondikeRules::DumpPiles(std::string& out) const
 {
-    const auto code = [this](u16 tile) { return (faceDown[tile] ? "-" : "") + FaceCode(faces[tile]); };
+    // Appends " -1a" for a face-down tile, " 1a" for a face-up one.
+    const auto put = [this, &out](u16 tile) {
+        out += faceDown[tile] ? " -" : " ";
+        out += FaceCode(faces[tile]);
+    };
     out += "stock:";
     for (u32 i = 0; i < piles.StockCount(); ++i)
-        out += ' ' + code(piles.StockAt(i));
+        put(piles.StockAt(i));
     out += piles.StockCount() ? "\nwaste:" : " .\nwaste:";
     for (u32 i = 0; i < piles.WasteCount(); ++i)
-        out += ' ' + code(piles.WasteAt(i));
+        put(piles.WasteAt(i));
     out += piles.WasteCount() ? "\n" : " .\n";
     for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
         out += "foundation " + std::to_string(pile) + ':';
         const u32 height = foundations.Height(pile);
         for (u32 level = 0; level < height; ++level)
-            out += ' ' + code(foundations.At(pile, level));
+            put(foundations.At(pile, level));
         out += height == 0 ? " .\n" : "\n";
     }
     for (u32 column = 0; column < kColumns; ++column) {
         out += "column " + std::to_string(column) + ':';
         for (u32 e = 0; e < counts[column]; ++e)
-            out += ' ' + code(columns[column][e]);
+            put(columns[column][e]);
         out += counts[column] ? "\n" : " .\n";
     }
     out += "redeals: " + std::to_string(redeals) + '\n';

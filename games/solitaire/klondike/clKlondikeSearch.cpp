@@ -150,24 +150,42 @@ bool clKlondikeRules::FindFreeHint(clMoveStep* step) const
     return false;
 }
 
-// Foundation moves first, then every face-up run to every column, the waste's top, the stock.
+// Foundation moves first, then the runs worth moving: those that uncover a tile or free the tile
+// below them for a foundation, never a whole column to an empty one; the waste's top; the stock.
 void clKlondikeRules::ListMoves(std::vector<clMoveStep>& out) const
 {
     clMoveStep step;
-    const auto list = [&](u16 tile, const clMove& source) {
-        if (FindFoundationMove(&step, tile, source))
-            out.push_back(step);
+    const auto toColumns = [&](u16 tile, const clMove& source, bool toEmpty) {
         for (u32 column = 0; column < kColumns; ++column) {
-            if (TryColumn(&step, tile, source, column))
+            if ((toEmpty || counts[column] > 0) && TryColumn(&step, tile, source, column))
                 out.push_back(step);
         }
     };
+    const auto wanted = [&](u16 tile) {
+        for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
+            if (CanPlaceOnFoundation(tile, pile, foundations.Height(pile)))
+                return true;
+        }
+        return false;
+    };
     for (u32 column = 0; column < kColumns; ++column) {
-        for (u32 entry = LowestFaceUp(column); entry < counts[column]; ++entry)
-            list(columns[column][entry], KlondikeColumnEntry(column, entry));
+        if (counts[column] == 0)
+            continue;
+        const u32 top = counts[column] - 1;
+        if (FindFoundationMove(&step, columns[column][top], KlondikeColumnEntry(column, top)))
+            out.push_back(step);
+        const u32 lowest = LowestFaceUp(column);
+        for (u32 entry = lowest; entry < counts[column]; ++entry) {
+            if (entry == lowest || wanted(columns[column][entry - 1]))
+                toColumns(columns[column][entry], KlondikeColumnEntry(column, entry), entry > 0);
+        }
     }
-    if (piles.WasteCount() > 0)
-        list(piles.WasteTop(), WasteEntry(piles.WasteCount() - 1));
+    if (piles.WasteCount() > 0) {
+        const clMove source = WasteEntry(piles.WasteCount() - 1);
+        if (FindFoundationMove(&step, piles.WasteTop(), source))
+            out.push_back(step);
+        toColumns(piles.WasteTop(), source, true);
+    }
     if (BuildStockMove(&step))
         out.push_back(step);
 }
