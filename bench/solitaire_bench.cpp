@@ -64,7 +64,10 @@ void LayForTheFoundations(clFreeCellRules& rules, u32 tileCount)
         for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
             const u32 group = pile / 4;
             const u32 member = pile % 4;
-            u32 face = level == 0 ? 27 + group : level <= 9 ? group * 9 + level - 1 : level == 10 ? kWinds[member] : 38 + member;
+            u32 face = level == 0 ? 27 + group
+                : level <= 9      ? group * 9 + level - 1
+                : level == 10     ? kWinds[member]
+                                  : 38 + member;
             rules.faces.push_back(face);
         }
     }

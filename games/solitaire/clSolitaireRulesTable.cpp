@@ -10,8 +10,7 @@
 
 namespace {
 
-template <const clFreeCellVariant& variant>
-std::unique_ptr<clSolitaireRules> MakeFreeCell()
+template <const clFreeCellVariant& variant> std::unique_ptr<clSolitaireRules> MakeFreeCell()
 {
     return std::make_unique<clFreeCellRules>(variant);
 }

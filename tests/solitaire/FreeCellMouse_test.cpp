@@ -91,7 +91,8 @@ TEST_F(FreeCellMouseTest, ADragCarriesTheRunAndPutsItBack)
 {
     const u16 first = board.Column(4, 0, { Wind(1), Suit(9, 2), Suit(8, 1), Suit(7, 2) });
     const std::string before = DumpPosition(board.rules);
-    EXPECT_EQ(mouse.DraggedTiles(Tableau(4, 1, 0)), (std::vector<u16> { u16(first + 1), u16(first + 2), u16(first + 3) }));
+    EXPECT_EQ(mouse.DraggedTiles(Tableau(4, 1, 0)),
+        (std::vector<u16> { u16(first + 1), u16(first + 2), u16(first + 3) }));
     const std::vector<u16> carried = LiftDraggedTiles(board.rules, Tableau(4, 1, 0));
     EXPECT_EQ(carried.size(), 3u);
     EXPECT_EQ(board.rules.RunLength(0, 4, 0), 1u);

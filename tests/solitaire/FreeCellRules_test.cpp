@@ -41,10 +41,12 @@ TEST(FreeCellRules, RunsHoldOneTileMoreThanTheEmptyCells)
     };
     for (const Case& c : { Case { 0, 5 }, Case { 1, 4 }, Case { 3, 2 }, Case { 4, 1 } }) {
         FreeCellBoard board;
-        board.Column(0, 0, { Suit(2, 2), Suit(3, 3), Suit(7, 1), Wind(1), Suit(9, 1), Suit(8, 2), Suit(7, 1), Suit(6, 2) });
+        board.Column(0, 0,
+            { Suit(2, 2), Suit(3, 3), Suit(7, 1), Wind(1), Suit(9, 1), Suit(8, 2), Suit(7, 1), Suit(6, 2) });
         board.FillCells(c.fullCells);
         for (u32 row = 3; row < 8; ++row)
-            EXPECT_EQ(board.rules.CanPickUpRun(0, 0, row), 8 - row <= c.longestRun) << c.fullCells << " row " << row;
+            EXPECT_EQ(board.rules.CanPickUpRun(0, 0, row), 8 - row <= c.longestRun)
+                << c.fullCells << " row " << row;
         EXPECT_FALSE(board.rules.CanPickUpRun(0, 0, 2)) << "7a does not take W1";
     }
     FreeCellBoard board;
@@ -129,7 +131,8 @@ TEST(FreeCellRules, ARunOnAHigherLevelLiesOnTilesAndContinuesTheTileBeneath)
     FreeCellBoard bare;
     bare.Column(2, 0, { Suit(7, 1) });
     const u16 run = bare.Column(5, 0, { Suit(6, 3), Suit(5, 1) });
-    EXPECT_FALSE(bare.rules.IsLegal(Step(run, Tableau(5, 0, 0), Tableau(2, 0, 1)))) << "5a over an empty place";
+    EXPECT_FALSE(bare.rules.IsLegal(Step(run, Tableau(5, 0, 0), Tableau(2, 0, 1))))
+        << "5a over an empty place";
     EXPECT_FALSE(bare.rules.IsLegal(Step(run, Tableau(5, 0, 0), Tableau(2, 0, 2)))) << "nothing beneath";
 }
 
@@ -183,7 +186,8 @@ TEST(FreeCellRules, IsLegalRefusesEveryStepThatDoesNotFitTheBoard)
     };
     const std::string before = DumpPosition(board.rules);
     for (const clMoveStep& step : refused)
-        EXPECT_FALSE(board.rules.IsLegal(step)) << "from kind " << step.from.kind << " to kind " << step.to.kind;
+        EXPECT_FALSE(board.rules.IsLegal(step))
+            << "from kind " << step.from.kind << " to kind " << step.to.kind;
     EXPECT_TRUE(board.rules.IsLegal(Step(wind, Tableau(0, 7, 0), FreeCell(0))));
     EXPECT_TRUE(board.rules.IsLegal(Step(cover, Tableau(3, 0, 1), FreeCell(0))));
     EXPECT_EQ(DumpPosition(board.rules), before);

@@ -128,7 +128,8 @@ TEST_F(SolitaireSessionTest, RefusedFilesLeaveTheGameUntouched)
         u32 refusedStep;
     };
     const Case cases[] = {
-        { write("bad.vozk", "RudUdize FreeCell", 1000, &bad), clSolitaireSession::LoadResult::kRefused, count + 1 },
+        { write("bad.vozk", "RudUdize FreeCell", 1000, &bad), clSolitaireSession::LoadResult::kRefused,
+            count + 1 },
         { write("zero.vozk", "RudUdize FreeCell", 0, nullptr), clSolitaireSession::LoadResult::kRefused, 0 },
         { write("long.vozk", "Long FreeCell", 1000, nullptr), clSolitaireSession::LoadResult::kOtherGame, 0 },
         { Path("missing.vozk"), clSolitaireSession::LoadResult::kUnreadable, 0 },

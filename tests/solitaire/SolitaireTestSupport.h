@@ -13,10 +13,22 @@
 
 namespace solitairetest {
 
-constexpr u32 Suit(u32 rank, u32 suit) { return (suit - 1) * 9 + rank - 1; }
-constexpr u32 Dragon(u32 n) { return 26 + n; }
-constexpr u32 Wind(u32 n) { return 29 + n; }
-constexpr u32 Season(u32 n) { return 37 + n; }
+constexpr u32 Suit(u32 rank, u32 suit)
+{
+    return (suit - 1) * 9 + rank - 1;
+}
+constexpr u32 Dragon(u32 n)
+{
+    return 26 + n;
+}
+constexpr u32 Wind(u32 n)
+{
+    return 29 + n;
+}
+constexpr u32 Season(u32 n)
+{
+    return 37 + n;
+}
 
 inline clMove Tableau(u32 column, u32 row, u32 level)
 {

@@ -8,6 +8,7 @@
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clDealNumber.h"
+#include "games/solitaire/common/clSolitaireSession.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -57,32 +58,38 @@ int Deal(const char* key, const char* numberText)
     return 0;
 }
 
+// Loads the file as the game does (a scratch position, every step through IsLegal).
 int Check(const char* path)
 {
-    clMoveList moves;
-    clSavedGame saved;
-    saved.moves = &moves;
-    if (!saved.Load(LocalPath(path).c_str())) {
+    const std::string local = LocalPath(path);
+    char name[clSavedGame::kNameSize + 1] = {};
+    if (!ReadSavedGameName(local.c_str(), name, sizeof name)) {
         std::printf("refused: unreadable saved game\n");
         return 1;
     }
-    const clSolitaireRulesEntry* entry = FindSolitaireRules(saved.Name());
+    const clSolitaireRulesEntry* entry = FindSolitaireRules(name);
     if (!entry) {
-        std::printf("refused: no rules for \"%s\"\n", saved.Name());
+        std::printf("refused: no rules for \"%s\"\n", name);
         return 1;
     }
-    auto rules = entry->make();
-    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
-    if (!result.accepted) {
-        if (result.refusedStep == 0)
-            std::printf("refused: deal number %u\n", saved.number);
+    clSolitaireSession session(entry->make);
+    const clSolitaireSession::Loaded loaded = session.Load(local.c_str());
+    switch (loaded.result) {
+    case clSolitaireSession::LoadResult::kLoaded:
+        break;
+    case clSolitaireSession::LoadResult::kRefused:
+        if (loaded.refusedStep == 0)
+            std::printf("refused: deal number not in 1 to 2147483647\n");
         else
-            std::printf("refused at step %u\n", result.refusedStep);
+            std::printf("refused at step %u\n", loaded.refusedStep);
+        return 1;
+    default:
+        std::printf("refused: unreadable saved game\n");
         return 1;
     }
-    if (result.tailCut > 0)
-        std::printf("redo tail cut: %u steps\n", result.tailCut);
-    std::fputs(DumpPosition(*rules).c_str(), stdout);
+    if (loaded.tailCut > 0)
+        std::printf("redo tail cut: %u steps\n", loaded.tailCut);
+    std::fputs(DumpPosition(session.Rules()).c_str(), stdout);
     return 0;
 }
 

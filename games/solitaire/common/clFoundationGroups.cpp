@@ -69,8 +69,8 @@ u32 clFoundationGroups::Count() const
 {
     u32 count = 0;
     for (u32 level = 0; level < levels; ++level)
-        count += u32(std::count_if(std::begin(places[level]), std::end(places[level]),
-            [](u16 tile) { return tile != kNoTile; }));
+        count += u32(std::count_if(
+            std::begin(places[level]), std::end(places[level]), [](u16 tile) { return tile != kNoTile; }));
     return count;
 }
 
@@ -79,8 +79,8 @@ namespace {
 // Every occupied place of the level in the pile's own group passes `same`, and none in the other
 // groups passes `taken`: a group's first dragon and first 1 claim their face and suit.
 template <class Same, class Taken>
-bool GroupClaimHolds(const clFoundationGroups& foundations, const u32* faces, u32 pile, u32 level, Same same,
-    Taken taken)
+bool GroupClaimHolds(
+    const clFoundationGroups& foundations, const u32* faces, u32 pile, u32 level, Same same, Taken taken)
 {
     const u32 group = pile / clFoundationGroups::kGroupSize;
     for (u32 other = 0; other < clFoundationGroups::kPiles; ++other) {
@@ -104,8 +104,8 @@ bool CanPlaceOnGroupedFoundation(const clFoundationGroups& foundations, const u3
     const u32 group = pile / clFoundationGroups::kGroupSize;
     const u32 member = pile % clFoundationGroups::kGroupSize;
     if (level > 0) {
-        const bool below = rule.byLevel ? foundations.GroupHolds(group, level - 1)
-                                        : foundations.Holds(pile, level - 1);
+        const bool below
+            = rule.byLevel ? foundations.GroupHolds(group, level - 1) : foundations.Holds(pile, level - 1);
         if (!below)
             return false;
     }

@@ -1,8 +1,8 @@
 // The decisions of the mouse cycle.
 #include "games/solitaire/common/clMouseCycle.h"
 
-clDropResult ResolveDrop(const clMouseHooks& hooks, u32 tile, const clMove& from, const clMove* to,
-    clMoveStep* step)
+clDropResult ResolveDrop(
+    const clMouseHooks& hooks, u32 tile, const clMove& from, const clMove* to, clMoveStep* step)
 {
     if (!to)
         return clDropResult::kClick;
@@ -12,7 +12,8 @@ clDropResult ResolveDrop(const clMouseHooks& hooks, u32 tile, const clMove& from
     return clDropResult::kClick;
 }
 
-clClickResult ResolveClick(const clMouseHooks& hooks, bool hasTile, u32 tile, const clMove& from, clMoveStep* step)
+clClickResult ResolveClick(
+    const clMouseHooks& hooks, bool hasTile, u32 tile, const clMove& from, clMoveStep* step)
 {
     if (!hasTile)
         return clClickResult::kNothing;

@@ -30,8 +30,9 @@ enum class clClickResult {
 };
 
 // A drop of `tile` taken from `from` on the place `to` (null: no place under the point).
-clDropResult ResolveDrop(const clMouseHooks& hooks, u32 tile, const clMove& from, const clMove* to,
-    clMoveStep* step);
+clDropResult ResolveDrop(
+    const clMouseHooks& hooks, u32 tile, const clMove& from, const clMove* to, clMoveStep* step);
 
 // A click on `tile` at `from` (hasTile false: nothing under the point).
-clClickResult ResolveClick(const clMouseHooks& hooks, bool hasTile, u32 tile, const clMove& from, clMoveStep* step);
+clClickResult ResolveClick(
+    const clMouseHooks& hooks, bool hasTile, u32 tile, const clMove& from, clMoveStep* step);

@@ -9,8 +9,7 @@ struct clRotation {
 
     // Tries k = (start + i) mod size for i = 0 .. size - 1; the first k that `attempt` accepts
     // becomes the start. A search that fails leaves the start where it was.
-    template <class Attempt>
-    bool Search(u32 size, Attempt&& attempt)
+    template <class Attempt> bool Search(u32 size, Attempt&& attempt)
     {
         for (u32 i = 0; i < size; ++i) {
             const u32 k = (start + i) % size;

@@ -18,7 +18,9 @@ bool clSolitaireRules::FindHint(clMoveStep*) const
     return false;
 }
 
-void clSolitaireRules::ListMoves(std::vector<clMoveStep>&) const { }
+void clSolitaireRules::ListMoves(std::vector<clMoveStep>&) const
+{
+}
 
 u64 clSolitaireRules::PositionKey() const
 {

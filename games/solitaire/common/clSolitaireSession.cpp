@@ -19,6 +19,12 @@ void clSolitaireSession::StartDeal(u32 newNumber)
     DealNumber(*rules, number);
 }
 
+void clSolitaireSession::ForgetHistory()
+{
+    moves.Empty();
+    snapshot.reset();
+}
+
 void clSolitaireSession::Replay()
 {
     RebuildToCursor(*rules, number, moves);
@@ -88,10 +94,8 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path)
     Loaded loaded;
     clMoveList fileMoves;
     clSavedGame saved;
+    // The reader's own bounds are wide; IsLegal judges every step and names the one it refuses.
     saved.moves = &fileMoves;
-    clGameSizes sizes;
-    sizes.tiles = rules->Info().tileCount;
-    saved.SetSizes(sizes);
     const bool read = saved.Load(path);
     std::unique_ptr<clMoveList> fileSnapshot = saved.Detach();
     if (!read)
@@ -111,6 +115,7 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path)
     }
     std::unique_ptr<clSolitaireRules> scratch = make();
     const clVerifyResult verified = VerifySteps(*scratch, saved.number, fileMoves);
+    loaded.tailCut = verified.tailCut;
     if (!verified.accepted) {
         loaded.result = LoadResult::kRefused;
         loaded.refusedStep = verified.refusedStep;

@@ -25,6 +25,8 @@ public:
 
     // A fresh deal: the history and the snapshot go.
     void StartDeal(u32 newNumber);
+    // The history and the snapshot go; the position stays (a won deal stays on screen).
+    void ForgetHistory();
     // The position of the history at its cursor, dealt again.
     void Replay();
     bool IsWon() const { return rules->Score() >= rules->Info().tileCount; }
@@ -50,6 +52,7 @@ public:
         std::string name; // the game the file belongs to
         u32 time = 0; // the clock in tenths
         u32 refusedStep = 0; // 0: the deal number itself
+        u32 tailCut = 0; // redo steps dropped because they do not replay
     };
     // The file is read and verified on a scratch position; only a sound file of this game
     // replaces the deal, the history and the snapshot. Anything else leaves the game as it was.

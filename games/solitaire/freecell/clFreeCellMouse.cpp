@@ -5,27 +5,6 @@ namespace {
 
 constexpr i32 kTileInset = 2;
 
-clMove TableauPlace(u32 column, u32 row, u32 level)
-{
-    clMove place;
-    place.SetCell(column, row, level);
-    return place;
-}
-
-clMove FoundationPlace(u32 pile, u32 level)
-{
-    clMove place;
-    place.SetFoundation(pile, level);
-    return place;
-}
-
-clMove CellPlace(u32 cell)
-{
-    clMove place;
-    place.SetFreeCell(cell);
-    return place;
-}
-
 } // namespace
 
 clFreeCellMouse::clFreeCellMouse(const clFreeCellRules& newRules, clPlaceRect newPlaceRect)
@@ -55,19 +34,19 @@ u16 clFreeCellMouse::HitTest(const clPoint& point, clMove* place) const
     for (u32 level = clFreeCellRules::kLevels; level-- > 0;) {
         for (u32 column = clFreeCellRules::kColumns; column-- > 0;) {
             for (u32 row = rules.Rows(); row-- > 0;) {
-                if (hit(TableauPlace(column, row, level)))
+                if (hit(clFreeCellRules::TableauPlace(column, row, level)))
                     return rules.TileAt(*place);
             }
         }
     }
     for (u32 level = clFreeCellRules::kLevels; level-- > 0;) {
         for (u32 pile = clFoundationGroups::kPiles; pile-- > 0;) {
-            if (hit(FoundationPlace(pile, level)))
+            if (hit(clFreeCellRules::FoundationPlace(pile, level)))
                 return rules.TileAt(*place);
         }
     }
     for (u32 cell = clFreeCellRules::kCells; cell-- > 0;) {
-        if (hit(CellPlace(cell)))
+        if (hit(clFreeCellRules::CellPlace(cell)))
             return rules.TileAt(*place);
     }
     return kNoTile;
@@ -75,17 +54,18 @@ u16 clFreeCellMouse::HitTest(const clPoint& point, clMove* place) const
 
 bool clFreeCellMouse::IsOnColumnPlace(const clPoint& point, u32 column, u32 row) const
 {
-    return IsIn(point, TableauPlace(column, row, 0), 0);
+    return IsIn(point, clFreeCellRules::TableauPlace(column, row, 0), 0);
 }
 
 bool clFreeCellMouse::IsOnFoundationPlace(const clPoint& point, u32 group, u32 member) const
 {
-    return IsIn(point, FoundationPlace(group * clFoundationGroups::kGroupSize + member, 0), 0);
+    return IsIn(
+        point, clFreeCellRules::FoundationPlace(group * clFoundationGroups::kGroupSize + member, 0), 0);
 }
 
 bool clFreeCellMouse::IsOnCell(const clPoint& point, u32 cell) const
 {
-    return IsIn(point, CellPlace(cell), 0);
+    return IsIn(point, clFreeCellRules::CellPlace(cell), 0);
 }
 
 u32 clFreeCellMouse::RowAfterTilesAbove(u32 column, u32 row, u32 level) const
@@ -104,16 +84,16 @@ bool clFreeCellMouse::FindTableauDrop(const clPoint& point, clMove* place) const
             const int top = rules.TopLevel(column, row);
             if (top < 0) {
                 if (IsOnColumnPlace(point, column, row)) {
-                    *place = TableauPlace(column, RowAfterTilesAbove(column, row, 0), 0);
+                    *place = clFreeCellRules::TableauPlace(column, RowAfterTilesAbove(column, row, 0), 0);
                     return true;
                 }
                 continue;
             }
             if (u32(top) + 1 >= clFreeCellRules::kLevels)
                 break;
-            if (IsIn(point, TableauPlace(column, row, u32(top)), kTileInset)) {
+            if (IsIn(point, clFreeCellRules::TableauPlace(column, row, u32(top)), kTileInset)) {
                 const u32 level = u32(top) + 1;
-                *place = TableauPlace(column, RowAfterTilesAbove(column, row, level), level);
+                *place = clFreeCellRules::TableauPlace(column, RowAfterTilesAbove(column, row, level), level);
                 return true;
             }
         }
@@ -131,12 +111,12 @@ bool clFreeCellMouse::FindFoundationDrop(const clPoint& point, clMove* place) co
             const u32 pile = first + member;
             if (level == 0) {
                 if (!foundations.Holds(pile, 0) && IsOnFoundationPlace(point, group, member)) {
-                    *place = FoundationPlace(pile, 0);
+                    *place = clFreeCellRules::FoundationPlace(pile, 0);
                     return true;
                 }
             } else if (level < foundations.Levels() && !foundations.Holds(pile, level)
-                && IsIn(point, FoundationPlace(pile, level - 1), kTileInset)) {
-                *place = FoundationPlace(pile, level);
+                && IsIn(point, clFreeCellRules::FoundationPlace(pile, level - 1), kTileInset)) {
+                *place = clFreeCellRules::FoundationPlace(pile, level);
                 return true;
             }
         }
@@ -150,7 +130,7 @@ bool clFreeCellMouse::FindDropTarget(const clPoint& point, clMove* place) const
         return true;
     for (u32 cell = 0; cell < clFreeCellRules::kCells; ++cell) {
         if (IsOnCell(point, cell)) {
-            *place = CellPlace(cell);
+            *place = clFreeCellRules::CellPlace(cell);
             return true;
         }
     }

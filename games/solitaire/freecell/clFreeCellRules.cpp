@@ -38,7 +38,6 @@ void clFreeCellRules::ShuffleDeck()
     if (variant.seasons)
         deck.Cycled(kFirstSeasonFace, kFaceLimit - 1, 3);
     faces = deck.Take();
-    faces.resize(info.tileCount, 0);
     ShuffleFaces(faces, gRandom);
 }
 
@@ -262,7 +261,8 @@ void clFreeCellRules::Place(const clMove& to, const Carried& carried)
 void clFreeCellRules::MoveTiles(u32 tile, const clMove& from, const clMove& to)
 {
     const Carried carried = Lift(from);
-    if (carried.count == 0 || carried.tiles[0] != tile || TileAt(to) != kNoTile || !CanReceive(to, carried.count))
+    if (carried.count == 0 || carried.tiles[0] != tile || TileAt(to) != kNoTile
+        || !CanReceive(to, carried.count))
         return;
     Remove(from, carried);
     Place(to, carried);
@@ -282,6 +282,27 @@ void clFreeCellRules::UndoMove(const clMoveStep& step)
     clMove from, to;
     if (step.GetMove(&tile, &from, &to))
         MoveTiles(tile, to, from);
+}
+
+clMove clFreeCellRules::TableauPlace(u32 column, u32 row, u32 level)
+{
+    clMove place;
+    place.SetCell(column, row, level);
+    return place;
+}
+
+clMove clFreeCellRules::FoundationPlace(u32 pile, u32 level)
+{
+    clMove place;
+    place.SetFoundation(pile, level);
+    return place;
+}
+
+clMove clFreeCellRules::CellPlace(u32 cell)
+{
+    clMove place;
+    place.SetFreeCell(cell);
+    return place;
 }
 
 bool clFreeCellRules::BoardPosition(const clMove& place, double* column, double* row, double* layer)

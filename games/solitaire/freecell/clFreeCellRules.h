@@ -77,6 +77,10 @@ public:
     // A refused drop: the foundations, the column aimed at and its neighbours, or the free cells.
     bool RetryDrop(clMoveStep* step) const;
 
+    static clMove TableauPlace(u32 column, u32 row, u32 level);
+    static clMove FoundationPlace(u32 pile, u32 level);
+    static clMove CellPlace(u32 cell);
+
     // Where a tile at the place stands on the board, in tile units.
     static bool BoardPosition(const clMove& place, double* column, double* row, double* layer);
 
@@ -100,8 +104,7 @@ private:
     void Place(const clMove& to, const Carried& carried);
     void MoveTiles(u32 tile, const clMove& from, const clMove& to);
     bool TryPlace(clMoveStep* step, u32 tile, const clMove& source, const clMove& to) const;
-    template <class Visit>
-    bool ForTopTiles(bool lastRowFirst, bool skipInOrder, Visit&& visit) const;
+    template <class Visit> bool ForTopTiles(bool lastRowFirst, bool skipInOrder, Visit&& visit) const;
 
     const clFreeCellVariant& variant;
     clSuccession succession;

@@ -57,8 +57,8 @@ bool clFreeCellRules::FindCellMove(clMoveStep* step, u32 tile, const clMove& sou
     return false;
 }
 
-bool clFreeCellRules::FindAutoDestination(clMoveStep* step, u32 tile, const clMove& source,
-    clRotation& nextColumn) const
+bool clFreeCellRules::FindAutoDestination(
+    clMoveStep* step, u32 tile, const clMove& source, clRotation& nextColumn) const
 {
     if (FindFoundationMove(step, tile, source))
         return true;
@@ -77,7 +77,8 @@ bool clFreeCellRules::RetryDrop(clMoveStep* step) const
         return FindFoundationMove(step, tile, source);
     case clMove::kCell:
         step->to.GetCell(&column, &row, &level);
-        return TryColumn(step, tile, source, column) || (column > 0 && TryColumn(step, tile, source, column - 1))
+        return TryColumn(step, tile, source, column)
+            || (column > 0 && TryColumn(step, tile, source, column - 1))
             || (column + 1 < kColumns && TryColumn(step, tile, source, column + 1));
     case clMove::kFreeCell:
         return FindCellMove(step, tile, source);
@@ -94,9 +95,8 @@ bool clFreeCellRules::FindAutoMove(clMoveStep* step) const
         if (freeCells[cell] != kNoTile && FindFoundationMove(step, freeCells[cell], source))
             return true;
     }
-    return ForTopTiles(true, false, [&](u16 tile, const clMove& source) {
-        return FindFoundationMove(step, tile, source);
-    });
+    return ForTopTiles(
+        true, false, [&](u16 tile, const clMove& source) { return FindFoundationMove(step, tile, source); });
 }
 
 // Already in order: a higher-level tile or a column head at row 0, or a tile that follows the
@@ -221,7 +221,8 @@ i64 clFreeCellRules::SearchValue() const
                 if (tile == kNoTile || !wanted[faces[tile]])
                     continue;
                 depth += RunLength(level, column, row) - 1;
-                for (u32 above = level + 1; above < kLevels && tableau[above][column][row] != kNoTile; ++above)
+                for (u32 above = level + 1; above < kLevels && tableau[above][column][row] != kNoTile;
+                     ++above)
                     depth += 1 + RunLength(above, column, row + 1);
             }
         }
