@@ -1,9 +1,26 @@
-// Process entry: hands control to the application object.
+// Process entry: connects the layers above the shell (the dialogs and the games' layout index)
+// to it, then hands control to the application object.
 #include "dialogs/clFirstPlayerDialog.h"
+#include "dialogs/clMessageBox.h"
+#include "dialogs/clPromptDialog.h"
+#include "framework/clGame.h"
+#include "framework/clGameTable.h"
+#include "games/matching/clLayoutIndex.h"
 #include "library/core/clApplication.h"
+#include "shell/clInterface.h"
+#include "shell/clShellRun.h"
 
 int main(int argc, char** argv)
 {
     InstallFirstPlayerDialog();
+    SetLayoutCatalogue(LayoutIndexCatalogue());
+    clInterfaceHooks hooks;
+    hooks.showMessage = [](const char* text, QWidget* parent) { clMessageBox::Show(text, parent); };
+    hooks.ask = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
+    gInterface.SetHooks(std::move(hooks));
+    InstallShellRun([](clGameServices& services) {
+        services.buildLayoutIndex = [] { return BuildLayoutIndex(); };
+        services.freeLayoutIndex = [] { FreeLayoutIndex(); };
+    });
     return gApplication.Main(argc, argv);
 }

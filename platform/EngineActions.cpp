@@ -1,5 +1,14 @@
 #include "platform/EngineActions.h"
 
+#include "platform/WindowResources.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
 #include <utility>
 
 namespace platform {
@@ -10,6 +19,40 @@ EngineActionHandler& Handler()
 {
     static EngineActionHandler handler;
     return handler;
+}
+
+constexpr char kWired[] = "tilvoraEngineWired";
+
+bool AimsAtEngine(const QObject* object)
+{
+    return ResourceText(object, ResourceProperty::Target) == QLatin1String("engine")
+        && !ResourceText(object, ResourceProperty::Action).isEmpty()
+        && !object->property(kWired).toBool();
+}
+
+// The selector is read when the control is worked, so a resource may retarget it later.
+template <typename Sender> auto Send(Sender* sender)
+{
+    return [sender = QPointer<Sender>(sender)] {
+        if (sender)
+            SendEngineAction(ResourceText(sender, ResourceProperty::Action), sender);
+    };
+}
+
+bool Wire(QObject* object)
+{
+    if (auto* item = qobject_cast<QAction*>(object))
+        QObject::connect(item, &QAction::triggered, item, Send(item));
+    else if (auto* button = qobject_cast<QAbstractButton*>(object))
+        QObject::connect(button, &QAbstractButton::clicked, button, Send(button));
+    else if (auto* combo = qobject_cast<QComboBox*>(object))
+        QObject::connect(combo, &QComboBox::activated, combo, Send(combo));
+    else if (auto* field = qobject_cast<QLineEdit*>(object))
+        QObject::connect(field, &QLineEdit::textEdited, field, Send(field));
+    else
+        return false;
+    object->setProperty(kWired, true);
+    return true;
 }
 } // namespace
 
@@ -26,6 +69,20 @@ bool SendEngineAction(const QString& selector, QObject* sender)
     const EngineActionHandler handler = Handler();
     handler(selector, sender);
     return true;
+}
+
+int WireEngineActions(QWidget* root)
+{
+    if (!root)
+        return 0;
+    QList<QObject*> objects = root->findChildren<QObject*>();
+    objects.prepend(root);
+    int wired = 0;
+    for (QObject* object : objects) {
+        if (AimsAtEngine(object) && Wire(object))
+            ++wired;
+    }
+    return wired;
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 namespace platform {
 
@@ -19,5 +20,12 @@ EngineActionHandler SetEngineActionHandler(EngineActionHandler handler);
 // Sends the action to the installed handler; false when none is installed or the selector is
 // empty.
 bool SendEngineAction(const QString& selector, QObject* sender);
+
+// Connects every control and menu item below root (root included) whose "action" property
+// names a selector and whose "target" is "engine" to SendEngineAction: a QAction on trigger, a
+// button on click, a pop-up on a choice, a text field on every edit (a search field filters as
+// the player types). An object is wired once however often this runs; answers how many were
+// wired now.
+int WireEngineActions(QWidget* root);
 
 } // namespace platform

@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
     qt6-multimedia-dev libqt6opengl6-dev libgl-dev zlib1g-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
     libbenchmark-dev fonts-dejavu-core fonts-wqy-microhei xvfb xauth python3)
+# Optional: what the screenshot scripts drive and take pictures with (--screenshots).
+screenshot_packages=(xdotool imagemagick)
+[ "${1:-}" = "--screenshots" ] && packages+=("${screenshot_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

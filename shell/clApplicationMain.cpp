@@ -4,8 +4,27 @@
 
 #include "library/core/clProgramInfo.h"
 #include "shell/TilvoraApplication.h"
+#include "shell/clRunHooks.h"
 #include "shell/clCrashReport.h"
 #include "shell/clSettings.h"
+
+namespace {
+clRunHooks& Hooks()
+{
+    static clRunHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void SetRunHooks(clRunHooks hooks)
+{
+    Hooks() = std::move(hooks);
+}
+
+const clRunHooks& RunHooks()
+{
+    return Hooks();
+}
 
 int clApplication::Main(int argc, char** argv)
 {
@@ -24,9 +43,11 @@ int clApplication::Main(int argc, char** argv, const MakeApplication& make)
     try {
         InstallCrashHandlers();
         application = make(argc, argv);
+        if (RunHooks().handOver && RunHooks().handOver())
+            return 0;
         if (!Startup(argv[0]))
             return 1;
-        const int result = QCoreApplication::exec();
+        const int result = RunHooks().run ? RunHooks().run() : QCoreApplication::exec();
         Shutdown();
         return result;
     } catch (...) {

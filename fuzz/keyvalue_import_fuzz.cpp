@@ -1,0 +1,10 @@
+// Reads arbitrary bytes as a key=value layout text and takes what reads into the editor.
+#include "EditorFuzzTake.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TakeIntoEditor(ParseKeyValueLayout(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

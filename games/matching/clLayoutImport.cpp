@@ -1,0 +1,282 @@
+// The layout editor's readers of the Kyodai text form, the key=value text form and ".layout" files.
+#include "games/matching/clLayoutImport.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr char kKyodaiMagic[] = "Kyodai";
+constexpr size_t kKyodaiLevels = 5;
+constexpr size_t kKyodaiRows = 20;
+constexpr size_t kKyodaiColumns = 34;
+constexpr size_t kKyodaiCells = kKyodaiLevels * kKyodaiRows * kKyodaiColumns;
+constexpr double kAreaSlack = 0.001;
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+size_t SkipSpace(const char* text, size_t size, size_t at)
+{
+    while (at < size && IsSpace(text[at]))
+        ++at;
+    return at;
+}
+
+size_t LineEnd(const char* text, size_t size, size_t at)
+{
+    while (at < size && !IsLineEnd(text[at]))
+        ++at;
+    return at;
+}
+
+clLayoutImport Refuse(std::string reason)
+{
+    clLayoutImport result;
+    result.reason = std::move(reason);
+    return result;
+}
+
+std::string Format(const char* format, auto... values)
+{
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+std::string AreaReason(const char* tile, const clLayoutPosition& where)
+{
+    return Format("%s at column %g, row %g, level %g lies outside the editing area "
+                  "(columns 0-20, rows 0-11, levels 0-16).",
+        tile, where.column, where.row, where.level);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The leading hexadecimal digits; too many saturate, as the C library's reader does.
+u64 ReadHex(const std::string& text)
+{
+    u64 value = 0;
+    for (char c : text) {
+        const int digit = HexDigit(c);
+        if (digit < 0)
+            break;
+        value = value > (~u64(0) >> 4) ? ~u64(0) : (value << 4 | u64(digit));
+    }
+    return value;
+}
+
+// A leading sign and decimal digits, kept to 16 bits as the count field is.
+u16 ReadDecimal16(const std::string& text)
+{
+    size_t at = 0;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    u32 value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        value = (value * 10 + u32(text[at] - '0')) & 0xFFFF;
+    return u16(negative ? 0x10000 - value : value);
+}
+
+struct KeyValueState {
+    std::array<clLayoutPosition, kMaxLayoutTiles> records {};
+    std::array<u32, kMaxLayoutTiles> lineOf {};
+    u32 count = 0;
+    bool sawCount = false;
+};
+
+void ParseKeyValueLine(const std::string& line, u32 number, KeyValueState& state)
+{
+    if (line.empty() || line[0] == ';')
+        return;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return;
+    const std::string key = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (strcasecmp(key.c_str(), "NumTiles") == 0) {
+        state.count = ReadDecimal16(value);
+        state.sawCount = true;
+        return;
+    }
+    if (key.size() != 2)
+        return;
+    const u64 index = ReadHex(key);
+    if (index >= kMaxLayoutTiles)
+        return;
+    const u64 v = ReadHex(value);
+    state.records[index] = { double(u16(v >> 16)) * 0.5, double((v >> 8) & 0xFF) * 0.5, double(v & 0xFF) };
+    state.lineOf[index] = number;
+}
+
+bool IsUtf8Continuation(char c)
+{
+    return (u8(c) & 0xC0) == 0x80;
+}
+
+bool HasExtension(const char* path, const char* extension)
+{
+    const char* dot = std::strrchr(path, '.');
+    return strcasecmp(dot ? dot : path, extension) == 0;
+}
+
+} // namespace
+
+std::string CutLayoutTitle(const std::string& text, size_t max)
+{
+    if (text.size() <= max)
+        return text;
+    size_t end = max;
+    while (end > 0 && IsUtf8Continuation(text[end]))
+        --end;
+    return text.substr(0, end);
+}
+
+bool IsInEditingArea(const clLayoutPosition& where)
+{
+    return where.column >= 0 && where.column <= kEditorColumns + kAreaSlack && where.row >= 0
+        && where.row <= kEditorRows + kAreaSlack && where.level >= 0
+        && where.level <= kEditorLevels + kAreaSlack;
+}
+
+clLayoutImport ParseKyodaiLayout(const char* text, size_t size)
+{
+    if (!text || size < sizeof kKyodaiMagic - 1
+        || std::memcmp(text, kKyodaiMagic, sizeof kKyodaiMagic - 1) != 0)
+        return Refuse("The file does not begin with \"Kyodai\".");
+    const size_t firstEnd = LineEnd(text, size, 0);
+    if (firstEnd == size)
+        return Refuse("The Kyodai file has no line after its first.");
+
+    clLayoutImport result;
+    const size_t titleStart = SkipSpace(text, size, firstEnd);
+    const size_t titleEnd = LineEnd(text, size, titleStart);
+    std::string title(text + titleStart, titleEnd - titleStart);
+    const size_t by = title.find(" by ");
+    if (by != std::string::npos)
+        title.resize(by);
+    result.hasTitle = true;
+    result.title = CutLayoutTitle(title);
+
+    const size_t gridStart = SkipSpace(text, size, titleEnd);
+    if (size - gridStart < kKyodaiCells)
+        return Refuse(Format("The Kyodai grid holds %zu of its %zu cells.", size - gridStart, kKyodaiCells));
+    for (size_t cell = 0; cell < kKyodaiCells; ++cell) {
+        const char c = text[gridStart + cell];
+        const size_t level = cell / (kKyodaiRows * kKyodaiColumns);
+        const size_t row = cell / kKyodaiColumns % kKyodaiRows;
+        const size_t column = cell % kKyodaiColumns;
+        if (c != '0' && c != '1') {
+            const unsigned shown = u8(c);
+            return Refuse(Format("Level %zu, row %zu, column %zu of the Kyodai grid holds the character %u "
+                                 "where only 0 or 1 may stand.",
+                level, row, column, shown));
+        }
+        if (c == '0')
+            continue;
+        if (result.positions.size() == kMaxLayoutTiles)
+            return Refuse(Format("The Kyodai grid holds more than %u tiles.", kMaxLayoutTiles));
+        result.positions.push_back({ double(column) * 0.5, double(row) * 0.5, double(level) });
+    }
+    result.ok = true;
+    return result;
+}
+
+clLayoutImport ParseKeyValueLayout(const char* text, size_t size)
+{
+    KeyValueState state;
+    u32 number = 0;
+    for (size_t at = 0; text && at < size;) {
+        // Line numbers count the line ends passed, so a blank line still counts.
+        const size_t start = SkipSpace(text, size, at);
+        for (size_t k = at; k < start; ++k)
+            number += text[k] == '\n' || (text[k] == '\r' && (k + 1 == size || text[k + 1] != '\n'));
+        if (start == size)
+            break;
+        const size_t end = LineEnd(text, size, start);
+        ParseKeyValueLine(std::string(text + start, end - start), number + 1, state);
+        at = end;
+    }
+    if (!state.sawCount)
+        return Refuse("The file has no \"NumTiles\" line.");
+    if (state.count == 0)
+        return Refuse("The layout holds no tiles (\"NumTiles\" is 0).");
+    if (state.count > kMaxLayoutTiles)
+        return Refuse(
+            Format("\"NumTiles\" is %u; a layout holds at most %u tiles.", state.count, kMaxLayoutTiles));
+    clLayoutImport result;
+    for (u32 i = 0; i < state.count; ++i) {
+        const clLayoutPosition& where = state.records[i];
+        if (!IsInEditingArea(where))
+            return Refuse(
+                Format("Line %u: ", state.lineOf[i]) + AreaReason(Format("tile %02X", i).c_str(), where));
+        result.positions.push_back(where);
+    }
+    result.ok = true;
+    return result;
+}
+
+clLayoutImport ParseEditorLayoutFile(const u8* bytes, size_t size)
+{
+    clLayoutHeader header;
+    std::vector<clLayoutRecord> records;
+    if (size > kMaxImportBytes || !ParseLayoutFile(bytes, u32(size), &header, &records))
+        return Refuse("The file is not a readable layout file.");
+    clLayoutImport result;
+    for (u32 i = 0; i < records.size(); ++i) {
+        if (!IsInEditingArea(records[i].where))
+            return Refuse(AreaReason(Format("Tile %u", i).c_str(), records[i].where));
+        result.positions.push_back(records[i].where);
+    }
+    result.hasTitle = true;
+    result.title = header.title;
+    result.ok = true;
+    return result;
+}
+
+clLayoutImport ImportLayoutData(const u8* bytes, size_t size, const char* path)
+{
+    if (size > kMaxImportBytes)
+        return Refuse(Format("The file is larger than %u bytes.", kMaxImportBytes));
+    const char* text = reinterpret_cast<const char*>(bytes);
+    clLayoutImport first;
+    bool tried = false;
+    if (path && HasExtension(path, ".layout")) {
+        first = ParseEditorLayoutFile(bytes, size);
+        tried = true;
+    } else if (path && HasExtension(path, ".lay")) {
+        first = ParseKyodaiLayout(text, size);
+        tried = true;
+    }
+    if (first.ok)
+        return first;
+    clLayoutImport next = ParseKeyValueLayout(text, size);
+    if (!tried)
+        first = next;
+    if (!next.ok)
+        next = ParseKyodaiLayout(text, size);
+    if (!next.ok)
+        next = ParseEditorLayoutFile(bytes, size);
+    return next.ok ? next : first;
+}

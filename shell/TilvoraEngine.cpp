@@ -1,0 +1,398 @@
+#include "shell/TilvoraEngine.h"
+
+#include "framework/clGame.h"
+#include "library/ui/clMenu.h"
+#include "platform/AlertPresenter.h"
+#include "platform/EngineActions.h"
+#include "platform/MainMenu.h"
+#include "platform/WindowResources.h"
+#include "shell/GameMenu.h"
+#include "shell/PlayField.h"
+#include "shell/clCrashReport.h"
+#include "shell/clGameList.h"
+#include "shell/clInterface.h"
+#include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
+#include "shell/clSplashScreen.h"
+#include "shell/clTopOfLoop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeView>
+
+#include <map>
+
+TilvoraEngine* gEngine = nullptr;
+clWindow gMainWindow;
+clWindow gPlayWindow;
+
+namespace {
+
+using Action = std::function<void(TilvoraEngine& engine, QObject* sender)>;
+
+// A game operation: nothing while no game is current.
+Action Game(void (clGame::*operation)())
+{
+    return [operation](TilvoraEngine&, QObject*) {
+        if (gCurrentGame)
+            (gCurrentGame->*operation)();
+    };
+}
+
+Action View(u32 mode)
+{
+    return [mode](TilvoraEngine&, QObject*) {
+        if (gCurrentGame)
+            gCurrentGame->SetView(mode);
+    };
+}
+
+Action Hub(std::function<void()> call)
+{
+    return [call = std::move(call)](TilvoraEngine&, QObject*) { call(); };
+}
+
+Action Size(i32 size)
+{
+    return Hub([size] { gInterface.SetTileSize(size); });
+}
+
+Action Page(const char* page, const char* subpage = nullptr)
+{
+    return Hub([page, subpage] { gInterface.OpenWebPage(page, subpage); });
+}
+
+QString SenderTitle(QObject* sender)
+{
+    if (auto* item = qobject_cast<QAction*>(sender))
+        return item->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(sender))
+        return button->text();
+    return QString();
+}
+
+// The one table of the delegate's actions.
+const std::map<QString, Action>& Actions()
+{
+    static const std::map<QString, Action> actions = {
+        { "Play:", Game(&clGame::New) },
+        { "New:", Game(&clGame::New) },
+        { "Random:", Game(&clGame::Random) },
+        { "Rules:", Game(&clGame::Rules) },
+        { "GameHelp:", Game(&clGame::Rules) },
+        { "Statistics:", Game(&clGame::Statistics) },
+        { "Backup:", Game(&clGame::Snapshot) },
+        { "Snapshot:", Game(&clGame::Snapshot) },
+        { "Restore:", Game(&clGame::UndoSnap) },
+        { "UndoSnap:", Game(&clGame::UndoSnap) },
+        { "Select:", Game(&clGame::Select) },
+        { "Next:", Game(&clGame::Next) },
+        { "Previous:", Game(&clGame::Previous) },
+        { "Restart:", Game(&clGame::Restart) },
+        { "Open:", Game(&clGame::Open) },
+        { "Save:", Game(&clGame::Save) },
+        { "Favorites:", Game(&clGame::Favorites) },
+        { "Undo:", Game(&clGame::Undo) },
+        { "Redo:", Game(&clGame::Redo) },
+        { "BulkUndo:", Game(&clGame::BulkUndo) },
+        { "Hint:", Game(&clGame::Hint) },
+        { "Accept:", Game(&clGame::Accept) },
+        { "Shuffle:", Game(&clGame::Shuffle) },
+        { "AutoMove:", Game(&clGame::AutoMove) },
+        { "Pause:", Game(&clGame::Pause) },
+        { "Options:", Game(&clGame::Options) },
+        { "ShowDiscards:", Game(&clGame::ShowDiscards) },
+        { "GameSaving:", Game(&clGame::GameSaving) },
+        { "Winnable:", Game(&clGame::Winnable) },
+        { "AutoPlay:", Game(&clGame::AutoPlay) },
+        { "LargeIcons:", Game(&clGame::LargeIcons) },
+        { "Reset:", Game(&clGame::Reset) },
+        { "HandlePopupList:", Game(&clGame::HandlePopupList) },
+        { "ViewTree:", View(0) },
+        { "AllGames:", View(1) },
+        { "ViewFaves:", View(2) },
+        { "MostPopular:", View(3) },
+        { "ViewMatching:", View(4) },
+        { "ViewSolitaire:", View(5) },
+        { "MostPlayed:", View(6) },
+        { "MostRecent:", View(7) },
+        { "GridLarge:", View(0) },
+        { "GridSmall:", View(1) },
+        { "GridTiny:", View(2) },
+        { "Quit:", [](TilvoraEngine& engine, QObject*) { engine.Quit(); } },
+        { "About:",
+            Hub([] {
+                // Through the alert presenter: our own modal session, never a nested exec.
+                platform::ShowAlert({ platform::AlertStyle::Warning, QStringLiteral("About Tilvora"),
+                    QStringLiteral("Tilvora " TILVORA_VERSION),
+                    QStringLiteral("Solitaire games played with the 144 tiles of a mahjong set.") });
+            }) },
+        { "Preferences:", Hub([] { gInterface.ShowPreferences(); }) },
+        { "HighScores:", Hub([] { gInterface.ShowHighScores(); }) },
+        { "ClimbMode:", Hub([] { gInterface.ToggleClimbMode(); }) },
+        // Through the smallest size, so the menu's check marks end on "Automatic".
+        { "SizeAuto:", Hub([] {
+             gInterface.SetTileSize(5);
+             gInterface.SetTileSize(0);
+         }) },
+        { "SizeHuge:", Size(1) },
+        { "SizeLarge:", Size(2) },
+        { "SizeMedium:", Size(3) },
+        { "SizeSmall:", Size(4) },
+        { "SizeTiny:", Size(5) },
+        { "TileSet:",
+            [](TilvoraEngine&, QObject* sender) { gInterface.SelectTileSetByTitle(SenderTitle(sender)); } },
+        { "Legend:", Hub([] { gInterface.ToggleLegend(); }) },
+        { "Help:", Hub([] { gInterface.ShowHelp(); }) },
+        { "HelpCenter:", Hub([] { gInterface.ShowHelpCenter(); }) },
+        { "WebSite:", Page("index") },
+        { "Download:", Page("latest", "280M") },
+        { "TileSets:", Page("tilesets") },
+        { "Layouts:", Page("layouts") },
+        { "Newsletter:", Page("newsletter") },
+        { "Forum:", Page("forum") },
+        { "Support:", Page("customer") },
+        { "ViewScores:", Hub([] { gInterface.OpenScoresPage(gSettings.scoreListingUrl); }) },
+        { "GameScores:", Hub([] { gInterface.OpenScoresPage(gSettings.GetScorePageUrl()); }) },
+        { "HandleGameFilter:", [](TilvoraEngine& engine, QObject*) { engine.PerformAction("~filter", nullptr); } },
+        { "LaunchGame:", [](TilvoraEngine& engine, QObject* sender) { engine.PerformAction("~launch", sender); } },
+        { "Close:", [](TilvoraEngine& engine, QObject*) {
+             RunAtTopOfLoop([&engine] { engine.Close(); }, &engine);
+         } },
+    };
+    return actions;
+}
+
+template <typename T> T* Find(QWidget* root, const char* name)
+{
+    return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+} // namespace
+
+TilvoraEngine::TilvoraEngine()
+{
+    platform::SetEngineActionHandler(
+        [this](const QString& selector, QObject* sender) { PerformAction(selector, sender); });
+}
+
+TilvoraEngine::~TilvoraEngine()
+{
+    platform::SetEngineActionHandler({});
+    if (gEngine == this)
+        gEngine = nullptr;
+    gMainWindow.clWindow::Close();
+    gPlayWindow.clWindow::Close();
+    // The bars' widgets belong to the windows that go now.
+    window = nullptr;
+    screen = nullptr;
+    fSplash.reset();
+    fPlayField.reset();
+    fGameMenu.reset();
+    fMenus.reset();
+}
+
+QStringList TilvoraEngine::ActionSelectors()
+{
+    QStringList selectors;
+    for (const auto& [selector, action] : Actions())
+        selectors << selector;
+    return selectors;
+}
+
+bool TilvoraEngine::PerformAction(const QString& selector, QObject* sender)
+{
+    if (selector == QLatin1String("~filter")) {
+        HandleGameFilter();
+        return true;
+    }
+    if (selector == QLatin1String("~launch")) {
+        LaunchGame(sender);
+        return true;
+    }
+    const auto found = Actions().find(selector);
+    if (found == Actions().end())
+        return false;
+    found->second(*this, sender);
+    return true;
+}
+
+bool TilvoraEngine::LoadResources()
+{
+    std::unique_ptr<QWidget> list = platform::LoadWindowResource(QStringLiteral("GameListWindow"));
+    std::unique_ptr<QWidget> play = platform::LoadWindowResource(QStringLiteral("PlayWindow"));
+    std::unique_ptr<QWidget> menus = platform::LoadWindowResource(QStringLiteral("MainMenus"));
+    if (!list || !play || !menus || !qobject_cast<QMainWindow*>(list.get())
+        || !qobject_cast<QMainWindow*>(play.get()))
+        return false;
+    platform::WireEngineActions(list.get());
+    platform::WireEngineActions(play.get());
+    platform::WireEngineActions(menus.get());
+    games = Find<QTreeView>(list.get(), "games");
+    launch = Find<QAbstractButton>(list.get(), "launch");
+    filter = Find<QLineEdit>(list.get(), "filter");
+    players = Find<QComboBox>(list.get(), "players");
+    info = Find<QWidget>(list.get(), "info");
+    text = Find<QLabel>(list.get(), "text");
+    status = Find<QWidget>(play.get(), "status");
+    hint = Find<QLabel>(play.get(), "hint");
+    listMenu = Find<QMenu>(menus.get(), "list");
+    matching = Find<QMenu>(menus.get(), "matching");
+    solitaire = Find<QMenu>(menus.get(), "solitaire");
+    puzzle = Find<QMenu>(menus.get(), "puzzle");
+    editor = Find<QMenu>(menus.get(), "editor");
+    platform::AttachMenu(list.get(), listMenu);
+    fMenus = std::move(menus);
+    fGameMenu = std::make_unique<GameMenu>(std::move(list), [this] { Quit(); });
+    fPlayField = std::make_unique<PlayField>(std::move(play), [this] { RunAtTopOfLoop([this] { Close(); }, this); });
+    window = fGameMenu.get();
+    screen = fPlayField.get();
+    platform::AddMainMenuBar(fGameMenu->Window()->menuBar());
+    platform::AddMainMenuBar(fPlayField->Window()->menuBar());
+    return true;
+}
+
+void TilvoraEngine::InstallMainMenu()
+{
+    if (window && listMenu)
+        platform::SetMainMenu(listMenu);
+    clMenu help;
+    if (help.Initialize("Help"))
+        platform::SetHelpMenu(help.GetMenu());
+}
+
+void TilvoraEngine::ApplicationDidFinishLaunching()
+{
+    gEngine = this;
+    InstallCrashHandlers();
+    InstallMainMenu();
+    if (window)
+        gMainWindow.Initialize(window->Window());
+    if (screen) {
+        gPlayWindow.Initialize(screen->Window());
+        screen->AcceptMouseMovedEvents(true);
+    }
+    if (!fSplash)
+        ShowSplashScreen();
+    try {
+        gInterface.Initialize();
+        fSplash->Close();
+        InstallMainMenu();
+        gInterface.ShowHelpCenter();
+        if (gCurrentGame)
+            gCurrentGame->RefreshList();
+    } catch (...) {
+        fSplash.reset();
+        throw;
+    }
+    fSplash.reset();
+    fLaunched = true;
+    PumpFiles();
+}
+
+void TilvoraEngine::ShowSplashScreen()
+{
+    fSplash = std::make_unique<clSplashScreen>();
+    fSplash->Show();
+}
+
+bool TilvoraEngine::ApplicationShouldTerminate()
+{
+    return gInterface.CloseGame(true);
+}
+
+void TilvoraEngine::ApplicationWillTerminate()
+{
+    gInterface.Terminate();
+}
+
+void TilvoraEngine::OpenFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    fPendingFiles << path;
+    PumpFiles();
+}
+
+void TilvoraEngine::OpenFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        OpenFile(path);
+}
+
+void TilvoraEngine::PumpFiles()
+{
+    // One file a turn: the launch the last one posted runs before the next file takes its place.
+    if (!fLaunched || fPumping || fPendingFiles.isEmpty())
+        return;
+    fPumping = true;
+    RunAtTopOfLoop(
+        [this] {
+            fPumping = false;
+            if (fPendingFiles.isEmpty() || fTerminated)
+                return;
+            const QString path = fPendingFiles.takeFirst();
+            gInterface.OpenFile(path);
+            PumpFiles();
+        },
+        this);
+}
+
+void TilvoraEngine::LaunchGameProxy()
+{
+    gInterface.Launch();
+}
+
+void TilvoraEngine::Close()
+{
+    // Closing the play window while the list is current is nothing of the program's own.
+    if (!screen || !gPlayWindow.GetWindow() || !gCurrentGame || gCurrentGame->IsGameList())
+        return;
+    gInterface.CloseGame(false);
+}
+
+void TilvoraEngine::Quit()
+{
+    RunAtTopOfLoop(
+        [this] {
+            if (fTerminated || !ApplicationShouldTerminate())
+                return;
+            Terminated();
+        },
+        this);
+}
+
+void TilvoraEngine::Terminated()
+{
+    fTerminated = true;
+    ApplicationWillTerminate();
+    if (fLoopExit)
+        fLoopExit();
+    else
+        QCoreApplication::exit(0);
+}
+
+void TilvoraEngine::HandleGameFilter()
+{
+    if (!filter)
+        return;
+    clGameList::SetFilter(filter->text().toUtf8().constData());
+    if (gCurrentGame)
+        gCurrentGame->RefreshList();
+}
+
+void TilvoraEngine::LaunchGame(QObject* sender)
+{
+    bool leaf = false;
+    if (games && games->selectionModel()) {
+        const QModelIndexList rows = games->selectionModel()->selectedRows();
+        leaf = !rows.isEmpty() && !games->model()->hasChildren(rows.first());
+    }
+    PerformAction(leaf ? QStringLiteral("Play:") : QStringLiteral("Random:"), sender);
+}

@@ -1,0 +1,252 @@
+// The hub's life cycle and launch requests.
+#include "shell/clInterface.h"
+
+#include "framework/clAudio.h"
+#include "framework/clDisplay.h"
+#include "framework/clGame.h"
+#include "framework/clGameTable.h"
+#include "library/core/clFormat.h"
+#include "library/core/clHttpClient.h"
+#include "library/ui/clStatusBar.h"
+#include "platform/Timer.h"
+#include "shell/GameMenu.h"
+#include "shell/PlayField.h"
+#include "shell/TilvoraEngine.h"
+#include "shell/clGameList.h"
+#include "shell/clHelpCenter.h"
+#include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
+#include "shell/clTopOfLoop.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMainWindow>
+
+#include <cstdlib>
+#include <cstring>
+
+clInterface gInterface;
+
+clInterface::clInterface() = default;
+
+clInterface::~clInterface()
+{
+    try {
+        fScrollTimer.reset();
+        fPlayStatus.reset();
+        fListStatus.reset();
+        fBaseGame.reset();
+    } catch (...) {
+    }
+}
+
+bool clInterface::Initialize()
+{
+    try {
+        RegisterHelpBooks();
+        fBaseGame = std::make_unique<clGame>();
+        if (!fBaseGame->Initialize())
+            throw "clGame::Initialize";
+        MakeStatusBars();
+        fPlayStatus->Place(0, 0);
+        if (!gDisplay.Initialize())
+            throw "clDisplay::Initialize";
+        if (!gAudio.Initialize())
+            throw "clAudio::Initialize";
+        BuildGameTable();
+        if (!InitGameList())
+            throw "clInterface::InitGameList";
+        clHttpClient::Startup();
+        RestoreWindows();
+        gMainWindow.Show();
+        const QTime now = QTime::currentTime();
+        std::srand(unsigned((now.second() + now.msec() / 1000.0) * 1000));
+        return true;
+    } catch (...) {
+        fPlayStatus.reset();
+        fListStatus.reset();
+        fBaseGame.reset();
+        return false;
+    }
+}
+
+void clInterface::MakeStatusBars()
+{
+    fListStatus = std::make_unique<clStatusBar>(&gMainWindow);
+    fPlayStatus = std::make_unique<clStatusBar>(&gPlayWindow);
+    if (!gEngine || !fListStatus->SetView(gEngine->info, gEngine->text)
+        || !fPlayStatus->SetView(gEngine->status, gEngine->hint))
+        throw "clStatusBar::SetView";
+}
+
+void clInterface::DeleteCurrentGame()
+{
+    if (!gCurrentGame)
+        return;
+    clGame* game = gCurrentGame;
+    game->Terminate();
+    gCurrentGame = nullptr;
+    delete game;
+}
+
+bool clInterface::InitGameList()
+{
+    DeleteCurrentGame();
+    auto* list = new clGameList;
+    gCurrentGame = list;
+    try {
+        if (!list->Initialize())
+            throw "clGameList::Initialize";
+        gPlayWindow.Hide();
+        return true;
+    } catch (...) {
+        gCurrentGame = nullptr;
+        delete list;
+        return false;
+    }
+}
+
+void clInterface::RestoreWindows()
+{
+    clRect frame;
+    if (gSettings.GetMainWindowFrame(&frame))
+        gMainWindow.SetFrame(frame);
+    const bool playFrame = gSettings.GetGameWindowFrame(&frame);
+    if (playFrame)
+        gPlayWindow.SetFrame(frame);
+    mainToolBar.Attach();
+    gameToolBar.Attach();
+    mainTouchBar.Attach(gEngine ? gEngine->window : nullptr);
+    gameTouchBar.Attach(gEngine ? gEngine->screen : nullptr);
+    ApplyToolbarStyle();
+    // Zoomed without being shown: the play window appears only with a game.
+    if (!playFrame && gPlayWindow.GetWindow())
+        gPlayWindow.GetWindow()->setWindowState(gPlayWindow.GetWindow()->windowState() | Qt::WindowMaximized);
+}
+
+void clInterface::ApplyToolbarStyle()
+{
+    if (gSettings.disableUnified) {
+        mainToolBar.SetStyleExpanded();
+        gameToolBar.SetStyleExpanded();
+    } else {
+        mainToolBar.SetStyleAutomatic();
+        gameToolBar.SetStyleAutomatic();
+    }
+}
+
+void clInterface::SaveWindows()
+{
+    if (!gMainWindow.GetWindow() || !gPlayWindow.GetWindow())
+        return;
+    gameTouchBar.Detach();
+    mainTouchBar.Detach();
+    gameToolBar.Detach();
+    mainToolBar.Detach();
+    clRect frame;
+    gMainWindow.GetFrame(frame);
+    gSettings.SetMainWindowFrame(frame);
+    gPlayWindow.GetFrame(frame);
+    gSettings.SetGameWindowFrame(frame);
+}
+
+bool clInterface::CloseGame(bool quitting)
+{
+    if (gCurrentGame) {
+        if (gSettings.editorTestPlay) {
+            FormatString(launchName, sizeof launchName, "%s", "Layout Editor");
+            PostLaunchProxy();
+            return false;
+        }
+        if (!gCurrentGame->IsGameList() && !quitting && InitGameList()) {
+            gMainWindow.Show();
+            return false;
+        }
+    }
+    SaveWindows();
+    gMainWindow.Hide();
+    fPlayStatus.reset();
+    fListStatus.reset();
+    DeleteCurrentGame();
+    gMainWindow.Close();
+    return true;
+}
+
+void clInterface::Terminate()
+{
+    clHttpClient::Cleanup();
+    DeleteCurrentGame();
+    if (fBaseGame) {
+        fBaseGame->Terminate();
+        fBaseGame.reset();
+    }
+    CloseLegend();
+    ReleaseScrollTimer();
+    gSettings.Save();
+}
+
+void clInterface::RequestLaunch(const char* name, const char* file)
+{
+    if (!name || !file)
+        return;
+    FormatString(launchName, sizeof launchName, "%s", name);
+    FormatString(launchFile, sizeof launchFile, "%s", file);
+    PostLaunchProxy();
+}
+
+void clInterface::PostLaunchProxy()
+{
+    RunAtTopOfLoop([] {
+        if (gEngine)
+            gEngine->LaunchGameProxy();
+    });
+}
+
+void clInterface::Launch()
+{
+    if (!gCurrentGame || launchFile[0] == '\0')
+        return;
+    if (!gCurrentGame->IsGameList()) {
+        DeleteCurrentGame();
+        gCurrentGame = new clGameList;
+    }
+    // Copies: the game's start may post a request of its own.
+    char name[sizeof launchName];
+    char file[sizeof launchFile];
+    std::memcpy(name, launchName, sizeof name);
+    std::memcpy(file, launchFile, sizeof file);
+    if (name[0] != '\0') {
+        if (!gCurrentGame->LaunchGame(name))
+            gCurrentGame->Initialize();
+        else
+            gCurrentGame->OpenFile(file);
+        return;
+    }
+    gCurrentGame->OpenFile(file);
+}
+
+void clInterface::OpenFile(const QString& path)
+{
+    if (path.isNull())
+        return;
+    const QByteArray utf8 = path.toUtf8();
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && path.mid(dot).compare(QLatin1String(".tiles"), Qt::CaseInsensitive) == 0) {
+        InstallTileSet(utf8.constData());
+        return;
+    }
+    if (gSettings.climbMode)
+        ToggleClimbMode();
+    FormatString(launchFile, sizeof launchFile, "%s", utf8.constData());
+    // A name left from an earlier request would start that game with this file.
+    launchName[0] = '\0';
+    Launch();
+}
+
+void clInterface::CloseGameWindow()
+{
+    RunAtTopOfLoop([] {
+        if (gEngine)
+            gEngine->Close();
+    });
+}

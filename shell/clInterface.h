@@ -1,0 +1,172 @@
+// The interface hub: starts and stops the windows, bars, display and sounds, routes input from
+// the play window to the current game, carries launch requests, writes the play window's status
+// panes and runs the shell's commands, questions, web pages and help topics.
+#pragma once
+
+#include "library/core/clGeometry.h"
+#include "library/core/clTypes.h"
+#include "shell/clTouchBars.h"
+#include "shell/clToolBars.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class clGame;
+class clStatusBar;
+class clWindow;
+
+namespace platform {
+class Timer;
+}
+
+// What the hub asks of the layers above it (the dialogs and the games' factories) and of the
+// platform; main.cpp installs them. A missing one does nothing and answers false.
+struct clInterfaceHooks {
+    std::function<void(const char* text, QWidget* parent)> showMessage;
+    std::function<bool(const char* question, QWidget* parent)> ask;
+    std::function<void(QWidget* parent)> showPreferences;
+    std::function<void()> showHighScores;
+    std::function<void()> toggleLegend;
+    std::function<void()> closeLegend;
+    std::function<void()> redrawLegend;
+    // Opens an address in the user's browser (tests record them).
+    std::function<void(const QString& url)> openUrl;
+    // Qt's current keyboard modifiers (tests set their own).
+    std::function<unsigned()> modifiers;
+};
+
+class clInterface {
+public:
+    clInterface();
+    ~clInterface();
+    clInterface(const clInterface&) = delete;
+    clInterface& operator=(const clInterface&) = delete;
+
+    void SetHooks(clInterfaceHooks hooks) { fHooks = std::move(hooks); }
+    const clInterfaceHooks& Hooks() const { return fHooks; }
+
+    // Life cycle.
+    bool Initialize();
+    bool InitGameList();
+    void RestoreWindows();
+    void SaveWindows();
+    bool CloseGame(bool quitting);
+    void Terminate();
+    void RegisterHelpBooks() { }
+
+    // Launch requests.
+    void RequestLaunch(const char* name, const char* file);
+    void PostLaunchProxy();
+    void Launch();
+    void OpenFile(const QString& path);
+    void InstallTileSet(const char* path);
+    void CloseGameWindow();
+    const char* LaunchName() const { return launchName; }
+    const char* LaunchFile() const { return launchFile; }
+
+    // Input in play-field coordinates (top-left origin).
+    void MouseDown(double x, double y);
+    void RightMouseDown(double x, double y);
+    void MouseUp(double x, double y);
+    void MouseMoved(double x, double y);
+    void MouseDragged(double x, double y);
+    void OtherMouseDown();
+    void KeyDown(signed char key);
+    // The pointer in the play field's visible area (the scroll view's content), origin top left.
+    void AutoScroll(double x, double y);
+    void StartScrollTimer();
+    bool IsControlKeyDown() const;
+    bool IsCommandKeyDown() const;
+    bool ScrollTimerRunning() const { return fScrollTimer != nullptr; }
+    // The timer is a Qt object: it goes before the application does.
+    void ReleaseScrollTimer();
+    clPoint ScrollStep() const { return clPoint(fScrollX, fScrollY); }
+
+    // Windows.
+    void WindowDidUpdate();
+    void RefreshWindows();
+    void SetPlayFieldMinSize(i32 width, i32 height);
+    void GetPlayFieldSize(u32* width, u32* height) const;
+    clRect GetPlayFieldSizeAsPoint() const;
+    void UpdateScrollBars();
+    void UpdateScrollDirections();
+    // Height of the play window's content below the scroll view (the status bar when shown).
+    i32 SpareHeight() const;
+    // The visible area of the play field; false without a play window.
+    bool ScrollContentSize(i32* width, i32* height) const;
+    bool WindowContentSize(i32* width, i32* height) const;
+
+    // Status panes of the play window.
+    void ClearStatusPanes();
+    void AddClockPane();
+    void AddStatusPane(const char* sample);
+    void SetFirstPaneText(const char* text);
+    void SetPaneText(u32 pane, const char* text);
+    void SetClockText(const char* text);
+    void SetStatusText(const char* text);
+    clStatusBar* PlayStatusBar() const { return fPlayStatus.get(); }
+    clStatusBar* ListStatusBar() const { return fListStatus.get(); }
+
+    // Commands.
+    void ToggleClimbMode();
+    void SelectTileSet(u32 index);
+    void SelectTileSetByTitle(const QString& title);
+    void SetTileSize(i32 size);
+    void ToggleLegend();
+    void CloseLegend();
+    void RedrawLegend();
+
+    // Dialogs and questions.
+    void ShowPreferences();
+    void ShowHelpCenter();
+    void ShowHighScores();
+    void ShowMessage(const char* text);
+    bool Ask(const char* question, clWindow* window);
+    bool AskInWindow(const char* question, QWidget* window);
+
+    // Web and help.
+    void OpenWebPage(const char* page, const char* subpage);
+    void OpenWebPageSimple(const char* page) { OpenWebPage(page, nullptr); }
+    void OpenScoresPage(const char* url);
+    void ShowHelp();
+    void OpenHelpAnchor(const char* anchor);
+
+    void BackupHook() { }
+    void RestoreHook() { }
+    void DealHook() { }
+
+    clMainToolBar mainToolBar;
+    clGameToolBar gameToolBar;
+    clMainTouchBar mainTouchBar;
+    clGameTouchBar gameTouchBar;
+
+private:
+    void DeleteCurrentGame();
+    // Both toolbars take the style of the setting "disableunified".
+    void ApplyToolbarStyle();
+    void MakeStatusBars();
+    bool Paused() const;
+    void CheckTileSizeMenu(i32 size);
+    void CheckTileSetMenu(const char* file);
+    void CheckClimbMenu();
+    // The query of the web pages: "u<edition>d<number>".
+    static void WebQuery(char* buffer, u32 length);
+
+    clInterfaceHooks fHooks;
+    std::unique_ptr<clGame> fBaseGame;
+    std::unique_ptr<clStatusBar> fListStatus;
+    std::unique_ptr<clStatusBar> fPlayStatus;
+    char launchName[64] = "";
+    char launchFile[1024] = "";
+    std::unique_ptr<platform::Timer> fScrollTimer;
+    i32 fScrollX = 0;
+    i32 fScrollY = 0;
+};
+
+extern clInterface gInterface;
+
+// Opens the address in the user's browser; nothing for a null or empty text.
+void OpenURL(const char* url);

@@ -1,0 +1,145 @@
+// The hub's input routing from the play window to the current game, and the auto-scroll.
+#include "framework/clDisplay.h"
+#include "framework/clGame.h"
+#include "platform/Timer.h"
+#include "shell/clInterface.h"
+#include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+constexpr double kScrollBand = 32.0;
+constexpr i32 kScrollStep = 4;
+constexpr int kScrollTick = 10;
+
+clPoint Point(double x, double y)
+{
+    return clPoint(QPointF(x, y));
+}
+
+bool Negative(double x, double y)
+{
+    return x < 0 || y < 0;
+}
+
+} // namespace
+
+bool clInterface::Paused() const
+{
+    return !gCurrentGame || gCurrentGame->IsPaused();
+}
+
+bool clInterface::IsControlKeyDown() const
+{
+    const unsigned modifiers = fHooks.modifiers ? fHooks.modifiers() : unsigned(QGuiApplication::keyboardModifiers());
+    return (modifiers & Qt::MetaModifier) != 0;
+}
+
+bool clInterface::IsCommandKeyDown() const
+{
+    const unsigned modifiers = fHooks.modifiers ? fHooks.modifiers() : unsigned(QGuiApplication::keyboardModifiers());
+    return (modifiers & Qt::ControlModifier) != 0;
+}
+
+void clInterface::MouseDown(double x, double y)
+{
+    if (Paused() || Negative(x, y))
+        return;
+    const clPoint point = Point(x, y);
+    if (IsControlKeyDown())
+        gCurrentGame->RightMouseDown(&point);
+    else
+        gCurrentGame->MouseDown(&point);
+}
+
+void clInterface::RightMouseDown(double x, double y)
+{
+    if (Paused() || Negative(x, y))
+        return;
+    const clPoint point = Point(x, y);
+    gCurrentGame->RightMouseDown(&point);
+}
+
+void clInterface::MouseUp(double x, double y)
+{
+    if (Paused())
+        return;
+    const clPoint point = Point(x, y);
+    gCurrentGame->MouseUp(&point);
+}
+
+void clInterface::MouseMoved(double x, double y)
+{
+    if (Paused())
+        return;
+    const clPoint point = Point(x, y);
+    gCurrentGame->MouseMoved(&point);
+}
+
+void clInterface::MouseDragged(double x, double y)
+{
+    if (Paused())
+        return;
+    const clPoint point = Point(x, y);
+    gCurrentGame->MouseDragged(&point);
+}
+
+void clInterface::OtherMouseDown()
+{
+    if (!Paused())
+        gCurrentGame->Undo();
+}
+
+void clInterface::KeyDown(signed char key)
+{
+    if (key == 27) {
+        if (gCurrentGame && !gSettings.gameListCurrent)
+            gCurrentGame->Pause();
+        return;
+    }
+    if (Paused())
+        return;
+    if (key == 8 || key == 127 || key == static_cast<signed char>(0xEF))
+        gCurrentGame->Undo();
+    else
+        gCurrentGame->KeyDown(key);
+}
+
+void clInterface::AutoScroll(double x, double y)
+{
+    if (!gSettings.autoScroll || !gPlayWindow.GetWindow())
+        return;
+    i32 w = 0;
+    i32 h = 0;
+    if (!ScrollContentSize(&w, &h))
+        return;
+    // Top-left coordinates: the band at the top scrolls up, the one at the bottom down.
+    fScrollX = 0;
+    fScrollY = 0;
+    if (x >= 0 && x < kScrollBand)
+        fScrollX = -kScrollStep;
+    if (w - x >= 0 && w - x < kScrollBand)
+        fScrollX += kScrollStep;
+    if (y >= 0 && y < kScrollBand)
+        fScrollY -= kScrollStep;
+    if (h - y >= 0 && h - y < kScrollBand)
+        fScrollY += kScrollStep;
+    if (fScrollX != 0 || fScrollY != 0)
+        StartScrollTimer();
+}
+
+void clInterface::StartScrollTimer()
+{
+    if (fScrollTimer || !gSettings.autoScroll)
+        return;
+    fScrollTimer = std::make_unique<platform::Timer>();
+    fScrollTimer->SetCallback([this] { gDisplay.ScrollBy(fScrollX, fScrollY); });
+    fScrollTimer->Start(kScrollTick, true);
+}
+
+void clInterface::ReleaseScrollTimer()
+{
+    fScrollTimer.reset();
+}

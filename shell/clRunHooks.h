@@ -1,0 +1,17 @@
+// The two places where the program's run differs from a bare event loop: a second start hands
+// its files over before the settings are read, and the run itself (the delegate, its windows
+// and the launch sequence around the loop).
+#pragma once
+
+#include <functional>
+
+struct clRunHooks {
+    // After the application object exists, before the settings load: true ends the start
+    // with status 0 (another program took the files).
+    std::function<bool()> handOver;
+    // Runs the event loop and answers its result; QCoreApplication::exec without one.
+    std::function<int()> run;
+};
+
+void SetRunHooks(clRunHooks hooks);
+const clRunHooks& RunHooks();

@@ -1,0 +1,127 @@
+#include "shell/clSecondStart.h"
+
+#include "platform/Folders.h"
+#include "platform/SystemLog.h"
+#include "shell/clOpenMessage.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int kConnectMilliseconds = 3000;
+constexpr int kReadMilliseconds = 5000;
+// Unix socket paths hold at most 107 bytes.
+constexpr qsizetype kSocketPathLimit = 100;
+
+QString ConfigFolder()
+{
+    return QDir(platform::ConfigHome()).filePath(QStringLiteral("Tilvora"));
+}
+
+} // namespace
+
+clSecondStart::clSecondStart()
+{
+    fServer.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&fServer, &QLocalServer::newConnection, this, &clSecondStart::Accept);
+}
+
+clSecondStart::~clSecondStart() = default;
+
+QString clSecondStart::ServerName(const QString& configFolder)
+{
+    const QByteArray hash = QCryptographicHash::hash(configFolder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString file = QStringLiteral("tilvora-%1.socket").arg(QString::fromLatin1(hash));
+    // The runtime folder is the user's alone; the config folder is the fallback.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    for (const QString& folder : { runtime, configFolder }) {
+        if (folder.startsWith(QLatin1Char('/')) && QDir(folder).exists()) {
+            const QString path = QDir(folder).filePath(file);
+            if (path.toUtf8().size() <= kSocketPathLimit)
+                return path;
+        }
+    }
+    // Qt puts a plain name in the temporary folder, readable by this user only.
+    return file;
+}
+
+bool clSecondStart::HandOver(const QStringList& paths)
+{
+    const QString folder = ConfigFolder();
+    platform::MakeFolderPath(folder);
+    fLock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("running.lock")));
+    // A lock left by a program that died is taken over.
+    fLock->setStaleLockTime(0);
+    const QString name = ServerName(folder);
+    if (fLock->tryLock(0)) {
+        QLocalServer::removeServer(name);
+        if (!fServer.listen(name))
+            platform::SystemLog("files from a second start cannot be received");
+        return false;
+    }
+    fLock.reset();
+    // The running program may still be starting: it listens once it holds the lock.
+    QLocalSocket socket;
+    QElapsedTimer clock;
+    clock.start();
+    while (true) {
+        socket.connectToServer(name);
+        if (socket.waitForConnected(200))
+            break;
+        if (clock.elapsed() > kConnectMilliseconds) {
+            platform::SystemLog("already running, but the running program does not answer");
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    socket.write(EncodeOpenMessage(paths));
+    socket.waitForBytesWritten(kConnectMilliseconds);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kConnectMilliseconds);
+    return true;
+}
+
+void clSecondStart::SetReceiver(Receiver receiver)
+{
+    fReceiver = std::move(receiver);
+    if (fReceiver && !fWaiting.isEmpty()) {
+        const QStringList waiting = std::exchange(fWaiting, {});
+        fReceiver(waiting);
+    }
+}
+
+void clSecondStart::Accept()
+{
+    while (QLocalSocket* socket = fServer.nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        // A peer that says too much or never ends is cut off.
+        QTimer::singleShot(kReadMilliseconds, socket, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
+            *buffer += socket->readAll();
+            if (buffer->size() > kOpenMessageLimit)
+                socket->abort();
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            socket->deleteLater();
+            if (std::optional<QStringList> paths = DecodeOpenMessage(*buffer))
+                Deliver(*paths);
+            else
+                platform::SystemLog("a damaged message from a second start was ignored");
+        });
+    }
+}
+
+void clSecondStart::Deliver(const QStringList& paths)
+{
+    if (fReceiver)
+        fReceiver(paths);
+    else
+        fWaiting << paths;
+}

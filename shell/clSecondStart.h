@@ -1,0 +1,40 @@
+// One running program per player folder: a second start hands its files to the running one and
+// ends, since two would lose each other's settings. The first start holds a lock file in the
+// config folder and listens on a local socket named after that folder.
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class clSecondStart : public QObject {
+    Q_OBJECT
+public:
+    using Receiver = std::function<void(const QStringList& paths)>;
+
+    clSecondStart();
+    ~clSecondStart() override;
+
+    // True when another program runs for this config folder: the paths were sent to it (or it
+    // could not be reached) and this start must end. False: this is the first start, which
+    // now listens.
+    bool HandOver(const QStringList& paths);
+    // Where the received paths go; they wait here until one is set.
+    void SetReceiver(Receiver receiver);
+
+    // The socket's name for a config folder: a full path in a private folder.
+    static QString ServerName(const QString& configFolder);
+
+private:
+    void Accept();
+    void Deliver(const QStringList& paths);
+
+    std::unique_ptr<QLockFile> fLock;
+    QLocalServer fServer;
+    Receiver fReceiver;
+    QStringList fWaiting;
+};

@@ -1,0 +1,103 @@
+#include "shell/clShellRun.h"
+
+#include "platform/SystemLog.h"
+#include "shell/GameMenu.h"
+#include "shell/TilvoraEngine.h"
+#include "shell/clRunHooks.h"
+#include "shell/clSecondStart.h"
+#include "shell/clShellSetup.h"
+#include "shell/clShellWindows.h"
+#include "shell/clTopOfLoop.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+
+#include <memory>
+
+namespace {
+
+struct RunState {
+    std::unique_ptr<clSecondStart> secondStart;
+    QStringList files;
+    std::function<void(clGameServices&)> extra;
+};
+
+RunState& State()
+{
+    static RunState state;
+    return state;
+}
+
+// Files named on the command line, made absolute before the working folder changes.
+QStringList StartupFiles()
+{
+    QStringList files;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].isEmpty() && !arguments[i].startsWith(QLatin1Char('-')))
+            files << QFileInfo(arguments[i]).absoluteFilePath();
+    }
+    return files;
+}
+
+bool HandOver()
+{
+    RunState& state = State();
+    state.files = StartupFiles();
+    state.secondStart = std::make_unique<clSecondStart>();
+    if (!state.secondStart->HandOver(state.files))
+        return false;
+    state.secondStart.reset();
+    return true;
+}
+
+void BringUp()
+{
+    QWidget* shown = gPlayWindow.GetWindow() && gPlayWindow.GetWindow()->isVisible() ? gPlayWindow.GetWindow()
+                                                                                       : gMainWindow.GetWindow();
+    if (shown) {
+        shown->raise();
+        shown->activateWindow();
+    }
+}
+
+int Run()
+{
+    RunState& state = State();
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        application->setQuitOnLastWindowClosed(false);
+    int result = 0;
+    {
+        TilvoraEngine engine;
+        // The first thing the player sees, while the windows load behind it.
+        engine.ShowSplashScreen();
+        if (!engine.LoadResources())
+            platform::SystemLog("the window resources are missing or damaged");
+        gEngine = &engine;
+        InstallShellServices(state.extra);
+        engine.OpenFiles(state.files);
+        if (state.secondStart) {
+            state.secondStart->SetReceiver([&engine](const QStringList& paths) {
+                BringUp();
+                engine.OpenFiles(paths);
+            });
+        }
+        // The session's end leaves like Quit.
+        if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(application, &QGuiApplication::commitDataRequest, &engine, [&engine] { engine.Quit(); });
+        RunAtTopOfLoop([&engine] { engine.ApplicationDidFinishLaunching(); }, &engine);
+        result = QCoreApplication::exec();
+        ReleaseShellQtObjects();
+    }
+    state.secondStart.reset();
+    return result;
+}
+
+} // namespace
+
+void InstallShellRun(std::function<void(clGameServices&)> extra)
+{
+    State().extra = std::move(extra);
+    SetRunHooks(clRunHooks { HandOver, Run });
+}

@@ -1,0 +1,182 @@
+// The layout editor's two text imports and the order in which an import tries its readers.
+#include "games/matching/clLayoutImport.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tilvora::test::FixturePath;
+using tilvora::test::ReadWholeFile;
+
+// The garden fixture: a 6 x 4 bed with a 2 x 2 bed on its middle.
+constexpr size_t kGardenTiles = 28;
+
+std::string Fixture(const char* name)
+{
+    return ReadWholeFile(FixturePath(QStringLiteral("editor/") + QString::fromUtf8(name))).toStdString();
+}
+
+clLayoutImport Kyodai(const std::string& text)
+{
+    return ParseKyodaiLayout(text.data(), text.size());
+}
+
+clLayoutImport KeyValue(const std::string& text)
+{
+    return ParseKeyValueLayout(text.data(), text.size());
+}
+
+void ExpectGarden(const clLayoutImport& layout)
+{
+    ASSERT_TRUE(layout.ok) << layout.reason;
+    ASSERT_EQ(layout.positions.size(), kGardenTiles);
+    EXPECT_EQ(layout.positions[0].column, 0);
+    EXPECT_EQ(layout.positions[7].column, 1);
+    EXPECT_EQ(layout.positions[7].row, 1);
+    EXPECT_EQ(layout.positions[7].level, 0);
+    EXPECT_EQ(layout.positions[kGardenTiles - 1].column, 3);
+    EXPECT_EQ(layout.positions[kGardenTiles - 1].row, 2);
+    EXPECT_EQ(layout.positions[kGardenTiles - 1].level, 1);
+}
+
+TEST(KyodaiImportTest, ReadsEveryLineEndAndCutsTheAuthor)
+{
+    for (const char* name : { "garden_lf.lay", "garden_crlf.lay", "garden_cr.lay" }) {
+        SCOPED_TRACE(name);
+        const clLayoutImport layout = Kyodai(Fixture(name));
+        ExpectGarden(layout);
+        EXPECT_TRUE(layout.hasTitle);
+        EXPECT_EQ(layout.title, "Garden");
+    }
+}
+
+TEST(KyodaiImportTest, RefusesDamagedGrids)
+{
+    const std::string garden = Fixture("garden_lf.lay");
+    const size_t grid = garden.find('\n', garden.find('\n') + 1) + 1;
+    std::string two = garden;
+    two[grid + 35] = '2';
+    std::string full = garden;
+    for (size_t cell = 0; cell < 577; ++cell)
+        full[grid + cell] = '1';
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reasonHolds;
+    } cases[] = {
+        { "a 2 in the grid", two, "row 1, column 1" },
+        { "a grid cut short", garden.substr(0, grid + 3399), "3399" },
+        { "more than 576 tiles", full, "576" },
+        { "no Kyodai mark", "kyodai\nGarden\n" + garden.substr(grid), "Kyodai" },
+        { "no line end", "Kyodai", "line" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const clLayoutImport layout = Kyodai(c.text);
+        EXPECT_FALSE(layout.ok);
+        EXPECT_NE(layout.reason.find(c.reasonHolds), std::string::npos) << layout.reason;
+    }
+}
+
+TEST(KyodaiImportTest, TitlesKeepWholeCharacters)
+{
+    const std::string garden = Fixture("garden_lf.lay");
+    const size_t grid = garden.find('\n', garden.find('\n') + 1) + 1;
+    // 62 bytes, then a two-byte character that would end at byte 64.
+    const std::string title = std::string(62, 'g') + "\xc3\xa9" + "tail";
+    const clLayoutImport layout = Kyodai("Kyodai\r\n" + title + "\r\n" + garden.substr(grid));
+    ASSERT_TRUE(layout.ok) << layout.reason;
+    EXPECT_EQ(layout.title, std::string(62, 'g'));
+    EXPECT_EQ(CutLayoutTitle(std::string(61, 'g') + "\xc3\xa9" + "x"), std::string(61, 'g') + "\xc3\xa9");
+}
+
+TEST(KeyValueImportTest, ReadsEveryLineEnd)
+{
+    for (const char* name : { "garden_lf.txt", "garden_crlf.txt", "garden_cr.txt" }) {
+        SCOPED_TRACE(name);
+        const clLayoutImport layout = KeyValue(Fixture(name));
+        ExpectGarden(layout);
+        EXPECT_FALSE(layout.hasTitle);
+    }
+}
+
+TEST(KeyValueImportTest, LinesAndTheirValues)
+{
+    const clLayoutImport layout
+        = KeyValue("NumTiles=3\n01=00020304\n;02=00040000\nnumtiles2=1\n 2=00020000\nx1=00020000");
+    ASSERT_TRUE(layout.ok) << layout.reason;
+    ASSERT_EQ(layout.positions.size(), 3u);
+    EXPECT_EQ(layout.positions[1].column, 1.0);
+    EXPECT_EQ(layout.positions[1].row, 1.5);
+    EXPECT_EQ(layout.positions[1].level, 4);
+    // The comment held a '=' and set nothing, a one-character key is no tile, and a key that does
+    // not begin with a hexadecimal digit is record 0.
+    EXPECT_EQ(layout.positions[2].column, 0);
+    EXPECT_EQ(layout.positions[0].column, 1.0);
+}
+
+TEST(KeyValueImportTest, RefusesWhatCannotBeALayout)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* reasonHolds;
+    } cases[] = {
+        { "too many tiles", "NumTiles=600\n00=00000000\n", "600" },
+        { "no usable line", "just some words\r\nand more\r\n", "NumTiles" },
+        { "only comments", ";NumTiles=4\n", "NumTiles" },
+        { "no tiles", "NumTiles=0\n", "no tiles" },
+        { "a column beyond the area", "NumTiles=2\n\n01=FFFF0000\n", "Line 3: tile 01 at column 32767.5" },
+        { "a level beyond the area", "NumTiles=1\n00=000000FF\n", "level 255" },
+        { "a row beyond the area", "NumTiles=1\n00=00001800\n", "row 12" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const clLayoutImport layout = KeyValue(c.text);
+        EXPECT_FALSE(layout.ok);
+        EXPECT_NE(layout.reason.find(c.reasonHolds), std::string::npos) << layout.reason;
+    }
+}
+
+TEST(LayoutImportChainTest, TriesTheExtensionFirstThenEveryReader)
+{
+    const std::string kyodai = Fixture("garden_crlf.lay");
+    const std::string keyValue = Fixture("garden_lf.txt");
+    const auto import = [](const std::string& text, const char* path) {
+        return ImportLayoutData(reinterpret_cast<const u8*>(text.data()), text.size(), path);
+    };
+    // A Kyodai text under another name falls through the key=value reader.
+    const clLayoutImport fromTxt = import(kyodai, "/tmp/garden.txt");
+    ASSERT_TRUE(fromTxt.ok) << fromTxt.reason;
+    EXPECT_EQ(fromTxt.title, "Garden");
+    // A key=value text named ".lay" still reads.
+    EXPECT_TRUE(import(keyValue, "/tmp/garden.LAY").ok);
+
+    const std::vector<u8> file
+        = EncodeLayoutFile("Pond", 0, BuildLayoutRecords({ { 0, 0, 0 }, { 1, 0, 0 }, { 0.5, 0, 1 } }));
+    const std::string bytes(file.begin(), file.end());
+    const clLayoutImport layout = import(bytes, "pond.bin");
+    ASSERT_TRUE(layout.ok) << layout.reason;
+    EXPECT_EQ(layout.title, "Pond");
+    EXPECT_EQ(layout.positions.size(), 3u);
+
+    // All fail: the reason is the extension's reader's.
+    const clLayoutImport bad = import("Kyodai\nGarden\n0002", "bad.lay");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.reason.find("Kyodai grid"), std::string::npos) << bad.reason;
+}
+
+TEST(LayoutImportChainTest, ALayoutFileOutsideTheAreaNamesItsTile)
+{
+    const std::vector<u8> file
+        = EncodeLayoutFile("Far", 0, BuildLayoutRecords({ { 0, 0, 0 }, { 30, 0, 0 } }));
+    const clLayoutImport layout = ParseEditorLayoutFile(file.data(), file.size());
+    EXPECT_FALSE(layout.ok);
+    EXPECT_NE(layout.reason.find("Tile 1 at column 30"), std::string::npos) << layout.reason;
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#!/bin/bash
+# The real program under Xvfb with a fresh home, driven with xdotool as a player would: the name
+# window, the Help Center, Play, the game list, each menu, the help window and Quit; then a second
+# start while it runs (it hands over and ends) and a restart (the window comes back where it was).
+# Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
+# Usage: tests/screenshots/shell.sh [build folder] [output folder]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(realpath -m "${1:-$here/build-test}")"
+out="$(realpath -m "${2:-$build/screenshots}")"
+program="$build/bin/tilvora"
+cmake --build "$build" --target tilvora -j"$(nproc)"
+mkdir -p "$out"
+
+home=$(mktemp -d)
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0
+display=:$((70 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+xvfb=$!
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$home"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+sleep 1
+
+snap() { sleep "${2:-0.6}"; import -window root "$out/shell-$1.png"; echo "shot $1"; }
+# Waits for a window with the title and prints its id.
+window() {
+    for _ in $(seq 1 80); do
+        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.25
+    done
+    echo "no window '$1'" >&2
+    return 1
+}
+# Clicks at a point of a window's client area.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+geometry() { xdotool getwindowgeometry "$1" | sed -n 's/ *Position: \([0-9]*,[0-9]*\).*/\1/p'; }
+
+start() {
+    "$program" "$@" >>"$home/log.txt" 2>&1 &
+    pid=$!
+}
+
+# First start: the player names herself.
+start
+name=$(window "Tilvora")
+snap name 1
+xdotool key ctrl+a
+xdotool type --delay 40 "Ann"
+xdotool key Return
+
+# Splash, then the Help Center; Play closes it.
+center=$(window "Help Center")
+snap helpcenter
+click "$center" 540 320
+list=$(window "Tilvora \[Ann\]")
+snap list 1
+click "$list" 594 200 # the list window's Play button: a random game of the group
+snap play
+
+# Each menu of the list window's bar.
+x=10
+for menu in Tilvora Game Preferences Help; do
+    case $menu in Tilvora) x=28 ;; Game) x=82 ;; Preferences) x=150 ;; Help) x=213 ;; esac
+    click "$list" "$x" 8
+    snap "menu-$(echo "$menu" | tr 'A-Z' 'a-z')" 0.5
+    xdotool key Escape
+    sleep 0.3
+done
+
+# The help window from the Help menu.
+click "$list" 213 8
+sleep 0.4
+click "$list" 250 51
+help=$(window "Tilvora Help")
+snap help
+xdotool windowclose "$help" 2>/dev/null || xdotool key --window "$help" Escape || true
+sleep 0.5
+
+# A second start while the program runs hands over and ends; the window stays where it is.
+xdotool windowmove "$list" 140 90
+sleep 0.5
+before=$(geometry "$list")
+"$program" >>"$home/log.txt" 2>&1 && echo "second start ended with 0"
+after=$(geometry "$list")
+[ "$before" = "$after" ] || { echo "the window moved: $before -> $after" >&2; exit 1; }
+
+# Quit from the Tilvora menu.
+click "$list" 28 8
+sleep 0.4
+click "$list" 68 53
+wait "$pid" && echo "quit with status 0"
+pid=""
+snap quit 0.2
+
+# A restart finds the window where it was.
+start
+center=$(window "Help Center")
+click "$center" 540 320
+list=$(window "Tilvora \[Ann\]")
+sleep 0.5
+again=$(geometry "$list")
+echo "window at $before before quitting, at $again after the restart"
+snap restart
+[ "$again" = "$before" ] || { echo "the window did not come back where it was" >&2; exit 1; }
+click "$list" 28 8
+sleep 0.4
+click "$list" 68 53
+wait "$pid" || true
+pid=""
+echo "Screenshots in $out:"
+ls -1 "$out"/shell-*.png

@@ -1,0 +1,468 @@
+// The hub over a launched shell: input routing, auto-scroll, closing and quitting, launches and
+// files from outside, deferred closes, the bars' visibility.
+#include "ShellFixture.h"
+
+#include "framework/clSavedGame.h"
+#include "library/ui/clStatusBar.h"
+#include "platform/MainMenu.h"
+#include "shell/GameMenu.h"
+#include "shell/PlayField.h"
+
+#include <QMenu>
+
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace shelltest;
+
+namespace {
+
+using Log_t = std::vector<std::string>;
+
+// The log without the refreshes and updates that showing and resizing the play window bring.
+Log_t Calls()
+{
+    Log_t calls;
+    for (const std::string& entry : Log()) {
+        if (entry != "Refresh" && entry != "WindowDidUpdate")
+            calls.push_back(entry);
+    }
+    return calls;
+}
+
+struct InputCase {
+    const char* what;
+    std::function<void()> send;
+    bool paused;
+    bool listCurrent;
+    unsigned modifiers;
+    Log_t expected;
+};
+
+TEST_F(ShellTest, InputReachesTheGameByTheRoutingRules)
+{
+    const signed char undoKey = static_cast<signed char>(0xEF);
+    const InputCase cases[] = {
+        { "click", [] { gInterface.MouseDown(5.7, 6.2); }, false, false, 0, { "MouseDown 5,6" } },
+        { "click left of the field", [] { gInterface.MouseDown(-1, 6); }, false, false, 0, {} },
+        { "click just above", [] { gInterface.MouseDown(5, -0.5); }, false, false, 0, {} },
+        { "Meta-click", [] { gInterface.MouseDown(5, 6); }, false, false, Qt::MetaModifier, { "RightMouseDown 5,6" } },
+        { "Ctrl-click is a click", [] { gInterface.MouseDown(5, 6); }, false, false, Qt::ControlModifier,
+            { "MouseDown 5,6" } },
+        { "click while paused", [] { gInterface.MouseDown(5, 6); }, true, false, 0, {} },
+        { "release outside", [] { gInterface.MouseUp(-3, 4); }, false, false, 0, { "MouseUp -3,4" } },
+        { "right click outside", [] { gInterface.RightMouseDown(-1, 1); }, false, false, 0, {} },
+        { "drag", [] { gInterface.MouseDragged(7, 8); }, false, false, 0, { "MouseDragged 7,8" } },
+        { "move while paused", [] { gInterface.MouseMoved(7, 8); }, true, false, 0, {} },
+        { "middle button", [] { gInterface.OtherMouseDown(); }, false, false, 0, { "Undo" } },
+        { "Esc", [] { gInterface.KeyDown(27); }, false, false, 0, { "Pause" } },
+        { "Esc while paused resumes", [] { gInterface.KeyDown(27); }, true, false, 0, { "Pause" } },
+        { "Esc on the list", [] { gInterface.KeyDown(27); }, false, true, 0, {} },
+        { "Backspace", [] { gInterface.KeyDown(8); }, false, false, 0, { "Undo" } },
+        { "Delete", [] { gInterface.KeyDown(127); }, false, false, 0, { "Undo" } },
+        { "arrow", [undoKey] { gInterface.KeyDown(undoKey); }, false, false, 0, { "Undo" } },
+        { "letter", [] { gInterface.KeyDown('h'); }, false, false, 0, { "KeyDown 104" } },
+        { "letter while paused", [] { gInterface.KeyDown('h'); }, true, false, 0, {} },
+    };
+    for (const InputCase& c : cases) {
+        RecordingGame* game = MakeCurrent(c.listCurrent);
+        game->paused = c.paused;
+        fModifiers = c.modifiers;
+        c.send();
+        EXPECT_EQ(Log(), c.expected) << c.what;
+    }
+    delete gCurrentGame;
+    gCurrentGame = nullptr;
+    gInterface.MouseDown(1, 1);
+    gInterface.KeyDown(27);
+    gInterface.OtherMouseDown();
+}
+
+TEST(PlayFieldKeys, KeysWithoutTextSendTheFunctionKeyByte)
+{
+    const struct {
+        int key;
+        const char* text;
+        int byte;
+    } cases[] = {
+        { Qt::Key_Left, "", 0xEF }, { Qt::Key_Down, "", 0xEF }, { Qt::Key_Home, "", 0xEF },
+        { Qt::Key_PageDown, "", 0xEF }, { Qt::Key_F5, "", 0xEF }, { Qt::Key_A, "a", 'a' },
+        { Qt::Key_Backspace, "\b", 8 }, { Qt::Key_Escape, "\x1b", 27 }, { Qt::Key_Shift, "", 0 },
+        { Qt::Key_Dead_Acute, "", 0 },
+    };
+    for (const auto& c : cases) {
+        QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+        EXPECT_EQ(static_cast<unsigned char>(PlayField::KeyByte(event)), c.byte) << c.key;
+    }
+}
+
+TEST_F(ShellTest, TheLaunchShowsTheListAfterTheSplashAndTheHelpCenter)
+{
+    double shownAt = 0;
+    platform::PushModalResponder([&](QWidget* window) {
+        shownAt = fNow;
+        Log().push_back("Help Center");
+        window->findChild<QAbstractButton*>(QStringLiteral("play"))->click();
+    });
+    const double start = fNow;
+    fEngine->ApplicationDidFinishLaunching();
+    // The interface took no time on this clock: the splash waited its whole 2.0 s first.
+    EXPECT_DOUBLE_EQ(shownAt - start, clSplashScreen::kMinimumSeconds);
+    EXPECT_EQ(Log(), (Log_t { "sleep", "Help Center" }));
+    ASSERT_NE(gCurrentGame, nullptr);
+    EXPECT_TRUE(gCurrentGame->IsGameList());
+    EXPECT_TRUE(gSettings.gameListCurrent);
+    EXPECT_TRUE(gMainWindow.GetWindow()->isVisible());
+    EXPECT_FALSE(gPlayWindow.GetWindow()->isVisible());
+    EXPECT_EQ(platform::MainMenu(), fEngine->listMenu.data());
+    EXPECT_NE(gInterface.PlayStatusBar(), nullptr);
+}
+
+TEST_F(ShellTest, TheSplashStandsTwoSecondsFromItsShowing)
+{
+    const struct {
+        double startup;
+        double slept;
+    } cases[] = { { 0.3, 1.7 }, { 3.0, 0.0 }, { 2.0, 0.0 } };
+    for (const auto& c : cases) {
+        double slept = 0;
+        clSplashScreen::SetClock({ [this] { return fNow; }, [&](double s) { slept += s; fNow += s; }, [](int) { } });
+        clSplashScreen splash;
+        fNow += 5; // the time before the window shows does not count
+        splash.Show();
+        EXPECT_TRUE(splash.GetWindow() && splash.GetWindow()->isVisible());
+        fNow += c.startup;
+        splash.Close();
+        EXPECT_NEAR(slept, c.slept, 1e-9) << c.startup;
+        EXPECT_FALSE(splash.GetWindow() && splash.GetWindow()->isVisible());
+    }
+    // Before a fatal start-up alert the splash goes at once.
+    clSplashScreen::SetClock({ [this] { return fNow; }, [this](double s) { fNow += s; }, [](int) { } });
+    clSplashScreen splash;
+    splash.Show();
+    QPointer<QWidget> shown = splash.GetWindow();
+    ASSERT_NE(shown, nullptr);
+    CloseSplashScreen();
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    splash.Close();
+}
+
+TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
+{
+    gSettings.autoScroll = false;
+    Launch();
+    gInterface.AutoScroll(1, 1);
+    EXPECT_FALSE(gInterface.ScrollTimerRunning());
+    gSettings.autoScroll = true;
+    gPlayWindow.GetWindow()->resize(640, 480);
+    gPlayWindow.Show();
+    Settle();
+    i32 w = 0;
+    i32 h = 0;
+    ASSERT_TRUE(gInterface.ScrollContentSize(&w, &h));
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    const struct {
+        double x, y;
+        i32 dx, dy;
+    } cases[] = {
+        { 200, 200, 0, 0 },
+        { 32.0, 200, 0, 0 },
+        { 31.9, 200, -4, 0 },
+        { w - 32.0, 200, 0, 0 },
+        { w - 31.9, 200, 4, 0 },
+        { 200, 31.9, 0, -4 },
+        { 200, 32.0, 0, 0 },
+        { 200, h - 31.9, 0, 4 },
+        { 10, h - 10.0, -4, 4 },
+        { -5, 200, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        gInterface.AutoScroll(c.x, c.y);
+        EXPECT_EQ(gInterface.ScrollStep(), clPoint(c.dx, c.dy)) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(gInterface.ScrollTimerRunning());
+}
+
+TEST_F(ShellTest, AClickOnTheTopRowOfTheFieldIsRowZero)
+{
+    Launch();
+    MakeCurrent();
+    gPlayWindow.GetWindow()->resize(640, 480);
+    gPlayWindow.Show();
+    Settle();
+    QWidget* clip = fEngine->screen->Clip();
+    ASSERT_NE(clip, nullptr);
+    Log().clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(12, 0), clip->mapToGlobal(QPointF(12, 0)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(clip, &press);
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().front(), "MouseDown 12,0");
+    Settle();
+    // One update after the burst of events.
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "WindowDidUpdate"), 1);
+
+    // Keys pressed in the window: an arrow undoes, a letter goes to the game, a lone Shift nowhere.
+    Log().clear();
+    for (const auto& [key, text] : { std::pair { Qt::Key_Left, "" }, { Qt::Key_H, "h" }, { Qt::Key_Shift, "" } }) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(gPlayWindow.GetWindow(), &event);
+    }
+    EXPECT_EQ(Calls(), (Log_t { "Undo", "KeyDown 104" }));
+
+    // The close box returns to the list once the event is over.
+    Log().clear();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(gPlayWindow.GetWindow(), &close);
+    EXPECT_TRUE(Calls().empty());
+    Settle();
+    EXPECT_EQ(Calls(), (Log_t { "Terminate", "deleted" }));
+    EXPECT_TRUE(gCurrentGame->IsGameList());
+    EXPECT_FALSE(gPlayWindow.GetWindow()->isVisible());
+}
+
+TEST_F(ShellTest, ClosingTheGameReturnsToTheListAndQuittingTearsDown)
+{
+    Launch();
+    MakeCurrent();
+    gPlayWindow.Show();
+    EXPECT_FALSE(gInterface.CloseGame(false));
+    EXPECT_EQ(Calls(), (Log_t { "Terminate", "deleted" }));
+    ASSERT_NE(gCurrentGame, nullptr);
+    EXPECT_TRUE(gCurrentGame->IsGameList());
+    EXPECT_FALSE(gPlayWindow.GetWindow()->isVisible());
+    EXPECT_TRUE(gMainWindow.GetWindow()->isVisible());
+
+    // During the editor's test play nothing closes; the editor is asked for again.
+    RecordingGame* test = MakeCurrent();
+    gSettings.editorTestPlay = true;
+    EXPECT_FALSE(gInterface.CloseGame(true));
+    EXPECT_STREQ(gInterface.LaunchName(), "Layout Editor");
+    EXPECT_EQ(gCurrentGame, test);
+    EXPECT_TRUE(Log().empty());
+    gSettings.editorTestPlay = false;
+
+    // Quitting: frames saved, bars and game gone, the list window let go.
+    gSettings.SetMainWindowFrame(clRect());
+    EXPECT_TRUE(gInterface.CloseGame(true));
+    EXPECT_EQ(Log(), (Log_t { "Terminate", "deleted" }));
+    EXPECT_EQ(gCurrentGame, nullptr);
+    EXPECT_EQ(gInterface.PlayStatusBar(), nullptr);
+    EXPECT_EQ(gMainWindow.GetWindow(), nullptr);
+    clRect saved;
+    EXPECT_TRUE(gSettings.GetMainWindowFrame(&saved));
+}
+
+TEST_F(ShellTest, EveryWayOutClosesTheGameFirstAndTheEditorTestCancels)
+{
+    Launch();
+    MakeCurrent();
+    gSettings.editorTestPlay = true;
+    fEngine->PerformAction(QStringLiteral("Quit:"), nullptr);
+    Settle();
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "loop exit"), 0);
+    EXPECT_NE(gCurrentGame, nullptr);
+    gSettings.editorTestPlay = false;
+
+    // The list window's close box quits like Quit.
+    Log().clear();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(gMainWindow.GetWindow(), &close);
+    Settle();
+    EXPECT_EQ(Log(), (Log_t { "Terminate", "deleted", "loop exit" }));
+    EXPECT_EQ(gCurrentGame, nullptr);
+}
+
+TEST_F(ShellTest, AHiddenGameToolbarStaysHiddenAfterARestart)
+{
+    Launch();
+    ASSERT_TRUE(gInterface.gameToolBar.IsVisible());
+    gInterface.gameToolBar.Hide();
+    fEngine->PerformAction(QStringLiteral("Quit:"), nullptr);
+    Settle();
+    EXPECT_FALSE(gSettings.gameToolbar);
+    EXPECT_TRUE(gSettings.toolbar);
+    gMainWindow.Initialize(fEngine->window->Window());
+    gInterface.RestoreWindows();
+    EXPECT_FALSE(gInterface.gameToolBar.IsVisible());
+    EXPECT_TRUE(gInterface.mainToolBar.IsVisible());
+    gSettings.gameToolbar = true;
+}
+
+// Makes a saved game of that name.
+QString SavedGame(const QTemporaryDir& dir, const char* file, const char* name)
+{
+    clMoveList moves;
+    clSavedGame saved;
+    saved.SetName(name);
+    saved.moves = &moves;
+    const QString path = dir.filePath(QString::fromLatin1(file));
+    EXPECT_TRUE(saved.Save(path.toUtf8().constData()));
+    (void)saved.Detach();
+    return path;
+}
+
+TEST_F(ShellTest, FilesGivenAtStartArriveInOrderAfterTheLaunchOnceEach)
+{
+    QTemporaryDir dir;
+    const QString a = SavedGame(dir, "a.vozk", "Sea Towers");
+    const QString b = SavedGame(dir, "b.vozk", "Easy Pyramid");
+    clGameList::SetGameStarter([](clGameList* list, const clGameInfo& entry) {
+        Log().push_back(std::string("start ") + entry.name.GetText());
+        auto* game = new RecordingGame;
+        gCurrentGame = game;
+        list->Terminate();
+        delete list;
+        return true;
+    });
+    fEngine->OpenFiles({ a, b });
+    Settle();
+    EXPECT_TRUE(Log().empty());
+    Launch();
+    Settle(50);
+    Log_t seen;
+    for (const std::string& entry : Log()) {
+        if (entry.rfind("start", 0) == 0 || entry.rfind("OpenFile", 0) == 0 || entry == "Help Center")
+            seen.push_back(entry);
+    }
+    EXPECT_EQ(seen,
+        (Log_t { "Help Center", "start Sea Towers", "OpenFile " + a.toStdString(), "start Easy Pyramid",
+            "OpenFile " + b.toStdString() }));
+}
+
+TEST_F(ShellTest, ALayoutNamedLikeABuiltInGameNeverStartsIt)
+{
+    Launch();
+    clGameInfo layout;
+    layout.Set("Spider", kKindMatching, 0, false, nullptr);
+    layout.layoutFile = "layouts/spider.layout";
+    gGameTable.push_back(layout);
+    const clGameInfo* found = clGameList::FindLaunchEntry("Spider (layout)");
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->layoutFile.IsEmpty());
+    EXPECT_EQ(clGameList::ListName(*found), QStringLiteral("Spider (layout)"));
+    // The built-in game keeps its own name; a bare key starts nothing.
+    const clGameInfo* builtIn = clGameList::FindLaunchEntry(gGameDefs[0].name);
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_TRUE(builtIn->layoutFile.IsEmpty());
+    gGameTable.pop_back();
+}
+
+// Undo waits for its animations, or asks a question, while a close is posted.
+class BusyGame : public RecordingGame {
+public:
+    explicit BusyGame(bool dialog)
+        : fDialog(dialog)
+    {
+    }
+    void Undo() override
+    {
+        gInterface.CloseGameWindow();
+        if (fDialog) {
+            QWidget question;
+            platform::PushModalResponder([](QWidget* window) {
+                platform::RunFor(20);
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                platform::StopModalSession(window, 0);
+            });
+            platform::ModalSession(&question).Run();
+        } else {
+            platform::RunFor(20);
+        }
+        // Still this game's own state.
+        fSteps.push_back(1);
+        Log().push_back("Undo done");
+    }
+
+private:
+    bool fDialog;
+    std::vector<int> fSteps;
+};
+
+TEST_F(ShellTest, ACloseDuringAWaitOrADialogRunsAfterTheOperation)
+{
+    Launch();
+    for (const bool dialog : { false, true }) {
+        delete gCurrentGame;
+        gCurrentGame = new BusyGame(dialog);
+        gSettings.gameListCurrent = false;
+        gPlayWindow.Show();
+        Log().clear();
+        fEngine->PerformAction(QStringLiteral("Undo:"), nullptr);
+        Settle();
+        EXPECT_EQ(Calls(), (Log_t { "Undo done", "Terminate", "deleted" })) << dialog;
+        ASSERT_NE(gCurrentGame, nullptr);
+        EXPECT_TRUE(gCurrentGame->IsGameList());
+    }
+}
+
+TEST_F(ShellTest, StatusPanesWriteToThePlayWindowsBar)
+{
+    Launch();
+    gInterface.AddStatusPane("Game 0000000");
+    gInterface.AddClockPane();
+    gInterface.SetFirstPaneText("Game 17");
+    gInterface.SetPaneText(5, "nowhere");
+    gInterface.SetClockText(" 01:02.3");
+    gInterface.SetStatusText("Pairs left: 3");
+    clStatusBar* bar = gInterface.PlayStatusBar();
+    ASSERT_EQ(bar->GetPaneCount(), 1u);
+    EXPECT_EQ(bar->GetPane(0)->GetView()->property("text").toString(), QStringLiteral("Game 17"));
+    EXPECT_EQ(fEngine->hint->text(), QStringLiteral("Pairs left: 3"));
+    EXPECT_EQ(fEngine->text->text(), QStringLiteral("Pairs left: 3"));
+    gInterface.ClearStatusPanes();
+    EXPECT_EQ(bar->GetPaneCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
+{
+    Launch();
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("Bright.TILES"));
+    ASSERT_TRUE(QFile::copy(platform::ResourcesFolder() + "/tilesets/contrast.tiles", outside));
+    const u32 before = gSettings.GetTileSetCount();
+    gSettings.climbMode = true;
+    gInterface.OpenFile(outside);
+    // A tile set is no game: climb mode stays and nothing launches.
+    EXPECT_TRUE(gSettings.climbMode);
+    EXPECT_EQ(gSettings.GetTileSetCount(), before + 1);
+    EXPECT_TRUE(QString::fromUtf8(gSettings.GetTilesFile()).endsWith(QStringLiteral("/Bright.tiles")));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(gSettings.GetTilesFile())));
+    // A saved game from outside turns climb mode off and forgets an earlier launch name.
+    gInterface.RequestLaunch("Sea Towers", "/nowhere.vozk");
+    gInterface.OpenFile(dir.filePath(QStringLiteral("missing.vozk")));
+    EXPECT_FALSE(gSettings.climbMode);
+    EXPECT_STREQ(gInterface.LaunchName(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, AFailedStartStillEndsTheLaunchWithoutAWindow)
+{
+    InstallShellServices([](clGameServices& services) { services.buildLayoutIndex = [] { return false; }; });
+    Launch();
+    ASSERT_EQ(Log().size(), 3u);
+    EXPECT_EQ(Log()[0], "alert Unable to load layout (*.layout) files.\n");
+    EXPECT_EQ(Log()[2], "Help Center");
+    EXPECT_EQ(gCurrentGame, nullptr);
+    EXPECT_EQ(gInterface.PlayStatusBar(), nullptr);
+    EXPECT_FALSE(gMainWindow.GetWindow()->isVisible());
+    // The menus go on working and reach nobody.
+    EXPECT_TRUE(fEngine->PerformAction(QStringLiteral("Undo:"), nullptr));
+}
+
+} // namespace

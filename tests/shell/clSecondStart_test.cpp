@@ -1,0 +1,67 @@
+// The second start's message and hand-over.
+#include "shell/clOpenMessage.h"
+#include "shell/clSecondStart.h"
+
+#include "platform/RunLoop.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Message(std::initializer_list<QByteArray> parts)
+{
+    QByteArray message("TVOPEN1", 8);
+    for (const QByteArray& part : parts)
+        message += part;
+    return message;
+}
+
+TEST(OpenMessage, OnlyWholeWellFormedMessagesAreRead)
+{
+    const QStringList paths = { QStringLiteral("/home/ann/a game.vozk"), QStringLiteral("/tmp/\u00e9t\u00e9.tiles") };
+    EXPECT_EQ(DecodeOpenMessage(EncodeOpenMessage(paths)), paths);
+    EXPECT_EQ(DecodeOpenMessage(EncodeOpenMessage({})), QStringList());
+
+    const QByteArray refused[] = {
+        QByteArray(),
+        QByteArray("TVOPEN1"), // the start without its NUL
+        QByteArray("TVOPEN2", 8),
+        Message({ QByteArray("/a", 2) }), // unterminated
+        Message({ QByteArray("relative", 9) }),
+        Message({ QByteArray("\0", 1) }), // empty path
+        Message({ QByteArray("/\xC3\x28", 4) }), // not UTF-8
+        Message({ QByteArray("/") + QByteArray(kOpenMessagePathLength, 'x') + QByteArray("\0", 1) }),
+        QByteArray("TVOPEN1", 8) + QByteArray(kOpenMessageLimit, '/'),
+    };
+    for (const QByteArray& message : refused)
+        EXPECT_FALSE(DecodeOpenMessage(message).has_value()) << message.left(40).toStdString();
+
+    QByteArray many("TVOPEN1", 8);
+    for (int i = 0; i <= kOpenMessagePaths; ++i)
+        many += QByteArray("/f", 2) + QByteArray("\0", 1);
+    EXPECT_FALSE(DecodeOpenMessage(many).has_value());
+}
+
+TEST(SecondStart, ASecondStartHandsItsFilesToTheFirst)
+{
+    clSecondStart first;
+    ASSERT_FALSE(first.HandOver({}));
+    QStringList received;
+    int deliveries = 0;
+    first.SetReceiver([&](const QStringList& paths) {
+        received << paths;
+        ++deliveries;
+    });
+    // The second start runs in another process in real use; here the first answers from the
+    // event loop while the second waits for its connection.
+    clSecondStart second;
+    bool handedOver = false;
+    QTimer::singleShot(0, [&] { handedOver = second.HandOver({ QStringLiteral("/x/a.vozk"), QStringLiteral("/x/b.vozk") }); });
+    platform::WaitUntil([&] { return deliveries > 0; }, 10, 5000);
+    EXPECT_TRUE(handedOver);
+    EXPECT_EQ(received, (QStringList { "/x/a.vozk", "/x/b.vozk" }));
+}
+
+} // namespace
