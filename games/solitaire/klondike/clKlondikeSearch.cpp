@@ -194,6 +194,6 @@ i64 clKlondikeRules::SearchValue() const
     for (u32 column = 0; column < kColumns; ++column)
         empty += counts[column] == 0;
     // Without another pass every waste tile still has to come off its top.
-    const i64 buried = variant.redealLimit == 0 ? i64(piles.WasteCount()) * 20 : 0;
+    const i64 buried = variant.redealLimit == 0 ? i64(piles.WasteCount()) * 70 : 0;
     return i64(Score()) * 100 - down * 40 + empty * 10 - i64(redeals) * 5 - buried;
 }
