@@ -34,7 +34,7 @@ private:
 clMove RawPlace(u32 high, u32 low)
 {
     clMove place;
-    switch (high % 5) {
+    switch (high % 7) {
     case 0:
         break;
     case 1:
@@ -46,8 +46,17 @@ clMove RawPlace(u32 high, u32 low)
     case 3:
         place.SetFreeCell(low % 6);
         break;
-    default:
+    case 4:
         place.SetPosition(low, high, 0);
+        break;
+    case 5: // a stock or waste entry, up to 511
+        if (high / 7 % 2)
+            place.SetStock(low | (high / 14 % 2) << 8);
+        else
+            place.SetWaste(low | (high / 14 % 2) << 8);
+        break;
+    default: // a column entry of the fanned columns, up to 31
+        place.SetCell(low % 13, low / 13 % 20 + high / 7 % 2 * 12, 0);
         break;
     }
     return place;

@@ -174,7 +174,7 @@ void clSolitaire::DoMove(const clMoveStep& step)
 void clSolitaire::UndoMove(const clMoveStep& step)
 {
     SetStatusText("");
-    if (session->Rules().UndoesByRebuild())
+    if (session->Rules().UndoesByRebuild(step))
         session->Replay();
     else
         session->Rules().UndoMove(step);

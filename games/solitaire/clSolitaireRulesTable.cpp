@@ -2,6 +2,7 @@
 #include "games/solitaire/clSolitaireRulesTable.h"
 
 #include "games/solitaire/freecell/clFreeCellRules.h"
+#include "games/solitaire/klondike/clKlondikeRules.h"
 
 #include <strings.h>
 
@@ -14,9 +15,22 @@ template <const clFreeCellVariant& variant> std::unique_ptr<clSolitaireRules> Ma
     return std::make_unique<clFreeCellRules>(variant);
 }
 
+template <const clKlondikeVariant& variant>
+std::unique_ptr<clSolitaireRules> MakeKlondike()
+{
+    return std::make_unique<clKlondikeRules>(variant);
+}
+
 const clSolitaireRulesEntry kTable[] = {
     { &kFreeCellVariant.info, MakeFreeCell<kFreeCellVariant> },
     { &kLongFreeCellVariant.info, MakeFreeCell<kLongFreeCellVariant> },
+    { &kKlondikeVariant.info, MakeKlondike<kKlondikeVariant> },
+    { &kStrictKlondikeVariant.info, MakeKlondike<kStrictKlondikeVariant> },
+    { &kKlondikeDealThreeVariant.info, MakeKlondike<kKlondikeDealThreeVariant> },
+    { &kKlondikeGoldRushVariant.info, MakeKlondike<kKlondikeGoldRushVariant> },
+    { &kLongKlondikeVariant.info, MakeKlondike<kLongKlondikeVariant> },
+    { &kLooseKlondikeVariant.info, MakeKlondike<kLooseKlondikeVariant> },
+    { &kFreeKlondikeVariant.info, MakeKlondike<kFreeKlondikeVariant> },
 };
 
 } // namespace

@@ -43,8 +43,8 @@ public:
     virtual u64 PositionKey() const;
     virtual i64 SearchValue() const { return i64(Score()); }
     // A family whose steps do not carry what their take-back needs (a tile turned face up, a
-    // redeal) takes a step back by dealing again and replaying the history to its cursor.
-    virtual bool UndoesByRebuild() const { return false; }
+    // redeal) takes such a step back by dealing again and replaying the history to its cursor.
+    virtual bool UndoesByRebuild(const clMoveStep&) const { return false; }
     virtual u32 Score() const = 0;
     // One line per pile, bottom first: `-` before a face-down face, `.` for an empty place.
     virtual void DumpPiles(std::string& out) const = 0;

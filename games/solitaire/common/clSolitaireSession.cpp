@@ -44,7 +44,7 @@ const clMoveStep* clSolitaireSession::Undo()
     const clMoveStep* step = moves.Undo();
     if (!step)
         return nullptr;
-    if (rules->UndoesByRebuild())
+    if (rules->UndoesByRebuild(*step))
         Replay();
     else
         rules->UndoMove(*step);
