@@ -1,0 +1,123 @@
+// The puzzle rules a player waits for: dealing a Four Rivers layout (about 70 rounds of joining
+// every pair of a layer), counting the matches of a full layer after every move, the Hard Wall and
+// Cumberland hints (a group search from every cell, 288 of them in three layers) and the Stones
+// status after every placement (the rule tried on every cell). The join of one full layer by the
+// sweep is measured against the search per pair it replaces.
+#include "games/puzzle/fourrivers/clRiversBoard.h"
+#include "games/puzzle/stones/clStonesBoard.h"
+#include "games/puzzle/wall/clWallBoard.h"
+#include "games/puzzle/waterfall/clWaterfallBoard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+const clRiversVariant& Rivers(const char* key)
+{
+    for (const clRiversVariant& variant : kRiversVariants) {
+        if (std::strcmp(variant.key, key) == 0)
+            return variant;
+    }
+    return kRiversVariants[0];
+}
+
+void RiversDeal(benchmark::State& state, const char* key)
+{
+    clRiversBoard board(Rivers(key));
+    u32 deal = 1;
+    for (auto _ : state) {
+        board.Deal(deal);
+        deal = deal * 7 + 13;
+        benchmark::DoNotOptimize(board.matchCount);
+    }
+}
+BENCHMARK_CAPTURE(RiversDeal, FourRivers, "fourrivers")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RiversDeal, FourDeep, "fourdeep")->Unit(benchmark::kMillisecond);
+
+void FullLayer(clRiversBoard& board)
+{
+    board.Deal(500000);
+}
+
+void JoinFullLayerPerPair(benchmark::State& state)
+{
+    clRiversBoard board(Rivers("fourrivers"));
+    FullLayer(board);
+    const u32 cells = board.gridColumns * board.gridRows;
+    for (auto _ : state) {
+        u32 joined = 0;
+        for (u32 i = 0; i < cells; ++i) {
+            for (u32 j = i + 1; j < cells; ++j)
+                joined += board.FindPath(i / 9, i % 9, j / 9, j % 9, 0) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(joined);
+    }
+}
+BENCHMARK(JoinFullLayerPerPair)->Unit(benchmark::kMicrosecond);
+
+void JoinFullLayerBySweep(benchmark::State& state)
+{
+    clRiversBoard board(Rivers("fourrivers"));
+    FullLayer(board);
+    const u32 cells = board.gridColumns * board.gridRows;
+    bool joined[kRiversMaxColumns * kRiversMaxRows];
+    for (auto _ : state) {
+        u32 count = 0;
+        for (u32 i = 0; i < cells; ++i) {
+            board.JoinedCells(0, i, joined);
+            for (u32 j = i + 1; j < cells; ++j)
+                count += joined[j] ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(JoinFullLayerBySweep)->Unit(benchmark::kMicrosecond);
+
+void CountMatchesFullLayer(benchmark::State& state)
+{
+    clRiversBoard board(Rivers("fourrivers"));
+    FullLayer(board);
+    for (auto _ : state) {
+        board.CountMatches();
+        benchmark::DoNotOptimize(board.matchCount);
+    }
+}
+BENCHMARK(CountMatchesFullLayer)->Unit(benchmark::kMicrosecond);
+
+void WallHint(benchmark::State& state, const clWallVariant* variant)
+{
+    clWallBoard board(*variant);
+    board.Deal(500000, 0);
+    for (auto _ : state) {
+        clWallCell cell;
+        u32 size = 0;
+        benchmark::DoNotOptimize(board.Hint(&cell, &size));
+        benchmark::DoNotOptimize(size);
+    }
+}
+BENCHMARK_CAPTURE(WallHint, HardWall, &kWallVariants[1])->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WallHint, Cumberland, &kWaterfallVariants[1])->Unit(benchmark::kMicrosecond);
+
+// Half the stones placed, the current one tried on every empty cell.
+void StonesCountStatus(benchmark::State& state)
+{
+    clStonesBoard board(kStonesVariants[3]);
+    board.Deal(500000, 0);
+    u32 columns[kStonesMaxColumns * kStonesMaxRows], rows[kStonesMaxColumns * kStonesMaxRows];
+    while (board.score < board.stoneCount / 2 && board.Placements(columns, rows) > 0) {
+        const clMoveStep step = board.Placement(columns[0], rows[0]);
+        board.ApplyMove(&step);
+        board.CountStatus();
+    }
+    for (auto _ : state) {
+        board.CountStatus();
+        benchmark::DoNotOptimize(board.placeCount);
+    }
+}
+BENCHMARK(StonesCountStatus)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,649 @@
+// The puzzle base: deals, history, pause, saved games and the end of a game, common to every grid
+// puzzle family.
+#include "games/puzzle/clPuzzle.h"
+
+#include "framework/clResult.h"
+#include "framework/clSavedGame.h"
+#include "framework/clSprite.h"
+#include "framework/clStatistics.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
+#include "framework/clTimer.h"
+#include "games/puzzle/clPuzzleRules.h"
+#include "library/core/clDataFile.h"
+#include "library/core/clException.h"
+#include "library/core/clFormat.h"
+#include "library/core/clPrefKey.h"
+#include "library/core/clRandom.h"
+#include "shell/clSettings.h"
+
+#include <new>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+clPuzzleHub gPuzzleHub;
+
+// A setting or busy flag set for the life of the object, then put back: "animation" for an undo
+// without animation, "prompt" while an end-of-game dialog runs (its deal buttons never ask to
+// resign), and the busy flags of Undo and Redo, which wait for animations inside and so run the
+// event loop while a second command can arrive.
+class ScopedFlag {
+public:
+    ScopedFlag(bool& flag, bool value)
+        : fFlag(flag)
+        , fSaved(flag)
+    {
+        fFlag = value;
+    }
+    ~ScopedFlag() { fFlag = fSaved; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& fFlag;
+    bool fSaved;
+};
+
+} // namespace
+
+void SetPuzzleHub(clPuzzleHub hub)
+{
+    gPuzzleHub = std::move(hub);
+}
+
+const clPuzzleHub& PuzzleHub()
+{
+    return gPuzzleHub;
+}
+
+clPuzzle::clPuzzle() = default;
+
+clPuzzle::~clPuzzle()
+{
+    SaveGameSettings();
+    RemoveAllSprites();
+}
+
+bool clPuzzle::Initialize()
+{
+    gSettings.SetCurrentGame(name);
+    gSettings.abstractTiles = true;
+    gSettings.winnable = IsWinnable();
+    LoadGameSettings();
+    try {
+        tileView = std::make_unique<clTileView>();
+        timer = std::make_unique<clTimer>();
+        if (!timer->Initialize())
+            throw clException("clTimer::Initialize");
+        moves = std::make_unique<clMoveList>();
+        statistics = std::make_unique<clStatistics>();
+        statistics->Load(key, name, false);
+        gSettings.virtualPlayField = false;
+        if (gPuzzleHub.prepareDisplay)
+            gPuzzleHub.prepareDisplay(boardWidth, boardHeight, boardDepth);
+        tileView->ShowBackground();
+        BuildMenus();
+        ResumeOrDeal();
+        if (gPuzzleHub.attachDisplay)
+            gPuzzleHub.attachDisplay();
+    } catch (...) {
+        statistics.reset();
+        moves.reset();
+        timer.reset();
+        tileView.reset();
+        return false;
+    }
+    return true;
+}
+
+// A saved game when there is one that verifies, else a deal.
+void clPuzzle::ResumeOrDeal()
+{
+    const std::string file
+        = gSettings.climbMode || gSettings.autoSave ? AutosaveFileName(key, gSettings.climbMode) : "";
+    if (!file.empty() && LoadGame(file.c_str())) {
+        ResumeSaved();
+        return;
+    }
+    if (gSettings.gameNumber != 0) {
+        StartDeal();
+    } else if (gSettings.climbMode) {
+        statistics->ResetClimb();
+        gSettings.gameNumber = 1;
+        gSettings.winnable = IsWinnable();
+        StartDeal();
+    } else {
+        New();
+    }
+}
+
+void clPuzzle::ResumeSaved()
+{
+    gSettings.finished = false;
+    paused = false;
+    Deal();
+    UpdateTitle();
+    UpdateMenus();
+    UpdateStatus();
+    if (gPuzzleHub.refreshWindows)
+        gPuzzleHub.refreshWindows();
+    timer->Resume();
+    started = true;
+}
+
+void clPuzzle::Terminate()
+{
+    gSettings.StoreAbstractTileSet();
+    if (moves && (moves->count > 0 || gSettings.climbMode || started))
+        AutoSave();
+    timer.reset();
+}
+
+void clPuzzle::StartDeal()
+{
+    timer->Pause();
+    moves->Empty();
+    gSettings.finished = false;
+    paused = false;
+    finished = false;
+    if (gSettings.climbMode) {
+        gSettings.gameNumber = statistics->History(clStatistics::kClimb).played + 1;
+        gSettings.winnable = IsWinnable();
+    }
+    Deal();
+    snapshot.reset();
+    UpdateTitle();
+    UpdateMenus();
+    UpdateStatus();
+    if (gPuzzleHub.refreshWindows)
+        gPuzzleHub.refreshWindows();
+    timer->Reset();
+    started = false;
+}
+
+bool clPuzzle::Resign()
+{
+    const bool inProgress = started || (!finished && moves->count > 0);
+    if (!inProgress)
+        return true;
+    if (gSettings.prompt
+        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Do you want to resign the current game?")))
+        return false;
+    FinishLoss(false);
+    return true;
+}
+
+void clPuzzle::ChooseDeal(u32 number)
+{
+    gSettings.gameNumber = number;
+    gSettings.winnable = IsWinnable();
+    StartDeal();
+}
+
+void clPuzzle::New()
+{
+    if (!moves || !Resign())
+        return;
+    gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
+    ChooseDeal(u32(gRandom.Next()));
+}
+
+void clPuzzle::Select()
+{
+    if (!moves)
+        return;
+    u32 number = gSettings.gameNumber;
+    if (!gPuzzleHub.selectDeal || !gPuzzleHub.selectDeal(&number) || !Resign())
+        return;
+    ChooseDeal(number);
+}
+
+void clPuzzle::Next()
+{
+    if (!moves)
+        return;
+    if (gSettings.climbMode)
+        started = true;
+    if (!Resign())
+        return;
+    ChooseDeal(NextPuzzleDeal(gSettings.gameNumber));
+}
+
+void clPuzzle::Previous()
+{
+    if (!moves || !Resign())
+        return;
+    ChooseDeal(PreviousPuzzleDeal(gSettings.gameNumber));
+}
+
+void clPuzzle::Restart()
+{
+    if (!moves)
+        return;
+    if (!finished && gSettings.confirm
+        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Are you sure that you want to restart this game?")))
+        return;
+    DeleteAutosave();
+    timer->Pause();
+    const i32 tenths = timer->tenths;
+    StartDeal();
+    started = true;
+    if (gSettings.climbMode)
+        timer->tenths = tenths;
+}
+
+void clPuzzle::Undo()
+{
+    if (fUndoing || !moves)
+        return;
+    const ScopedFlag busy(fUndoing, true);
+    const clMoveStep* step = moves->Undo();
+    if (!step)
+        return;
+    {
+        const ScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        UndoMove(step);
+    }
+    UpdateMenus();
+    UpdateStatus();
+    if (gPuzzleHub.refreshWindows)
+        gPuzzleHub.refreshWindows();
+}
+
+void clPuzzle::Redo()
+{
+    if (fRedoing || !moves)
+        return;
+    const ScopedFlag busy(fRedoing, true);
+    const clMoveStep* step = moves->Redo();
+    if (!step)
+        return;
+    RedoMove(step);
+    UpdateMenus();
+    UpdateStatus();
+    if (gPuzzleHub.refreshWindows)
+        gPuzzleHub.refreshWindows();
+}
+
+void clPuzzle::Snapshot()
+{
+    if (!moves)
+        return;
+    try {
+        if (!snapshot)
+            snapshot = std::make_unique<clMoveList>();
+        *snapshot = *moves;
+    } catch (const std::bad_alloc&) {
+        snapshot.reset();
+    }
+    UpdateMenus();
+}
+
+void clPuzzle::UndoSnap()
+{
+    if (!snapshot || !moves)
+        return;
+    *moves = *snapshot;
+    Deal();
+    UpdateMenus();
+    UpdateStatus();
+}
+
+void clPuzzle::Rules()
+{
+    if (gPuzzleHub.openHelp)
+        gPuzzleHub.openHelp(key);
+}
+
+void clPuzzle::Pause()
+{
+    if (paused) {
+        ShowTiles();
+        if (timer)
+            timer->Resume();
+        if (gPuzzleHub.setStatusText)
+            gPuzzleHub.setStatusText("");
+    } else {
+        if (timer)
+            timer->Pause();
+        HideTiles();
+        if (gPuzzleHub.setStatusText)
+            gPuzzleHub.setStatusText("Game PAUSED - Press <ESC> to resume.");
+    }
+    paused = !paused;
+    UpdateMenus();
+}
+
+void clPuzzle::Favorites()
+{
+    gSettings.favourite = !gSettings.favourite;
+    SaveGameSettings();
+    UpdateMenus();
+}
+
+void clPuzzle::GameSaving()
+{
+    gSettings.autoSave = !gSettings.autoSave;
+    UpdateMenus();
+}
+
+void clPuzzle::KeyDown(signed char character)
+{
+    if ((character == 13 || character == 3) && CanAccept())
+        Accept();
+}
+
+void clPuzzle::Refresh()
+{
+    BuildBoard();
+    if (paused)
+        HideTiles();
+    UpdateMenus();
+    if (gPuzzleHub.refreshWindows)
+        gPuzzleHub.refreshWindows();
+}
+
+bool clPuzzle::LoadGame(const char* path)
+{
+    if (!path || !moves)
+        return false;
+    clSavedGame record;
+    record.moves = moves.get();
+    const bool loaded = record.Load(path);
+    std::unique_ptr<clMoveList> createdSnapshot = record.Detach();
+    if (!loaded)
+        return false;
+    if (strcasecmp(record.Name(), name ? name : "") != 0) {
+        if (gPuzzleHub.requestLaunch)
+            gPuzzleHub.requestLaunch(record.Name(), path);
+        moves->Empty();
+        return false;
+    }
+    gSettings.gameNumber = record.number;
+    gSettings.winnable = record.winnable;
+    snapshot = std::move(createdSnapshot);
+    // A number that cannot be dealt again as it was played is refused with the steps.
+    if (!CanVerifyPuzzleDeal(record.number) || !VerifyMoves()) {
+        moves->Empty();
+        return false;
+    }
+    timer->tenths = i32(record.time);
+    return true;
+}
+
+void clPuzzle::Open()
+{
+    if (!moves)
+        return;
+    char path[1024] = "";
+    if (gPuzzleHub.chooseOpenFile && gPuzzleHub.chooseOpenFile(path, sizeof path))
+        LoadGame(path);
+    ResumeSaved();
+}
+
+void clPuzzle::OpenFile(const char* path)
+{
+    if (moves && path && LoadGame(path))
+        ResumeSaved();
+}
+
+namespace {
+
+bool WriteRecord(
+    const char* path, const char* name, const clMoveList* moves, const clMoveList* snapshot, i32 tenths)
+{
+    clSavedGame record;
+    record.SetName(name);
+    record.number = gSettings.gameNumber;
+    record.winnable = gSettings.winnable;
+    record.time = u32(tenths);
+    record.moves = const_cast<clMoveList*>(moves);
+    record.snapshot = const_cast<clMoveList*>(snapshot);
+    const bool saved = record.Save(path);
+    static_cast<void>(record.Detach());
+    return saved;
+}
+
+} // namespace
+
+void clPuzzle::SaveGameAs()
+{
+    char defaultName[128];
+    FormatString(defaultName, sizeof defaultName, "%s_%d.vozk", key ? key : "", i32(gSettings.gameNumber));
+    char path[1024] = "";
+    if (!gPuzzleHub.chooseSaveFile || !gPuzzleHub.chooseSaveFile(defaultName, path, sizeof path))
+        return;
+    if (clDataFile::Exists(path, gSettings.player)
+        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Do you want to overwrite the existing file?")))
+        return;
+    WriteRecord(path, name, moves.get(), snapshot.get(), timer ? timer->tenths : 0);
+}
+
+void clPuzzle::Save()
+{
+    SaveGameAs();
+}
+
+void clPuzzle::AutoSave()
+{
+    if (!moves || (!gSettings.climbMode && !gSettings.autoSave))
+        return;
+    const std::string file = AutosaveFileName(key, gSettings.climbMode);
+    WriteRecord(file.c_str(), name, moves.get(), snapshot.get(), timer ? timer->tenths : 0);
+}
+
+void clPuzzle::DeleteAutosave()
+{
+    const std::string file = AutosaveFileName(key, gSettings.climbMode);
+    if (clDataFile::Exists(file.c_str(), gSettings.player))
+        clDataFile::Delete(file.c_str(), gSettings.player);
+}
+
+void clPuzzle::LoadGameSettings()
+{
+    u32 number = 0;
+    bool favourite = false;
+    bool shading = gSettings.gameShading;
+    bool quick = false;
+    clPrefKey group;
+    if (gSettings.OpenGameKey(&group, name)) {
+        group.GetUInt("Game", number);
+        group.GetBool("Favorite", favourite);
+        group.GetBool("Shading", shading);
+        group.GetBool("Quick", quick);
+        gSettings.LoadBackground(&group, true);
+        group.Close();
+    }
+    gSettings.SetGameNumber(number);
+    gSettings.favourite = favourite;
+    gSettings.gameShading = shading;
+    gSettings.quick = quick;
+}
+
+void clPuzzle::SaveGameSettings()
+{
+    clPrefKey group;
+    if (!name || !gSettings.CreateGameKey(&group, name))
+        return;
+    group.SetUInt("Game", gSettings.gameNumber);
+    group.SetBool("Favorite", gSettings.favourite);
+    group.SetBool("Shading", gSettings.gameShading);
+    gSettings.SaveBackground(&group);
+    group.Close();
+}
+
+void clPuzzle::BuildMenus()
+{
+    if (gPuzzleHub.buildMenus)
+        gPuzzleHub.buildMenus();
+    if (gPuzzleHub.refreshWindows)
+        gPuzzleHub.refreshWindows();
+    UpdateMenus();
+}
+
+void clPuzzle::UpdateMenus()
+{
+    if (!gPuzzleHub.updateMenus)
+        return;
+    clPuzzleHub::MenuState state {};
+    state.undo = moves && moves->cursor > 0 && !paused;
+    state.redo = moves && moves->cursor < moves->count && !paused;
+    state.undoSnap = snapshot != nullptr;
+    state.hint = !paused;
+    state.accept = CanAccept();
+    state.paused = paused;
+    state.favorite = gSettings.favourite;
+    state.autoSave = gSettings.autoSave || gSettings.climbMode;
+    state.climbMode = gSettings.climbMode;
+    gPuzzleHub.updateMenus(state);
+}
+
+void clPuzzle::UpdateTitle()
+{
+    char title[128];
+    if (gSettings.climbMode)
+        FormatString(
+            title, sizeof title, "Tilvora: %s [%s] - Climb Mode", name ? name : "", gSettings.player);
+    else
+        FormatString(title, sizeof title, "Tilvora: %s [%s]", name ? name : "", gSettings.player);
+    if (gPuzzleHub.setWindowTitle)
+        gPuzzleHub.setWindowTitle(title);
+    char pane[32];
+    FormatString(pane, sizeof pane, "Game #%d", i32(gSettings.gameNumber));
+    if (gPuzzleHub.setPaneText)
+        gPuzzleHub.setPaneText(0, pane);
+}
+
+// After the dialog of a finished game: its deal buttons start the next deal here, OK and Cancel
+// leave the game for the list with the next number stored.
+void clPuzzle::RunEndDialog(const char* title)
+{
+    const ScopedFlag prompt(gSettings.prompt, false);
+    u32 number = gSettings.gameNumber;
+    const clPuzzleHub::Choice choice
+        = gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, &number) : clPuzzleHub::kClosed;
+    switch (choice) {
+    case clPuzzleHub::kNew:
+        New();
+        return;
+    case clPuzzleHub::kNext:
+        Next();
+        return;
+    case clPuzzleHub::kPrevious:
+        Previous();
+        return;
+    case clPuzzleHub::kRestart:
+        Restart();
+        return;
+    case clPuzzleHub::kPlayNumber:
+        ChooseDeal(number);
+        return;
+    default:
+        gSettings.gameNumber = NextPuzzleDeal(gSettings.gameNumber);
+        if (timer)
+            timer->tenths = 0;
+        if (gPuzzleHub.closeGameWindow)
+            gPuzzleHub.closeGameWindow();
+        return;
+    }
+}
+
+void clPuzzle::FinishVictory()
+{
+    timer->Pause();
+    u32 second = 0;
+    const i32 score = GetScore(&second);
+    const i32 time = timer->tenths;
+    if (time == 0)
+        return;
+    clResult result;
+    if (second != 0)
+        result.SetComplete(gSettings.gameNumber, score, time, i32(second), gSettings.winnable);
+    else
+        result.SetVictory(gSettings.gameNumber, score, time, gSettings.winnable);
+    statistics->AddResult(key, &result);
+    FinishAnimations();
+    moves->Empty();
+    started = false;
+    finished = true;
+    snapshot.reset();
+    DeleteAutosave();
+    gSettings.finished = true;
+    RunEndDialog(second != 0 ? "Complete" : "Victory");
+}
+
+void clPuzzle::FinishLoss(bool showDialog)
+{
+    const bool record = gSettings.climbMode
+        ? statistics->History(clStatistics::kClimb).played < gSettings.gameNumber
+        : moves->count > 0;
+    if (record) {
+        timer->Pause();
+        u32 second = 0;
+        const i32 score = GetScore(&second);
+        clResult result;
+        result.SetLoss(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
+        statistics->AddResult(key, &result);
+    }
+    moves->Empty();
+    started = false;
+    snapshot.reset();
+    DeleteAutosave();
+    gSettings.finished = true;
+    if (record && showDialog) {
+        FinishAnimations();
+        finished = true;
+        RunEndDialog("Loss");
+    }
+}
+
+void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
+{
+    timer->Pause();
+    finished = true;
+    Refresh();
+    const bool shuffle = allowShuffle != 0 && !gSettings.climbMode;
+    const char* note = gSettings.climbMode ? "Please note: Shuffling is not permitted in climb mode."
+        : shuffle                          ? ""
+        : fromHere                         ? "Note: Shuffling is not permitted from this position."
+                                           : "Note: Shuffling is not permitted in this game.";
+    const clPuzzleHub::Choice choice
+        = gPuzzleHub.runStuckSheet ? gPuzzleHub.runStuckSheet(shuffle, note) : clPuzzleHub::kResign;
+    if (choice == clPuzzleHub::kResign) {
+        FinishLoss(true);
+        return;
+    }
+    timer->Resume();
+    finished = false;
+    if (choice == clPuzzleHub::kUndo)
+        Undo();
+    else if (choice == clPuzzleHub::kRestart)
+        Restart();
+    else if (choice == clPuzzleHub::kShuffle && shuffle)
+        Shuffle();
+}
+
+void clPuzzle::AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames)
+{
+    if (!tile || !tileView)
+        return;
+    if (!source) {
+        tileView->ShowTile(tile);
+        return;
+    }
+    const double column = tile->column, row = tile->row, layer = tile->layer;
+    tile->SetPosition(source->column, source->row, source->layer);
+    tileView->ShowTile(tile);
+    tileView->SetOrigin(tile, true);
+    tile->SetPosition(column, row, layer);
+    tileView->MoveFromOrigin(tile, frames, 8);
+}
+
+void clPuzzle::ClearShown(clTilePiece* tiles, u32 count)
+{
+    RemoveAllSprites();
+    for (u32 i = 0; tiles && i < count; ++i)
+        tiles[i].shown = false;
+}

@@ -1,0 +1,154 @@
+// The base of the grid puzzle games: the clock, the move history with undo, redo and one snapshot,
+// the choice of the next deal, pause, the autosave and its verified replay, and the end of a game.
+// A family supplies the board, the rules and the drawing through the puzzle operations.
+#pragma once
+
+#include "framework/clGame.h"
+#include "framework/clMoveList.h"
+#include "library/core/clTypes.h"
+
+#include <functional>
+#include <memory>
+
+class clStatistics;
+class clTileView;
+class clTilePiece;
+class clTimer;
+
+// What the base needs of the shell and the dialogs, which install it at start-up; a missing call
+// does nothing and answers false (a question then counts as No, a dialog as closed).
+struct clPuzzleHub {
+    // The dialogs' answers.
+    enum Choice : u32 {
+        kClosed = 0, // OK, Cancel or a sheet that did not open
+        kNew = 1,
+        kNext = 2,
+        kPrevious = 3,
+        kRestart = 4,
+        kPlayNumber = 5, // the victory dialog's "Play #%d"
+        kUndo = 6,
+        kShuffle = 7,
+        kResign = 8,
+    };
+
+    std::function<void(u32 pane, const char* text)> setPaneText;
+    std::function<void(const char* text)> setStatusText;
+    std::function<void(const char* title)> setWindowTitle;
+    // The yes/no sheet on the play window.
+    std::function<bool(const char* question)> askYesNo;
+    // The select-a-deal dialog with the current number; true with the chosen one.
+    std::function<bool(u32* number)> selectDeal;
+    std::function<bool(char* path, u32 size)> chooseOpenFile;
+    std::function<bool(const char* defaultName, char* path, u32 size)> chooseSaveFile;
+    // Victory ("Victory" or "Complete") and loss dialogs; the deal number of "Play #%d" comes back
+    // through the pointer.
+    std::function<Choice(const char* title, u32* number)> runEndDialog;
+    // The stuck sheet: whether it offers the shuffle, and the note it shows.
+    std::function<Choice(bool allowShuffle, const char* note)> runStuckSheet;
+    std::function<void(const char* name, const char* path)> requestLaunch;
+    std::function<void(const char* key)> openHelp;
+    std::function<void()> closeGameWindow;
+    std::function<void()> refreshWindows;
+    // Menus and bars: the base hands over what each item shows.
+    struct MenuState {
+        bool undo, redo, undoSnap, hint, accept, paused, favorite, autoSave, climbMode;
+    };
+    std::function<void(const MenuState& state)> updateMenus;
+    // The puzzle menu bar and status panes, the tile menus and the player's abstract tile set.
+    std::function<void()> buildMenus;
+    // The display: board extent and background before the first deal, attached after it.
+    std::function<void(u32 width, u32 height, u32 depth)> prepareDisplay;
+    std::function<void()> attachDisplay;
+    std::function<u32()> randomSeed; // rand() in the program; tests fix it
+};
+
+void SetPuzzleHub(clPuzzleHub hub);
+const clPuzzleHub& PuzzleHub();
+
+class clPuzzle : public clGame {
+public:
+    clPuzzle();
+    ~clPuzzle() override;
+
+    bool Initialize() override;
+    void Terminate() override;
+    void New() override;
+    void Select() override;
+    void Next() override;
+    void Previous() override;
+    void Restart() override;
+    void Open() override;
+    void Save() override;
+    void Undo() override;
+    void Redo() override;
+    void Snapshot() override;
+    void UndoSnap() override;
+    void Rules() override;
+    void Pause() override;
+    bool IsPaused() override { return paused; }
+    void Favorites() override;
+    void GameSaving() override;
+    void KeyDown(signed char key) override;
+    void Refresh() override;
+    void OpenFile(const char* path) override;
+    void UpdateTitle() override;
+
+    // The puzzle operations, in slot order.
+    virtual bool IsWinnable() { return false; }
+    virtual bool CanAccept() { return false; }
+    virtual void Deal() = 0;
+    virtual bool VerifyMoves() = 0;
+    virtual void AnimateDeal() { BuildBoard(); }
+    virtual void BuildBoard() = 0;
+    virtual void ShowTiles() = 0;
+    virtual void HideTiles() = 0;
+    virtual void DrawMarkers() = 0;
+    virtual void ApplyMove(const clMoveStep* step) = 0;
+    virtual void UndoMove(const clMoveStep* step) = 0;
+    virtual void RedoMove(const clMoveStep* step) = 0;
+    virtual void UpdateStatus() = 0;
+    virtual i32 GetScore(u32* second) = 0;
+
+    void StartDeal();
+    bool LoadGame(const char* path);
+    void AutoSave();
+    void DeleteAutosave();
+    void SaveGameAs();
+    void LoadGameSettings();
+    void SaveGameSettings();
+    void BuildMenus();
+    void UpdateMenus();
+    void FinishVictory();
+    void FinishLoss(bool showDialog);
+    void ShowStuck(u32 allowShuffle, bool fromHere);
+    void AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames);
+    static void ClearShown(clTilePiece* tiles, u32 count);
+
+    const char* name = nullptr;
+    const char* key = nullptr;
+    u32 boardWidth = 0;
+    u32 boardHeight = 0;
+    u32 boardDepth = 0;
+    std::unique_ptr<clTileView> tileView;
+    std::unique_ptr<clMoveList> moves;
+    std::unique_ptr<clTimer> timer;
+    std::unique_ptr<clStatistics> statistics;
+    std::unique_ptr<clMoveList> snapshot;
+    bool paused = true;
+    bool started = false;
+    bool finished = false;
+    u32 tileCount = 0;
+
+private:
+    // A game in progress is abandoned (and recorded) before another deal; false when the player
+    // said No.
+    bool Resign();
+    void ChooseDeal(u32 number);
+    void ResumeSaved();
+    void ResumeOrDeal();
+    void RunEndDialog(const char* title);
+    void ShowClockPane();
+
+    bool fUndoing = false;
+    bool fRedoing = false;
+};

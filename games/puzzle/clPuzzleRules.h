@@ -1,0 +1,98 @@
+// What every puzzle family shares: the deal numbers a player can step to, the numbers a
+// saved game may name, the cap on repeated shuffles, the replay of step lists and the short face
+// codes of position dumps.
+#pragma once
+
+#include "framework/clMoveList.h"
+#include "library/core/clRandom.h"
+#include "library/core/clTypes.h"
+
+#include <string>
+
+constexpr u32 kFirstPuzzleDeal = 1;
+constexpr u32 kLastPuzzleDeal = 2147483647;
+
+// A shuffle repeated until the position offers a move stops after this many tries: deal 2147483647
+// freezes the generator, which then repeats one arrangement for ever.
+constexpr u32 kMaxPuzzleShuffles = 10000;
+
+// After the last deal, or from a number that is none (negative as a signed number), comes deal 1.
+constexpr u32 NextPuzzleDeal(u32 number)
+{
+    return number >= kFirstPuzzleDeal && number < kLastPuzzleDeal ? number + 1 : kFirstPuzzleDeal;
+}
+
+// Before deal 1 comes 2147483646: the last number freezes the generator, so stepping back never
+// lands on it.
+constexpr u32 PreviousPuzzleDeal(u32 number)
+{
+    return number > kFirstPuzzleDeal && number <= kLastPuzzleDeal ? number - 1 : kLastPuzzleDeal - 1;
+}
+
+// 0 seeds the generator from the clock and 4294967295 repeats its last seeding: a saved game naming
+// either could never be dealt again as it was played.
+constexpr bool CanVerifyPuzzleDeal(u32 number)
+{
+    return number != 0 && number != 0xFFFFFFFFu;
+}
+
+// A draw from gRandom in 0 .. n - 1.
+inline u32 PuzzleDraw(u32 n)
+{
+    return u32(gRandom.Next(0, i32(n)));
+}
+
+// A face drawn in 0 .. range - 1 again until `taken` refuses it no more. A frozen generator draws
+// one face for ever: past kMaxPuzzleFaceDraws draws the lowest face not taken stands in.
+constexpr u32 kMaxPuzzleFaceDraws = 1000;
+template <class Taken> u32 DrawFreeFace(u32 range, Taken taken)
+{
+    u32 face = PuzzleDraw(range);
+    for (u32 draws = 1; taken(face); ++draws) {
+        if (draws == kMaxPuzzleFaceDraws) {
+            for (face = 0; taken(face); ++face) { }
+            break;
+        }
+        face = PuzzleDraw(range);
+    }
+    return face;
+}
+
+// The steps before the list's cursor applied to the board without checks (undo and resume).
+template <class Board> void ApplySteps(Board& board, const clMoveList& moves)
+{
+    for (u32 n = 0; n < moves.cursor; ++n) {
+        const clMoveStep* step = moves.StepAt(n);
+        if (!step)
+            return;
+        board.ApplyMove(step);
+    }
+}
+
+// The same with every step first checked by the board's rules: false at the first step that does
+// not fit, or that is missing because the cursor stands past the steps.
+template <class Board> bool ApplyCheckedSteps(Board& board, const clMoveList& moves)
+{
+    for (u32 n = 0; n < moves.cursor; ++n) {
+        const clMoveStep* step = moves.StepAt(n);
+        if (!board.IsLegalMove(step))
+            return false;
+        board.ApplyMove(step);
+    }
+    return true;
+}
+
+// Lists of removable pairs that hints and a tile's partner search walk through. The hint is the
+// entry at *cursor (wrapped to 0 past the end), which moves one on; null for an empty list.
+const clMoveStep* NextListedPair(const clMoveStep* list, u32 count, u32* cursor);
+// The next entry from *cursor, cyclically, that holds the tile; its other tile in *partner. The
+// cursor moves past every entry looked at, so repeated searches cycle through the partners.
+bool FindListedPartner(const clMoveStep* list, u32 count, u32 id, u32* cursor, u32* partner);
+
+// Two characters a face: "1a".."9c" for the suits, "D1".."D3", "W1".."W4", "F1".."F4", "S1".."S4";
+// "??" for a number that is no face.
+std::string PuzzleFaceCode(u32 face);
+
+// One cell of a dump row: "id:face", or "   .  " for an empty cell; a space before every cell but
+// the first of its row.
+void AppendPuzzleCell(std::string& text, bool firstOfRow, bool empty, u32 id, u32 face);

@@ -1,0 +1,214 @@
+// The rules of the Four Rivers games over the board: which pairs can go, shuffles, steps, replay,
+// verification and the dump.
+#include "games/puzzle/fourrivers/clRiversBoard.h"
+
+#include "framework/clTilePiece.h"
+#include "games/puzzle/clPuzzleRules.h"
+
+#include <cstdio>
+#include <utility>
+
+u8 clRiversBoard::TileAt(u32 layer, u32 column, u32 row) const
+{
+    if (layer >= gridLayers || column >= gridColumns || row >= gridRows)
+        return kRiversNoTile;
+    return grid[layer][column][row];
+}
+
+bool clRiversBoard::OnBoard(u32 id) const
+{
+    return id < tileCount && TileAt(cells[id].layer, cells[id].column, cells[id].row) == id;
+}
+
+bool clRiversBoard::IsCovered(u32 id) const
+{
+    return id < tileCount && TileAt(cells[id].layer + 1u, cells[id].column, cells[id].row) != kRiversNoTile;
+}
+
+u32 clRiversBoard::TilesLeft() const
+{
+    u32 left = 0;
+    for (u32 id = 0; id < tileCount; ++id)
+        left += OnBoard(id) ? 1 : 0;
+    return left;
+}
+
+bool clRiversBoard::CanMatch(u32 a, u32 b)
+{
+    if (a == b || !OnBoard(a) || !OnBoard(b) || FaceMatchClass(faces[a]) != FaceMatchClass(faces[b]))
+        return false;
+    if (cells[a].layer != cells[b].layer || IsCovered(a) || IsCovered(b))
+        return false;
+    return FindPath(cells[a].column, cells[a].row, cells[b].column, cells[b].row, cells[a].layer);
+}
+
+void clRiversBoard::CountMatches()
+{
+    matchCount = 0;
+    const u32 perLayer = gridColumns * gridRows;
+    for (u32 layer = 0; layer < gridLayers; ++layer) {
+        for (u32 i = 0; i < perLayer; ++i) {
+            const u8 a = grid[layer][i / gridRows][i % gridRows];
+            if (a == kRiversNoTile)
+                continue;
+            for (u32 j = i + 1; j < perLayer && matchCount < kRiversMaxMatches; ++j) {
+                const u8 b = grid[layer][j / gridRows][j % gridRows];
+                if (b != kRiversNoTile && CanMatch(a, b))
+                    matches[matchCount++].SetPair(a, b);
+            }
+        }
+    }
+}
+
+bool clRiversBoard::FirstJoinedPair(u8* first, u8* second)
+{
+    const u32 perLayer = gridColumns * gridRows;
+    for (u32 layer = 0; layer < gridLayers; ++layer) {
+        for (u32 i = 0; i < perLayer; ++i) {
+            const u8 a = grid[layer][i / gridRows][i % gridRows];
+            if (a == kRiversNoTile || IsCovered(a))
+                continue;
+            for (u32 j = i + 1; j < perLayer; ++j) {
+                const u8 b = grid[layer][j / gridRows][j % gridRows];
+                if (b != kRiversNoTile && !IsCovered(b)
+                    && FindPath(i / gridRows, i % gridRows, j / gridRows, j % gridRows, layer)) {
+                    *first = a;
+                    *second = b;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool clRiversBoard::CanShuffle()
+{
+    u8 a, b;
+    return FirstJoinedPair(&a, &b);
+}
+
+void clRiversBoard::ShuffleFaces()
+{
+    u8 list[kRiversMaxTiles];
+    u32 n = 0;
+    for (u32 layer = 0; layer < gridLayers; ++layer) {
+        for (u32 column = 0; column < gridColumns; ++column) {
+            for (u32 row = 0; row < gridRows; ++row) {
+                if (grid[layer][column][row] != kRiversNoTile)
+                    list[n++] = grid[layer][column][row];
+            }
+        }
+    }
+    for (u32 k = n; k >= 1; --k)
+        std::swap(faces[list[k - 1]], faces[list[PuzzleDraw(k)]]);
+    CountMatches();
+}
+
+// Two joined uncovered tiles get one class: the second takes the face of another tile of the
+// first one's class, which exists because every class has an even number of tiles left.
+void clRiversBoard::ForceMatch()
+{
+    u8 a, b;
+    if (!FirstJoinedPair(&a, &b))
+        return;
+    for (u32 c = 0; c < tileCount; ++c) {
+        if (c != a && c != b && OnBoard(c) && FaceMatchClass(faces[c]) == FaceMatchClass(faces[a])) {
+            std::swap(faces[b], faces[c]);
+            CountMatches();
+            return;
+        }
+    }
+}
+
+bool clRiversBoard::Shuffle()
+{
+    if (!CanShuffle())
+        return false;
+    u32 tries = 0;
+    do
+        ShuffleFaces();
+    while (matchCount == 0 && ++tries < kMaxPuzzleShuffles);
+    if (matchCount == 0)
+        ForceMatch();
+    ++shuffles;
+    return true;
+}
+
+void clRiversBoard::RemovePair(u32 a, u32 b)
+{
+    for (u32 id : { a, b }) {
+        if (OnBoard(id)) {
+            grid[cells[id].layer][cells[id].column][cells[id].row] = kRiversNoTile;
+            ++score;
+        }
+    }
+}
+
+bool clRiversBoard::IsLegalMove(const clMoveStep* step)
+{
+    if (!step)
+        return false;
+    if (step->IsMarker())
+        return CanShuffle();
+    u32 a, b;
+    return step->GetPair(&a, &b) && CanMatch(a, b);
+}
+
+void clRiversBoard::ApplyMove(const clMoveStep* step)
+{
+    if (!step)
+        return;
+    u32 a, b;
+    if (step->IsMarker())
+        Shuffle();
+    else if (step->GetPair(&a, &b))
+        RemovePair(a, b);
+    CountMatches();
+}
+
+void clRiversBoard::RebuildTo(u32 dealNumber, const clMoveList& moves)
+{
+    Rebuild(dealNumber);
+    ApplySteps(*this, moves);
+}
+
+bool clRiversBoard::Verify(u32 dealNumber, const clMoveList& moves)
+{
+    if (!CanVerifyPuzzleDeal(dealNumber))
+        return false;
+    Deal(dealNumber);
+    return ApplyCheckedSteps(*this, moves);
+}
+
+const clMoveStep* clRiversBoard::NextHint(u32* hintIndex) const
+{
+    return NextListedPair(matches, matchCount, hintIndex);
+}
+
+bool clRiversBoard::FindPartner(u32 id, u32* hintIndex, u32* partner) const
+{
+    return FindListedPartner(matches, matchCount, id, hintIndex, partner);
+}
+
+std::string clRiversBoard::Dump() const
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "# %s %u\n", variant->name, number);
+    std::string text = line;
+    std::snprintf(line, sizeof line, "score %u shuffles %u matches %u\n", score, shuffles, matchCount);
+    text += line;
+    for (u32 layer = 0; layer < gridLayers; ++layer) {
+        std::snprintf(line, sizeof line, "layer %u\n", layer);
+        text += line;
+        for (u32 row = 0; row < gridRows; ++row) {
+            for (u32 column = 0; column < gridColumns; ++column) {
+                const u8 id = grid[layer][column][row];
+                AppendPuzzleCell(
+                    text, column == 0, id == kRiversNoTile, id, id == kRiversNoTile ? 0 : faces[id]);
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}

@@ -1,0 +1,153 @@
+// The position of the Four Rivers games without any drawing: the faces of the tiles, the grid of
+// layers they stand on, the path search that decides which pairs can go, the deal and the replay of
+// a saved step list. The game classes own one board and draw what it holds.
+#pragma once
+
+#include "framework/clMoveList.h"
+#include "library/core/clTypes.h"
+
+#include <string>
+
+constexpr u32 kRiversMaxTiles = 144;
+constexpr u32 kRiversMaxColumns = 16;
+constexpr u32 kRiversMaxRows = 9;
+constexpr u32 kRiversMaxLayers = 4;
+// 36 match classes of four tiles, six pairs each.
+constexpr u32 kRiversMaxMatches = 216;
+constexpr u8 kRiversNoTile = 0xFF;
+
+// One game of the family: variants 0 to 6 in table order.
+struct clRiversVariant {
+    const char* name;
+    const char* key;
+    u32 boardWidth;
+    u32 boardHeight;
+    u32 boardDepth;
+    u32 tileCount;
+    u32 gridColumns;
+    u32 gridRows;
+    u32 gridLayers;
+    bool adjacentConnects;
+};
+
+constexpr u32 kRiversVariantCount = 7;
+extern const clRiversVariant kRiversVariants[kRiversVariantCount];
+
+// The last path FindPath found (or the direct segment it started from): points 0 to segments, in
+// grid coordinates where -1 and the column or row count are the empty ring around the grid.
+struct clRiversPath {
+    u32 segments = 1;
+    u32 layer = 0;
+    i32 column[4] = {};
+    i32 row[4] = {};
+};
+
+struct clRiversCell {
+    u8 column = 0;
+    u8 row = 0;
+    u8 layer = 0;
+};
+
+class clRiversBoard {
+public:
+    explicit clRiversBoard(const clRiversVariant& variant);
+
+    // Seeds gRandom with the number, draws the faces and the layout, then draws the faces once more
+    // from a fresh seeding as every rebuild does, so that later shuffles continue from the same
+    // generator state whether the board was dealt or rebuilt.
+    void Deal(u32 dealNumber);
+    // The dealt layout again with the faces drawn afresh from the number; no step applied.
+    void Rebuild(u32 dealNumber);
+    // Rebuild, then the steps before the list's cursor without checks (undo and resume).
+    void RebuildTo(u32 dealNumber, const clMoveList& moves);
+    // A saved step list checked against the rules from the deal of its number: false for a number
+    // that cannot be dealt again, at the first step that does not fit, or for a missing step.
+    bool Verify(u32 dealNumber, const clMoveList& moves);
+
+    void BuildFaceDeck();
+    // One attempt at a clearable layout; false when it got stuck.
+    bool GeneratePositions(clRiversCell out[]);
+    // Attempts until one succeeds; past kMaxLayoutAttempts the plain layout (pairs taken row by row
+    // from the top) stands in, so a generator frozen on a stuck attempt still deals.
+    void BuildLayout();
+    static constexpr u32 kMaxLayoutAttempts = 1000;
+
+    // Whether two cells of a layer are joined by at most three segments through empty cells; faces
+    // play no part. The path found stays in `path`.
+    bool FindPath(u32 c1, u32 r1, u32 c2, u32 r2, u32 layer);
+    // Every cell of the layer that FindPath joins to the cell (numbered column-major), found by one
+    // sweep instead of a search per pair; the layout generator's hot path.
+    void JoinedCells(u32 layer, u32 cell, bool joined[]);
+    // Whether two tiles side by side are joined by the direct path (Shisen-Sho only).
+    bool AdjacentConnects() const { return variant->adjacentConnects; }
+    // Two different tiles on the board, of one match class, on one layer, both uncovered and
+    // joined by a path.
+    bool CanMatch(u32 a, u32 b);
+    // Every removable pair into `matches`, layer by layer in column-major cell order.
+    void CountMatches();
+    // Whether some shuffle could give a removable pair: two uncovered tiles on one layer joined by a
+    // path. The remaining tiles of every class come in even numbers, so some arrangement then pairs
+    // them; without such two tiles no arrangement ever does and a shuffle would never end.
+    bool CanShuffle();
+    void ShuffleFaces();
+    // Shuffles until a pair is removable (at most kMaxPuzzleShuffles times) and counts the shuffle;
+    // false, with nothing drawn, when CanShuffle says no.
+    bool Shuffle();
+    void RemovePair(u32 a, u32 b);
+
+    // A pair of two different tile ids that CanMatch joins, or a marker when CanShuffle allows it.
+    bool IsLegalMove(const clMoveStep* step);
+    // On the data only; null and steps of other forms are ignored.
+    void ApplyMove(const clMoveStep* step);
+
+    // The entry a hint shows, from *hintIndex (wrapped to 0 at the end), which moves one on; null
+    // without matches.
+    const clMoveStep* NextHint(u32* hintIndex) const;
+    // The next entry of `matches` from *hintIndex, cyclically, that holds the tile; its other tile
+    // in *partner. *hintIndex moves past every entry looked at.
+    bool FindPartner(u32 id, u32* hintIndex, u32* partner) const;
+
+    // The tile in a cell, or kRiversNoTile; cells off the grid are empty.
+    u8 TileAt(u32 layer, u32 column, u32 row) const;
+    bool OnBoard(u32 id) const;
+    bool IsCovered(u32 id) const;
+    u32 TilesLeft() const;
+    bool IsEmpty() const { return TilesLeft() == 0; }
+
+    // "# name" and the counters, then every layer row by row: "id:face" per cell, "  .   " empty.
+    std::string Dump() const;
+
+    const clRiversVariant* variant;
+    u32 gridColumns;
+    u32 gridRows;
+    u32 gridLayers;
+    u32 tileCount;
+    // The deal the board was last dealt or rebuilt from.
+    u32 number = 0;
+    u32 faces[kRiversMaxTiles] = {};
+    // Where each tile stands; its board position is column + 1, row + 1, layer.
+    clRiversCell cells[kRiversMaxTiles] = {};
+    u8 grid[kRiversMaxLayers][kRiversMaxColumns][kRiversMaxRows];
+    u8 initialGrid[kRiversMaxLayers][kRiversMaxColumns][kRiversMaxRows];
+    u32 score = 0;
+    u32 shuffles = 0;
+    clMoveStep matches[kRiversMaxMatches];
+    u32 matchCount = 0;
+    clRiversPath path;
+
+private:
+    bool IsOpen(i32 column, i32 row) const;
+    bool RowClear(i32 row, i32 c1, i32 c2) const;
+    bool ColumnClear(i32 column, i32 r1, i32 r2) const;
+    bool TestPath(u32 segments);
+    bool SameColumnPath(u32 column, u32 r1, u32 r2);
+    bool SameRowPath(u32 row, u32 c1, u32 c2);
+    bool CornerPath(u32 c1, u32 r1, u32 c2, u32 r2);
+    bool ThreeSegmentPath(u32 c1, u32 r1, u32 c2, u32 r2);
+    void PlainLayout(clRiversCell out[]) const;
+    void PlaceLayout(const clRiversCell cellsOfTiles[]);
+    // The first two uncovered tiles of a layer, in column-major order, that a path joins.
+    bool FirstJoinedPair(u8* first, u8* second);
+    // The fixed-up last resort when the shuffle cap is reached without a removable pair.
+    void ForceMatch();
+};

@@ -1,0 +1,657 @@
+// The drivers every solitaire game shares.
+#include "games/solitaire/clSolitaire.h"
+
+#include "framework/clAudio.h"
+#include "framework/clDisplay.h"
+#include "framework/clResult.h"
+#include "framework/clSavedGame.h"
+#include "framework/clSprite.h"
+#include "framework/clStatistics.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
+#include "framework/clTimer.h"
+#include "games/solitaire/common/clDealNumber.h"
+#include "library/core/clDataFile.h"
+#include "library/core/clPrefKey.h"
+#include "library/core/clRandom.h"
+#include "shell/clSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A nested call of the same command (an animation that runs the event loop can deliver one)
+// returns at once; the flags are shared by every game.
+bool gInUndo = false;
+bool gInRedo = false;
+bool gInAutoMove = false;
+
+class Guard {
+public:
+    explicit Guard(bool& newFlag)
+        : flag(newFlag)
+        , entered(!newFlag)
+    {
+        flag = true;
+    }
+    ~Guard()
+    {
+        if (entered)
+            flag = false;
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    bool Entered() const { return entered; }
+
+private:
+    bool& flag;
+    bool entered;
+};
+
+template <typename R, typename... Args> R Ask(const std::function<R(Args...)>& f, R otherwise, Args... args)
+{
+    return f ? f(args...) : otherwise;
+}
+
+template <typename... Args> void Tell(const std::function<void(Args...)>& f, Args... args)
+{
+    if (f)
+        f(args...);
+}
+
+const char* kResignQuestion = "Do you want to resign the current game?";
+
+} // namespace
+
+clSolitaire::clSolitaire(clSolitaireSession::Factory make)
+    : session(std::make_unique<clSolitaireSession>(make))
+{
+    info = session->Rules().Info();
+    descriptor = &info;
+}
+
+clSolitaire::~clSolitaire()
+{
+    if (descriptor)
+        SaveGameSettings();
+    RemoveAllSprites();
+    descriptor = nullptr;
+}
+
+u32 clSolitaire::DealNumber() const
+{
+    return gSettings.gameNumber;
+}
+
+void clSolitaire::SetStatusText(const char* text)
+{
+    Tell(SolitaireHooks().setStatusText, text);
+}
+
+bool clSolitaire::Initialize()
+{
+    if (!descriptor)
+        return false;
+    gSettings.SetCurrentGame(info.name);
+    gSettings.abstractTiles = false;
+    gSettings.winnable = false;
+    tileView = std::make_unique<clTileView>();
+    timer = std::make_unique<clTimer>();
+    if (!timer->Initialize()) {
+        tileView.reset();
+        timer.reset();
+        return false;
+    }
+    tiles = std::make_unique<clTilePiece[]>(info.tileCount);
+    statistics = std::make_unique<clStatistics>();
+    statistics->Load(info.key, info.name, true);
+    gSettings.virtualPlayField = false;
+    gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
+    gDisplay.PaintBackground();
+    gDisplay.ReloadTiles();
+    tileView->ShowBackground();
+    BuildMenus();
+
+    const bool dealAnimation = gSettings.dealAnimation;
+    gSettings.dealAnimation = false;
+    const std::string autosave = AutosaveFileName(info.key, gSettings.climbMode);
+    if ((gSettings.autoSave || gSettings.climbMode) && LoadGame(autosave.c_str()))
+        ResumeGame();
+    else if (IsDealNumber(gSettings.gameNumber))
+        StartDeal();
+    else if (gSettings.climbMode)
+        StartClimb();
+    else
+        New();
+    gSettings.dealAnimation = dealAnimation;
+    gDisplay.AttachLayers();
+    lastPoint = clPoint();
+    return true;
+}
+
+void clSolitaire::Terminate()
+{
+    if (InProgress() || gSettings.climbMode)
+        SaveAutosave();
+    RemoveMenus();
+    timer.reset();
+}
+
+bool clSolitaire::InProgress() const
+{
+    return started || session->Moves().count > 0;
+}
+
+void clSolitaire::BuildMenus()
+{
+    LoadGameSettings();
+    Tell(SolitaireHooks().setPaneText, 0u, "");
+    Tell(SolitaireHooks().setPaneText, 1u, "");
+    AddStatusFields();
+    UpdateMenus();
+}
+
+void clSolitaire::RemoveMenus()
+{
+    Tell(SolitaireHooks().setPaneText, 0u, "");
+    Tell(SolitaireHooks().setPaneText, 1u, "");
+}
+
+bool clSolitaire::CanAutoMove()
+{
+    clMoveStep scratch;
+    return session->Rules().FindAutoMove(&scratch);
+}
+
+void clSolitaire::DoMove(const clMoveStep& step)
+{
+    SetStatusText("");
+    session->Rules().ApplyMove(step);
+}
+
+void clSolitaire::UndoMove(const clMoveStep& step)
+{
+    SetStatusText("");
+    if (session->Rules().UndoesByRebuild(step))
+        session->Replay();
+    else
+        session->Rules().UndoMove(step);
+}
+
+u32 clSolitaire::UpdateScore()
+{
+    const u32 score = session->Rules().Score();
+    char text[32];
+    std::snprintf(text, sizeof text, " score: %u", score);
+    Tell(SolitaireHooks().setPaneText, 1u, static_cast<const char*>(text));
+    return score;
+}
+
+void clSolitaire::StartDeal()
+{
+    if (timer)
+        timer->Pause();
+    // Climb mode goes on level after level.
+    if (gSettings.climbMode) {
+        gSettings.SetGameNumber(ClimbGames() + 1);
+        gSettings.winnable = false;
+    }
+    session->StartDeal(gSettings.gameNumber);
+    if (gSettings.dealAnimation)
+        AnimateDeal();
+    else
+        BuildBoard();
+    paused = false;
+    UpdateTitle();
+    UpdateMenus();
+    CheckVictory();
+    Tell(SolitaireHooks().refreshWindows);
+    if (timer)
+        timer->Reset();
+    started = false;
+}
+
+void clSolitaire::Replay()
+{
+    paused = false;
+    session->Replay();
+    if (session->Moves().cursor == 0 && gSettings.dealAnimation)
+        AnimateDeal();
+    else
+        BuildBoard();
+    CheckVictory();
+}
+
+// Read and verified on a scratch position first: a file that does not load leaves the game as it
+// was.
+bool clSolitaire::LoadGame(const char* path)
+{
+    const clSolitaireSession::Loaded loaded = session->Load(path);
+    switch (loaded.result) {
+    case clSolitaireSession::LoadResult::kLoaded:
+        gSettings.gameNumber = session->Number();
+        if (timer)
+            timer->tenths = i32(loaded.time > u32(kClockLimit) ? u32(kClockLimit) : loaded.time);
+        return true;
+    case clSolitaireSession::LoadResult::kOtherGame:
+        Tell(SolitaireHooks().requestLaunch, loaded.name.c_str(), path);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void clSolitaire::ResumeGame()
+{
+    Replay();
+    UpdateTitle();
+    UpdateMenus();
+    Tell(SolitaireHooks().refreshWindows);
+    if (timer)
+        timer->Resume();
+    started = true;
+}
+
+void clSolitaire::SaveAutosave()
+{
+    if (!gSettings.autoSave && !gSettings.climbMode)
+        return;
+    const std::string name = AutosaveFileName(info.key, gSettings.climbMode);
+    session->Save(name.c_str(), timer ? u32(timer->tenths) : 0);
+}
+
+void clSolitaire::DeleteAutosave()
+{
+    const std::string name = AutosaveFileName(info.key, gSettings.climbMode);
+    clDataFile::Delete(name.c_str(), gSettings.player);
+}
+
+u32 clSolitaire::ClimbGames() const
+{
+    return statistics ? statistics->History(clStatistics::kClimb).played : 0;
+}
+
+void clSolitaire::StartClimb()
+{
+    if (statistics)
+        statistics->ResetClimb();
+    gSettings.SetGameNumber(1);
+    gSettings.winnable = false;
+    StartDeal();
+}
+
+void clSolitaire::AbandonGame()
+{
+    // In climb mode a level without a result yet counts as lost even without a move.
+    const bool climbLevelOpen = gSettings.climbMode && ClimbGames() != DealNumber();
+    if (session->Moves().count > 0 || climbLevelOpen) {
+        if (timer)
+            timer->Pause();
+        clResult result;
+        result.SetLoss(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
+        if (statistics)
+            statistics->AddResult(info.key, &result);
+        gAudio.PlayLoss();
+    }
+    session->ForgetHistory();
+    started = false;
+    DeleteAutosave();
+}
+
+bool clSolitaire::ResignCurrent()
+{
+    if (!InProgress())
+        return true;
+    if (gSettings.prompt && !Ask(SolitaireHooks().ask, false, kResignQuestion))
+        return false;
+    AbandonGame();
+    return true;
+}
+
+void clSolitaire::New()
+{
+    if (!ResignCurrent())
+        return;
+    gRandom.Seed(u32(std::rand()));
+    gSettings.SetGameNumber(u32(gRandom.Next()));
+    StartDeal();
+}
+
+void clSolitaire::Select()
+{
+    u32 number = DealNumber();
+    if (!Ask(SolitaireHooks().selectDeal, false, &number) || !IsDealNumber(number) || !ResignCurrent())
+        return;
+    gSettings.SetGameNumber(number);
+    StartDeal();
+}
+
+void clSolitaire::Next()
+{
+    if (gSettings.climbMode)
+        started = true;
+    if (!ResignCurrent())
+        return;
+    gSettings.SetGameNumber(NextDealNumber(DealNumber()));
+    StartDeal();
+}
+
+void clSolitaire::Previous()
+{
+    if (!ResignCurrent())
+        return;
+    gSettings.SetGameNumber(PreviousDealNumber(DealNumber()));
+    StartDeal();
+}
+
+void clSolitaire::Restart()
+{
+    if (gSettings.confirm
+        && !Ask(SolitaireHooks().ask, false, "Are you sure that you want to restart this game?"))
+        return;
+    DeleteAutosave();
+    const i32 tenths = timer ? timer->tenths : 0;
+    StartDeal();
+    started = true;
+    if (gSettings.climbMode && timer)
+        timer->tenths = tenths;
+}
+
+void clSolitaire::Open()
+{
+    char path[1024] = {};
+    if (Ask(SolitaireHooks().chooseOpenFile, false, static_cast<char*>(path), u32(sizeof path)))
+        LoadGame(path);
+    ResumeGame();
+}
+
+void clSolitaire::OpenFile(const char* path)
+{
+    if (path && LoadGame(path))
+        ResumeGame();
+}
+
+void clSolitaire::Save()
+{
+    char defaultName[160];
+    std::snprintf(defaultName, sizeof defaultName, "%s_%u.vozk", info.key, DealNumber());
+    char path[1024] = {};
+    if (!Ask(SolitaireHooks().chooseSaveFile, false, static_cast<char*>(path), u32(sizeof path),
+            static_cast<const char*>(defaultName)))
+        return;
+    session->Save(path, timer ? u32(timer->tenths) : 0);
+}
+
+void clSolitaire::Undo()
+{
+    const Guard guard(gInUndo);
+    if (!guard.Entered())
+        return;
+    const clMoveStep* step = session->Moves().Undo();
+    if (!step)
+        return;
+    const bool animation = gSettings.animation;
+    if (!gSettings.undoAnimation)
+        gSettings.animation = false;
+    UndoMove(*step);
+    gSettings.animation = animation;
+    gAudio.PlayTile();
+    UpdateMenus();
+    CheckVictory();
+}
+
+void clSolitaire::Redo()
+{
+    const Guard guard(gInRedo);
+    if (!guard.Entered())
+        return;
+    const clMoveStep* step = session->Moves().Redo();
+    if (!step)
+        return;
+    gAudio.PlayTile();
+    DoMove(*step);
+    UpdateMenus();
+    CheckVictory();
+}
+
+void clSolitaire::Snapshot()
+{
+    session->TakeSnapshot();
+    UpdateMenus();
+}
+
+void clSolitaire::UndoSnap()
+{
+    if (!session->Snapshot())
+        return;
+    const bool wasPaused = paused;
+    session->BackToSnapshot();
+    Replay();
+    paused = wasPaused;
+    if (paused)
+        HideTiles();
+    UpdateMenus();
+    CheckVictory();
+}
+
+void clSolitaire::Rules()
+{
+    Tell(SolitaireHooks().openHelp, info.key);
+}
+
+bool clSolitaire::PlayMove(const clMoveStep& step)
+{
+    if (!session->Rules().IsLegal(step))
+        return false;
+    DoMove(step);
+    session->Moves().Push(&step);
+    AfterMove();
+    return true;
+}
+
+void clSolitaire::AfterMove()
+{
+    if (gSettings.autoPlay && !Ask(SolitaireHooks().isCommandKeyDown, false)) {
+        AutoMove();
+        return;
+    }
+    UpdateMenus();
+    CheckVictory();
+}
+
+void clSolitaire::Hint()
+{
+    if (paused) {
+        gAudio.PlayWarning();
+        return;
+    }
+    clMoveStep step;
+    if (!session->Rules().FindHint(&step)) {
+        SetStatusText(" no suggested moves available");
+        gAudio.PlayError();
+        return;
+    }
+    session->Moves().Push(&step);
+    DoMove(step);
+    gAudio.PlayTile();
+    AfterMove();
+}
+
+void clSolitaire::AutoMove()
+{
+    const Guard guard(gInAutoMove);
+    if (!guard.Entered() || paused)
+        return;
+    if (tileView)
+        tileView->WaitForMoves();
+    clMoveStep step;
+    while (session->Rules().FindAutoMove(&step)) {
+        session->Moves().Push(&step);
+        DoMove(step);
+        AdvanceAnimationClock(0.1);
+        gAudio.PlayRemove();
+    }
+    UpdateMenus();
+    CheckVictory();
+}
+
+void clSolitaire::CheckVictory()
+{
+    if (UpdateScore() >= info.tileCount)
+        FinishVictory();
+}
+
+void clSolitaire::FinishVictory()
+{
+    if (timer)
+        timer->Pause();
+    const u32 score = UpdateScore();
+    const i32 tenths = timer ? timer->tenths : 0;
+    if (tenths == 0)
+        return;
+    clResult result;
+    result.SetVictory(DealNumber(), i32(score), tenths, false);
+    if (statistics)
+        statistics->AddResult(info.key, &result);
+    gAudio.PlayVictory();
+    FinishAnimations();
+    session->ForgetHistory();
+    started = false;
+    DeleteAutosave();
+
+    const bool prompt = gSettings.prompt;
+    gSettings.prompt = false;
+    const auto& victory = SolitaireHooks().victory;
+    const bool stayed = victory ? victory(*this) : true;
+    gSettings.prompt = prompt;
+    if (!stayed) {
+        gSettings.SetGameNumber(NextDealNumber(DealNumber()));
+        if (timer)
+            timer->tenths = 0;
+        Tell(SolitaireHooks().closeGameWindow);
+    }
+}
+
+void clSolitaire::Pause()
+{
+    if (paused) {
+        ShowTiles();
+        if (timer)
+            timer->Resume();
+        SetStatusText("");
+    } else {
+        if (timer)
+            timer->Pause();
+        HideTiles();
+        SetStatusText("Game PAUSED - Press <ESC> to resume.");
+    }
+    paused = !paused;
+    UpdateMenus();
+}
+
+void clSolitaire::Options()
+{
+    if (SolitaireHooks().options)
+        SolitaireHooks().options(*this, false);
+    UpdateMenus();
+}
+
+void clSolitaire::Statistics()
+{
+    if (SolitaireHooks().statistics)
+        SolitaireHooks().statistics(*this);
+}
+
+void clSolitaire::Favorites()
+{
+    gSettings.favourite = !gSettings.favourite;
+    SaveGameSettings();
+    UpdateMenus();
+}
+
+void clSolitaire::GameSaving()
+{
+    gSettings.autoSave = !gSettings.autoSave;
+    UpdateMenus();
+}
+
+void clSolitaire::AutoPlay()
+{
+    gSettings.autoPlay = !gSettings.autoPlay;
+    if (gSettings.autoPlay)
+        AutoMove();
+    UpdateMenus();
+}
+
+void clSolitaire::KeyDown(signed char key)
+{
+    if ((key == 13 || key == 3) && CanAccept())
+        Accept();
+}
+
+void clSolitaire::Refresh()
+{
+    BuildBoard();
+    if (paused)
+        HideTiles();
+    UpdateMenus();
+}
+
+void clSolitaire::UpdateTitle()
+{
+    char title[128];
+    std::snprintf(title, sizeof title,
+        gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]", info.name,
+        gSettings.player);
+    Tell(SolitaireHooks().setWindowTitle, static_cast<const char*>(title));
+    char pane[32];
+    std::snprintf(pane, sizeof pane, "Game #%u", DealNumber());
+    Tell(SolitaireHooks().setPaneText, 0u, static_cast<const char*>(pane));
+}
+
+void clSolitaire::UpdateMenus()
+{
+    const clMoveList& moves = session->Moves();
+    clSolitaireMenuState state;
+    state.undo = moves.cursor > 0 && !paused;
+    state.redo = moves.cursor < moves.count && !paused;
+    state.backToSnapshot = session->Snapshot() != nullptr;
+    state.hint = !paused;
+    state.accept = CanAccept();
+    state.autoMove = !paused && CanAutoMove();
+    state.paused = paused;
+    state.favourite = gSettings.favourite;
+    state.autoPlay = gSettings.autoPlay;
+    state.gameSaving = gSettings.autoSave || gSettings.climbMode;
+    state.climbMode = gSettings.climbMode;
+    if (SolitaireHooks().updateMenus)
+        SolitaireHooks().updateMenus(state);
+}
+
+void clSolitaire::LoadGameSettings()
+{
+    u32 deal = 0;
+    bool favourite = false;
+    bool autoPlay = true;
+    clPrefKey key;
+    if (gSettings.OpenGameKey(&key, info.name)) {
+        key.GetUInt("Deal", deal);
+        key.GetBool("Favorite", favourite);
+        key.GetBool("AutoPlay", autoPlay);
+    }
+    gSettings.gameNumber = deal;
+    gSettings.favourite = favourite;
+    gSettings.autoPlay = autoPlay;
+}
+
+void clSolitaire::SaveGameSettings()
+{
+    clPrefKey key;
+    if (!gSettings.CreateGameKey(&key, info.name))
+        return;
+    key.SetUInt("Deal", DealNumber());
+    key.SetBool("Favorite", gSettings.favourite);
+    key.SetBool("AutoPlay", gSettings.autoPlay);
+}

@@ -1,0 +1,112 @@
+// The base of every solitaire game: the deal-number commands, the move cycle with hints and
+// automatic moves, undo and redo, snapshots, saving, pause and the end of a deal, over a
+// family's rules (clSolitaireRules) held in a session. Families add the drawing and the mouse.
+#pragma once
+
+#include "framework/clGame.h"
+#include "games/solitaire/clSolitaireHooks.h"
+#include "games/solitaire/common/clSolitaireSession.h"
+
+#include <memory>
+
+class clStatistics;
+class clTilePiece;
+class clTileView;
+class clTimer;
+
+class clSolitaire : public clGame {
+public:
+    explicit clSolitaire(clSolitaireSession::Factory make);
+    ~clSolitaire() override;
+
+    bool Initialize() override;
+    void Terminate() override;
+    void New() override;
+    void Select() override;
+    void Next() override;
+    void Previous() override;
+    void Restart() override;
+    void Open() override;
+    void Save() override;
+    void Undo() override;
+    void Redo() override;
+    void Snapshot() override;
+    void UndoSnap() override;
+    void Rules() override;
+    void Hint() override;
+    void AutoMove() override;
+    void Pause() override;
+    bool IsPaused() override { return paused; }
+    void Options() override;
+    void Statistics() override;
+    void Favorites() override;
+    void GameSaving() override;
+    void AutoPlay() override;
+    void KeyDown(signed char key) override;
+    void Refresh() override;
+    void OpenFile(const char* path) override;
+    void UpdateTitle() override;
+
+    // The family's part, in slot order. The rules themselves (deck, deal, legality, apply, the
+    // finders) are the session's clSolitaireRules.
+    virtual void BuildMenus();
+    virtual void RemoveMenus();
+    virtual bool CanAutoMove();
+    virtual bool CanAccept() { return false; }
+    virtual void AddStatusFields() { }
+    virtual void AnimateDeal() { BuildBoard(); }
+    virtual void BuildBoard() { }
+    virtual void ShowTiles() { }
+    virtual void HideTiles() { }
+    virtual void DrawMarkers() { }
+    // Applies a step to the position and shows it; the history is the caller's.
+    virtual void DoMove(const clMoveStep& step);
+    // Takes a step back and shows it; the history's cursor is already before it.
+    virtual void UndoMove(const clMoveStep& step);
+    // Writes the score pane and answers the score.
+    virtual u32 UpdateScore();
+
+    // The end of every move a player makes: the step was pushed and shown.
+    void AfterMove();
+    // Pushes a legal step, shows it and ends the move; false (nothing changed) for an illegal one.
+    bool PlayMove(const clMoveStep& step);
+    void UpdateMenus();
+    void CheckVictory();
+    void SaveGameSettings();
+
+    clSolitaireRules& GameRules() { return session->Rules(); }
+    clMoveList& Moves() { return session->Moves(); }
+    u32 DealNumber() const;
+    const char* SolitaireName() const { return info.name; }
+    const char* Key() const { return info.key; }
+
+    clSolitaireInfo info;
+    const clSolitaireInfo* descriptor = nullptr;
+    std::unique_ptr<clTileView> tileView;
+    std::unique_ptr<clTilePiece[]> tiles;
+    std::unique_ptr<clSolitaireSession> session;
+    clPoint lastPoint;
+    std::unique_ptr<clTimer> timer;
+    std::unique_ptr<clStatistics> statistics;
+    bool paused = true;
+    bool started = false;
+
+protected:
+    void StartDeal();
+    void Replay();
+    bool LoadGame(const char* path);
+    void ResumeGame();
+    void SaveAutosave();
+    void DeleteAutosave();
+    void AbandonGame();
+    u32 ClimbGames() const;
+    // Climb mode from its first level, the climb results cleared.
+    void StartClimb();
+    void FinishVictory();
+    void LoadGameSettings();
+    bool InProgress() const;
+    // Asks the resign question when "prompt" is on and abandons a game in progress; false when
+    // the player declines.
+    bool ResignCurrent();
+    void SetStatusText(const char* text);
+};

@@ -1,0 +1,51 @@
+// What the solitaire games need of the interface hub and the dialogs, which are built above this
+// layer and install these at start-up. A missing hook does nothing and answers "no".
+#pragma once
+
+#include "library/core/clTypes.h"
+
+#include <functional>
+
+class clSolitaire;
+
+// The state of the game's menu items and bar buttons.
+struct clSolitaireMenuState {
+    bool undo = false;
+    bool redo = false;
+    bool backToSnapshot = false;
+    bool hint = false;
+    bool accept = false;
+    bool autoMove = false;
+    bool paused = false;
+    bool favourite = false;
+    bool autoPlay = false;
+    bool gameSaving = false;
+    bool climbMode = false;
+};
+
+struct clSolitaireHooks {
+    std::function<void(const char* text)> setStatusText;
+    std::function<void(u32 pane, const char* text)> setPaneText;
+    std::function<void(const char* title)> setWindowTitle;
+    std::function<void(const clSolitaireMenuState& state)> updateMenus;
+    std::function<void()> refreshWindows;
+    // A yes-or-no question on the play window.
+    std::function<bool(const char* question)> ask;
+    // The select-a-deal sheet, preset with the number; false when the player cancels.
+    std::function<bool(u32* number)> selectDeal;
+    // The victory dialog; its buttons call the game's New, Next, Previous and Restart. False when
+    // the player left it through its exit.
+    std::function<bool(clSolitaire& game)> victory;
+    std::function<void(clSolitaire& game, bool autoPlayBox)> options;
+    std::function<void(clSolitaire& game)> statistics;
+    // Paths chosen in the open and save panels; false when cancelled.
+    std::function<bool(char* path, u32 size)> chooseOpenFile;
+    std::function<bool(char* path, u32 size, const char* defaultName)> chooseSaveFile;
+    std::function<void(const char* anchor)> openHelp;
+    std::function<void(const char* name, const char* path)> requestLaunch;
+    std::function<void()> closeGameWindow;
+    std::function<bool()> isCommandKeyDown;
+};
+
+void SetSolitaireHooks(clSolitaireHooks hooks);
+const clSolitaireHooks& SolitaireHooks();

@@ -1,0 +1,145 @@
+// The commands on a deal in play, over its history.
+#include "games/solitaire/common/clSolitaireSession.h"
+
+#include "framework/clSavedGame.h"
+
+#include <strings.h>
+
+clSolitaireSession::clSolitaireSession(Factory newMake)
+    : make(newMake)
+    , rules(newMake())
+{
+}
+
+void clSolitaireSession::StartDeal(u32 newNumber)
+{
+    number = newNumber;
+    moves.Empty();
+    snapshot.reset();
+    DealNumber(*rules, number);
+}
+
+void clSolitaireSession::ForgetHistory()
+{
+    moves.Empty();
+    snapshot.reset();
+}
+
+void clSolitaireSession::Replay()
+{
+    RebuildToCursor(*rules, number, moves);
+}
+
+bool clSolitaireSession::Play(const clMoveStep& step)
+{
+    if (!rules->IsLegal(step))
+        return false;
+    moves.Push(&step);
+    rules->ApplyMove(step);
+    return true;
+}
+
+const clMoveStep* clSolitaireSession::Undo()
+{
+    const clMoveStep* step = moves.Undo();
+    if (!step)
+        return nullptr;
+    if (rules->UndoesByRebuild(*step))
+        Replay();
+    else
+        rules->UndoMove(*step);
+    return step;
+}
+
+const clMoveStep* clSolitaireSession::Redo()
+{
+    const clMoveStep* step = moves.Redo();
+    if (step)
+        rules->ApplyMove(*step);
+    return step;
+}
+
+bool clSolitaireSession::Hint(clMoveStep* step)
+{
+    return rules->FindHint(step) && Play(*step);
+}
+
+std::vector<clMoveStep> clSolitaireSession::AutoMoves()
+{
+    std::vector<clMoveStep> played;
+    clMoveStep step;
+    while (rules->FindAutoMove(&step) && Play(step))
+        played.push_back(step);
+    return played;
+}
+
+void clSolitaireSession::TakeSnapshot()
+{
+    if (!snapshot)
+        snapshot = std::make_unique<clMoveList>();
+    *snapshot = moves;
+}
+
+bool clSolitaireSession::BackToSnapshot()
+{
+    if (!snapshot)
+        return false;
+    moves = *snapshot;
+    Replay();
+    return true;
+}
+
+clSolitaireSession::Loaded clSolitaireSession::Load(const char* path)
+{
+    Loaded loaded;
+    clMoveList fileMoves;
+    clSavedGame saved;
+    // The reader's own bounds are wide; IsLegal judges every step and names the one it refuses.
+    saved.moves = &fileMoves;
+    const bool read = saved.Load(path);
+    std::unique_ptr<clMoveList> fileSnapshot = saved.Detach();
+    if (!read)
+        return loaded;
+    loaded.name = saved.Name();
+    loaded.time = saved.time;
+    if (::strcasecmp(saved.Name(), rules->Info().name) != 0) {
+        loaded.result = LoadResult::kOtherGame;
+        return loaded;
+    }
+    // A snapshot is replayed as the history is, so it passes the same check; a bad one is
+    // dropped and the game still loads.
+    if (fileSnapshot) {
+        std::unique_ptr<clSolitaireRules> check = make();
+        if (!VerifySteps(*check, saved.number, *fileSnapshot).accepted)
+            fileSnapshot.reset();
+    }
+    std::unique_ptr<clSolitaireRules> scratch = make();
+    const clVerifyResult verified = VerifySteps(*scratch, saved.number, fileMoves);
+    loaded.tailCut = verified.tailCut;
+    if (!verified.accepted) {
+        loaded.result = LoadResult::kRefused;
+        loaded.refusedStep = verified.refusedStep;
+        return loaded;
+    }
+    rules = std::move(scratch);
+    number = saved.number;
+    moves = fileMoves;
+    snapshot = std::move(fileSnapshot);
+    loaded.result = LoadResult::kLoaded;
+    return loaded;
+}
+
+bool clSolitaireSession::Save(const char* path, u32 time)
+{
+    clSavedGame saved;
+    saved.SetName(rules->Info().name);
+    saved.number = number;
+    saved.winnable = false;
+    saved.time = time;
+    saved.moves = &moves;
+    saved.snapshot = snapshot.get();
+    const bool written = saved.Save(path);
+    // Both lists were attached here, so there is no created list to take.
+    static_cast<void>(saved.Detach());
+    return written;
+}

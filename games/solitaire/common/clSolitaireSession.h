@@ -1,0 +1,68 @@
+// One deal in play over a family's rules: its number, the history with its snapshot, and the
+// commands that change them. The game class calls these, then draws and sounds what they
+// answer; nothing here needs a window.
+#pragma once
+
+#include "framework/clMoveList.h"
+#include "games/solitaire/common/clSolitaireRules.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class clSolitaireSession {
+public:
+    using Factory = std::unique_ptr<clSolitaireRules> (*)();
+
+    explicit clSolitaireSession(Factory make);
+
+    clSolitaireRules& Rules() { return *rules; }
+    const clSolitaireRules& Rules() const { return *rules; }
+    u32 Number() const { return number; }
+    clMoveList& Moves() { return moves; }
+    const clMoveList& Moves() const { return moves; }
+    const clMoveList* Snapshot() const { return snapshot.get(); }
+
+    // A fresh deal: the history and the snapshot go.
+    void StartDeal(u32 newNumber);
+    // The history and the snapshot go; the position stays (a won deal stays on screen).
+    void ForgetHistory();
+    // The position of the history at its cursor, dealt again.
+    void Replay();
+    bool IsWon() const { return rules->Score() >= rules->Info().tileCount; }
+
+    // A player's step: refused unless legal; pushed (a step equal to the next of the redo tail
+    // keeps the tail) and applied.
+    bool Play(const clMoveStep& step);
+    // The step taken back or played again; null at either end of the history.
+    const clMoveStep* Undo();
+    const clMoveStep* Redo();
+    // Finds a hint and plays it; false when there is none.
+    bool Hint(clMoveStep* step);
+    // Plays automatic moves until there is none; the steps played, in order.
+    std::vector<clMoveStep> AutoMoves();
+
+    void TakeSnapshot();
+    // The snapshot's history and position; the snapshot stays. False without one.
+    bool BackToSnapshot();
+
+    enum class LoadResult { kLoaded, kUnreadable, kOtherGame, kRefused };
+    struct Loaded {
+        LoadResult result = LoadResult::kUnreadable;
+        std::string name; // the game the file belongs to
+        u32 time = 0; // the clock in tenths
+        u32 refusedStep = 0; // 0: the deal number itself
+        u32 tailCut = 0; // redo steps dropped because they do not replay
+    };
+    // The file is read and verified on a scratch position; only a sound file of this game
+    // replaces the deal, the history and the snapshot. Anything else leaves the game as it was.
+    Loaded Load(const char* path);
+    bool Save(const char* path, u32 time);
+
+private:
+    Factory make;
+    std::unique_ptr<clSolitaireRules> rules;
+    u32 number = 0;
+    clMoveList moves;
+    std::unique_ptr<clMoveList> snapshot;
+};

@@ -1,0 +1,56 @@
+// Dealing, returning and turning over the stock and the waste.
+#include "games/solitaire/common/clStockWaste.h"
+
+void clStockWaste::FillStock(const u16* tiles, u32 count)
+{
+    stockCount = 0;
+    for (u32 i = 0; i < count && i < kCapacity; ++i)
+        stock[stockCount++] = tiles[i];
+}
+
+u32 clStockWaste::Deal(u32 most)
+{
+    u32 moved = 0;
+    while (moved < most && stockCount > 0 && wasteCount < kCapacity) {
+        waste[wasteCount++] = stock[--stockCount];
+        ++moved;
+    }
+    return moved;
+}
+
+void clStockWaste::ReturnToStock(u32 count)
+{
+    for (u32 i = 0; i < count && wasteCount > 0 && stockCount < kCapacity; ++i)
+        stock[stockCount++] = waste[--wasteCount];
+}
+
+void clStockWaste::Redeal()
+{
+    if (stockCount > 0)
+        return;
+    for (u32 i = 0; i < wasteCount; ++i)
+        stock[i] = waste[wasteCount - 1 - i];
+    stockCount = wasteCount;
+    wasteCount = 0;
+}
+
+void clStockWaste::UndoRedeal()
+{
+    if (wasteCount > 0)
+        return;
+    for (u32 i = 0; i < stockCount; ++i)
+        waste[i] = stock[stockCount - 1 - i];
+    wasteCount = stockCount;
+    stockCount = 0;
+}
+
+void clStockWaste::PushWaste(u16 tile)
+{
+    if (wasteCount < kCapacity)
+        waste[wasteCount++] = tile;
+}
+
+u16 clStockWaste::PopWaste()
+{
+    return wasteCount ? waste[--wasteCount] : kNoTile;
+}

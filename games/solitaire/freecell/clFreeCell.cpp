@@ -1,0 +1,318 @@
+// The FreeCell play field: drawing, animation and the mouse over the family's rules.
+#include "games/solitaire/freecell/clFreeCell.h"
+
+#include "framework/clAudio.h"
+#include "framework/clSprite.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "shell/clSettings.h"
+
+clRotation clFreeCell::nextColumn;
+
+namespace {
+
+constexpr u32 kMoveFrames = 10;
+constexpr u32 kSlideFrames = 5;
+constexpr u32 kDelay = 8;
+
+} // namespace
+
+clFreeCell::clFreeCell()
+    : clFreeCell("freecell")
+{
+}
+
+clFreeCell::clFreeCell(const char* key)
+    : clSolitaire(FindSolitaireRules(key)->make)
+{
+}
+
+clLongFreeCell::clLongFreeCell()
+    : clFreeCell("longfreecell")
+{
+}
+
+clTilePiece* clFreeCell::Tile(u16 tile) const
+{
+    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
+}
+
+// Free cells, foundations level by level, then the tableau level by level, columns and rows from
+// the top: the order of every full redraw.
+template <class Visit> void clFreeCell::ForEachPlacedTile(Visit&& visit)
+{
+    const clFreeCellRules& board = Board();
+    for (u32 cell = 0; cell < clFreeCellRules::kCells; ++cell)
+        visit(clFreeCellRules::CellPlace(cell));
+    for (u32 level = 0; level < clFreeCellRules::kLevels; ++level) {
+        for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile)
+            visit(clFreeCellRules::FoundationPlace(pile, level));
+    }
+    for (u32 level = 0; level < clFreeCellRules::kLevels; ++level) {
+        for (u32 column = 0; column < clFreeCellRules::kColumns; ++column) {
+            for (u32 row = 0; row < board.Rows(); ++row)
+                visit(clFreeCellRules::TableauPlace(column, row, level));
+        }
+    }
+}
+
+void clFreeCell::PlaceTiles()
+{
+    if (!tiles)
+        return;
+    for (u32 i = 0; i < info.tileCount; ++i) {
+        tiles[i].present = false;
+        tiles[i].number = i;
+        tiles[i].face = GameRules().faces.size() > i ? GameRules().faces[i] : 0;
+    }
+    ForEachPlacedTile([this](const clMove& place) {
+        clTilePiece* tile = Tile(Board().TileAt(place));
+        double column = 0, row = 0, layer = 0;
+        if (tile && clFreeCellRules::BoardPosition(place, &column, &row, &layer)) {
+            tile->present = true;
+            tile->SetPosition(column, row, layer);
+        }
+    });
+}
+
+void clFreeCell::DrawMarkers()
+{
+    if (!tileView)
+        return;
+    for (u32 column = 0; column < clFreeCellRules::kColumns; ++column)
+        tileView->AddMarker(0, column + 2.0, 3.0);
+    for (u32 cell = 0; cell < clFreeCellRules::kCells; ++cell)
+        tileView->AddMarker(0, 0.0, 3.5 + 2.0 * cell);
+    const clFreeCellRules& board = Board();
+    for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
+        double column = 0, row = 0, layer = 0;
+        clFreeCellRules::BoardPosition(clFreeCellRules::FoundationPlace(pile, 0), &column, &row, &layer);
+        const u32 symbol
+            = GroupMarkerSymbol(board.foundations, board.faces.data(), pile / clFoundationGroups::kGroupSize);
+        tileView->AddMarker(symbol, column, row);
+    }
+}
+
+bool clFreeCell::BeginRedraw()
+{
+    PlaceTiles();
+    if (!tileView)
+        return false;
+    RemoveAllSprites();
+    tileView->ShowBackground();
+    DrawMarkers();
+    return true;
+}
+
+void clFreeCell::BuildBoard()
+{
+    if (!BeginRedraw())
+        return;
+    ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
+}
+
+// Tiles fly from the bottom free cell to their places: the foundations, the tableau, the cells.
+void clFreeCell::AnimateDeal()
+{
+    if (!BeginRedraw())
+        return;
+    clTilePiece source;
+    source.present = true;
+    source.SetPosition(0.0, 9.5, 0.0);
+    const auto fly = [&](u32 kind, u32 frames) {
+        ForEachPlacedTile([&](const clMove& place) {
+            clTilePiece* tile = Tile(Board().TileAt(place));
+            if (!tile || place.kind != kind)
+                return;
+            tileView->ShowTile(tile);
+            tileView->SetOrigin(&source, false);
+            tileView->MoveFromOrigin(tile, frames, kDelay);
+        });
+    };
+    fly(clMove::kFoundation, 8);
+    fly(clMove::kCell, 4);
+    fly(clMove::kFreeCell, 8);
+}
+
+void clFreeCell::ShowTiles()
+{
+    if (!tileView)
+        return;
+    ForEachPlacedTile([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
+}
+
+void clFreeCell::HideTiles()
+{
+    if (!tileView)
+        return;
+    ForEachPlacedTile([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
+}
+
+void clFreeCell::AnimateTiles(const std::vector<u16>& travelling, u32 frames)
+{
+    PlaceTiles();
+    if (!tileView)
+        return;
+    for (u16 tile : travelling)
+        tileView->MoveTile(Tile(tile), frames, kDelay);
+}
+
+void clFreeCell::DoMove(const clMoveStep& step)
+{
+    const std::vector<u16> travelling = Mouse().DraggedTiles(step.from);
+    clSolitaire::DoMove(step);
+    AnimateTiles(travelling, kMoveFrames);
+}
+
+void clFreeCell::UndoMove(const clMoveStep& step)
+{
+    const std::vector<u16> travelling = Mouse().DraggedTiles(step.to);
+    clSolitaire::UndoMove(step);
+    AnimateTiles(travelling, kMoveFrames);
+}
+
+clFreeCellMouse clFreeCell::Mouse()
+{
+    return clFreeCellMouse(Board(), [this](const clMove& place, clRect* rect) {
+        clTilePiece scratch;
+        double column = 0, row = 0, layer = 0;
+        if (!tileView || !clFreeCellRules::BoardPosition(place, &column, &row, &layer))
+            return false;
+        scratch.present = true;
+        scratch.SetPosition(column, row, layer);
+        return tileView->TileRect(scratch, rect);
+    });
+}
+
+void clFreeCell::Options()
+{
+    if (SolitaireHooks().options)
+        SolitaireHooks().options(*this, true);
+    UpdateMenus();
+}
+
+// Unlike the base, switching AutoPlay on plays nothing at once.
+void clFreeCell::AutoPlay()
+{
+    gSettings.autoPlay = !gSettings.autoPlay;
+    SaveGameSettings();
+    UpdateMenus();
+}
+
+void clFreeCell::PutBack()
+{
+    if (!lifted)
+        return;
+    PutBackDraggedTiles(Board(), dragOrigin, carried);
+    carried.clear();
+    ShowTiles();
+    lifted = false;
+}
+
+void clFreeCell::MouseDown(const clPoint* point)
+{
+    if (!point)
+        return;
+    SetStatusText("");
+    lastPoint = *point;
+    if (dragTile != kNoTile) {
+        PutBack();
+        dragTile = kNoTile;
+    }
+    clMove place;
+    const u16 tile = Mouse().HitTest(*point, &place);
+    if (tile == kNoTile)
+        return;
+    if (!Board().CanPick(place)) {
+        gAudio.PlayError();
+        return;
+    }
+    dragTile = tile;
+    dragOrigin = place;
+    if (tileView) {
+        std::vector<clTilePiece*> dragged;
+        for (u16 t : Mouse().DraggedTiles(place))
+            dragged.push_back(Tile(t));
+        if (place.kind == clMove::kCell)
+            tileView->BeginDragStack(u32(dragged.size()), dragged.data());
+        else
+            tileView->BeginDrag(Tile(tile));
+    }
+    MouseDragged(point);
+}
+
+void clFreeCell::MouseDragged(const clPoint* point)
+{
+    if (dragTile == kNoTile || !point)
+        return;
+    SetStatusText("");
+    if (!lifted) {
+        lifted = true;
+        carried = LiftDraggedTiles(Board(), dragOrigin);
+        ShowTiles();
+    }
+    if (tileView)
+        tileView->DragTo(point->h, point->v);
+}
+
+void clFreeCell::Commit(const clMoveStep& step)
+{
+    gAudio.PlayTile();
+    DoMove(step);
+    ShowTiles();
+    Moves().Push(&step);
+    AfterMove();
+}
+
+void clFreeCell::MouseUp(const clPoint* point)
+{
+    if (dragTile == kNoTile || !point)
+        return;
+    if (tileView)
+        tileView->EndDrag();
+    const u16 tile = dragTile;
+    dragTile = kNoTile;
+    PutBack();
+    clMove to;
+    const bool aimed = Mouse().FindDropTarget(*point, &to);
+    clMoveStep step;
+    const clMouseHooks hooks = FreeCellMouseHooks(Board(), nextColumn);
+    if (ResolveDrop(hooks, tile, dragOrigin, aimed ? &to : nullptr, &step) == clDropResult::kMove)
+        Commit(step);
+    else
+        RightMouseDown(&lastPoint);
+}
+
+void clFreeCell::RightMouseDown(const clPoint* point)
+{
+    if (!point)
+        return;
+    SetStatusText("");
+    clMove place;
+    const u16 tile = Mouse().HitTest(*point, &place);
+    clMoveStep step;
+    const clMouseHooks hooks = FreeCellMouseHooks(Board(), nextColumn);
+    switch (ResolveClick(hooks, tile != kNoTile, tile, place, &step)) {
+    case clClickResult::kNothing:
+        return;
+    case clClickResult::kWarning:
+        gAudio.PlayWarning();
+        return;
+    case clClickResult::kMove:
+        Commit(step);
+        return;
+    case clClickResult::kSlideBack:
+        gAudio.PlayError();
+        PlaceTiles();
+        if (!tileView)
+            return;
+        if (place == dragOrigin && place.kind == clMove::kCell) {
+            for (u16 t : Mouse().DraggedTiles(place))
+                tileView->MoveTile(Tile(t), kSlideFrames, kDelay);
+        } else {
+            tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
+        }
+        return;
+    }
+}

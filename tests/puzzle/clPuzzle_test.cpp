@@ -1,0 +1,353 @@
+// The puzzle base with a small family on the Four Square rules and no drawing: deal numbers, the
+// resign rule, undo without animation, the autosave's verified replay, and victories recorded.
+#include "games/puzzle/clPuzzle.h"
+#include "games/puzzle/clPuzzleRules.h"
+#include "games/puzzle/fourrivers/clRiversBoard.h"
+
+#include "framework/clResult.h"
+#include "framework/clSavedGame.h"
+#include "framework/clStatistics.h"
+#include "framework/clTimer.h"
+#include "library/core/clDataFile.h"
+#include "library/core/clDataFolder.h"
+#include "shell/clRecordHooks.h"
+#include "shell/clSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class clFakePuzzle : public clPuzzle {
+public:
+    clFakePuzzle()
+        : board(kRiversVariants[3])
+    {
+        name = "Fake Square";
+        key = "fakesquare";
+        boardWidth = 10;
+        boardHeight = 8;
+        boardDepth = 1;
+        tileCount = 48;
+    }
+    ~clFakePuzzle() override = default;
+
+    bool IsWinnable() override { return true; }
+    void Deal() override
+    {
+        board.Deal(gSettings.gameNumber);
+        ApplySteps(board, *moves);
+        ++deals;
+    }
+    bool VerifyMoves() override { return board.Verify(gSettings.gameNumber, *moves); }
+    void BuildBoard() override { }
+    void ShowTiles() override { }
+    void HideTiles() override { }
+    void DrawMarkers() override { }
+    void ApplyMove(const clMoveStep* step) override { board.ApplyMove(step); }
+    void UndoMove(const clMoveStep*) override
+    {
+        animationDuringUndo = gSettings.animation;
+        board.RebuildTo(gSettings.gameNumber, *moves);
+    }
+    void RedoMove(const clMoveStep* step) override { board.ApplyMove(step); }
+    void UpdateStatus() override
+    {
+        if (board.IsEmpty())
+            FinishVictory();
+    }
+    i32 GetScore(u32* second) override
+    {
+        *second = board.shuffles;
+        return i32(board.score);
+    }
+
+    // A pair in generation order, played as a click would.
+    void Play(u32 a, u32 b)
+    {
+        moves->PushPair(a, b);
+        RedoMove(moves->StepAt(moves->cursor - 1));
+        UpdateMenus();
+        UpdateStatus();
+    }
+    void PlayToTheEnd()
+    {
+        for (u32 p = 24; p-- > 0;) {
+            if (board.OnBoard(2 * p))
+                Play(2 * p, 2 * p + 1);
+        }
+    }
+
+    clRiversBoard board;
+    u32 deals = 0;
+    bool animationDuringUndo = true;
+};
+
+bool SaveRecord(const char* file, const char* game, u32 number, const clMoveList& steps)
+{
+    clMoveList copy = steps;
+    clSavedGame record;
+    record.SetName(game);
+    record.number = number;
+    record.moves = &copy;
+    const bool saved = record.Save(file);
+    static_cast<void>(record.Detach());
+    return saved;
+}
+
+class clPuzzleTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDataFolder("Tilvora");
+        std::snprintf(gSettings.player, sizeof gSettings.player, "Tester");
+        clDataFile::CreateFolders(gSettings.player);
+        InstallRecordSettings();
+        SetSavedGamePlayerSource([]() -> const char* { return gSettings.player; });
+        gSettings.climbMode = false;
+        gSettings.prompt = false;
+        gSettings.autoSave = true;
+        gSettings.animation = true;
+        clPuzzleHub hub;
+        hub.randomSeed = [this] { return ++seed; };
+        hub.runEndDialog = [this](const char* title, u32*) {
+            endTitles.push_back(title);
+            return clPuzzleHub::kClosed;
+        };
+        SetPuzzleHub(hub);
+        clDataFile::Delete("fakesquare.vozk", gSettings.player);
+        clDataFile::Delete("fakesquare.log", gSettings.player);
+    }
+    void TearDown() override
+    {
+        SetPuzzleHub({});
+        SetSavedGamePlayerSource(nullptr);
+    }
+
+    std::unique_ptr<clFakePuzzle> Start(u32 number)
+    {
+        auto game = std::make_unique<clFakePuzzle>();
+        EXPECT_TRUE(game->Initialize());
+        game->statistics->ResetLog();
+        gSettings.gameNumber = number;
+        game->StartDeal();
+        return game;
+    }
+
+    std::vector<std::string> endTitles;
+    u32 seed = 1234;
+};
+
+TEST_F(clPuzzleTest, NextAndPreviousStepThroughTheDealNumbers)
+{
+    auto game = Start(5);
+    const struct {
+        u32 from;
+        bool next;
+        u32 to;
+    } cases[] = { { 5, false, 4 }, { 4, true, 5 }, { 2147483647, true, 1 }, { 0x80000005, true, 1 },
+        { 1, false, 2147483646 } };
+    for (const auto& c : cases) {
+        gSettings.gameNumber = c.from;
+        if (c.next)
+            game->Next();
+        else
+            game->Previous();
+        EXPECT_EQ(gSettings.gameNumber, c.to) << c.from;
+        EXPECT_EQ(game->board.number, c.to);
+    }
+}
+
+TEST_F(clPuzzleTest, ANewDealAbandonsOnlyAGameInProgress)
+{
+    auto game = Start(7);
+    game->New();
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 0u) << "no steps: nothing recorded";
+    game->Play(46, 47);
+    const u32 before = gSettings.gameNumber;
+    game->New();
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 1u);
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).last.result, u32(clResult::kLoss));
+    EXPECT_NE(gSettings.gameNumber, before);
+    EXPECT_EQ(game->moves->count, 0u);
+}
+
+TEST_F(clPuzzleTest, UndoRunsWithoutAnimationWhenUndoAnimationIsOff)
+{
+    auto game = Start(11);
+    game->Play(46, 47);
+    gSettings.undoAnimation = false;
+    game->Undo();
+    EXPECT_FALSE(game->animationDuringUndo);
+    EXPECT_TRUE(gSettings.animation) << "restored after the call";
+    EXPECT_EQ(game->board.TilesLeft(), 48u);
+    game->Redo();
+    EXPECT_EQ(game->board.TilesLeft(), 46u);
+    gSettings.undoAnimation = true;
+}
+
+TEST_F(clPuzzleTest, TheAutosaveResumesOnlyWhenItsStepsVerify)
+{
+    {
+        auto game = Start(13);
+        game->Play(46, 47);
+        game->Play(44, 45);
+        game->timer->tenths = 321;
+        game->Terminate();
+    }
+    {
+        auto game = std::make_unique<clFakePuzzle>();
+        ASSERT_TRUE(game->Initialize());
+        EXPECT_TRUE(game->started);
+        EXPECT_EQ(game->board.TilesLeft(), 44u);
+        EXPECT_EQ(game->timer->tenths, 321);
+        game->Terminate();
+    }
+    clMoveList damaged;
+    damaged.PushPair(200, 201);
+    ASSERT_TRUE(SaveRecord("fakesquare.vozk", "Fake Square", 13, damaged));
+    auto game = std::make_unique<clFakePuzzle>();
+    ASSERT_TRUE(game->Initialize());
+    EXPECT_FALSE(game->started) << "a file that does not verify is dealt afresh";
+    EXPECT_EQ(game->moves->count, 0u);
+    EXPECT_EQ(game->board.TilesLeft(), 48u);
+}
+
+TEST_F(clPuzzleTest, AFileOfAnotherGameLaunchesThatGame)
+{
+    std::string launched;
+    clPuzzleHub hub = PuzzleHub();
+    hub.requestLaunch = [&launched](const char* other, const char*) { launched = other; };
+    SetPuzzleHub(hub);
+    auto game = Start(3);
+    ASSERT_TRUE(SaveRecord("other.vozk", "Great Wall", 3, clMoveList()));
+    EXPECT_FALSE(game->LoadGame("other.vozk"));
+    EXPECT_EQ(launched, "Great Wall");
+}
+
+TEST_F(clPuzzleTest, ACleanedBoardIsRecordedOnlyWithTimeOnTheClock)
+{
+    auto game = Start(17);
+    game->timer->tenths = 0;
+    game->PlayToTheEnd();
+    EXPECT_TRUE(endTitles.empty()) << "a clock at 0 records nothing";
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 0u);
+
+    gSettings.gameNumber = 17;
+    game->StartDeal();
+    game->timer->tenths = 50;
+    game->board.Shuffle();
+    game->moves->PushMarker();
+    for (u32 k = 0; k < 100 && !game->board.IsEmpty(); ++k) {
+        if (game->board.matchCount == 0) {
+            game->board.Shuffle();
+            game->moves->PushMarker();
+            continue;
+        }
+        game->Play(game->board.matches[0].first, game->board.matches[0].second);
+    }
+    ASSERT_EQ(endTitles.size(), 1u);
+    EXPECT_EQ(endTitles[0], "Complete");
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).last.result, u32(clResult::kComplete));
+    EXPECT_EQ(gSettings.gameNumber, 18u) << "closing the dialog moves on to the next deal";
+}
+
+TEST_F(clPuzzleTest, RestartKeepsTheClockOnlyInClimbMode)
+{
+    auto game = Start(19);
+    game->Play(46, 47);
+    game->timer->tenths = 400;
+    game->Restart();
+    EXPECT_EQ(game->timer->tenths, 0);
+    EXPECT_TRUE(game->started);
+    gSettings.climbMode = true;
+    game->timer->tenths = 400;
+    game->Restart();
+    EXPECT_EQ(game->timer->tenths, 400);
+    gSettings.climbMode = false;
+}
+
+TEST_F(clPuzzleTest, TheStuckSheetsChoicesRunTheGamesOwnCommands)
+{
+    struct Case {
+        clPuzzleHub::Choice choice;
+        bool climb;
+        u32 allowShuffle;
+        bool fromHere;
+        const char* note;
+        bool offered;
+        u32 tilesAfter;
+        bool recorded;
+    };
+    const Case cases[] = {
+        { clPuzzleHub::kUndo, false, 1, false, "", true, 48, false },
+        { clPuzzleHub::kRestart, false, 0, true, "Note: Shuffling is not permitted from this position.",
+            false, 48, false },
+        { clPuzzleHub::kClosed, false, 0, false, "Note: Shuffling is not permitted in this game.", false, 46,
+            false },
+        { clPuzzleHub::kClosed, true, 1, false, "Please note: Shuffling is not permitted in climb mode.",
+            false, 46, false },
+        { clPuzzleHub::kResign, false, 1, false, "", true, 46, true },
+    };
+    for (const Case& c : cases) {
+        std::string note;
+        bool offered = false;
+        clPuzzleHub hub = PuzzleHub();
+        hub.runStuckSheet = [&](bool allowShuffle, const char* text) {
+            offered = allowShuffle;
+            note = text;
+            return c.choice;
+        };
+        SetPuzzleHub(hub);
+        endTitles.clear();
+        auto game = Start(23);
+        game->Play(46, 47);
+        gSettings.climbMode = c.climb;
+        game->timer->tenths = 10;
+        game->ShowStuck(c.allowShuffle, c.fromHere);
+        gSettings.climbMode = false;
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(offered, c.offered) << c.note;
+        EXPECT_EQ(game->board.TilesLeft(), c.tilesAfter) << c.choice;
+        EXPECT_EQ(game->finished, c.recorded) << c.choice;
+        EXPECT_EQ(endTitles.size(), c.recorded ? 1u : 0u) << c.choice;
+        if (c.recorded) {
+            EXPECT_EQ(endTitles[0], "Loss");
+        }
+    }
+}
+
+TEST_F(clPuzzleTest, SnapshotAndPauseShowInTheMenus)
+{
+    clPuzzleHub::MenuState menus {};
+    std::string status;
+    clPuzzleHub hub = PuzzleHub();
+    hub.updateMenus = [&menus](const clPuzzleHub::MenuState& state) { menus = state; };
+    hub.setStatusText = [&status](const char* text) { status = text; };
+    SetPuzzleHub(hub);
+    auto game = Start(29);
+    game->Play(46, 47);
+    EXPECT_TRUE(menus.undo);
+    EXPECT_FALSE(menus.undoSnap);
+    game->Snapshot();
+    EXPECT_TRUE(menus.undoSnap);
+    game->Play(44, 45);
+    game->Play(42, 43);
+    game->UndoSnap();
+    EXPECT_EQ(game->board.TilesLeft(), 46u);
+    EXPECT_EQ(game->moves->count, 1u);
+
+    game->Pause();
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_FALSE(menus.undo) << "no undo while paused";
+    EXPECT_TRUE(menus.paused);
+    EXPECT_EQ(status, "Game PAUSED - Press <ESC> to resume.");
+    EXPECT_FALSE(game->timer->running);
+    game->Pause();
+    EXPECT_TRUE(status.empty());
+    EXPECT_TRUE(game->timer->running);
+}
+
+} // namespace

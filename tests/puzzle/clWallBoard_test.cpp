@@ -1,0 +1,221 @@
+// Wall rules: groups by side contact only, the fall and the closing of columns drawn as pictures,
+// lone faces, the hint's tie-break, the faces of a short tile set, shuffles replayed after an undo
+// and the refusals that keep damaged saves from looping.
+#include "games/puzzle/clPuzzleRules.h"
+#include "games/puzzle/wall/clWallBoard.h"
+#include "puzzle/WallPicture.h"
+
+#include "framework/clTilePiece.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace tilvora::test;
+
+namespace {
+
+const clWallVariant kSmall = { "Small Wall", "smallwall", 6, 4, 1, 5 };
+const clWallVariant kTwoLevels = { "Two Levels", "twolevels", 4, 3, 2, 5 };
+
+TEST(clWallBoardTest, RemovalsFallAndCloseUp)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;
+        u32 column, row;
+        u32 removed;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        { "corner contact is no group", { "......", "......", "A.....", ".A...." }, 0, 2, 0,
+            { "......", "......", "A.....", ".A...." } },
+        { "a group of five; the tiles above land in their order", { "BC....", "DA....", "AA....", "AAE..." },
+            0, 3, 5, { "......", "......", "B.....", "DCE..." } },
+        { "an emptied column closes up", { "C.....", "C.B...", "CAB..D", "CAB.DD" }, 1, 3, 2,
+            { "C.....", "CB....", "CB.D..", "CBDD.." } },
+        { "two emptied columns side by side both close", { "......", "......", "BAAC..", "BAAC.." }, 1, 2, 4,
+            { "......", "......", "BC....", "BC...." } },
+        { "the tiles above fall one row in their order", { "B.....", "C.....", "AA....", "DC...." }, 0, 2, 2,
+            { "......", "B.....", "C.....", "DC...." } },
+    };
+    for (const Case& c : cases) {
+        clWallBoard board(kSmall);
+        Paint(board, { c.before });
+        const clMoveStep step = Removal(c.column, c.row);
+        EXPECT_EQ(board.IsLegalMove(&step), c.removed >= 2) << c.what;
+        if (c.removed >= 2)
+            board.ApplyMove(&step);
+        EXPECT_EQ(board.score, i32(c.removed)) << c.what;
+        EXPECT_EQ(Picture(board)[0], c.after) << c.what;
+    }
+}
+
+TEST(clWallBoardTest, GroupsReachThroughLevelsWhenThereAreSeveral)
+{
+    clWallBoard board(kTwoLevels);
+    Paint(board, { { "....", "BCD.", "ACDB" }, { "....", "....", "AB.." } });
+    EXPECT_EQ(board.GroupSize(0, 2, 1), 2u) << "the tile below joins";
+    EXPECT_EQ(board.GroupSize(1, 2, 1), 1u) << "diagonal through levels does not";
+
+    Paint(board, { { "....", "A...", "AB.." }, { "....", "....", "C..." } });
+    const clMoveStep step = Removal(0, 1, 0);
+    ASSERT_TRUE(board.IsLegalMove(&step));
+    board.ApplyMove(&step);
+    const WallPicture after = { { "....", "....", "CB.." }, { "....", "....", "...." } };
+    EXPECT_EQ(Picture(board), after) << "the upper tile drops, then falls";
+}
+
+TEST(clWallBoardTest, LoneFacesAndEmptyWallsRefuseTheShuffle)
+{
+    clWallBoard board(kSmall);
+    clMoveStep marker;
+    marker.SetMarker();
+    const struct {
+        const char* what;
+        std::vector<std::string> wall;
+        bool lone, shuffle;
+    } cases[] = {
+        { "a face with one tile", { "......", "......", "AB....", "BA.C.." }, true, false },
+        { "no group, no lone face", { "......", "......", "AB....", "BA...." }, false, true },
+        { "an empty wall, as after a win", { "......", "......", "......", "......" }, false, false },
+    };
+    for (const auto& c : cases) {
+        Paint(board, { c.wall });
+        EXPECT_EQ(board.HasLoneFace(), c.lone) << c.what;
+        EXPECT_EQ(board.IsLegalMove(&marker), c.shuffle) << c.what;
+        EXPECT_EQ(board.Shuffle(), c.shuffle) << c.what;
+        board.ApplyMove(&marker);
+        EXPECT_EQ(board.shuffles, c.shuffle ? 2u : 0u) << c.what;
+        if (c.shuffle) {
+            EXPECT_FALSE(board.NoGroups()) << "a shuffled wall always holds a group";
+        }
+        board.shuffles = 0;
+    }
+}
+
+TEST(clWallBoardTest, HintTakesTheFirstOfTheLargestGroups)
+{
+    clWallBoard board(kSmall);
+    // Two groups of three (B at the left, C at the right) and one of two.
+    Paint(board, { { "......", "B...AC", "BD..AC", "BDE.DC" } });
+    clWallCell cell;
+    u32 size = 0;
+    ASSERT_TRUE(board.Hint(&cell, &size));
+    EXPECT_EQ(size, 3u);
+    EXPECT_EQ(cell.column, 0u);
+    EXPECT_EQ(cell.row, 1u);
+    for (u32 id = 0; id < board.tileCount; ++id)
+        EXPECT_FALSE(board.marked[id]);
+    Paint(board, { { "......", "......", "AB....", "BA...." } });
+    EXPECT_FALSE(board.Hint(&cell, &size));
+    EXPECT_EQ(size, 1u);
+}
+
+TEST(clWallBoardTest, DealsHoldDistinctClassesTwiceEach)
+{
+    for (const clWallVariant& variant : kWallVariants) {
+        clWallBoard board(variant);
+        std::set<u32> seen;
+        for (u32 deal = 1; deal <= 300; ++deal) {
+            for (i32 type : { 0, kWallShortTileSet }) {
+                board.Deal(deal * 104729u, type);
+                ASSERT_EQ(board.TilesLeft(), variant.columns * variant.rows);
+                std::set<u32> classes;
+                for (u32 k = 0; k < board.faceCount; ++k) {
+                    classes.insert(FaceMatchClass(board.faces[k]));
+                    u32 count = 0;
+                    for (u32 id = 0; id < board.tileCount; ++id)
+                        count += board.tileFaces[id] == board.faces[k] ? 1 : 0;
+                    EXPECT_GE(count, 2u);
+                    if (type == kWallShortTileSet) {
+                        EXPECT_NE(board.faces[k], 35u);
+                        EXPECT_TRUE(board.faces[k] < 35 || board.faces[k] == 38) << board.faces[k];
+                        seen.insert(board.faces[k]);
+                    }
+                }
+                EXPECT_EQ(classes.size(), board.faceCount);
+            }
+        }
+        EXPECT_TRUE(seen.count(38)) << variant.key << ": face 35 of a short set deals as 38";
+    }
+}
+
+TEST(clWallBoardTest, UndoReplaysTheShuffleAsPlayed)
+{
+    clWallBoard board(kWallVariants[0]);
+    clMoveList moves;
+    board.Deal(31337, 0);
+    auto removeFirstGroup = [&] {
+        clWallCell cell;
+        ASSERT_TRUE(board.Hint(&cell, nullptr));
+        clMove from;
+        from.SetCell(cell.column, cell.row, 0);
+        moves.PushFrom(&from);
+        board.ApplyMove(moves.StepAt(moves.cursor - 1));
+    };
+    removeFirstGroup();
+    moves.PushMarker();
+    board.ApplyMove(moves.StepAt(moves.cursor - 1));
+    const std::string shuffled = board.Dump();
+    removeFirstGroup();
+
+    const clMoveStep* undone = moves.Undo();
+    ASSERT_NE(undone, nullptr);
+    board.RebuildTo(31337, 0, moves);
+    EXPECT_EQ(board.Dump(), shuffled);
+    EXPECT_EQ(board.shuffles, 1u);
+    moves.Redo();
+    clWallBoard verified(kWallVariants[0]);
+    EXPECT_TRUE(verified.Verify(31337, 0, moves));
+}
+
+TEST(clWallBoardTest, VerificationRefusesWhatDoesNotFit)
+{
+    clWallBoard board(kWallVariants[2]);
+    board.Deal(5, 0);
+    clWallCell cell;
+    ASSERT_TRUE(board.Hint(&cell, nullptr));
+    auto withStep = [](const clMoveStep& step) {
+        clMoveList moves;
+        moves.Push(&step);
+        return moves;
+    };
+    EXPECT_TRUE(board.Verify(5, 0, withStep(Removal(cell.column, cell.row))));
+    EXPECT_FALSE(board.Verify(0, 0, withStep(Removal(cell.column, cell.row))));
+    EXPECT_FALSE(board.Verify(5, 0, withStep(Removal(200, 0)))) << "off the board";
+    EXPECT_FALSE(board.Verify(5, 0, withStep(Removal(cell.column, cell.row, 1)))) << "no second level";
+    clMoveStep pair;
+    pair.SetPair(0, 1);
+    EXPECT_FALSE(board.Verify(5, 0, withStep(pair)));
+    clMove position;
+    position.SetPosition(cell.column, cell.row, 0);
+    clMoveStep notACell;
+    notACell.SetFrom(&position);
+    EXPECT_FALSE(board.Verify(5, 0, withStep(notACell)));
+    // A single tile: some cell of the deal has no same-face neighbour.
+    for (u32 column = 0; column < board.columns; ++column) {
+        for (u32 row = 0; row < board.rows; ++row) {
+            if (board.GroupSize(column, row) == 1) {
+                EXPECT_FALSE(board.Verify(5, 0, withStep(Removal(column, row))));
+                return;
+            }
+        }
+    }
+}
+
+TEST(clWallBoardTest, FrozenGeneratorStillDeals)
+{
+    for (const clWallVariant& variant : kWallVariants) {
+        clWallBoard board(variant);
+        board.Deal(kLastPuzzleDeal, 0);
+        std::set<u32> classes;
+        for (u32 k = 0; k < board.faceCount; ++k)
+            classes.insert(FaceMatchClass(board.faces[k]));
+        EXPECT_EQ(classes.size(), board.faceCount) << variant.key;
+    }
+}
+
+} // namespace

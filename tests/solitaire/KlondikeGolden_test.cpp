@@ -1,0 +1,168 @@
+// The seven Klondike games end to end: deals pinned by golden dumps, won step lists that replay to
+// victory, hint-driven playouts whose every undo equals a replay, and crafted steps refused at
+// their number.
+#include "KlondikeTestSupport.h"
+
+#include "framework/clSavedGame.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "games/solitaire/common/clSolitaireSession.h"
+#include "support/TestEnvironment.h"
+
+#include <string>
+
+using namespace solitairetest;
+using tilvora::test::FixturePath;
+using tilvora::test::ReadWholeFile;
+
+namespace {
+
+const char* const kGames[] = {
+    "klondike",
+    "strictklondike",
+    "klondikedealthree",
+    "klondikegoldrush",
+    "longklondike",
+    "looseklondike",
+    "freeklondike",
+};
+
+std::unique_ptr<clSolitaireRules> Make(const char* key)
+{
+    const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
+    EXPECT_NE(entry, nullptr) << key;
+    return entry ? entry->make() : nullptr;
+}
+
+class KlondikeFamily : public testing::TestWithParam<const char*> { };
+
+TEST_P(KlondikeFamily, DealsMatchTheGoldenDumps)
+{
+    for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
+        auto rules = Make(GetParam());
+        ASSERT_TRUE(rules);
+        DealNumber(*rules, number);
+        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
+        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
+        const auto& klondike = static_cast<const clKlondikeRules&>(*rules);
+        EXPECT_EQ(klondike.piles.StockCount(), rules->Info().tileCount - 78);
+    }
+}
+
+// The saved game is read by the framework's reader and verified as the game will.
+TEST_P(KlondikeFamily, WonStepListReplaysToVictory)
+{
+    auto rules = Make(GetParam());
+    ASSERT_TRUE(rules);
+    clMoveList moves;
+    clSavedGame saved;
+    saved.moves = &moves;
+    const std::string path = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam())).toStdString();
+    ASSERT_TRUE(saved.Load(path.c_str()));
+    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
+    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
+    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    EXPECT_EQ(rules->Score(), rules->Info().tileCount);
+
+    while (const clMoveStep* step = moves.Undo())
+        rules->UndoMove(*step);
+    auto dealt = Make(GetParam());
+    DealNumber(*dealt, saved.number);
+    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
+}
+
+// Every step of the playout passes IsLegal and its exact take-back (PlayHints); the list
+// verifies to the same position, and every undo the game makes, by rebuilding or not, equals
+// dealing again and replaying to the cursor.
+TEST_P(KlondikeFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
+{
+    for (u32 number : { 1u, 1000u, 2147483646u }) {
+        auto rules = Make(GetParam());
+        clMoveList moves = PlayHints(*rules, number, 300);
+        EXPECT_GT(moves.count, 30u) << number;
+        const std::string played = DumpPosition(*rules);
+
+        auto verified = Make(GetParam());
+        const clVerifyResult result = VerifySteps(*verified, number, moves);
+        ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
+        EXPECT_EQ(DumpPosition(*verified), played) << number;
+
+        clSolitaireSession session(FindSolitaireRules(GetParam())->make);
+        session.StartDeal(number);
+        for (u32 i = 0; i < moves.count; ++i)
+            ASSERT_TRUE(session.Play(*moves.StepAt(i))) << number << " step " << i + 1;
+        auto replayed = Make(GetParam());
+        while (session.Undo()) {
+            RebuildToCursor(*replayed, number, session.Moves());
+            ASSERT_EQ(DumpPosition(session.Rules()), DumpPosition(*replayed))
+                << number << " undo to " << session.Moves().cursor;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, KlondikeFamily, testing::ValuesIn(kGames));
+
+void ExpectRefusedAfter(
+    const char* key, u32 number, const clMoveList& played, const clMoveStep& bad, const char* what)
+{
+    clMoveList moves = played;
+    moves.Push(&bad);
+    moves.Push(played.StepAt(0));
+    auto verified = Make(key);
+    const clVerifyResult result = VerifySteps(*verified, number, moves);
+    EXPECT_FALSE(result.accepted) << key << ": " << what;
+    EXPECT_EQ(result.refusedStep, played.count + 1) << key << ": " << what;
+}
+
+TEST(KlondikeVerify, CraftedStepsAreRefusedAtTheirNumber)
+{
+    for (const char* key : { "klondike", "strictklondike", "klondikegoldrush" }) {
+        auto rules = Make(key);
+        const clMoveList played = PlayHints(*rules, 1000, 40);
+        ASSERT_GE(played.count, 40u);
+        const auto& at = static_cast<const clKlondikeRules&>(*rules);
+        const u32 stock = at.piles.StockCount();
+        const u32 waste = at.piles.WasteCount();
+        ASSERT_GT(stock, 1u) << key;
+        ExpectRefusedAfter(
+            key, 1000, played, Step(at.piles.StockTop(), Stock(stock - 1), Waste(144)), "waste 144");
+        ExpectRefusedAfter(
+            key, 1000, played, Step(at.piles.StockAt(0), Stock(0), Waste(waste)), "not the top");
+        if (waste > 0) {
+            ExpectRefusedAfter(
+                key, 1000, played, Step(at.piles.WasteTop(), Waste(waste), Stock(0)), "stock not empty");
+        }
+        for (u32 column = 0; column < 12; ++column) {
+            if (at.ColumnCount(column) > 1 && at.IsFaceDown(at.ColumnAt(column, 0))) {
+                const clMove to = Column((column + 1) % 12, at.ColumnCount((column + 1) % 12));
+                ExpectRefusedAfter(
+                    key, 1000, played, Step(at.ColumnAt(column, 0), Column(column, 0), to), "face down");
+                break;
+            }
+        }
+    }
+}
+
+// Strict refuses any redeal; Gold Rush a third one. Both are met by dealing the stock out.
+TEST(KlondikeVerify, RedealsBeyondTheLimitAreRefused)
+{
+    struct Case {
+        const char* key;
+        u32 allowed;
+    };
+    for (const Case c : { Case { "strictklondike", 0 }, Case { "klondikegoldrush", 2 } }) {
+        auto rules = Make(c.key);
+        auto& at = static_cast<clKlondikeRules&>(*rules);
+        DealNumber(at, 1);
+        clMoveList moves;
+        clMoveStep step;
+        while (at.BuildStockMove(&step)) {
+            moves.Push(&step);
+            at.ApplyMove(step);
+        }
+        EXPECT_EQ(at.redeals, c.allowed) << c.key;
+        ExpectRefusedAfter(
+            c.key, 1, moves, Step(at.piles.WasteTop(), Waste(54), Stock(0)), "one redeal more");
+    }
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The solitaire base without a window: deal-number commands, the move cycle with hints and
+// automatic moves, undo and redo, pause, and the end of a won deal, with the dialogs and the
+// interface hub answered through the hooks.
+#include "SolitaireTestSupport.h"
+
+#include "games/solitaire/clSolitaire.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "shell/clRecordHooks.h"
+#include "shell/clSettings.h"
+#include "support/TestEnvironment.h"
+
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <map>
+
+using namespace solitairetest;
+
+namespace {
+
+// FreeCell rules with nothing drawn; counts the full redraws.
+class HeadlessGame : public clSolitaire {
+public:
+    explicit HeadlessGame(const char* key = "freecell")
+        : clSolitaire(FindSolitaireRules(key)->make)
+    {
+    }
+    void BuildBoard() override { ++boards; }
+    void HideTiles() override { hidden = true; }
+    void ShowTiles() override { hidden = false; }
+    u32 boards = 0;
+    bool hidden = false;
+};
+
+class clSolitaireTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gSettings.gameNumber = 1000;
+        gSettings.autoSave = false;
+        gSettings.climbMode = false;
+        gSettings.prompt = false;
+        gSettings.autoPlay = true;
+        clSolitaireHooks hooks;
+        hooks.setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
+        hooks.setStatusText = [this](const char* text) { status = text; };
+        hooks.updateMenus = [this](const clSolitaireMenuState& state) { menus = state; };
+        hooks.victory = [this](clSolitaire&) {
+            ++victories;
+            return true;
+        };
+        SetSolitaireHooks(hooks);
+    }
+    void TearDown() override { SetSolitaireHooks({}); }
+
+    std::string Dump(HeadlessGame& game) { return DumpPosition(game.GameRules()); }
+
+    std::map<u32, std::string> panes;
+    std::string status;
+    clSolitaireMenuState menus;
+    u32 victories = 0;
+    QTemporaryDir dir;
+};
+
+TEST_F(clSolitaireTest, InitializeDealsTheStoredNumberAndNextAndPreviousWrap)
+{
+    HeadlessGame game;
+    gSettings.gameNumber = 2147483647;
+    game.Next();
+    EXPECT_EQ(game.DealNumber(), 1u);
+    EXPECT_EQ(panes[0], "Game #1");
+    game.Previous();
+    EXPECT_EQ(game.DealNumber(), 2147483647u);
+    EXPECT_EQ(panes[1], " score: 0");
+
+    HeadlessGame started;
+    ASSERT_TRUE(started.Initialize());
+    clFreeCellRules reference(kFreeCellVariant);
+    ::DealNumber(reference, started.DealNumber());
+    EXPECT_EQ(Dump(started), DumpPosition(reference));
+    EXPECT_FALSE(started.IsPaused());
+    EXPECT_GE(started.boards, 1u);
+    started.Terminate();
+}
+
+TEST_F(clSolitaireTest, HintUndoAndRedoKeepTheMenusInStep)
+{
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    const std::string dealt = Dump(game);
+    EXPECT_FALSE(menus.undo);
+    game.Hint();
+    const u32 played = game.Moves().count;
+    ASSERT_GE(played, 1u);
+    EXPECT_TRUE(menus.undo);
+    const std::string afterHint = Dump(game);
+    while (game.Moves().cursor > 0)
+        game.Undo();
+    EXPECT_EQ(Dump(game), dealt);
+    EXPECT_TRUE(menus.redo);
+    EXPECT_FALSE(menus.undo);
+    while (game.Moves().cursor < played)
+        game.Redo();
+    EXPECT_EQ(Dump(game), afterHint);
+    EXPECT_FALSE(menus.redo);
+
+    game.Pause();
+    EXPECT_TRUE(game.hidden);
+    EXPECT_EQ(status, "Game PAUSED - Press <ESC> to resume.");
+    game.Hint();
+    EXPECT_EQ(game.Moves().count, played) << "no hint while paused";
+    game.Pause();
+    EXPECT_FALSE(game.hidden);
+    game.Terminate();
+}
+
+TEST_F(clSolitaireTest, PlayMoveRefusesAnIllegalStepAndRunsTheAutomaticMoves)
+{
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    EXPECT_FALSE(game.PlayMove(Step(131, FreeCell(3), FreeCell(3))));
+    EXPECT_EQ(game.Moves().count, 0u);
+    clMoveStep step;
+    ASSERT_TRUE(game.GameRules().FindHint(&step));
+    ASSERT_TRUE(game.PlayMove(step));
+    clMoveStep pending;
+    EXPECT_FALSE(game.GameRules().FindAutoMove(&pending)) << "AutoPlay played them all";
+    game.Terminate();
+}
+
+// A won history opened from a file ends the deal: recorded only when the clock ran, the won
+// position stays on screen and the history is emptied.
+TEST_F(clSolitaireTest, OpeningAWonGameEndsItWhenTheClockRan)
+{
+    const std::string fixture = tilvora::test::FixturePath("solitaire/won/freecell.vozk").toStdString();
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    game.OpenFile(fixture.c_str());
+    EXPECT_EQ(victories, 0u) << "the saved clock reads 0";
+    EXPECT_EQ(game.GameRules().Score(), 132u);
+
+    clSolitaireSession session(FindSolitaireRules("freecell")->make);
+    ASSERT_EQ(session.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
+    const std::string timed = dir.filePath("timed.vozk").toStdString();
+    ASSERT_TRUE(session.Save(timed.c_str(), 600));
+    HeadlessGame other;
+    ASSERT_TRUE(other.Initialize());
+    other.OpenFile(timed.c_str());
+    EXPECT_EQ(victories, 1u);
+    EXPECT_EQ(other.Moves().count, 0u);
+    EXPECT_EQ(other.GameRules().Score(), 132u);
+    other.Terminate();
+    game.Terminate();
+}
+
+// Climb mode starts at level 1 and plays the levels in order: leaving a level records it, and
+// the next deal is the level after the recorded ones.
+TEST_F(clSolitaireTest, ClimbModeGoesLevelByLevel)
+{
+    InstallRecordSettings();
+    std::strcpy(gSettings.player, "Climber");
+    gSettings.climbMode = true;
+    gSettings.gameNumber = 0;
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    gSettings.gameNumber = 0;
+    game.Previous();
+    EXPECT_EQ(game.DealNumber(), 1u) << "no level is recorded yet";
+    game.Hint();
+    game.Next();
+    EXPECT_EQ(game.DealNumber(), 2u) << "level 1 was recorded as lost";
+    game.Terminate();
+    gSettings.climbMode = false;
+    gSettings.player[0] = 0;
+}
+
+} // namespace
