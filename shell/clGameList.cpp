@@ -259,6 +259,9 @@ void clGameList::Terminate()
 
 void clGameList::BuildItems()
 {
+    // New rows replace the old ones: the open group and the chosen game are shown again after.
+    const clGameItem* chosen = view.SelectedItem();
+    const i32 chosenIndex = chosen && !items.empty() ? i32(chosen - items.data()) : -1;
     view.ForgetMode();
     if (items.size() < gListGameCount || items.empty()) {
         items.clear();
@@ -296,6 +299,10 @@ void clGameList::BuildItems()
     UpdateInfoPanel();
     gSettings.finished = false;
     gListItems = items.data();
+    if (view.IsAttached() && view.Mode() == 0)
+        view.ExpandGroup(gSettings.group < gGameGroupCount ? gSettings.group : 0);
+    if (view.IsAttached() && chosenIndex >= 0)
+        view.SelectItem(u32(chosenIndex));
 }
 
 void clGameList::MarkMostPlayed(u32 count)

@@ -274,6 +274,34 @@ void clGameListView::SelectCurrent()
     SelectNameIn(QModelIndex(), QString::fromUtf8(gSettings.currentGame));
 }
 
+bool clGameListView::SelectItem(u32 index)
+{
+    clTreeModel* model = GetContents();
+    if (!model || !IsAttached())
+        return false;
+    const auto find = [&](const QModelIndex& parent) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex at = model->index(r, 0, parent);
+            const clRow row = model->RowOf(at);
+            if (row && row->value(kTreeLeafKey).toBool() && row->contains(kItemKey)
+                && row->value(kItemKey).toUInt() == index) {
+                GetOutline()->setCurrentIndex(at);
+                GetOutline()->scrollTo(at);
+                return true;
+            }
+        }
+        return false;
+    };
+    if (find(QModelIndex()))
+        return true;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex group = model->index(r, 0);
+        if (GetOutline()->isExpanded(group) && find(group))
+            return true;
+    }
+    return false;
+}
+
 void clGameListView::SetDefaultColumns()
 {
     for (const clGameListColumn& column : kGameListColumns) {

@@ -71,6 +71,8 @@ public:
     void ForgetMode() { mode = -1; }
     void RefreshView();
     void SelectCurrent();
+    // Selects the row of that item in the flat list or the open group; false when none shows.
+    bool SelectItem(u32 index);
 
     void SetDefaultColumns();
     void RestoreColumns();

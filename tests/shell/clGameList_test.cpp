@@ -2,9 +2,13 @@
 // player switches and every way a game is started from it.
 #include "ShellFixture.h"
 
+#include "games/factories/clGameFactories.h"
 #include "library/core/clPrefKey.h"
 #include "shell/clGameListGroups.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -58,6 +62,7 @@ clGame* CreateFailing(u32)
 
 void InstallFakeFactories()
 {
+    InstallGameFactories(); // the layout hooks of the games layer
     SetGameFactories({
         { kKindMatching, 1, Create<kKindMatching>, "clMatch::Initialize" },
         { kKindFreeCell, 7, Create<kKindFreeCell>, "clFreeCell::Initialize" },
@@ -384,4 +389,38 @@ TEST_F(GameListTest, APlayerSwitchKeepsEachPlayersColumnsAndSort)
     List()->SelectPlayer("Second");
     EXPECT_EQ(view.GetSort(&ascending), QStringLiteral("name"));
     EXPECT_TRUE(ascending);
+}
+
+TEST_F(GameListTest, ALayoutFileNotYetListedIsAddedAndStartedByItsTitle)
+{
+    Launch();
+    const QString file
+        = QDir::temp().filePath(QStringLiteral("tilvora-list-%1.layout").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("layouts/terraces.layout"), file));
+    // Titled like a listed layout: it gets its file's name beside the title.
+    EXPECT_TRUE(gCurrentGame->LaunchGame(file.toUtf8().constData()));
+    const std::string started = Started::Log().empty() ? std::string() : Started::Log().front();
+    EXPECT_EQ(started, "0/0 Terraces (" + QFileInfo(file).completeBaseName().toStdString() + ")");
+    QFile::remove(file);
+}
+
+TEST_F(GameListTest, StatisticsOpenTheDialogByTheRightKeyButNotForTheEditor)
+{
+    std::vector<std::string> opened;
+    clGameList::SetStatisticsDialog([&opened](const clGameInfo& entry, const char* key, clStatistics&) {
+        opened.push_back(std::string(entry.name.GetText()) + "=" + key);
+    });
+    Launch();
+    Outline()->expand(GroupIndex("All Games"));
+    Settle();
+    for (const char* name : { "Sea Breeze", "Standard", "Layout Editor" }) {
+        Select(GameIndex(GroupIndex("All Games"), name));
+        gCurrentGame->Statistics();
+    }
+    clGameList::SetStatisticsDialog({});
+    // The rebuild after the dialog keeps the group open and the game chosen.
+    EXPECT_TRUE(Outline()->isExpanded(GroupIndex("All Games")));
+    ASSERT_NE(List()->GetSelectedItem(), nullptr);
+    EXPECT_STREQ(List()->GetSelectedItem()->entry->name.GetText(), "Layout Editor");
+    EXPECT_EQ(opened, (std::vector<std::string> { "Sea Breeze=seabreeze", "Standard=Standard" }));
 }
