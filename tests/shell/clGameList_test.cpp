@@ -4,12 +4,14 @@
 
 #include "games/factories/clGameFactories.h"
 #include "library/core/clPrefKey.h"
+#include "library/ui/clMenu.h"
 #include "shell/clGameListGroups.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTreeView>
 
 using namespace shelltest;
@@ -423,4 +425,37 @@ TEST_F(GameListTest, StatisticsOpenTheDialogByTheRightKeyButNotForTheEditor)
     ASSERT_NE(List()->GetSelectedItem(), nullptr);
     EXPECT_STREQ(List()->GetSelectedItem()->entry->name.GetText(), "Layout Editor");
     EXPECT_EQ(opened, (std::vector<std::string> { "Sea Breeze=seabreeze", "Standard=Standard" }));
+}
+
+TEST_F(GameListTest, ChoosingTheShownViewAgainResetsTheSortAndTheMenuFollowsTheSelection)
+{
+    gSettings.view = 4;
+    Launch();
+    List()->View().SetSort("games", false);
+    List()->SetView(5); // Solitaire
+    bool ascending = false;
+    EXPECT_EQ(List()->View().GetSort(&ascending), QStringLiteral("games"));
+    List()->SetView(5);
+    EXPECT_TRUE(List()->View().GetSort(&ascending).isEmpty());
+    EXPECT_STREQ(gSettings.sort, "");
+    EXPECT_TRUE(gSettings.ascend);
+
+    clMenu game("Game");
+    ASSERT_NE(game.GetMenu(), nullptr);
+    const auto action = [&](const char* title) {
+        for (QAction* item : game.GetMenu()->actions()) {
+            if (item->text() == QLatin1String(title))
+                return item;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    List()->View().ClearSelectedItem();
+    List()->UpdateMenu(game.GetMenu());
+    ASSERT_NE(action("Play"), nullptr);
+    EXPECT_FALSE(action("Play")->isEnabled());
+    Select(GameIndex(QModelIndex(), "Sea Breeze"));
+    List()->UpdateMenu(game.GetMenu());
+    EXPECT_TRUE(action("Play")->isEnabled());
+    EXPECT_TRUE(action("Statistics")->isEnabled());
+    EXPECT_FALSE(action("Include in Favorites")->isChecked());
 }
