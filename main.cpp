@@ -2,6 +2,7 @@
 // to it, then hands control to the application object.
 #include "dialogs/clFirstPlayerDialog.h"
 #include "dialogs/clHighScoresDialog.h"
+#include "dialogs/clListDialogHooks.h"
 #include "dialogs/clMessageBox.h"
 #include "dialogs/clPreferencesDialog.h"
 #include "dialogs/clPromptDialog.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         dialog.Run();
     };
     InstallPreferencesHooks(hooks);
+    InstallListDialogHooks();
     gInterface.SetHooks(std::move(hooks));
     InstallShellRun([](clGameServices& services) {
         services.buildLayoutIndex = [] { return BuildLayoutIndex(); };

@@ -61,6 +61,11 @@ std::vector<clHighScoreGame> HighScoreGames()
 {
     if (GameSource())
         return GameSource()();
+    return DefaultHighScoreGames();
+}
+
+std::vector<clHighScoreGame> DefaultHighScoreGames()
+{
     std::vector<clHighScoreGame> games;
     games.reserve(gGameTable.size());
     for (const clGameInfo& entry : gGameTable)

@@ -31,6 +31,8 @@ struct clHighScoreGame {
 // one every entry of the game table but the layout editor is offered, with no item.
 void SetHighScoreGameSource(std::function<std::vector<clHighScoreGame>()> source);
 std::vector<clHighScoreGame> HighScoreGames();
+// Every game of the table but the layout editor, as offered when no source is installed.
+std::vector<clHighScoreGame> DefaultHighScoreGames();
 
 class clHighScoreListView : public clTableView {
 public:

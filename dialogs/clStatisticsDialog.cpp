@@ -79,6 +79,13 @@ void ShowGameStatistics(const clGameInfo& entry)
     const char* key = entry.IsMatching() ? entry.name.GetText() : entry.key.GetText();
     clStatistics statistics;
     statistics.Load(key, entry.name.GetText(), false);
+    ShowGameStatistics(entry, key, statistics);
+}
+
+void ShowGameStatistics(const clGameInfo& entry, const char* key, clStatistics& statistics)
+{
+    if (entry.IsEditor())
+        return;
     clStatisticsDialog dialog;
     dialog.SetGameNames(entry.name.GetText(), key);
     if (entry.IsMatching())

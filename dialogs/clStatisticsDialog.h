@@ -6,6 +6,7 @@
 #include <memory>
 
 class clGameInfo;
+class clStatistics;
 class clMoveList;
 
 class KWBStatisticsDialog : public KWBReportDialog {
@@ -36,3 +37,5 @@ private:
 
 // The statistics of a game-table entry, as the game list shows them for its selected game.
 void ShowGameStatistics(const clGameInfo& entry);
+// The same over statistics the caller has loaded under the key.
+void ShowGameStatistics(const clGameInfo& entry, const char* key, clStatistics& statistics);
