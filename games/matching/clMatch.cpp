@@ -612,8 +612,7 @@ void clMatch::UpdateTitle()
 {
     char title[128];
     std::snprintf(title, sizeof title,
-        gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]", Name(),
-        gSettings.player);
+        gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]", Name(), gSettings.player);
     if (gMatchDialogs.setWindowTitle)
         gMatchDialogs.setWindowTitle(title);
     else

@@ -34,8 +34,8 @@ struct clMatchDialogs {
     };
     // Menu, toolbar and touch-bar states.
     struct MenuState {
-        bool favorite, undo, redo, undoSnap, hint, accept, paused, discards, winnable, autoSave,
-            climbMode, shuffle;
+        bool favorite, undo, redo, undoSnap, hint, accept, paused, discards, winnable, autoSave, climbMode,
+            shuffle;
     };
 
     // "Victory", "Complete" or "Loss"; falling tiles only for a victory.

@@ -32,8 +32,8 @@ constexpr bool CanReplayMatchDeal(u32 number)
 // a pair of two different present, free tiles of one match class, a shuffle only where a pair can
 // become free. Answers whether all steps played; on false `reason` says why (when given) and the
 // board stands at the first step that failed. The history's cursor ends where it was.
-bool ReplayMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveList& moves,
-    bool checked, const char** reason = nullptr);
+bool ReplayMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked,
+    const char** reason = nullptr);
 
 // One shuffle step: shuffles until a free pair exists; false when the board can offer none.
 bool ShuffleMatchBoard(clLayout& board);

@@ -428,7 +428,8 @@ void clMatch::FinishVictory()
     clResult result;
     if (shuffles > 0) {
         gAudio.PlayComplete();
-        result.SetComplete(gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
+        result.SetComplete(
+            gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
     } else {
         gAudio.PlayVictory();
         result.SetVictory(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
@@ -456,7 +457,8 @@ void clMatch::FinishLoss(bool lost, bool resigned)
         CountSteps(&pairs, &shuffles);
         clResult result;
         if (resigned)
-            result.SetIncomplete(gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
+            result.SetIncomplete(
+                gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
         else
             result.SetLoss(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
         statistics->AddResult(Name(), &result);

@@ -70,7 +70,8 @@ protected:
         previous = QDir::currentPath();
         ASSERT_TRUE(QDir(root.path()).mkpath("resources/layouts"));
         ASSERT_TRUE(QDir(root.path()).mkpath("data"));
-        ASSERT_TRUE(QFile::copy(QString(TILVORA_SHARE_DIR) + "/vozk.layout", root.filePath("resources/vozk.layout")));
+        ASSERT_TRUE(
+            QFile::copy(QString(TILVORA_SHARE_DIR) + "/vozk.layout", root.filePath("resources/vozk.layout")));
         ASSERT_TRUE(QDir::setCurrent(root.filePath("resources")));
         // Two free tiles side by side and two far apart: every tile is free.
         Layout("layouts/four.layout", "Four", { { 0, 0, 0 }, { 3, 0, 0 }, { 6, 0, 0 }, { 9, 0, 0 } });
@@ -192,8 +193,8 @@ protected:
 };
 
 // Writes a saved game of these steps.
-inline bool WriteSave(const char* file, const char* name, u32 number, bool winnable, const clMoveList& steps,
-    u32 time = 50)
+inline bool WriteSave(
+    const char* file, const char* name, u32 number, bool winnable, const clMoveList& steps, u32 time = 50)
 {
     clMoveList copy = steps;
     clSavedGame record;

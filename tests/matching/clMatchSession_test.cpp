@@ -3,8 +3,11 @@
 #include "matching/MatchTestSupport.h"
 
 #include "framework/clResult.h"
+#include "games/matching/clLayoutDump.h"
 #include "games/matching/clMatchReplay.h"
 #include "shell/clInterface.h"
+
+#include <QProcess>
 
 using namespace tilvora::test;
 
@@ -175,7 +178,8 @@ TEST_F(MatchTest, ClimbModeCountsEveryLevelLeftAndKeepsItsClockAcrossRestarts)
     EXPECT_EQ(match.clock->tenths, 70);
     EXPECT_TRUE(match.IsUnderWay());
     match.Next();
-    EXPECT_EQ(match.statistics->History(clStatistics::kClimb).played, 1u) << "left without a move, still resigned";
+    EXPECT_EQ(match.statistics->History(clStatistics::kClimb).played, 1u)
+        << "left without a move, still resigned";
     EXPECT_EQ(LastResult().result, u32(clResult::kIncomplete));
     EXPECT_EQ(gSettings.gameNumber, 2u);
     gSettings.climbMode = false;
@@ -259,7 +263,8 @@ TEST_F(MatchTest, RefusedSavesLeaveTheGameAsItWas)
             const clTilePiece* b = scratch.GetTile(j);
             if (i == j)
                 continue;
-            if (blocked < 0 && scratch.IsBlocked(a) && scratch.IsFree(b) && a->MatchClass() == b->MatchClass())
+            if (blocked < 0 && scratch.IsBlocked(a) && scratch.IsFree(b)
+                && a->MatchClass() == b->MatchClass())
                 blocked = i32(i), blockedPartner = i32(j);
             if (mixedA < 0 && scratch.IsFree(a) && scratch.IsFree(b) && a->MatchClass() != b->MatchClass())
                 mixedA = i32(i), mixedB = i32(j);
@@ -340,6 +345,58 @@ TEST_F(MatchTest, OpenReadsASoundSaveWithItsTime)
     EXPECT_EQ(Faces(), faces);
     EXPECT_EQ(game->moves->cursor, history.cursor);
     EXPECT_EQ(game->clock->tenths, 4321);
+}
+
+} // namespace
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun RunDump(const QString& save)
+{
+    QProcess process;
+    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump", { "--replay", save });
+    ToolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A game saved with shuffles, undos and a redo tail replays in the dump tool to the same tiles.
+TEST_F(MatchTest, TheDumpToolReplaysASavedGameOrRefusesIt)
+{
+    clMatch& match = Start("Standard", 909);
+    PlayAWhile(match);
+    const QString save = root.filePath("played.vozk");
+    clMatchDialogs dialogs = MatchDialogs();
+    std::string proposed;
+    dialogs.chooseSaveFile = [&](const char* name, char* path, u32 size) {
+        proposed = name;
+        std::snprintf(path, size, "%s", save.toUtf8().constData());
+        return true;
+    };
+    SetMatchDialogs(dialogs);
+    match.Save();
+    EXPECT_EQ(proposed, "Standard_909.vozk");
+    const ToolRun run = RunDump(save);
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_EQ(run.out.toStdString(), DumpBoard(*match.board, "Standard", 909, true));
+
+    clMoveList twice;
+    twice.PushPair(Laid(0, 0), Laid(0, 0));
+    ASSERT_TRUE(WriteSave(root.filePath("twice.vozk").toUtf8().constData(), "Standard", 909, true, twice));
+    const ToolRun refused = RunDump(root.filePath("twice.vozk"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("a pair that cannot be taken")) << refused.err.constData();
 }
 
 } // namespace

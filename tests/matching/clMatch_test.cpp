@@ -4,7 +4,6 @@
 
 #include "games/matching/clBulkUndo.h"
 
-
 using namespace tilvora::test;
 
 namespace {
