@@ -400,3 +400,26 @@ TEST_F(MatchTest, TheDumpToolReplaysASavedGameOrRefusesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MatchTest, TheFactoryMakesLayoutGamesOnlyAndNoneWithoutALayout)
+{
+    std::snprintf(gSettings.layoutName, sizeof gSettings.layoutName, "Four");
+    std::unique_ptr<clMatch> made = CreateMatchGame(9, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->board->count, 4u);
+    EXPECT_EQ(CreateMatchGame(1, 0), nullptr);
+    made.reset();
+
+    // No layout by name nor as row 0: nothing is left allocated.
+    FreeLayoutIndex();
+    clMatch match;
+    EXPECT_FALSE(match.Initialize());
+    EXPECT_EQ(match.board, nullptr);
+    EXPECT_EQ(match.clock, nullptr);
+    EXPECT_EQ(match.moves, nullptr);
+    EXPECT_EQ(CreateMatchGame(0, 0), nullptr);
+}
+
+} // namespace
