@@ -11,6 +11,7 @@
 #include "games/matching/clDiscard.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clMatchReplay.h"
+#include "games/matching/clScopedFlag.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
@@ -27,23 +28,6 @@ bool gUndoing = false;
 bool gRedoing = false;
 // The last right click fell on empty space.
 bool gRightOnEmpty = false;
-
-class ScopedFlag {
-public:
-    ScopedFlag(bool& flag, bool value)
-        : fFlag(flag)
-        , fSaved(flag)
-    {
-        fFlag = value;
-    }
-    ~ScopedFlag() { fFlag = fSaved; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
-
-private:
-    bool& fFlag;
-    bool fSaved;
-};
 
 } // namespace
 
@@ -350,20 +334,25 @@ void clMatch::RebuildBoard()
     SendCounts();
 }
 
+void clMatch::PutBackPair(u32 first, u32 second)
+{
+    for (const u32 n : { first, second }) {
+        clTilePiece* tile = board->GetTile(n);
+        tile->present = true;
+        tile->shade = 0;
+        board->ShowTile(tile);
+        if (removed[tile->face % kFaceCount] > 0)
+            --removed[tile->face % kFaceCount];
+    }
+}
+
 void clMatch::UndoStep(const clMoveStep* step)
 {
     ClearSelection(true);
     u32 a = 0, b = 0;
     if (step->GetPair(&a, &b)) {
         gAudio.PlayReplace();
-        for (const u32 n : { a, b }) {
-            clTilePiece* tile = board->GetTile(n);
-            tile->present = true;
-            tile->shade = 0;
-            board->ShowTile(tile);
-            if (removed[tile->face % kFaceCount] > 0)
-                --removed[tile->face % kFaceCount];
-        }
+        PutBackPair(a, b);
         SendCounts();
         ShadeTiles();
     } else {
@@ -480,14 +469,7 @@ void clMatch::BulkUndo()
             RebuildBoard();
             continue;
         }
-        for (const u32 n : { a, b }) {
-            clTilePiece* tile = board->GetTile(n);
-            tile->present = true;
-            tile->shade = 0;
-            board->ShowTile(tile);
-            if (removed[tile->face % kFaceCount] > 0)
-                --removed[tile->face % kFaceCount];
-        }
+        PutBackPair(a, b);
     }
     gAudio.PlayReplace();
     SendCounts();

@@ -154,6 +154,8 @@ private:
     void TakePair(clTilePiece* first, clTilePiece* second);
     void ClearSelection(bool redraw);
     void PutBack(clTilePiece* tile);
+    // An undone pair: both tiles present and shown again, their faces' counts lowered.
+    void PutBackPair(u32 first, u32 second);
     void SendCounts();
     void RunEndDialog(const char* title);
     void ResumeOrDeal();

@@ -14,6 +14,7 @@
 #include "games/matching/clDiscard.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clMatchReplay.h"
+#include "games/matching/clScopedFlag.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clException.h"
@@ -28,21 +29,6 @@
 #include <strings.h>
 
 namespace {
-
-class ScopedPrompt {
-public:
-    ScopedPrompt()
-        : fSaved(gSettings.prompt)
-    {
-        gSettings.prompt = false;
-    }
-    ~ScopedPrompt() { gSettings.prompt = fSaved; }
-    ScopedPrompt(const ScopedPrompt&) = delete;
-    ScopedPrompt& operator=(const ScopedPrompt&) = delete;
-
-private:
-    bool fSaved;
-};
 
 // The largest board: a saved game may name no tile beyond it.
 clGameSizes MatchSizes()
@@ -389,7 +375,7 @@ void clMatch::RunEndDialog(const char* title)
     clMatchDialogs::Choice choice = clMatchDialogs::kClosed;
     u32 number = gSettings.gameNumber;
     {
-        const ScopedPrompt noPrompt;
+        const ScopedFlag noPrompt(gSettings.prompt, false);
         if (MatchDialogs().endDialog)
             choice = MatchDialogs().endDialog(title, &number);
         switch (choice) {
