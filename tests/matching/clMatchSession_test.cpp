@@ -423,3 +423,34 @@ TEST_F(MatchTest, TheFactoryMakesLayoutGamesOnlyAndNoneWithoutALayout)
 }
 
 } // namespace
+
+namespace {
+
+// The old player keeps his deal in his autosave; the new one finds his own, or a deal of his own.
+TEST_F(MatchTest, ChangingThePlayerSavesTheOldGameAndResumesTheNewPlayersOwn)
+{
+    gSettings.autoSave = true;
+    clMatch& match = Start("Standard", 4040);
+    match.Hint();
+    match.Accept();
+    const std::vector<u32> faces = Faces();
+    gSettings.SavePlayer();
+    gSettings.CreatePlayer("Second");
+    std::snprintf(gSettings.player, sizeof gSettings.player, "Tester");
+    clDataFile::CreateFolders("Second");
+    clDataFile::Delete(AutosaveFileName("Standard", false).c_str(), "Second");
+
+    match.SelectPlayer("Second");
+    EXPECT_STREQ(gSettings.player, "Second");
+    EXPECT_TRUE(clDataFile::Exists(AutosaveFileName("Standard", false).c_str(), "Tester"));
+    EXPECT_EQ(match.moves->count, 0u) << "a deal of the new player's own";
+    gSettings.autoSave = true;
+
+    match.SelectPlayer("Tester");
+    EXPECT_STREQ(gSettings.player, "Tester");
+    EXPECT_EQ(gSettings.gameNumber, 4040u);
+    EXPECT_EQ(match.moves->count, 1u);
+    EXPECT_EQ(Faces(), faces);
+}
+
+} // namespace
