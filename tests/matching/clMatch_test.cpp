@@ -81,6 +81,18 @@ TEST_F(MatchTest, FindMatchShowsPairsStepsAndWrapsAndAcceptTakesTheShownPair)
     EXPECT_EQ(match.moves->cursor, 2u);
     match.Accept();
     EXPECT_EQ(match.moves->cursor, 2u) << "Accept without a shown pair does nothing";
+
+    // Two right clicks on empty space: a pair of the whole list, then the next one of it.
+    const clPoint empty(1, 1);
+    ASSERT_EQ(match.board->HitTest(&empty), nullptr);
+    match.RightMouseDown(&empty);
+    ASSERT_NE(match.hint, nullptr);
+    const u32 at = match.hintList->cursor;
+    match.RightMouseDown(&empty);
+    EXPECT_EQ(match.hintList->cursor, at % match.hintList->count + 1);
+    match.MouseDown(&empty);
+    EXPECT_EQ(match.selected, nullptr) << "a left click on empty space drops the pair";
+    EXPECT_EQ(match.hint, nullptr);
 }
 
 TEST_F(MatchTest, RightClickOnATileWithoutAPartnerSelectsNothing)
