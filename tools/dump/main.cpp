@@ -1,15 +1,20 @@
 // tilvora_dump --game "<name>" --deal N [--winnable]: the tiles of one deal of a matching game as
 // text, one "id face column row level" line per present tile after a "# name N w" line. The game is
 // a row of the layout index, found by its title as the game list names it.
+// tilvora_dump --replay <file.vozk>: the tiles left by a saved game, its steps checked by the game's
+// own rules; a refused file gives status 1 and the reason.
+#include "framework/clSavedGame.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutDump.h"
 #include "games/matching/clLayoutIndex.h"
+#include "games/matching/clMatchReplay.h"
 #include "library/core/clProgramInfo.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -19,13 +24,15 @@ struct Options {
     u32 deal = 0;
     bool hasDeal = false;
     bool winnable = false;
-    // A saved game whose steps are replayed after the deal: comes with the matching game.
+    // A saved game whose steps are replayed after its deal; it names the game and the deal.
     const char* replay = nullptr;
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tilvora_dump --game <name> --deal <number> [--winnable]\n");
+    std::fprintf(stderr,
+        "usage: tilvora_dump --game <name> --deal <number> [--winnable]\n"
+        "       tilvora_dump --replay <file.vozk>\n");
     return 2;
 }
 
@@ -58,7 +65,37 @@ bool ParseArguments(int argc, char** argv, Options* options)
         else
             return false;
     }
-    return options->game && options->hasDeal;
+    return options->replay ? !options->game && !options->hasDeal : options->game && options->hasDeal;
+}
+
+int Replay(const char* path)
+{
+    clMoveList moves;
+    clSavedGame record;
+    clGameSizes sizes;
+    sizes.tiles = kMaxLayoutTiles;
+    record.SetSizes(sizes);
+    record.moves = &moves;
+    const bool loaded = record.Load(path);
+    static_cast<void>(record.Detach());
+    if (!loaded) {
+        std::fprintf(stderr, "tilvora_dump: %s is not a saved game that can be read\n", path);
+        return 1;
+    }
+    clLayout board;
+    if (!board.Initialize() || !board.LoadName(record.Name())) {
+        std::fprintf(stderr, "tilvora_dump: no matching game named \"%s\"\n", record.Name());
+        return 1;
+    }
+    const char* reason = nullptr;
+    if (!ReplayMatchSteps(board, record.number, record.winnable, moves, true, &reason)) {
+        std::fprintf(stderr, "tilvora_dump: %s\n", reason);
+        return 1;
+    }
+    const std::string text
+        = DumpBoard(board, GetLayoutTitle(FindLayout(record.Name())), record.number, record.winnable);
+    std::fputs(text.c_str(), stdout);
+    return 0;
 }
 
 } // namespace
@@ -68,14 +105,17 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseArguments(argc, argv, &options))
         return Usage();
-    if (options.replay) {
-        std::fprintf(stderr, "tilvora_dump: --replay is not available yet\n");
-        return 2;
-    }
+    // The program moves into its resources folder: the file is found from where it was started.
+    const std::string replay = options.replay ? std::filesystem::absolute(options.replay).string() : "";
     gProgramInfo.SetPath(argv[0]);
     if (!BuildLayoutIndex()) {
         std::fprintf(stderr, "tilvora_dump: the layout files cannot be loaded\n");
         return 1;
+    }
+    if (options.replay) {
+        const int status = Replay(replay.c_str());
+        FreeLayoutIndex();
+        return status;
     }
     clLayout board;
     if (!board.Initialize() || !board.LoadName(options.game)) {

@@ -1,0 +1,626 @@
+// The play of the matching game: selection and pairs, Find Match, shuffles, the history, pause,
+// shading and the menus.
+#include "games/matching/clMatch.h"
+
+#include "framework/clAudio.h"
+#include "framework/clDisplay.h"
+#include "framework/clStatistics.h"
+#include "framework/clTileView.h"
+#include "framework/clTimer.h"
+#include "games/matching/clBulkUndo.h"
+#include "games/matching/clDiscard.h"
+#include "games/matching/clLayout.h"
+#include "games/matching/clMatchReplay.h"
+#include "games/matching/clScopedFlag.h"
+#include "shell/clInterface.h"
+#include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+clMatchDialogs gMatchDialogs;
+
+// Undo and Redo run dialogs from inside (the stuck sheet); a second one from there is ignored.
+bool gUndoing = false;
+bool gRedoing = false;
+// The last right click fell on empty space.
+bool gRightOnEmpty = false;
+
+} // namespace
+
+void SetMatchDialogs(clMatchDialogs dialogs)
+{
+    gMatchDialogs = std::move(dialogs);
+}
+
+const clMatchDialogs& MatchDialogs()
+{
+    return gMatchDialogs;
+}
+
+clMatch::clMatch() = default;
+
+clMatch::~clMatch()
+{
+    SaveGameSettings();
+}
+
+const char* clMatch::Name() const
+{
+    return gSettings.layoutName;
+}
+
+bool clMatch::Ask(const char* question) const
+{
+    if (gMatchDialogs.ask)
+        return gMatchDialogs.ask(question);
+    return gInterface.Ask(question, &gPlayWindow);
+}
+
+void clMatch::SendCounts()
+{
+    if (discards)
+        discards->SetCounts(removed);
+}
+
+void clMatch::PutBack(clTilePiece* tile)
+{
+    if (tile && tile->present)
+        board->ShowTile(tile);
+}
+
+void clMatch::ClearSelection(bool redraw)
+{
+    if (redraw) {
+        PutBack(selected);
+        PutBack(hint);
+    }
+    selected = nullptr;
+    hint = nullptr;
+}
+
+void clMatch::TakePair(clTilePiece* first, clTilePiece* second)
+{
+    gAudio.PlayRemove();
+    board->HideTile(first);
+    board->HideTile(second);
+    first->present = false;
+    second->present = false;
+    moves->PushPair(first->number, second->number);
+    ++removed[first->face % kFaceCount];
+    ++removed[second->face % kFaceCount];
+    selected = nullptr;
+    hint = nullptr;
+    SendCounts();
+    ShadeTiles();
+    UpdateMenus();
+    CheckFinished();
+}
+
+void clMatch::MouseDown(const clPoint* point)
+{
+    if (!point || point->v < 0 || !board)
+        return;
+    clTilePiece* t = board->HitTest(point);
+    if (!t) {
+        ClearSelection(true);
+        UpdateMenus();
+        return;
+    }
+    if (board->IsBlocked(t)) {
+        gAudio.PlayError();
+        return;
+    }
+    if (hint) {
+        if (t == selected || t == hint)
+            t = hint;
+        else
+            ClearSelection(true);
+    }
+    if (selected) {
+        if (t == selected) {
+            gAudio.PlaySelect();
+            ClearSelection(true);
+            UpdateMenus();
+            return;
+        }
+        if (t->MatchClass() == selected->MatchClass()) {
+            TakePair(selected, t);
+            return;
+        }
+        gAudio.PlaySelect();
+        ClearSelection(true);
+    } else {
+        gAudio.PlaySelect();
+    }
+    board->HighlightTile(t);
+    selected = t;
+    UpdateMenus();
+}
+
+void clMatch::RightMouseDown(const clPoint* point)
+{
+    if (!point || point->v < 0 || !board)
+        return;
+    clTilePiece* t = board->HitTest(point);
+    if (t) {
+        gRightOnEmpty = false;
+        if (board->IsBlocked(t)) {
+            gAudio.PlayError();
+            return;
+        }
+        if (t != selected) {
+            PutBack(selected);
+            PutBack(hint);
+            hint = nullptr;
+            board->HighlightTile(t);
+            selected = t;
+        }
+        Hint();
+        return;
+    }
+    if (gRightOnEmpty && hint) {
+        Hint();
+        return;
+    }
+    gRightOnEmpty = true;
+    ClearSelection(true);
+    Hint();
+}
+
+void clMatch::MouseMoved(const clPoint* point)
+{
+    if (!point || !board || !gSettings.highlighting)
+        return;
+    clTilePiece* t = board->HitTest(point);
+    if (hover && t != hover) {
+        if (hover->present) {
+            hover->highlight = gSettings.freeShading ? 2 : 0;
+            if (hover == selected || hover == hint)
+                board->HighlightTile(hover);
+            else
+                board->ShowTile(hover);
+        }
+        hover = nullptr;
+    }
+    if (t && t != hover && board->IsFree(t)) {
+        hover = t;
+        t->highlight = 3;
+        board->ShowTile(t);
+    }
+}
+
+void clMatch::KeyDown(signed char key)
+{
+    if ((key == 13 || key == 3) && hint && !paused)
+        Accept();
+}
+
+void clMatch::Hint()
+{
+    if (!board)
+        return;
+    if (paused) {
+        gAudio.PlayWarning();
+        return;
+    }
+    const clMoveStep* step = nullptr;
+    if (hint && hintList) {
+        PutBack(selected);
+        PutBack(hint);
+        step = hintList->Redo();
+        if (!step) {
+            hintList->Seek(0);
+            step = hintList->Redo();
+        }
+    } else {
+        hintList.reset();
+        if (selected) {
+            PutBack(selected);
+            hintList = board->FindMatchesFor(selected);
+        } else {
+            hintList = board->FindAllMatches();
+        }
+        if (!hintList || hintList->count == 0) {
+            gAudio.PlayError();
+            selected = nullptr;
+            hint = nullptr;
+            UpdateMenus();
+            return;
+        }
+        hintList->Seek(u32(std::rand()) % hintList->count);
+        step = hintList->Redo();
+    }
+    u32 a = 0, b = 0;
+    if (!step || !step->GetPair(&a, &b)) {
+        ClearSelection(false);
+        return;
+    }
+    gAudio.PlaySelect();
+    selected = board->GetTile(a);
+    hint = board->GetTile(b);
+    board->HighlightTile(a < b ? selected : hint);
+    board->HighlightTile(a < b ? hint : selected);
+    UpdateMenus();
+}
+
+void clMatch::Accept()
+{
+    if (board && selected && hint && !paused)
+        TakePair(selected, hint);
+}
+
+void clMatch::Shuffle()
+{
+    if (!board)
+        return;
+    // A board whose present faces can never give a free pair is not shuffled: no marker, no draw.
+    if (gSettings.climbMode || !board->CanPairBecomeFree()) {
+        gAudio.PlayError();
+        return;
+    }
+    ClearSelection(true);
+    gAudio.PlayShuffle();
+    ShuffleMatchBoard(*board);
+    moves->PushMarker();
+    if (paused)
+        board->RedrawMarks();
+    else
+        board->RefreshAll();
+    UpdateMenus();
+    CheckFinished();
+}
+
+void clMatch::Pause()
+{
+    if (!board)
+        return;
+    paused = !paused;
+    if (paused) {
+        clock->Pause();
+        board->RedrawMarks();
+        gInterface.SetStatusText("Game PAUSED - Press <ESC> to resume.");
+    } else {
+        board->RefreshAll();
+        if (selected)
+            board->HighlightTile(selected);
+        if (hint)
+            board->HighlightTile(hint);
+        gInterface.SetStatusText("");
+        clock->Resume();
+    }
+    UpdateMenus();
+}
+
+void clMatch::DealBoard(bool show)
+{
+    if (gSettings.winnable && show) {
+        GenerateWinnable();
+        return;
+    }
+    DealNumber(*board, gSettings.gameNumber, gSettings.winnable);
+}
+
+void clMatch::GenerateWinnable()
+{
+    if (board->TileView())
+        board->TileView()->ShowBackground();
+    gPlayWindow.Update();
+    gInterface.SetStatusText(" Generating layout...");
+    DealNumber(*board, gSettings.gameNumber, true);
+    gInterface.SetStatusText("");
+}
+
+void clMatch::RebuildBoard()
+{
+    paused = false;
+    ClearSelection(false);
+    hover = nullptr;
+    ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
+    for (u32& count : removed)
+        count = 0;
+    for (u32 n = 0; n < moves->cursor; ++n) {
+        u32 a = 0, b = 0;
+        const clMoveStep* step = moves->StepAt(n);
+        if (!step || !step->GetPair(&a, &b))
+            continue;
+        ++removed[board->GetTile(a)->face % kFaceCount];
+        ++removed[board->GetTile(b)->face % kFaceCount];
+    }
+    board->AddAllSprites();
+    SendCounts();
+}
+
+void clMatch::PutBackPair(u32 first, u32 second)
+{
+    for (const u32 n : { first, second }) {
+        clTilePiece* tile = board->GetTile(n);
+        tile->present = true;
+        tile->shade = 0;
+        board->ShowTile(tile);
+        if (removed[tile->face % kFaceCount] > 0)
+            --removed[tile->face % kFaceCount];
+    }
+}
+
+void clMatch::UndoStep(const clMoveStep* step)
+{
+    ClearSelection(true);
+    u32 a = 0, b = 0;
+    if (step->GetPair(&a, &b)) {
+        gAudio.PlayReplace();
+        PutBackPair(a, b);
+        SendCounts();
+        ShadeTiles();
+    } else {
+        RebuildBoard();
+        ShadeTiles();
+    }
+}
+
+void clMatch::RedoStep(const clMoveStep* step)
+{
+    ClearSelection(true);
+    u32 a = 0, b = 0;
+    if (step->GetPair(&a, &b)) {
+        gAudio.PlayRemove();
+        for (const u32 n : { a, b }) {
+            clTilePiece* tile = board->GetTile(n);
+            board->HideTile(tile);
+            tile->present = false;
+            ++removed[tile->face % kFaceCount];
+        }
+        SendCounts();
+        ShadeTiles();
+    } else {
+        ShuffleMatchBoard(*board);
+        board->RefreshAll();
+    }
+}
+
+void clMatch::Undo()
+{
+    if (gUndoing || !moves || paused)
+        return;
+    const ScopedFlag busy(gUndoing, true);
+    const clMoveStep* step = moves->Undo();
+    if (!step)
+        return;
+    {
+        const ScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        UndoStep(step);
+    }
+    UpdateMenus();
+    CheckFinished();
+    gPlayWindow.Update();
+}
+
+void clMatch::Redo()
+{
+    if (gRedoing || !moves || paused)
+        return;
+    const ScopedFlag busy(gRedoing, true);
+    const clMoveStep* step = moves->Redo();
+    if (!step)
+        return;
+    RedoStep(step);
+    UpdateMenus();
+    CheckFinished();
+    gPlayWindow.Update();
+}
+
+void clMatch::Snapshot()
+{
+    if (!moves)
+        return;
+    try {
+        if (!snapshot)
+            snapshot = std::make_unique<clMoveList>();
+        *snapshot = *moves;
+    } catch (const std::bad_alloc&) {
+        snapshot.reset();
+    }
+    UpdateMenus();
+}
+
+void clMatch::UndoSnap()
+{
+    if (!snapshot || !moves)
+        return;
+    ClearSelection(true);
+    const bool wasPaused = paused;
+    *moves = *snapshot;
+    RebuildBoard();
+    paused = wasPaused;
+    ShadeTiles();
+    UpdateMenus();
+    CheckFinished();
+}
+
+void clMatch::BulkUndo()
+{
+    if (!moves || paused)
+        return;
+    std::unique_ptr<clBulkUndo> window;
+    try {
+        window = std::make_unique<clBulkUndo>();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (!window->LoadMoves(moves.get(), board.get()))
+        return;
+    // A strip that shows every pair at once opens on the first.
+    if (window->count <= clBulkUndo::kSlots)
+        window->selected = 0;
+    const bool chosen = gMatchDialogs.bulkUndo ? gMatchDialogs.bulkUndo(*window) : window->Run();
+    if (!chosen)
+        return;
+    ClearSelection(true);
+    const u32 target = window->GetUndoIndex();
+    while (moves->cursor > target) {
+        const clMoveStep* step = moves->Undo();
+        u32 a = 0, b = 0;
+        if (!step)
+            break;
+        if (!step->GetPair(&a, &b)) {
+            RebuildBoard();
+            continue;
+        }
+        PutBackPair(a, b);
+    }
+    gAudio.PlayReplace();
+    SendCounts();
+    ShadeTiles();
+    UpdateMenus();
+    CheckFinished();
+}
+
+void clMatch::Rules()
+{
+    gInterface.OpenHelpAnchor("matching");
+}
+
+void clMatch::Options()
+{
+    if (gMatchDialogs.options)
+        gMatchDialogs.options();
+    UpdateMenus();
+}
+
+void clMatch::ShowDiscards()
+{
+    if (discards) {
+        discards.reset();
+    } else {
+        try {
+            discards = std::make_unique<clDiscard>();
+            discards->SetCounts(removed);
+        } catch (const std::bad_alloc&) {
+            discards.reset();
+        }
+    }
+    UpdateMenus();
+}
+
+void clMatch::Winnable()
+{
+    gSettings.guaranteed = !gSettings.guaranteed;
+    UpdateMenus();
+}
+
+void clMatch::GameSaving()
+{
+    gSettings.autoSave = !gSettings.autoSave;
+    UpdateMenus();
+}
+
+void clMatch::WindowDidUpdate()
+{
+    if (discards)
+        discards->Redraw();
+    clGame::WindowDidUpdate();
+}
+
+void clMatch::CheckFinished()
+{
+    if (!board)
+        return;
+    board->UpdateStatus();
+    if (board->IsEmpty())
+        FinishVictory();
+    else if (board->IsLost())
+        FinishLoss(true, false);
+    else if (board->NoMoves())
+        ShowStuck();
+}
+
+void clMatch::ShadeTiles()
+{
+    if (!board)
+        return;
+    i32 depth = i32(board->depth);
+    if (gSettings.shading && gSettings.dynamicShading) {
+        double highest = -1;
+        for (u32 i = 0; i < board->count; ++i) {
+            const clTilePiece* tile = board->GetTile(i);
+            if (tile->present && tile->layer > highest)
+                highest = tile->layer;
+        }
+        depth = highest < 0 ? 1 : i32(highest + 1.01);
+    }
+    for (u32 i = 0; i < board->count; ++i) {
+        clTilePiece* tile = board->GetTile(i);
+        const i32 shade = gSettings.shading ? depth - i32(tile->layer + 1.01) : 0;
+        tile->shade = shade > 0 ? u32(shade) : 0;
+        tile->highlight = 0;
+        if (gSettings.blockShading || gSettings.freeShading) {
+            const bool blocked = board->IsBlocked(tile);
+            if (blocked && gSettings.blockShading)
+                tile->highlight = 1;
+            else if (!blocked && gSettings.freeShading)
+                tile->highlight = 2;
+        }
+    }
+    if (paused)
+        board->RedrawMarks();
+    else
+        board->RefreshAll();
+}
+
+void clMatch::UpdateMenus()
+{
+    if (!gMatchDialogs.updateMenus)
+        return;
+    clMatchDialogs::MenuState state {};
+    state.favorite = gSettings.favourite;
+    state.undo = moves && moves->cursor > 0 && !paused;
+    state.redo = moves && moves->cursor < moves->count && !paused;
+    state.undoSnap = snapshot != nullptr;
+    state.hint = !paused;
+    state.accept = hint != nullptr && !paused;
+    state.paused = paused;
+    state.discards = discards != nullptr;
+    state.winnable = gSettings.guaranteed || gSettings.climbMode;
+    state.autoSave = gSettings.autoSave || gSettings.climbMode;
+    state.climbMode = gSettings.climbMode;
+    state.shuffle = !gSettings.climbMode && board && board->CanPairBecomeFree();
+    gMatchDialogs.updateMenus(state);
+}
+
+void clMatch::UpdateTitle()
+{
+    char title[128];
+    std::snprintf(title, sizeof title,
+        gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]", Name(), gSettings.player);
+    if (gMatchDialogs.setWindowTitle)
+        gMatchDialogs.setWindowTitle(title);
+    else
+        gPlayWindow.SetTitle(title);
+    char pane[32];
+    std::snprintf(pane, sizeof pane, "Game #%d%s", i32(gSettings.gameNumber), gSettings.winnable ? "*" : "");
+    gInterface.SetPaneText(0, pane);
+}
+
+void clMatch::ResetColours()
+{
+    gDisplay.UpdateShadeImages();
+    gDisplay.SetHighlightColor(1, gSettings.blockColor, 64);
+    gDisplay.SetHighlightColor(2, gSettings.freeColor, 64);
+    gDisplay.SetHighlightColor(3, gSettings.highlightColor, 64);
+}
+
+void clMatch::Refresh()
+{
+    if (!board)
+        return;
+    ResetColours();
+    ShadeTiles();
+    board->AddAllSprites();
+    if (paused)
+        board->RedrawMarks();
+    UpdateMenus();
+    gDisplay.UpdateSize();
+}

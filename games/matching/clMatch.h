@@ -1,0 +1,169 @@
+// The tile-matching game: one layout's board dealt with 144 tiles (or more sets), pairs of free
+// matching tiles taken until the board is empty, with Find Match, shuffles, a history with undo,
+// redo, Multiple Undo and a snapshot, the autosave, saved games and the results of each deal.
+#pragma once
+
+#include "framework/clGame.h"
+#include "framework/clMoveList.h"
+#include "framework/clTilePiece.h"
+#include "library/core/clTypes.h"
+
+#include <functional>
+#include <memory>
+
+class clBulkUndo;
+class clDiscard;
+class clLayout;
+class clStatistics;
+class clTimer;
+
+// The end-of-game dialogs, the sheets and the panels the game opens, installed by the layers above.
+// A missing entry answers as if the dialog was closed or cancelled.
+struct clMatchDialogs {
+    // How an end-of-game dialog or the stuck sheet closed.
+    enum Choice : u32 {
+        kClosed = 0, // OK or Cancel; on the stuck sheet a sheet that did not open
+        kNew = 1,
+        kNext = 2,
+        kPrevious = 3,
+        kRestart = 4,
+        kPlayNumber = 5, // the victory dialog's "Play #%d", the number back through the pointer
+        kUndo = 6,
+        kShuffle = 7,
+        kResign = 8,
+    };
+    // Menu, toolbar and touch-bar states.
+    struct MenuState {
+        bool favorite, undo, redo, undoSnap, hint, accept, paused, discards, winnable, autoSave, climbMode,
+            shuffle;
+    };
+
+    // "Victory", "Complete" or "Loss"; falling tiles only for a victory.
+    std::function<Choice(const char* title, u32* number)> endDialog;
+    std::function<Choice(bool allowShuffle)> stuckSheet;
+    std::function<bool(u32* number)> selectDeal;
+    std::function<void()> options;
+    std::function<void()> statistics;
+    std::function<bool(char* path, u32 size)> chooseOpenFile;
+    std::function<bool(const char* proposed, char* path, u32 size)> chooseSaveFile;
+    // Runs the loaded multiple-undo window; without it the window runs modally.
+    std::function<bool(clBulkUndo& window)> bulkUndo;
+    // Questions on the play window; without it the interface hub asks.
+    std::function<bool(const char* question)> ask;
+    std::function<void(const char* title)> setWindowTitle;
+    std::function<void(const MenuState& state)> updateMenus;
+    // The matching menu bar and its help menu, "New", "Select", "Previous" and "Open…" enabled
+    // outside climb mode, the tile-set menu of abstract games and the abstract tile set in use.
+    std::function<void()> setupMenus;
+};
+
+void SetMatchDialogs(clMatchDialogs dialogs);
+const clMatchDialogs& MatchDialogs();
+
+class clMatch : public clGame {
+public:
+    clMatch();
+    ~clMatch() override;
+
+    bool Initialize() override;
+    void Terminate() override;
+    void New() override;
+    void Select() override;
+    void Next() override;
+    void Previous() override;
+    void Restart() override;
+    void Open() override;
+    void Save() override;
+    void Undo() override;
+    void Redo() override;
+    void Snapshot() override;
+    void UndoSnap() override;
+    void BulkUndo() override;
+    void Rules() override;
+    void Hint() override;
+    void Accept() override;
+    void Shuffle() override;
+    void Pause() override;
+    bool IsPaused() override { return paused; }
+    void Options() override;
+    void Statistics() override;
+    void ShowDiscards() override;
+    void Favorites() override;
+    void Winnable() override;
+    void GameSaving() override;
+    void MouseDown(const clPoint* point) override;
+    void RightMouseDown(const clPoint* point) override;
+    void MouseMoved(const clPoint* point) override;
+    void KeyDown(signed char key) override;
+    void WindowDidUpdate() override;
+    void SelectPlayer(const char* player) override;
+    void Refresh() override;
+    void OpenFile(const char* path) override;
+    void UpdateTitle() override;
+
+    void SetupInterface();
+    void StartDeal();
+    void GenerateWinnable();
+    void RebuildBoard();
+    void UndoStep(const clMoveStep* step);
+    void RedoStep(const clMoveStep* step);
+    void CheckFinished();
+    void ShadeTiles();
+    void UpdateMenus();
+
+    void ResumeGame();
+    void SaveAutosave();
+    void DeleteAutosave();
+    // Reads, checks and takes over a saved game; a refused file leaves the game as it was.
+    bool LoadGame(const char* path);
+    // Checks the history against the rules on a fresh deal of the current number.
+    bool VerifyMoves();
+    void SaveGameAs();
+    void FinishVictory();
+    void FinishLoss(bool lost, bool resigned);
+    void ShowStuck();
+    void LoadGameSettings();
+    void SaveGameSettings();
+    // Pair steps and shuffle markers before the history's cursor.
+    void CountSteps(u32* pairs, u32* shuffles) const;
+    // Whether leaving the deal now resigns it.
+    bool IsUnderWay() const;
+
+    std::unique_ptr<clTimer> clock;
+    std::unique_ptr<clLayout> board;
+    std::unique_ptr<clMoveList> moves;
+    std::unique_ptr<clStatistics> statistics;
+    clTilePiece* selected = nullptr;
+    clTilePiece* hint = nullptr;
+    clTilePiece* hover = nullptr;
+    std::unique_ptr<clMoveList> snapshot;
+    std::unique_ptr<clMoveList> hintList;
+    bool paused = true;
+    bool started = false;
+    bool finished = false;
+    std::unique_ptr<clDiscard> discards;
+    u32 removed[kFaceCount] = {};
+    // Why the last LoadGame refused its file (null when it read it).
+    const char* refusal = nullptr;
+
+private:
+    const char* Name() const;
+    bool Resign();
+    void ChooseDeal(u32 number);
+    void DealBoard(bool show);
+    void TakePair(clTilePiece* first, clTilePiece* second);
+    void ClearSelection(bool redraw);
+    void PutBack(clTilePiece* tile);
+    // An undone pair: both tiles present and shown again, their faces' counts lowered.
+    void PutBackPair(u32 first, u32 second);
+    void SendCounts();
+    void RunEndDialog(const char* title);
+    void ResumeOrDeal();
+    void ResetColours();
+    bool Ask(const char* question) const;
+    bool WriteRecord(const char* path) const;
+};
+
+// A matching game of a kind of the game list (0, 8 or 9: the layout games); initialised, or null
+// when the kind is none of those or the game cannot start.
+std::unique_ptr<clMatch> CreateMatchGame(u32 kind, u32 variant);

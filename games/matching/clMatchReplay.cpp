@@ -1,0 +1,58 @@
+// The checked replay of a matching game's history.
+#include "games/matching/clMatchReplay.h"
+
+#include "games/matching/clLayout.h"
+
+namespace {
+
+bool Refuse(const char** reason, const char* text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+bool IsLegalPair(clLayout& board, u32 a, u32 b)
+{
+    clTilePiece* first = board.GetTileAt(i32(a));
+    clTilePiece* second = board.GetTileAt(i32(b));
+    return a != b && a < board.count && b < board.count && board.IsFree(first) && board.IsFree(second)
+        && first->MatchClass() == second->MatchClass();
+}
+
+} // namespace
+
+bool ShuffleMatchBoard(clLayout& board)
+{
+    return board.ShuffleUntilPair();
+}
+
+bool ReplayMatchSteps(
+    clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked, const char** reason)
+{
+    if (checked && !CanReplayMatchDeal(number))
+        return Refuse(reason, "The saved game names a deal number that cannot be played.");
+    DealNumber(board, number, winnable);
+    for (u32 n = 0; n < moves.cursor; ++n) {
+        const clMoveStep* step = moves.StepAt(n);
+        if (!step)
+            return Refuse(reason, "The saved game's moves end early.");
+        u32 a = 0, b = 0;
+        if (step->GetPair(&a, &b)) {
+            clTilePiece* first = board.GetTileAt(i32(a));
+            clTilePiece* second = board.GetTileAt(i32(b));
+            const bool usable = checked ? IsLegalPair(board, a, b)
+                                        : a != b && first && second && first->present && second->present;
+            if (!usable)
+                return Refuse(reason, "The saved game holds a pair that cannot be taken.");
+            first->present = false;
+            second->present = false;
+        } else if (step->IsMarker()) {
+            if (!ShuffleMatchBoard(board))
+                return Refuse(reason, "The saved game shuffles a board that cannot offer a pair.");
+        } else {
+            return Refuse(reason, "The saved game holds a move of another kind of game.");
+        }
+    }
+    return true;
+}

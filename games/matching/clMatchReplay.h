@@ -1,0 +1,39 @@
+// The deal numbers of the matching game and the replay of its history on a board: the checked
+// replay of a history read from a file, shared by the game and the dump tool.
+#pragma once
+
+#include "framework/clMoveList.h"
+#include "library/core/clTypes.h"
+
+class clLayout;
+
+// After a number that reads as negative as a signed number comes deal 1.
+constexpr u32 NextMatchDeal(u32 number)
+{
+    return i32(number) < 0 ? 1 : number + 1;
+}
+
+// Before deal 1, and from 0 or a negative number, comes 2147483646: 2147483647 freezes the
+// generator and so is never stepped to.
+constexpr u32 PreviousMatchDeal(u32 number)
+{
+    return i32(number) > 1 ? number - 1 : 2147483646u;
+}
+
+// 0 seeds the generator from the clock and 4294967295 repeats its last seeding: a deal of either
+// number can never be dealt again as it was played.
+constexpr bool CanReplayMatchDeal(u32 number)
+{
+    return number != 0 && number != 0xFFFFFFFFu;
+}
+
+// Deals the number as a new deal does, then plays the steps before the history's cursor on the
+// board alone (no tile reaches the play field). With checked, every step must follow the rules:
+// a pair of two different present, free tiles of one match class, a shuffle only where a pair can
+// become free. Answers whether all steps played; on false `reason` says why (when given) and the
+// board stands at the first step that failed. The history's cursor ends where it was.
+bool ReplayMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked,
+    const char** reason = nullptr);
+
+// One shuffle step: shuffles until a free pair exists; false when the board can offer none.
+bool ShuffleMatchBoard(clLayout& board);

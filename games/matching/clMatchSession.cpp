@@ -1,0 +1,565 @@
+// The sessions of the matching game: its start and end, the choice of the next deal, the autosave
+// and saved games with their checked replay, the end of a deal and its result, the change of
+// player.
+#include "games/matching/clMatch.h"
+
+#include "framework/clAudio.h"
+#include "framework/clDisplay.h"
+#include "framework/clResult.h"
+#include "framework/clSavedGame.h"
+#include "framework/clSprite.h"
+#include "framework/clStatistics.h"
+#include "framework/clTileView.h"
+#include "framework/clTimer.h"
+#include "games/matching/clDiscard.h"
+#include "games/matching/clLayout.h"
+#include "games/matching/clMatchReplay.h"
+#include "games/matching/clScopedFlag.h"
+#include "library/core/clDataFile.h"
+#include "library/core/clDataFolder.h"
+#include "library/core/clException.h"
+#include "library/core/clPrefKey.h"
+#include "library/core/clRandom.h"
+#include "shell/clInterface.h"
+#include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
+
+#include <cstdlib>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+// The largest board: a saved game may name no tile beyond it.
+clGameSizes MatchSizes()
+{
+    clGameSizes sizes;
+    sizes.tiles = kMaxLayoutTiles;
+    return sizes;
+}
+
+} // namespace
+
+bool clMatch::Initialize()
+{
+    gSettings.SetCurrentGame(Name());
+    gSettings.abstractTiles = true;
+    gSettings.winnable = gSettings.guaranteed;
+    try {
+        clock = std::make_unique<clTimer>();
+        if (!clock->Initialize())
+            throw clException("clTimer::Initialize");
+        board = std::make_unique<clLayout>();
+        if (!board->Initialize())
+            throw clException("clLayout::Initialize");
+        if (!board->LoadName(Name()) && !board->LoadIndex(0))
+            throw clException("clLayout::LoadIndex");
+        board->setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
+        moves = std::make_unique<clMoveList>();
+        statistics = std::make_unique<clStatistics>();
+        statistics->Load(Name(), Name(), false);
+    } catch (...) {
+        statistics.reset();
+        moves.reset();
+        board.reset();
+        clock.reset();
+        return false;
+    }
+    SetupInterface();
+    gDisplay.PaintBackground();
+    ResumeOrDeal();
+    gPlayWindow.Show();
+    gDisplay.AttachLayers();
+    return true;
+}
+
+void clMatch::ResumeOrDeal()
+{
+    if (gSettings.autoSave || gSettings.climbMode) {
+        const std::string file = AutosaveFileName(Name(), gSettings.climbMode);
+        if (clDataFile::Exists(file.c_str(), gSettings.player) && LoadGame(file.c_str())) {
+            ResumeGame();
+            return;
+        }
+    }
+    if (gSettings.gameNumber != 0) {
+        StartDeal();
+    } else if (gSettings.climbMode) {
+        statistics->ResetClimb();
+        gSettings.gameNumber = 1;
+        gSettings.winnable = true;
+        StartDeal();
+    } else {
+        New();
+    }
+}
+
+void clMatch::SetupInterface()
+{
+    LoadGameSettings();
+    gInterface.ClearStatusPanes();
+    gInterface.AddStatusPane("Game #0000000000*");
+    gInterface.AddStatusPane(" tiles: 000");
+    gInterface.AddStatusPane(" matches: 00");
+    gInterface.AddClockPane();
+    gInterface.RefreshWindows();
+    gInterface.RefreshWindows();
+    if (MatchDialogs().setupMenus)
+        MatchDialogs().setupMenus();
+    gInterface.SetStatusText("");
+    UpdateMenus();
+}
+
+void clMatch::Terminate()
+{
+    gSettings.StoreAbstractTileSet();
+    if (moves && (moves->count > 0 || gSettings.climbMode || started))
+        SaveAutosave();
+    gInterface.ClearStatusPanes();
+    clock.reset();
+}
+
+void clMatch::StartDeal()
+{
+    if (!board)
+        return;
+    clock->Pause();
+    moves->Empty();
+    gSettings.finished = false;
+    paused = false;
+    finished = false;
+    gInterface.DealHook();
+    for (u32& count : removed)
+        count = 0;
+    SendCounts();
+    selected = nullptr;
+    hint = nullptr;
+    hover = nullptr;
+    if (gSettings.climbMode) {
+        gSettings.gameNumber = statistics->History(clStatistics::kClimb).played + 1;
+        gSettings.winnable = true;
+    }
+    DealBoard(true);
+    snapshot.reset();
+    UpdateTitle();
+    UpdateMenus();
+    board->ShowAll();
+    ResetColours();
+    ShadeTiles();
+    board->UpdateStatus();
+    gInterface.RefreshWindows();
+    clock->Reset();
+    started = false;
+    // A deal that is over at once (a board that cannot offer a pair) ends here, after it is shown.
+    CheckFinished();
+}
+
+bool clMatch::IsUnderWay() const
+{
+    return started || (!finished && moves && moves->count > 0);
+}
+
+bool clMatch::Resign()
+{
+    if (!IsUnderWay())
+        return true;
+    if (gSettings.prompt && !Ask("Do you want to resign the current game?"))
+        return false;
+    FinishLoss(false, true);
+    return true;
+}
+
+void clMatch::ChooseDeal(u32 number)
+{
+    gSettings.SetGameNumber(number);
+    gSettings.winnable = gSettings.guaranteed;
+    StartDeal();
+}
+
+void clMatch::New()
+{
+    if (!moves || !Resign())
+        return;
+    gRandom.Seed(u32(std::rand()));
+    ChooseDeal(u32(gRandom.Next(0, 0)));
+}
+
+void clMatch::Select()
+{
+    if (!moves)
+        return;
+    u32 number = gSettings.gameNumber;
+    if (!MatchDialogs().selectDeal || !MatchDialogs().selectDeal(&number))
+        return;
+    if (!Resign())
+        return;
+    ChooseDeal(number);
+}
+
+void clMatch::Next()
+{
+    if (!moves)
+        return;
+    if (gSettings.climbMode)
+        started = true;
+    if (!Resign())
+        return;
+    ChooseDeal(NextMatchDeal(gSettings.gameNumber));
+}
+
+void clMatch::Previous()
+{
+    if (!moves || !Resign())
+        return;
+    ChooseDeal(PreviousMatchDeal(gSettings.gameNumber));
+}
+
+void clMatch::Restart()
+{
+    if (!moves)
+        return;
+    if (!finished && gSettings.confirm && !Ask("Are you sure that you want to restart this game?"))
+        return;
+    DeleteAutosave();
+    clock->Pause();
+    const i32 tenths = clock->tenths;
+    StartDeal();
+    started = true;
+    if (gSettings.climbMode)
+        clock->tenths = tenths;
+}
+
+bool clMatch::WriteRecord(const char* path) const
+{
+    clSavedGame record;
+    record.SetName(Name());
+    record.number = gSettings.gameNumber;
+    record.winnable = gSettings.winnable;
+    record.time = u32(clock ? clock->tenths : 0);
+    record.moves = moves.get();
+    record.snapshot = snapshot.get();
+    const bool saved = record.Save(path);
+    static_cast<void>(record.Detach());
+    return saved;
+}
+
+void clMatch::SaveAutosave()
+{
+    if (!moves || (!gSettings.autoSave && !gSettings.climbMode))
+        return;
+    WriteRecord(AutosaveFileName(Name(), gSettings.climbMode).c_str());
+}
+
+void clMatch::DeleteAutosave()
+{
+    const std::string file = AutosaveFileName(Name(), gSettings.climbMode);
+    if (clDataFile::Exists(file.c_str(), gSettings.player))
+        clDataFile::Delete(file.c_str(), gSettings.player);
+}
+
+bool clMatch::VerifyMoves()
+{
+    return board && moves
+        && ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, true, &refusal);
+}
+
+bool clMatch::LoadGame(const char* path)
+{
+    refusal = nullptr;
+    if (!path || !moves || !board)
+        return false;
+    // Read and checked on a scratch history: a refused file leaves the game as it was.
+    clMoveList scratch;
+    clSavedGame record;
+    record.SetSizes(MatchSizes());
+    record.moves = &scratch;
+    const bool loaded = record.Load(path);
+    std::unique_ptr<clMoveList> fileSnapshot = record.Detach();
+    if (!loaded) {
+        refusal = "The file is not a saved game that can be read.";
+        gInterface.ShowMessage(refusal);
+        return false;
+    }
+    if (strcasecmp(record.Name(), Name()) != 0) {
+        gInterface.RequestLaunch(record.Name(), path);
+        return false;
+    }
+    const char* reason = nullptr;
+    const bool sound = ReplayMatchSteps(*board, record.number, record.winnable, scratch, true, &reason);
+    if (!sound) {
+        refusal = reason;
+        // The check dealt on the board: put the game's own position back.
+        ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
+        gInterface.ShowMessage(refusal);
+        return false;
+    }
+    gSettings.SetGameNumber(record.number);
+    gSettings.winnable = record.winnable;
+    *moves = scratch;
+    snapshot = std::move(fileSnapshot);
+    clock->tenths = i32(record.time < u32(kClockLimit) ? record.time : u32(kClockLimit));
+    return true;
+}
+
+void clMatch::ResumeGame()
+{
+    if (!board)
+        return;
+    gSettings.finished = false;
+    paused = false;
+    ClearSelection(false);
+    RebuildBoard();
+    UpdateTitle();
+    UpdateMenus();
+    ResetColours();
+    ShadeTiles();
+    board->UpdateStatus();
+    gInterface.RefreshWindows();
+    clock->Resume();
+    started = true;
+    CheckFinished();
+}
+
+void clMatch::Open()
+{
+    if (!moves)
+        return;
+    char path[1024] = "";
+    if (MatchDialogs().chooseOpenFile && MatchDialogs().chooseOpenFile(path, sizeof path))
+        LoadGame(path);
+    ResumeGame();
+}
+
+void clMatch::OpenFile(const char* path)
+{
+    if (moves && LoadGame(path))
+        ResumeGame();
+}
+
+void clMatch::SaveGameAs()
+{
+    char proposed[160];
+    std::snprintf(proposed, sizeof proposed, "%s_%d.vozk", Name(), i32(gSettings.gameNumber));
+    const std::string safe = SafeFileName(proposed);
+    char path[1024] = "";
+    if (!MatchDialogs().chooseSaveFile || !MatchDialogs().chooseSaveFile(safe.c_str(), path, sizeof path))
+        return;
+    if (clDataFile::Exists(path, gSettings.player) && !Ask("Do you want to overwrite the existing file?"))
+        return;
+    WriteRecord(path);
+}
+
+void clMatch::Save()
+{
+    SaveGameAs();
+}
+
+void clMatch::CountSteps(u32* pairs, u32* shuffles) const
+{
+    u32 p = 0, s = 0;
+    for (u32 n = 0; moves && n < moves->cursor; ++n) {
+        const clMoveStep* step = moves->StepAt(n);
+        if (step && step->IsPair())
+            ++p;
+        else if (step && step->IsMarker())
+            ++s;
+    }
+    if (pairs)
+        *pairs = p;
+    if (shuffles)
+        *shuffles = s;
+}
+
+void clMatch::RunEndDialog(const char* title)
+{
+    clMatchDialogs::Choice choice = clMatchDialogs::kClosed;
+    u32 number = gSettings.gameNumber;
+    {
+        const ScopedFlag noPrompt(gSettings.prompt, false);
+        if (MatchDialogs().endDialog)
+            choice = MatchDialogs().endDialog(title, &number);
+        switch (choice) {
+        case clMatchDialogs::kNew:
+            New();
+            return;
+        case clMatchDialogs::kNext:
+            Next();
+            return;
+        case clMatchDialogs::kPrevious:
+            Previous();
+            return;
+        case clMatchDialogs::kRestart:
+            Restart();
+            return;
+        case clMatchDialogs::kPlayNumber:
+            ChooseDeal(number);
+            return;
+        default:
+            break;
+        }
+    }
+    gSettings.SetGameNumber(NextMatchDeal(gSettings.gameNumber));
+    clock->tenths = 0;
+    gInterface.CloseGameWindow();
+}
+
+void clMatch::FinishVictory()
+{
+    clock->Pause();
+    gInterface.DealHook();
+    u32 pairs = 0, shuffles = 0;
+    CountSteps(&pairs, &shuffles);
+    if (clock->tenths == 0)
+        return;
+    clResult result;
+    if (shuffles > 0) {
+        gAudio.PlayComplete();
+        result.SetComplete(
+            gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
+    } else {
+        gAudio.PlayVictory();
+        result.SetVictory(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
+    }
+    statistics->AddResult(Name(), &result);
+    FinishAnimations();
+    gInterface.WindowDidUpdate();
+    moves->Empty();
+    started = false;
+    finished = true;
+    snapshot.reset();
+    DeleteAutosave();
+    gSettings.finished = true;
+    RunEndDialog(shuffles > 0 ? "Complete" : "Victory");
+}
+
+void clMatch::FinishLoss(bool lost, bool resigned)
+{
+    const bool record = gSettings.climbMode
+        ? statistics->History(clStatistics::kClimb).played != gSettings.gameNumber
+        : moves->count > 0;
+    if (record) {
+        clock->Pause();
+        u32 pairs = 0, shuffles = 0;
+        CountSteps(&pairs, &shuffles);
+        clResult result;
+        if (resigned)
+            result.SetIncomplete(
+                gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
+        else
+            result.SetLoss(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
+        statistics->AddResult(Name(), &result);
+        gAudio.PlayLoss();
+    }
+    moves->Empty();
+    started = false;
+    snapshot.reset();
+    DeleteAutosave();
+    gSettings.finished = true;
+    if (record && lost) {
+        gInterface.DealHook();
+        FinishAnimations();
+        gInterface.WindowDidUpdate();
+        finished = true;
+        RunEndDialog("Loss");
+    }
+}
+
+void clMatch::ShowStuck()
+{
+    clock->Pause();
+    gAudio.PlayStuck();
+    finished = true;
+    gInterface.DealHook();
+    board->RefreshAll();
+    gInterface.RefreshWindows();
+    // No shuffle is offered on a board where none can give a pair.
+    const bool shuffle = !gSettings.climbMode && board->CanPairBecomeFree();
+    const clMatchDialogs::Choice choice
+        = MatchDialogs().stuckSheet ? MatchDialogs().stuckSheet(shuffle) : clMatchDialogs::kResign;
+    if (choice != clMatchDialogs::kUndo && choice != clMatchDialogs::kRestart
+        && !(choice == clMatchDialogs::kShuffle && shuffle)) {
+        FinishLoss(true, true);
+        return;
+    }
+    clock->Resume();
+    finished = false;
+    if (choice == clMatchDialogs::kUndo)
+        Undo();
+    else if (choice == clMatchDialogs::kRestart)
+        Restart();
+    else
+        Shuffle();
+}
+
+void clMatch::Statistics()
+{
+    if (MatchDialogs().statistics)
+        MatchDialogs().statistics();
+}
+
+void clMatch::Favorites()
+{
+    gSettings.favourite = !gSettings.favourite;
+    SaveGameSettings();
+    UpdateMenus();
+}
+
+void clMatch::LoadGameSettings()
+{
+    u32 number = 0;
+    bool favourite = false;
+    clPrefKey group;
+    if (gSettings.OpenGameKey(&group, Name())) {
+        group.GetUInt("Game", number);
+        group.GetBool("Favorite", favourite);
+        gSettings.LoadBackground(&group, true);
+        group.Close();
+    }
+    gSettings.SetGameNumber(number);
+    gSettings.favourite = favourite;
+}
+
+void clMatch::SaveGameSettings()
+{
+    clPrefKey group;
+    if (!board || !gSettings.CreateGameKey(&group, Name()))
+        return;
+    group.SetUInt("Game", gSettings.gameNumber);
+    group.SetBool("Favorite", gSettings.favourite);
+    gSettings.SaveBackground(&group);
+    group.Close();
+}
+
+void clMatch::SelectPlayer(const char* player)
+{
+    if (!player || !board)
+        return;
+    SaveAutosave();
+    SaveGameSettings();
+    gSettings.SavePlayer();
+    gSettings.SetPlayer(player);
+    gSettings.LoadPlayer();
+    LoadGameSettings();
+    if (!board->LoadName(Name()))
+        board->LoadIndex(0);
+    gSettings.UseAbstractTileSet();
+    gSettings.FindTileSetIndices();
+    gDisplay.PaintBackground();
+    board->AddAllSprites();
+    gPlayWindow.Update();
+    statistics->Load(Name(), Name(), false);
+    moves->Empty();
+    started = false;
+    ResumeOrDeal();
+}
+
+std::unique_ptr<clMatch> CreateMatchGame(u32 kind, u32 variant)
+{
+    static_cast<void>(variant);
+    if (kind != 0 && kind != 8 && kind != 9)
+        return nullptr;
+    auto game = std::make_unique<clMatch>();
+    if (!game->Initialize())
+        return nullptr;
+    return game;
+}

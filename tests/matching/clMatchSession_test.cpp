@@ -1,0 +1,456 @@
+// The sessions of the matching game: deal numbers, the resign rule, the four results, the autosave
+// and saved games with their checked replay.
+#include "matching/MatchTestSupport.h"
+
+#include "framework/clResult.h"
+#include "games/matching/clLayoutDump.h"
+#include "games/matching/clMatchReplay.h"
+#include "shell/clInterface.h"
+
+#include <QProcess>
+
+using namespace tilvora::test;
+
+namespace {
+
+TEST(MatchDealNumbers, NextAndPreviousStayOnPlayableNumbers)
+{
+    struct Case {
+        u32 number, next, previous;
+    };
+    for (const Case& c : {
+             Case { 7, 8, 6 },
+             Case { 1, 2, 2147483646 },
+             Case { 0, 1, 2147483646 },
+             Case { 2147483647, 2147483648u, 2147483646 },
+             Case { 0x80000000u, 1, 2147483646 },
+             Case { 0xFFFFFFFFu, 1, 2147483646 },
+         }) {
+        EXPECT_EQ(NextMatchDeal(c.number), c.next) << c.number;
+        EXPECT_EQ(PreviousMatchDeal(c.number), c.previous) << c.number;
+    }
+}
+
+// Six positions: a stacked pair and four tiles in a row, all of the row free.
+class MatchEndTest : public MatchTest {
+protected:
+    void SetUp() override
+    {
+        MatchTest::SetUp();
+        Layout("layouts/six.layout", "Six",
+            { { 0, 0, 0 }, { 3, 0, 0 }, { 6, 0, 0 }, { 9, 0, 0 }, { 12, 0, 0 }, { 0, 0, 1 } });
+        FreeLayoutIndex();
+        ASSERT_TRUE(BuildLayoutIndex(root.filePath("data").toUtf8().constData()));
+    }
+    // Faces in board order: the bottom of the stack, the row, the top of the stack.
+    clMatch& StartSix(const std::vector<u32>& faces)
+    {
+        clMatch& match = Start("Six", 21, false);
+        SetFaces(*match.board, faces);
+        match.CheckFinished();
+        return match;
+    }
+};
+
+TEST_F(MatchEndTest, EveryEndOfADealRecordsItsLetter)
+{
+    // Emptied without a shuffle: "W" worth two points a tile.
+    clMatch& win = Start("Standard", 4242);
+    for (u32 k = clLayout::LaidCount() / 2; k-- > 0;)
+        TakeLaid(k);
+    ASSERT_EQ(Results().played, 1u);
+    EXPECT_EQ(LastResult().result, u32(clResult::kWin));
+    EXPECT_EQ(LastResult().score, 144);
+    EXPECT_EQ(LastResult().shuffles, 0);
+    EXPECT_EQ(endTitles, std::vector<std::string>({ "Victory" }));
+    EXPECT_EQ(gSettings.gameNumber, 4243u) << "OK moves on to the next deal";
+    EXPECT_EQ(win.moves->count, 0u);
+
+    // With a shuffle: "C".
+    endTitles.clear();
+    clMatch& complete = Start("Four", 3);
+    complete.Shuffle();
+    while (!complete.board->IsEmpty() && !complete.finished) {
+        complete.Hint();
+        complete.Accept();
+    }
+    EXPECT_EQ(LastResult().result, u32(clResult::kComplete));
+    EXPECT_EQ(LastResult().shuffles, 1);
+    EXPECT_EQ(LastResult().score, 4);
+    EXPECT_EQ(endTitles, std::vector<std::string>({ "Complete" }));
+
+    // One free tile left: "L" and the loss dialog.
+    endTitles.clear();
+    StartSix({ 5, 7, 7, 8, 8, 5 });
+    Click(1);
+    Click(2);
+    Click(3);
+    Click(4);
+    EXPECT_EQ(LastResult().result, u32(clResult::kLoss));
+    EXPECT_EQ(endTitles, std::vector<std::string>({ "Loss" }));
+
+    // Stuck and resigned on the sheet: "I" and the loss dialog.
+    endTitles.clear();
+    stuckAnswer = clMatchDialogs::kResign;
+    StartSix({ 5, 7, 7, 8, 9, 5 });
+    Click(1);
+    Click(2);
+    ASSERT_EQ(stuckOffers.size(), 1u);
+    EXPECT_TRUE(stuckOffers.back()) << "the two tiles of the stack can be shuffled free";
+    EXPECT_EQ(LastResult().result, u32(clResult::kIncomplete));
+    EXPECT_EQ(LastResult().score, 2);
+    EXPECT_EQ(endTitles, std::vector<std::string>({ "Loss" }));
+}
+
+TEST_F(MatchEndTest, ShuffleOnTheStuckSheetContinuesTheDeal)
+{
+    stuckAnswer = clMatchDialogs::kShuffle;
+    clMatch& match = StartSix({ 5, 7, 7, 8, 9, 5 });
+    Click(1);
+    Click(2);
+    EXPECT_FALSE(match.finished);
+    EXPECT_EQ(match.moves->count, 2u) << "the pair and the shuffle";
+    EXPECT_FALSE(match.board->NoMoves());
+    EXPECT_EQ(Results().played, 0u);
+}
+
+TEST_F(MatchEndTest, AVictoryOnAClockAtZeroRecordsAndShowsNothing)
+{
+    clMatch& match = Start("Four", 3);
+    match.clock->tenths = 0;
+    while (!match.board->IsEmpty()) {
+        match.Hint();
+        match.Accept();
+    }
+    EXPECT_EQ(Results().played, 0u);
+    EXPECT_TRUE(endTitles.empty());
+    EXPECT_FALSE(match.clock->running);
+    // Nothing can be shuffled on the empty board, and nothing hangs.
+    match.Shuffle();
+    EXPECT_EQ(match.moves->count, 2u) << "the two pairs and no marker";
+}
+
+TEST_F(MatchTest, LeavingADealUnderWayResignsIt)
+{
+    struct Case {
+        const char* command;
+        void (clMatch::*run)();
+    };
+    for (const Case& c : { Case { "New", &clMatch::New }, Case { "Next", &clMatch::Next },
+             Case { "Previous", &clMatch::Previous } }) {
+        SCOPED_TRACE(c.command);
+        clMatch& match = Start("Standard", 500);
+        (match.*c.run)();
+        EXPECT_EQ(Results().played, 0u) << "no move, no result";
+
+        gSettings.prompt = true;
+        questions.clear();
+        match.Hint();
+        match.Accept();
+        const u32 number = gSettings.gameNumber;
+        answer = false;
+        (match.*c.run)();
+        EXPECT_EQ(questions, std::vector<std::string>({ "Do you want to resign the current game?" }));
+        EXPECT_EQ(gSettings.gameNumber, number) << "No leaves the game untouched";
+        EXPECT_EQ(match.moves->count, 1u);
+        answer = true;
+        (match.*c.run)();
+        EXPECT_EQ(Results().played, 1u);
+        EXPECT_EQ(LastResult().result, u32(clResult::kIncomplete));
+        EXPECT_EQ(LastResult().score, 2);
+        EXPECT_EQ(match.moves->count, 0u);
+        gSettings.prompt = false;
+    }
+}
+
+TEST_F(MatchTest, ClimbModeCountsEveryLevelLeftAndKeepsItsClockAcrossRestarts)
+{
+    gSettings.climbMode = true;
+    clMatch& match = Start("Standard", 1);
+    match.statistics->ResetClimb();
+    match.StartDeal();
+    EXPECT_EQ(gSettings.gameNumber, 1u);
+    EXPECT_TRUE(gSettings.winnable);
+    match.clock->tenths = 70;
+    match.Hint();
+    match.Accept();
+    match.Restart();
+    EXPECT_EQ(match.clock->tenths, 70);
+    EXPECT_TRUE(match.IsUnderWay());
+    match.Next();
+    EXPECT_EQ(match.statistics->History(clStatistics::kClimb).played, 1u)
+        << "left without a move, still resigned";
+    EXPECT_EQ(LastResult().result, u32(clResult::kIncomplete));
+    EXPECT_EQ(gSettings.gameNumber, 2u);
+    gSettings.climbMode = false;
+}
+
+// The history of a game with undos and shuffles, and a redo tail.
+void PlayAWhile(clMatch& match)
+{
+    for (u32 k = 0; k < 3; ++k) {
+        match.Hint();
+        match.Accept();
+    }
+    match.Shuffle();
+    match.Hint();
+    match.Accept();
+    match.Undo();
+    match.Undo();
+    match.Redo();
+    match.Hint();
+    match.Accept();
+    match.Snapshot();
+    match.Hint();
+    match.Accept();
+    match.Undo();
+}
+
+TEST_F(MatchTest, TheAutosaveResumesTheSamePositionAndHistory)
+{
+    gSettings.autoSave = true;
+    clMatch& match = Start("Standard", 6060);
+    PlayAWhile(match);
+    const std::vector<u32> faces = Faces();
+    const u32 cursor = match.moves->cursor, count = match.moves->count;
+    match.clock->tenths = 1234;
+    match.Terminate();
+    game.reset();
+
+    game = std::make_unique<clMatch>();
+    ASSERT_TRUE(game->Initialize());
+    EXPECT_EQ(gSettings.gameNumber, 6060u);
+    EXPECT_EQ(Faces(), faces);
+    EXPECT_EQ(game->moves->cursor, cursor);
+    EXPECT_EQ(game->moves->count, count);
+    EXPECT_EQ(game->clock->tenths, 1234);
+    EXPECT_TRUE(game->started);
+    ASSERT_NE(game->snapshot, nullptr);
+
+    // A victory deletes it; reopened, the game deals the next number.
+    game->StartDeal();
+    game->clock->tenths = 100;
+    for (u32 k = clLayout::LaidCount() / 2; k-- > 0;)
+        TakeLaid(k);
+    EXPECT_FALSE(clDataFile::Exists(AutosaveFileName("Standard", false).c_str(), gSettings.player));
+    game->Terminate();
+    game.reset();
+    game = std::make_unique<clMatch>();
+    ASSERT_TRUE(game->Initialize());
+    EXPECT_EQ(gSettings.gameNumber, 6061u);
+    EXPECT_EQ(game->moves->count, 0u);
+}
+
+// Saved games that break a rule are refused with a reason, and the game stays as it was.
+TEST_F(MatchTest, RefusedSavesLeaveTheGameAsItWas)
+{
+    std::vector<std::string> messages;
+    clInterfaceHooks hooks;
+    hooks.showMessage = [&](const char* text, QWidget*) { messages.push_back(text); };
+    gInterface.SetHooks(hooks);
+    clMatch& match = Start("Standard", 2024);
+    const u32 last = clLayout::LaidCount() / 2 - 1;
+    TakeLaid(last);
+
+    // Tiles of the same deal that break the rules at its start.
+    clLayout scratch;
+    ASSERT_TRUE(scratch.Initialize() && scratch.LoadName("Standard"));
+    DealNumber(scratch, 2024, true);
+    i32 blocked = -1, blockedPartner = -1, mixedA = -1, mixedB = -1;
+    for (u32 i = 0; i < scratch.count; ++i) {
+        for (u32 j = 0; j < scratch.count; ++j) {
+            const clTilePiece* a = scratch.GetTile(i);
+            const clTilePiece* b = scratch.GetTile(j);
+            if (i == j)
+                continue;
+            if (blocked < 0 && scratch.IsBlocked(a) && scratch.IsFree(b)
+                && a->MatchClass() == b->MatchClass())
+                blocked = i32(i), blockedPartner = i32(j);
+            if (mixedA < 0 && scratch.IsFree(a) && scratch.IsFree(b) && a->MatchClass() != b->MatchClass())
+                mixedA = i32(i), mixedB = i32(j);
+        }
+    }
+    ASSERT_TRUE(blocked >= 0 && mixedA >= 0);
+    struct Case {
+        const char* what;
+        u32 number;
+        std::vector<std::pair<i32, i32>> steps; // (-1, -1) is a shuffle marker
+    };
+    const i32 a = i32(Laid(last, 0));
+    for (const Case& c : {
+             Case { "one tile twice", 2024, { { a, a } } },
+             Case { "a blocked tile", 2024, { { blocked, blockedPartner } } },
+             Case { "two classes", 2024, { { mixedA, mixedB } } },
+             Case { "a tile taken twice", 2024, { { a, i32(Laid(last, 1)) }, { a, i32(Laid(last, 1)) } } },
+             Case { "deal 0", 0, {} },
+             Case { "deal 4294967295", 0xFFFFFFFFu, {} },
+         }) {
+        SCOPED_TRACE(c.what);
+        clMoveList steps;
+        for (const auto& [x, y] : c.steps) {
+            if (x < 0)
+                steps.PushMarker();
+            else
+                steps.PushPair(u32(x), u32(y));
+        }
+        ASSERT_TRUE(WriteSave("crafted.vozk", "Standard", c.number, true, steps));
+        const std::vector<u32> before = Faces();
+        messages.clear();
+        EXPECT_FALSE(match.LoadGame("crafted.vozk"));
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(Faces(), before);
+        EXPECT_EQ(match.moves->cursor, 1u);
+        EXPECT_EQ(gSettings.gameNumber, 2024u);
+        EXPECT_EQ(match.clock->tenths, 100);
+    }
+
+    // A stacked pair can never be shuffled free: a marker there is refused.
+    clMatch& stack = Start("Stack", 9, false);
+    clMoveList marker;
+    marker.PushMarker();
+    ASSERT_TRUE(WriteSave("stack.vozk", "Stack", 9, false, marker));
+    messages.clear();
+    EXPECT_FALSE(stack.LoadGame("stack.vozk"));
+    EXPECT_EQ(messages.size(), 1u);
+    gInterface.SetHooks({});
+}
+
+TEST_F(MatchTest, AnotherGamesSaveLaunchesItAndKeepsTheHistory)
+{
+    clMatch& match = Start("Standard", 88);
+    match.Hint();
+    match.Accept();
+    ASSERT_TRUE(WriteSave("other.vozk", "Four", 3, true, clMoveList()));
+    EXPECT_FALSE(match.LoadGame("other.vozk"));
+    EXPECT_STREQ(gInterface.LaunchName(), "Four");
+    EXPECT_EQ(match.moves->count, 1u);
+}
+
+TEST_F(MatchTest, OpenReadsASoundSaveWithItsTime)
+{
+    clMatch& match = Start("Standard", 300);
+    PlayAWhile(match);
+    const std::vector<u32> faces = Faces();
+    const clMoveList history = *match.moves;
+    ASSERT_TRUE(WriteSave("sound.vozk", "standard", 300, true, history, 4321));
+    Start("Standard", 301);
+    clMatchDialogs dialogs = MatchDialogs();
+    dialogs.chooseOpenFile = [](char* path, u32 size) {
+        std::snprintf(path, size, "sound.vozk");
+        return true;
+    };
+    SetMatchDialogs(dialogs);
+    game->Open();
+    EXPECT_EQ(gSettings.gameNumber, 300u);
+    EXPECT_EQ(Faces(), faces);
+    EXPECT_EQ(game->moves->cursor, history.cursor);
+    EXPECT_EQ(game->clock->tenths, 4321);
+}
+
+} // namespace
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun RunDump(const QString& save)
+{
+    QProcess process;
+    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump", { "--replay", save });
+    ToolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A game saved with shuffles, undos and a redo tail replays in the dump tool to the same tiles.
+TEST_F(MatchTest, TheDumpToolReplaysASavedGameOrRefusesIt)
+{
+    clMatch& match = Start("Standard", 909);
+    PlayAWhile(match);
+    const QString save = root.filePath("played.vozk");
+    clMatchDialogs dialogs = MatchDialogs();
+    std::string proposed;
+    dialogs.chooseSaveFile = [&](const char* name, char* path, u32 size) {
+        proposed = name;
+        std::snprintf(path, size, "%s", save.toUtf8().constData());
+        return true;
+    };
+    SetMatchDialogs(dialogs);
+    match.Save();
+    EXPECT_EQ(proposed, "Standard_909.vozk");
+    const ToolRun run = RunDump(save);
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_EQ(run.out.toStdString(), DumpBoard(*match.board, "Standard", 909, true));
+
+    clMoveList twice;
+    twice.PushPair(Laid(0, 0), Laid(0, 0));
+    ASSERT_TRUE(WriteSave(root.filePath("twice.vozk").toUtf8().constData(), "Standard", 909, true, twice));
+    const ToolRun refused = RunDump(root.filePath("twice.vozk"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("a pair that cannot be taken")) << refused.err.constData();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MatchTest, TheFactoryMakesLayoutGamesOnlyAndNoneWithoutALayout)
+{
+    std::snprintf(gSettings.layoutName, sizeof gSettings.layoutName, "Four");
+    std::unique_ptr<clMatch> made = CreateMatchGame(9, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->board->count, 4u);
+    EXPECT_EQ(CreateMatchGame(1, 0), nullptr);
+    made.reset();
+
+    // No layout by name nor as row 0: nothing is left allocated.
+    FreeLayoutIndex();
+    clMatch match;
+    EXPECT_FALSE(match.Initialize());
+    EXPECT_EQ(match.board, nullptr);
+    EXPECT_EQ(match.clock, nullptr);
+    EXPECT_EQ(match.moves, nullptr);
+    EXPECT_EQ(CreateMatchGame(0, 0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The old player keeps his deal in his autosave; the new one finds his own, or a deal of his own.
+TEST_F(MatchTest, ChangingThePlayerSavesTheOldGameAndResumesTheNewPlayersOwn)
+{
+    gSettings.autoSave = true;
+    clMatch& match = Start("Standard", 4040);
+    match.Hint();
+    match.Accept();
+    const std::vector<u32> faces = Faces();
+    gSettings.SavePlayer();
+    gSettings.CreatePlayer("Second");
+    std::snprintf(gSettings.player, sizeof gSettings.player, "Tester");
+    clDataFile::CreateFolders("Second");
+    clDataFile::Delete(AutosaveFileName("Standard", false).c_str(), "Second");
+
+    match.SelectPlayer("Second");
+    EXPECT_STREQ(gSettings.player, "Second");
+    EXPECT_TRUE(clDataFile::Exists(AutosaveFileName("Standard", false).c_str(), "Tester"));
+    EXPECT_EQ(match.moves->count, 0u) << "a deal of the new player's own";
+    gSettings.autoSave = true;
+
+    match.SelectPlayer("Tester");
+    EXPECT_STREQ(gSettings.player, "Tester");
+    EXPECT_EQ(gSettings.gameNumber, 4040u);
+    EXPECT_EQ(match.moves->count, 1u);
+    EXPECT_EQ(Faces(), faces);
+}
+
+} // namespace
