@@ -185,6 +185,7 @@ TEST(SeaTowersRules, GroupMarkersFollowTheFirstDragonAndGoBackOnUndo)
     EXPECT_EQ(rules.MarkerSymbol(1), 18u);
     EXPECT_EQ(rules.MarkerSymbol(2), 16u);
     EXPECT_EQ(rules.Score(), 2u);
+    EXPECT_EQ(rules.PaneText(1), " score: 2");
     rules.UndoMove(second);
     rules.UndoMove(first);
     for (u32 group = 0; group < 3; ++group)

@@ -154,10 +154,13 @@ TEST(SpiderRules, ACoveredRunIsRemovedOnceFreed)
     ASSERT_TRUE(rules.IsLegal(away));
     rules.ApplyMove(away);
     EXPECT_EQ(rules.LastMoved(), four);
+    rules.ApplyMove(Step(four, SpiderColumnEntry(5, 9), SpiderColumnEntry(1, 2))); // changes nothing
+    EXPECT_EQ(rules.LastMoved(), kNoTile) << "every apply starts afresh";
     ASSERT_TRUE(rules.FindAutoMove(&step));
     EXPECT_EQ(step, Step(wind, SpiderColumnEntry(0, 1), SpiderFoundation(0)));
     rules.ApplyMove(step);
     EXPECT_EQ(rules.Score(), 11u);
+    EXPECT_EQ(rules.LastMoved(), wind + 10);
     EXPECT_EQ(rules.FoundationAt(0, 0), wind + 10) << "slot 0 holds the run's last tile";
     EXPECT_EQ(rules.FoundationAt(0, 10), wind);
     EXPECT_FALSE(rules.IsFaceDown(0)) << "the tile below turns up";

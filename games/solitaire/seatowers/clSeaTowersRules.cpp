@@ -102,6 +102,11 @@ u32 clSeaTowersRules::MarkerSymbol(u32 group) const
     return GroupMarkerSymbol(foundations, faces.data(), group);
 }
 
+std::string clSeaTowersRules::PaneText(u32 pane) const
+{
+    return pane == 1 ? " score: " + std::to_string(Score()) : std::string();
+}
+
 bool clSeaTowersRules::CanPickUpRun(u32 pile, u32 place, bool toEmptyPile) const
 {
     if (PileAt(pile, place) == kNoTile)

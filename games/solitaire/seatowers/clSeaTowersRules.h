@@ -66,6 +66,8 @@ public:
     u32 EmptyPiles() const;
     // The marker symbol of the group's foundations: 16 without a dragon, else 17 to 19.
     u32 MarkerSymbol(u32 group) const;
+    // The status pane 1: the score.
+    std::string PaneText(u32 pane) const;
 
     // May the tile at the place be taken with every tile after it? `toEmptyPile`: the run goes
     // into an empty pile, which then does not lengthen it.

@@ -158,7 +158,8 @@ u64 clSpiderRules::PositionKey() const
     return hash;
 }
 
-// The runs removed, the tiles still face down, and the tiles lying on their own suit in order.
+// The runs removed, the tiles still face down, the tiles lying on their own suit in order and the
+// empty columns; the reserve counts for nothing, so that it is dealt only when it helps.
 i64 clSpiderRules::SearchValue() const
 {
     i64 down = 0;
@@ -174,5 +175,5 @@ i64 clSpiderRules::SearchValue() const
                 ++built;
         }
     }
-    return i64(Score()) * 400 - down * 60 + built * 25 + empty * 40 - i64(reserveCount) * 10;
+    return i64(Score()) * 1000 - down * 50 + built * 30 + empty * 60;
 }
