@@ -452,21 +452,25 @@ bool clSpiderRules::BoardPosition(const clMove& place, double* column, double* r
 
 void clSpiderRules::DumpPiles(std::string& out) const
 {
-    const auto code = [this](u16 tile) { return (faceDown[tile] ? "-" : "") + FaceCode(faces[tile]); };
+    // Appends " -1a" for a face-down tile, " 1a" for a face-up one.
+    const auto put = [this, &out](u16 tile) {
+        out += faceDown[tile] ? " -" : " ";
+        out += FaceCode(faces[tile]);
+    };
     out += "reserve:";
     for (u32 e = 0; e < reserveCount; ++e)
-        out += ' ' + code(reserve[e]);
+        put(reserve[e]);
     out += reserveCount == 0 ? " .\n" : "\n";
     for (u32 f = 0; f < kFoundations; ++f) {
         out += "foundation " + std::to_string(f) + ':';
         for (u32 slot = 0; slot < kSlots && foundations[f][slot] != kNoTile; ++slot)
-            out += ' ' + code(foundations[f][slot]);
+            put(foundations[f][slot]);
         out += IsFoundationEmpty(f) ? " .\n" : "\n";
     }
     for (u32 k = 0; k < kColumns; ++k) {
         out += "column " + std::to_string(k) + ':';
         for (u32 e = 0; e < counts[k]; ++e)
-            out += ' ' + code(columns[k][e]);
+            put(columns[k][e]);
         out += counts[k] == 0 ? " .\n" : "\n";
     }
 }
