@@ -36,33 +36,14 @@ std::unique_ptr<clSolitaireRules> Make(const char* key)
     return entry ? entry->make() : nullptr;
 }
 
-// As PlayHints (every step legal, its take-back exact), and when the hint has nothing a Spider
-// deal from the reserve, as a player would.
+// When the hint has nothing, a Spider game deals from the reserve.
 clMoveList PlayHintsAndDeals(clSolitaireRules& rules, u32 number, u32 limit)
 {
-    clMoveList moves;
-    DealNumber(rules, number);
-    const auto play = [&](const clMoveStep& step) {
-        EXPECT_TRUE(rules.IsLegal(step)) << "step " << moves.count + 1;
-        const std::string before = DumpPosition(rules);
-        rules.ApplyMove(step);
-        const std::string after = DumpPosition(rules);
-        rules.UndoMove(step);
-        EXPECT_EQ(DumpPosition(rules), before) << "take-back of step " << moves.count + 1;
-        rules.ApplyMove(step);
-        EXPECT_EQ(DumpPosition(rules), after);
-        moves.Push(&step);
-    };
     auto* spider = dynamic_cast<clSpiderRules*>(&rules);
-    clMoveStep step;
-    while (moves.count < limit) {
-        if (!rules.FindHint(&step) && !(spider && spider->BuildReserveDeal(&step) && spider->IsLegal(step)))
-            break;
-        play(step);
-        while (rules.FindAutoMove(&step))
-            play(step);
-    }
-    return moves;
+    if (!spider)
+        return PlayHints(rules, number, limit);
+    return PlayHints(rules, number, limit,
+        [spider](clMoveStep* step) { return spider->BuildReserveDeal(step) && spider->IsLegal(*step); });
 }
 
 class SeaTowersSpiderFamily : public testing::TestWithParam<const char*> { };
