@@ -1,6 +1,7 @@
 // Process entry: connects the layers above the shell (the dialogs and the games' layout index)
 // to it, then hands control to the application object.
 #include "dialogs/clFirstPlayerDialog.h"
+#include "dialogs/clHighScoresDialog.h"
 #include "dialogs/clMessageBox.h"
 #include "dialogs/clPromptDialog.h"
 #include "framework/clGame.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     clInterfaceHooks hooks;
     hooks.showMessage = [](const char* text, QWidget* parent) { clMessageBox::Show(text, parent); };
     hooks.ask = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
+    hooks.showHighScores = [] {
+        clHighScoresDialog dialog;
+        dialog.Run();
+    };
     gInterface.SetHooks(std::move(hooks));
     InstallShellRun([](clGameServices& services) {
         services.buildLayoutIndex = [] { return BuildLayoutIndex(); };

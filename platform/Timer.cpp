@@ -60,8 +60,13 @@ void Timer::ModeChanged()
         return;
     // Fire from the loop, not from inside the scope change that ended the modal session.
     QTimer::singleShot(0, this, [this] {
-        if (fPending && ModeAllows())
-            Fire();
+        if (!fPending || !ModeAllows())
+            return;
+        // The late tick starts a new period: the regular tick that may already be due would
+        // otherwise follow at once and make up a missed one.
+        if (fTimer.isActive() && !fTimer.isSingleShot())
+            fTimer.start();
+        Fire();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Timer.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,20 @@ TEST(ModeTimer, DefaultModeTimerStandsStillUnderAModalSessionAndFiresOnceLate)
     Drain();
     EXPECT_EQ(ticksWhileModal, 0);
     EXPECT_EQ(ticks, 1) << "missed ticks are not made up";
+    clock.Stop();
+}
+
+TEST(ModeTimer, TheLateTickStartsANewPeriod)
+{
+    // The regular tick is already due when the mode comes back: one tick, not the late one and
+    // the regular one together.
+    int ticks = 0;
+    platform::Timer clock;
+    clock.SetCallback([&] { ++ticks; });
+    RunModalFor(100, [&] { clock.Start(30, true); });
+    QThread::msleep(45);
+    Drain();
+    EXPECT_EQ(ticks, 1);
     clock.Stop();
 }
 

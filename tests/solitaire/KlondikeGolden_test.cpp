@@ -101,7 +101,8 @@ TEST_P(KlondikeFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
 
 INSTANTIATE_TEST_SUITE_P(Games, KlondikeFamily, testing::ValuesIn(kGames));
 
-void ExpectRefusedAfter(const char* key, u32 number, const clMoveList& played, const clMoveStep& bad, const char* what)
+void ExpectRefusedAfter(
+    const char* key, u32 number, const clMoveList& played, const clMoveStep& bad, const char* what)
 {
     clMoveList moves = played;
     moves.Push(&bad);
@@ -122,15 +123,19 @@ TEST(KlondikeVerify, CraftedStepsAreRefusedAtTheirNumber)
         const u32 stock = at.piles.StockCount();
         const u32 waste = at.piles.WasteCount();
         ASSERT_GT(stock, 1u) << key;
-        ExpectRefusedAfter(key, 1000, played, Step(at.piles.StockTop(), Stock(stock - 1), Waste(144)), "waste 144");
-        ExpectRefusedAfter(key, 1000, played, Step(at.piles.StockAt(0), Stock(0), Waste(waste)), "not the top");
+        ExpectRefusedAfter(
+            key, 1000, played, Step(at.piles.StockTop(), Stock(stock - 1), Waste(144)), "waste 144");
+        ExpectRefusedAfter(
+            key, 1000, played, Step(at.piles.StockAt(0), Stock(0), Waste(waste)), "not the top");
         if (waste > 0) {
-            ExpectRefusedAfter(key, 1000, played, Step(at.piles.WasteTop(), Waste(waste), Stock(0)), "stock not empty");
+            ExpectRefusedAfter(
+                key, 1000, played, Step(at.piles.WasteTop(), Waste(waste), Stock(0)), "stock not empty");
         }
         for (u32 column = 0; column < 12; ++column) {
             if (at.ColumnCount(column) > 1 && at.IsFaceDown(at.ColumnAt(column, 0))) {
                 const clMove to = Column((column + 1) % 12, at.ColumnCount((column + 1) % 12));
-                ExpectRefusedAfter(key, 1000, played, Step(at.ColumnAt(column, 0), Column(column, 0), to), "face down");
+                ExpectRefusedAfter(
+                    key, 1000, played, Step(at.ColumnAt(column, 0), Column(column, 0), to), "face down");
                 break;
             }
         }
@@ -155,7 +160,8 @@ TEST(KlondikeVerify, RedealsBeyondTheLimitAreRefused)
             at.ApplyMove(step);
         }
         EXPECT_EQ(at.redeals, c.allowed) << c.key;
-        ExpectRefusedAfter(c.key, 1, moves, Step(at.piles.WasteTop(), Waste(54), Stock(0)), "one redeal more");
+        ExpectRefusedAfter(
+            c.key, 1, moves, Step(at.piles.WasteTop(), Waste(54), Stock(0)), "one redeal more");
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(SolitaireSessionTest, RefusedFilesLeaveTheGameUntouched)
         saved.number = number;
         saved.moves = &moves;
         EXPECT_TRUE(saved.Save(Path(file).c_str()));
-        (void)saved.Detach();
+        static_cast<void>(saved.Detach());
         return Path(file);
     };
     const clMoveStep bad = Step(5, Tableau(0, 0, 12), FreeCell(0));

@@ -139,6 +139,7 @@ bool clSolitaireSession::Save(const char* path, u32 time)
     saved.moves = &moves;
     saved.snapshot = snapshot.get();
     const bool written = saved.Save(path);
-    (void)saved.Detach();
+    // Both lists were attached here, so there is no created list to take.
+    static_cast<void>(saved.Detach());
     return written;
 }

@@ -135,6 +135,7 @@ private:
     void UndoToColumn(u32 column, u32 entry, const clMove& to);
     bool FindHeadHint(clMoveStep* step) const;
     bool FindFreeHint(clMoveStep* step) const;
+    bool FindLateHint(clMoveStep* step) const;
     bool TryColumn(clMoveStep* step, u32 tile, const clMove& source, u32 column) const;
 
     const clKlondikeVariant& variant;

@@ -99,20 +99,7 @@ bool clKlondikeRules::FindHeadHint(clMoveStep* step) const
         if (!inOrder && fromEntry(column, 0))
             return true;
     }
-    const u32 waste = piles.WasteCount();
-    if (waste > 0 && FindAutoDestination(step, piles.WasteTop(), WasteEntry(waste - 1), gNextColumn))
-        return true;
-    if (BuildStockMove(step))
-        return true;
-    for (u32 column = kColumns; column-- > 0;) {
-        if (!onFaceDown(column))
-            continue;
-        for (u32 entry = LowestFaceUp(column); entry < counts[column]; ++entry) {
-            if (fromEntry(column, entry))
-                return true;
-        }
-    }
-    return false;
+    return FindLateHint(step);
 }
 
 // Free Klondike's empty columns take almost anything, so its own searches leave them out: a whole
@@ -133,13 +120,20 @@ bool clKlondikeRules::FindFreeHint(clMoveStep* step) const
         if (onFaceDown(column) && occupiedFrom(column, LowestFaceUp(column)))
             return true;
     }
+    return FindLateHint(step);
+}
+
+// The last steps of every hint: the waste's top, the stock, then any face-up tile of a column
+// that still hides tiles, from the lowest up.
+bool clKlondikeRules::FindLateHint(clMoveStep* step) const
+{
     const u32 waste = piles.WasteCount();
     if (waste > 0 && FindAutoDestination(step, piles.WasteTop(), WasteEntry(waste - 1), gNextColumn))
         return true;
     if (BuildStockMove(step))
         return true;
     for (u32 column = kColumns; column-- > 0;) {
-        if (!onFaceDown(column))
+        if (counts[column] == 0 || !faceDown[columns[column][0]])
             continue;
         for (u32 entry = LowestFaceUp(column); entry < counts[column]; ++entry) {
             if (FindAutoDestination(
@@ -190,7 +184,7 @@ void clKlondikeRules::ListMoves(std::vector<clMoveStep>& out) const
         out.push_back(step);
 }
 
-// The foundation tiles first, then how few tiles lie face down and how few wait in the stock.
+// The foundation tiles first, then how few tiles lie face down.
 i64 clKlondikeRules::SearchValue() const
 {
     i64 down = 0;
@@ -199,5 +193,7 @@ i64 clKlondikeRules::SearchValue() const
     i64 empty = 0;
     for (u32 column = 0; column < kColumns; ++column)
         empty += counts[column] == 0;
-    return i64(Score()) * 100 - down * 40 + empty * 10 - i64(redeals) * 5;
+    // Without another pass every waste tile still has to come off its top.
+    const i64 buried = variant.redealLimit == 0 ? i64(piles.WasteCount()) * 70 : 0;
+    return i64(Score()) * 100 - down * 40 + empty * 10 - i64(redeals) * 5 - buried;
 }

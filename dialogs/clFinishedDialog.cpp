@@ -1,0 +1,254 @@
+#include "dialogs/clFinishedDialog.h"
+
+#include "dialogs/clDialogFields.h"
+#include "framework/clDisplay.h"
+#include "framework/clGame.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
+#include "library/core/clFormat.h"
+#include "library/core/clRandom.h"
+#include "platform/Timer.h"
+#include "shell/clSettings.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+bool KWBFinishedDialog::PerformAction(const QString& selector, QObject* sender)
+{
+    static const std::pair<const char*, clFinishedDialog::Command> commands[] = {
+        { "NewGame:", &clGame::New },
+        { "NextGame:", &clGame::Next },
+        { "PreviousGame:", &clGame::Previous },
+        { "RestartGame:", &clGame::Restart },
+    };
+    for (const auto& [name, command] : commands) {
+        if (selector == QLatin1String(name)) {
+            Send([command = command](clReportDialog& dialog) {
+                if (auto* finished = dynamic_cast<clFinishedDialog*>(&dialog))
+                    finished->RunCommand(command);
+            });
+            return true;
+        }
+    }
+    return KWBReportDialog::PerformAction(selector, sender);
+}
+
+void KWBFinishedDialog::ProcessAnimation()
+{
+    Send([](clReportDialog& dialog) {
+        if (auto* finished = dynamic_cast<clFinishedDialog*>(&dialog))
+            finished->AnimationStep();
+    });
+}
+
+clFinishedDialog::~clFinishedDialog() = default;
+
+bool clFinishedDialog::RunWindow()
+{
+    fController = std::make_shared<KWBFinishedDialog>();
+    if (!Load(fController, gSettings.climbMode ? "ClimbDialog" : "VictoryDialog"))
+        return false;
+    DoModal();
+    // The command runs once the window is gone: it may deal, ask or open further windows.
+    if (const Command command = std::exchange(fCommand, nullptr); command && gCurrentGame)
+        (gCurrentGame->*command)();
+    return true;
+}
+
+void clFinishedDialog::OnInit()
+{
+    fTabs.Initialize(fController->mode());
+    InsertTabs(false);
+    BindControls(*fController);
+    if (!gSettings.climbMode) {
+        fDeal.Initialize(fController->deal());
+        fDeal.SetNumberFormatter();
+        fArrows.Initialize(fController->arrows());
+        // One past each end, so that a step off either end comes round to the other.
+        fArrows.SetRange(0.0, double(kLastDeal) + 1.0);
+        fArrows.ClearValueWraps();
+        fPlay.Initialize(fController->play());
+    }
+    SelectModeTab();
+    fDealNumber = i32(gSettings.gameNumber);
+    ShowDeal(fDealNumber);
+    clReportDialog::OnInit();
+}
+
+void clFinishedDialog::ShowDeal(i32 number)
+{
+    fDealNumber = number;
+    fDeal.SetInt(number);
+    fArrows.SetValue(double(number));
+    UpdatePlayButton();
+}
+
+void clFinishedDialog::UpdatePlayButton()
+{
+    if (!fPlay.IsBound())
+        return;
+    UpdateDealPlayButton(fPlay, fDeal);
+}
+
+void clFinishedDialog::TextFieldChanged(QObject* sender)
+{
+    if (sender && sender == fDeal.GetView()) {
+        i32 value = 0;
+        fDeal.GetInt(value);
+        if (value == 0) {
+            fDeal.Clear();
+        } else {
+            const long long typed = TypedNumber(fDeal.GetText());
+            const i32 number = i32(std::clamp<long long>(typed, 1, kLastDeal));
+            fDealNumber = number;
+            fArrows.SetValue(double(number));
+            if (number != typed)
+                fDeal.SetInt(number);
+        }
+        UpdatePlayButton();
+    }
+    clReportDialog::TextFieldChanged(sender);
+}
+
+void clFinishedDialog::StepperValueChanged(QObject* sender)
+{
+    clReportDialog::StepperValueChanged(sender);
+    if (!sender || sender != fArrows.GetView())
+        return;
+    const double value = fArrows.GetValue();
+    ShowDeal(value <= 0.0 ? kLastDeal : (value > double(kLastDeal) ? 1 : i32(value)));
+}
+
+void clFinishedDialog::ButtonPressed(QObject* sender)
+{
+    clReportDialog::ButtonPressed(sender);
+    if (sender && sender == fPlay.GetView())
+        PlayDeal();
+}
+
+void clFinishedDialog::RunCommand(Command command)
+{
+    if (!gCurrentGame || !command)
+        return;
+    fCommand = command;
+    CloseDialog();
+}
+
+void clFinishedDialog::PlayDeal()
+{
+    i32 number = 0;
+    if (!gCurrentGame || fDeal.GetText().trimmed().isEmpty() || !fDeal.GetInt(number))
+        return;
+    // A deal of its own number, dealt once: Next deals the number after the one set here.
+    if (number == 0)
+        number = kLastDeal;
+    else if (number < 0)
+        number = 1;
+    gSettings.SetGameNumber(u32(number - 1));
+    RunCommand(&clGame::Next);
+}
+
+bool clFinishedDialog::OnAccept()
+{
+    closed = true;
+    return clReportDialog::OnAccept();
+}
+
+bool clFinishedDialog::OnCancel()
+{
+    closed = true;
+    return clReportDialog::OnCancel();
+}
+
+void clFinishedDialog::CloseDialog()
+{
+    DetachTable();
+    Close();
+}
+
+clVictoryDialog::clVictoryDialog()
+    : fTiles(std::make_unique<clTilePiece[]>(kRainTiles))
+    , fDraw(NextLcg)
+{
+}
+
+clVictoryDialog::~clVictoryDialog()
+{
+    // Off the play field before the records go.
+    if (fTileView) {
+        for (u32 i = 0; i < kRainTiles; ++i)
+            if (fTiles[i].present)
+                fTileView->HideTile(&fTiles[i]);
+    }
+    StopRain();
+}
+
+bool clVictoryDialog::Run()
+{
+    return RunWindow();
+}
+
+void clVictoryDialog::OnInit()
+{
+    clFinishedDialog::OnInit();
+    fTimer = std::make_unique<platform::Timer>();
+    // Modal-panel mode only: it falls while the window runs, never behind a game's back.
+    fTimer->SetModes(platform::ModalPanelModeOnly);
+    fTimer->SetCallback([controller = std::weak_ptr<KWBFinishedDialog>(fController)] {
+        if (const auto owner = controller.lock())
+            owner->ProcessAnimation();
+    });
+    fTimer->Start(kRainMilliseconds, true);
+}
+
+void clVictoryDialog::StopRain()
+{
+    if (fTimer)
+        fTimer->Stop();
+}
+
+bool clVictoryDialog::IsRaining() const
+{
+    return fTimer && fTimer->IsActive();
+}
+
+const clTilePiece& clVictoryDialog::RainTile(u32 index) const
+{
+    return fTiles[index % kRainTiles];
+}
+
+bool clVictoryDialog::OnAccept()
+{
+    StopRain();
+    return clFinishedDialog::OnAccept();
+}
+
+bool clVictoryDialog::OnCancel()
+{
+    StopRain();
+    return clFinishedDialog::OnCancel();
+}
+
+void clVictoryDialog::CloseDialog()
+{
+    StopRain();
+    clFinishedDialog::CloseDialog();
+}
+
+void clVictoryDialog::AnimationStep()
+{
+    if (!fTileView)
+        return;
+    clTilePiece& tile = fTiles[fRing];
+    fRing = (fRing + 1) % kRainTiles;
+    if (fDraw() % 12 == 0) {
+        tile.faceDown = true;
+    } else {
+        tile.faceDown = false;
+        tile.face = FaceOfDraw(fDraw() % 144);
+    }
+    const bool canRotate = gDisplay.TilePicture(clTilePicture::RotatedFace, 0) != nullptr;
+    tile.rotated = canRotate && (fDraw() & 7) == 0;
+    fTileView->ScatterTile(tile);
+}

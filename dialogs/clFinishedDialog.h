@@ -1,0 +1,120 @@
+// The end-of-game windows: the report of the game's results with what to play next (New,
+// Next, Previous, Restart, or a deal by number), as the victory dialog with tiles raining onto
+// the play field behind it, or the loss dialog.
+#pragma once
+
+#include "dialogs/clReportDialog.h"
+#include "library/ui/clSlider.h"
+
+#include <functional>
+#include <memory>
+
+class clGame;
+class clTilePiece;
+class clTileView;
+
+namespace platform {
+class Timer;
+}
+
+class KWBFinishedDialog : public KWBReportDialog {
+public:
+    QWidget* newgame() const { return Outlet<QWidget>("newgame"); }
+    QWidget* next() const { return Outlet<QWidget>("next"); }
+    QWidget* previous() const { return Outlet<QWidget>("previous"); }
+    QWidget* restart() const { return Outlet<QWidget>("restart"); }
+    QWidget* exit() const { return Outlet<QWidget>("exit"); }
+    QWidget* deal() const { return Outlet<QWidget>("deal"); }
+    QWidget* arrows() const { return Outlet<QWidget>("arrows"); }
+    QWidget* play() const { return Outlet<QWidget>("play"); }
+
+    bool PerformAction(const QString& selector, QObject* sender) override;
+    // The rain timer's tick.
+    void ProcessAnimation();
+};
+
+class clFinishedDialog : public clReportDialog {
+public:
+    using Command = void (clGame::*)();
+
+    // Deal numbers run from 1 to this.
+    static constexpr i32 kLastDeal = 2147483647;
+
+    ~clFinishedDialog() override;
+
+    void OnInit() override;
+    bool OnAccept() override;
+    bool OnCancel() override;
+    void ButtonPressed(QObject* sender) override;
+    void StepperValueChanged(QObject* sender) override;
+    void TextFieldChanged(QObject* sender) override;
+    virtual void AnimationStep() { }
+    // Ends the run without counting as closed by OK or Cancel.
+    virtual void CloseDialog();
+
+    // A command button: with a current game the command is kept for after the run and the
+    // window closes; without one nothing happens.
+    void RunCommand(Command command);
+    // The Play button: deals the number in the deal field once the run is over.
+    void PlayDeal();
+    void UpdatePlayButton();
+
+    // Set when OK or Cancel closed the window; the game reads it after the run.
+    bool closed = false;
+    i32 DealNumber() const { return fDealNumber; }
+
+protected:
+    // Loads "ClimbDialog" in climb mode and "VictoryDialog" otherwise, runs it and then the
+    // command its button chose, on the current game; false when it could not be shown.
+    bool RunWindow();
+    void ShowDeal(i32 number);
+
+    std::shared_ptr<KWBFinishedDialog> fController;
+    clEditBox fDeal;
+    clStepper fArrows;
+    clButton fPlay;
+    i32 fDealNumber = 0;
+    Command fCommand = nullptr;
+};
+
+class clVictoryDialog : public clFinishedDialog {
+public:
+    static constexpr u32 kRainTiles = 288;
+    static constexpr int kRainMilliseconds = 50;
+
+    clVictoryDialog();
+    ~clVictoryDialog() override;
+
+    bool Run();
+    // The tile view the rain falls on; none means no rain.
+    void SetSpriteGroup(clTileView* view) { fTileView = view; }
+    // The 15-bit generator of the faces (NextLcg unless a test gives its own).
+    void SetGenerator(std::function<u32()> draw) { fDraw = std::move(draw); }
+
+    void OnInit() override;
+    bool OnAccept() override;
+    bool OnCancel() override;
+    void AnimationStep() override;
+    void CloseDialog() override;
+
+    u32 RingIndex() const { return fRing; }
+    const clTilePiece& RainTile(u32 index) const;
+    bool IsRaining() const;
+
+    // The face of a second draw m (0 to 143): the tiles of a set of 144 equally likely.
+    static u32 FaceOfDraw(u32 m) { return m <= 136 ? m / 4 : m - 102; }
+
+private:
+    void StopRain();
+
+    clTileView* fTileView = nullptr;
+    std::unique_ptr<platform::Timer> fTimer;
+    std::unique_ptr<clTilePiece[]> fTiles;
+    u32 fRing = 0;
+    std::function<u32()> fDraw;
+};
+
+class clLossDialog : public clFinishedDialog {
+public:
+    bool Run() { return RunWindow(); }
+};

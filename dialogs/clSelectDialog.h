@@ -1,0 +1,48 @@
+// The sheet of the Select command: a deal number typed, stepped or drawn at random.
+#pragma once
+
+#include "library/ui/KWBDialog.h"
+#include "library/ui/clButton.h"
+#include "library/ui/clDialog.h"
+#include "library/ui/clEditBox.h"
+#include "library/ui/clSlider.h"
+
+#include <memory>
+
+class KWBSelectDialog : public KWBDialog {
+public:
+    QWidget* deal() const { return Outlet<QWidget>("deal"); }
+    QWidget* stepper() const { return Outlet<QWidget>("stepper"); }
+    QWidget* play() const { return Outlet<QWidget>("play"); }
+    QWidget* cancel() const { return Outlet<QWidget>("cancel"); }
+    QWidget* random() const { return Outlet<QWidget>("random"); }
+};
+
+class clSelectDialog : public clSheet {
+public:
+    static constexpr i32 kLastDeal = 2147483647;
+
+    ~clSelectDialog() override;
+
+    // On the parent's window; true when the player chose Play (number then holds the deal).
+    // False without a parent window or when the resource does not load.
+    bool Run(clWindow* parent);
+    bool Run(QWidget* parent);
+
+    void OnInit() override;
+    bool OnAccept() override;
+    void ButtonPressed(QObject* sender) override;
+    void StepperValueChanged(QObject* sender) override;
+    void TextFieldChanged(QObject* sender) override;
+    void ShowNumber();
+    void UpdatePlayButton();
+
+    // Set by the caller to the current deal before the run; the chosen deal after it.
+    i32 number = 0;
+
+private:
+    std::shared_ptr<KWBSelectDialog> fController;
+    clEditBox fDeal;
+    clStepper fStepper;
+    clButton fPlay;
+};

@@ -1,0 +1,74 @@
+#include "dialogs/clStuckDialog.h"
+
+#include "framework/clGame.h"
+#include "library/ui/clWindow.h"
+#include "shell/clSettings.h"
+
+clStuckDialog* KWBStuckDialog::stuckdialog() const
+{
+    return dynamic_cast<clStuckDialog*>(dialog());
+}
+
+bool KWBStuckDialog::PerformAction(const QString& selector, QObject* sender)
+{
+    using Command = void (clGame::*)();
+    static const std::pair<const char*, Command> commands[] = {
+        { "Undo:", &clGame::Undo },
+        { "Restart:", &clGame::Restart },
+        { "Shuffle:", &clGame::Shuffle },
+        { "Resign:", nullptr },
+    };
+    for (const auto& [name, command] : commands) {
+        if (selector != QLatin1String(name))
+            continue;
+        const auto self = shared_from_this();
+        platform::HandlerScope scope(window());
+        // The game's operation runs while the sheet is still up; the sheet closes after it.
+        if (command && gCurrentGame)
+            (gCurrentGame->*command)();
+        if (clStuckDialog* sheet = stuckdialog())
+            sheet->CloseWithResult(command == nullptr);
+        return true;
+    }
+    return KWBDialog::PerformAction(selector, sender);
+}
+
+clStuckDialog::~clStuckDialog() = default;
+
+bool clStuckDialog::Run(clWindow* parent)
+{
+    return Run(parent ? parent->GetWindow() : nullptr);
+}
+
+bool clStuckDialog::Run(QWidget* parent)
+{
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (!window)
+        return false;
+    fController = std::make_shared<KWBStuckDialog>();
+    if (!Load(fController, "StuckDialog", window))
+        return false;
+    DoModal();
+    return true;
+}
+
+void clStuckDialog::OnInit()
+{
+    fNote.Initialize(fController->note());
+    fShuffle.Initialize(fController->shuffle());
+    if (!shufflePermitted) {
+        fShuffle.Disable();
+        fNote.SetText(notFromHere ? "Note: Shuffling is not permitted from this position."
+                                  : "Note: Shuffling is not permitted in this game.");
+    } else if (gSettings.climbMode) {
+        fShuffle.Disable();
+        fNote.SetText("Please note: Shuffling is not permitted in climb mode.");
+    }
+    clSheet::OnInit();
+}
+
+void clStuckDialog::CloseWithResult(bool resign)
+{
+    resigned = resign;
+    Close();
+}

@@ -1,0 +1,49 @@
+// The sheet a game shows when no move is left: Undo, Restart, Shuffle or Resign.
+#pragma once
+
+#include "library/ui/KWBDialog.h"
+#include "library/ui/clButton.h"
+#include "library/ui/clDialog.h"
+#include "library/ui/clStaticText.h"
+
+#include <memory>
+
+class clStuckDialog;
+
+class KWBStuckDialog : public KWBDialog {
+public:
+    clStuckDialog* stuckdialog() const;
+
+    QWidget* note() const { return Outlet<QWidget>("note"); }
+    QWidget* undo() const { return Outlet<QWidget>("undo"); }
+    QWidget* restart() const { return Outlet<QWidget>("restart"); }
+    QWidget* shuffle() const { return Outlet<QWidget>("shuffle"); }
+    QWidget* resign() const { return Outlet<QWidget>("resign"); }
+
+    bool PerformAction(const QString& selector, QObject* sender) override;
+};
+
+class clStuckDialog : public clSheet {
+public:
+    ~clStuckDialog() override;
+
+    // On the parent's window; true once the sheet has closed, whichever button closed it.
+    // False without a parent window or when the resource does not load.
+    bool Run(clWindow* parent);
+    bool Run(QWidget* parent);
+
+    void OnInit() override;
+    void CloseWithResult(bool resign);
+
+    // Cleared by the game before the run when no shuffle is allowed; notFromHere then says
+    // whether it is this position (true) or the game (false) that forbids it.
+    bool shufflePermitted = true;
+    bool notFromHere = true;
+    // The result: the player gave up.
+    bool resigned = false;
+
+private:
+    std::shared_ptr<KWBStuckDialog> fController;
+    clStaticText fNote;
+    clButton fShuffle;
+};
