@@ -3,6 +3,7 @@
 #include "dialogs/clFirstPlayerDialog.h"
 #include "dialogs/clHighScoresDialog.h"
 #include "dialogs/clMessageBox.h"
+#include "dialogs/clPreferencesDialog.h"
 #include "dialogs/clPromptDialog.h"
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         clHighScoresDialog dialog;
         dialog.Run();
     };
+    InstallPreferencesHooks(hooks);
     gInterface.SetHooks(std::move(hooks));
     InstallShellRun([](clGameServices& services) {
         services.buildLayoutIndex = [] { return BuildLayoutIndex(); };

@@ -1,9 +1,12 @@
 // The puzzle rules a player waits for: dealing a Four Rivers layout (about 70 rounds of joining
-// every pair of a layer), counting the matches of a full layer after every move, and the Hard Wall
-// hint (a group search from every cell). The join of one full layer by the sweep is measured
-// against the search per pair it replaces.
+// every pair of a layer), counting the matches of a full layer after every move, the Hard Wall and
+// Cumberland hints (a group search from every cell, 288 of them in three layers) and the Stones
+// status after every placement (the rule tried on every cell). The join of one full layer by the
+// sweep is measured against the search per pair it replaces.
 #include "games/puzzle/fourrivers/clRiversBoard.h"
+#include "games/puzzle/stones/clStonesBoard.h"
 #include "games/puzzle/wall/clWallBoard.h"
+#include "games/puzzle/waterfall/clWaterfallBoard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,9 +86,9 @@ void CountMatchesFullLayer(benchmark::State& state)
 }
 BENCHMARK(CountMatchesFullLayer)->Unit(benchmark::kMicrosecond);
 
-void HardWallHint(benchmark::State& state)
+void WallHint(benchmark::State& state, const clWallVariant* variant)
 {
-    clWallBoard board(kWallVariants[1]);
+    clWallBoard board(*variant);
     board.Deal(500000, 0);
     for (auto _ : state) {
         clWallCell cell;
@@ -94,7 +97,26 @@ void HardWallHint(benchmark::State& state)
         benchmark::DoNotOptimize(size);
     }
 }
-BENCHMARK(HardWallHint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WallHint, HardWall, &kWallVariants[1])->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WallHint, Cumberland, &kWaterfallVariants[1])->Unit(benchmark::kMicrosecond);
+
+// Half the stones placed, the current one tried on every empty cell.
+void StonesCountStatus(benchmark::State& state)
+{
+    clStonesBoard board(kStonesVariants[3]);
+    board.Deal(500000, 0);
+    u32 columns[kStonesMaxColumns * kStonesMaxRows], rows[kStonesMaxColumns * kStonesMaxRows];
+    while (board.score < board.stoneCount / 2 && board.Placements(columns, rows) > 0) {
+        const clMoveStep step = board.Placement(columns[0], rows[0]);
+        board.ApplyMove(&step);
+        board.CountStatus();
+    }
+    for (auto _ : state) {
+        board.CountStatus();
+        benchmark::DoNotOptimize(board.placeCount);
+    }
+}
+BENCHMARK(StonesCountStatus)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,12 +1,19 @@
-// Reads arbitrary bytes as a deal and a step list of one of the ten Four Rivers and Wall games and
-// verifies it as a saved game would be. A list that verifies must replay to the same position.
+// Reads arbitrary bytes as a deal and a step list of one of the 23 puzzle games and verifies it as
+// a saved game would be. A list that verifies must replay to the same position, and in the games
+// that take steps back one at a time (Pelmanism, Stones) each undo must give the position of the
+// shorter list.
 //
-// Bytes: game (mod 10: Four Rivers variants 0-6, then the three Walls), tile-set type of the Walls,
-// the deal number (u32, little-endian), the cursor rule (1: one past the steps, 2: half way, else at
-// the end), then 4 bytes a step: kind mod 4 (0 pair, 1 marker, 2 from-only cell, 3 compound move)
-// and three operands.
+// Bytes: game (mod 23: Four Rivers variants 0-6, the three Walls, Waterfall and Cumberland, Wall
+// Pairs, the four Pelmanism games, the six Stones games), the tile-set type (3 the short set; the
+// lowest bit is Pelmanism's keep option), the deal number (u32, little-endian), the cursor rule (1:
+// one past the steps, 2: half way, else at the end), then 4 bytes a step: kind mod 4 (0 pair, 1
+// marker, 2 from-only cell, 3 compound move to a cell of the level in bits 2-3) and three operands.
 #include "games/puzzle/fourrivers/clRiversBoard.h"
+#include "games/puzzle/pelmanism/clPelmanismBoard.h"
+#include "games/puzzle/stones/clStonesBoard.h"
 #include "games/puzzle/wall/clWallBoard.h"
+#include "games/puzzle/wallpairs/clWallPairsBoard.h"
+#include "games/puzzle/waterfall/clWaterfallBoard.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -32,8 +39,12 @@ clMoveList ReadSteps(const uint8_t* data, size_t size, uint8_t cursorRule)
             moves.PushFrom(&from);
             break;
         default:
-            from.SetCell(b[1], b[2], b[3]);
-            to.SetCell(b[2], b[1], 0);
+            // From a stock slot, or with the top bit from a cell.
+            if (b[3] & 0x80)
+                from.SetCell(b[1], b[2], b[3] & 0x3);
+            else
+                from.SetStock(b[3]);
+            to.SetCell(b[1], b[2], (b[0] >> 2) & 0x3);
             moves.PushMove(b[1], &from, &to);
             break;
         }
@@ -45,13 +56,44 @@ clMoveList ReadSteps(const uint8_t* data, size_t size, uint8_t cursorRule)
     return moves;
 }
 
+// Verified and replayed boards of one game must dump alike.
+template <class Board, class... Deal>
+void CheckReplay(Board& verified, Board& replayed, const clMoveList& moves, Deal... deal)
+{
+    if (!verified.Verify(deal..., moves))
+        return;
+    replayed.RebuildTo(deal..., moves);
+    if (replayed.Dump() != verified.Dump())
+        std::abort();
+}
+
+// Every step taken back from the end, one at a time, against the list replayed up to it.
+template <class Board, class... Deal>
+void CheckUndo(Board& verified, Board& replayed, clMoveList moves, Deal... deal)
+{
+    if (!verified.Verify(deal..., moves))
+        return;
+    while (const clMoveStep* step = moves.Undo()) {
+        const clMoveStep undone = *step;
+        verified.UndoMove(&undone);
+        replayed.RebuildTo(deal..., moves);
+        if constexpr (requires { verified.CountStatus(); })
+            verified.CountStatus();
+        if (replayed.Dump() != verified.Dump())
+            std::abort();
+    }
+}
+
+constexpr u32 kGames = kRiversVariantCount + kWallVariantCount + kWaterfallVariantCount + 1
+    + kPelmanismVariantCount + kStonesVariantCount;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 7)
         return 0;
-    const u32 game = data[0] % 10;
+    u32 game = data[0] % kGames;
     const i32 tileSetType = data[1] == kWallShortTileSet ? kWallShortTileSet : 0;
     u32 deal;
     std::memcpy(&deal, data + 2, sizeof deal);
@@ -65,15 +107,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (replayed.Dump() != verified.Dump())
                 std::abort();
         }
-    } else {
-        const clWallVariant& variant = kWallVariants[game - kRiversVariantCount];
+        return 0;
+    }
+    game -= kRiversVariantCount;
+    if (game < kWallVariantCount + kWaterfallVariantCount) {
+        const clWallVariant& variant
+            = game < kWallVariantCount ? kWallVariants[game] : kWaterfallVariants[game - kWallVariantCount];
         clWallBoard verified(variant);
         clWallBoard replayed(variant);
-        if (verified.Verify(deal, tileSetType, moves)) {
-            replayed.RebuildTo(deal, tileSetType, moves);
-            if (replayed.Dump() != verified.Dump())
-                std::abort();
-        }
+        CheckReplay(verified, replayed, moves, deal, tileSetType);
+        return 0;
     }
+    game -= kWallVariantCount + kWaterfallVariantCount;
+    if (game == 0) {
+        clWallPairsBoard verified;
+        clWallPairsBoard replayed;
+        CheckReplay(verified, replayed, moves, deal, tileSetType);
+        return 0;
+    }
+    game -= 1;
+    if (game < kPelmanismVariantCount) {
+        clPelmanismBoard verified(kPelmanismVariants[game]);
+        clPelmanismBoard replayed(kPelmanismVariants[game]);
+        verified.keep = replayed.keep = data[1] & 1;
+        CheckReplay(verified, replayed, moves, deal);
+        CheckUndo(verified, replayed, moves, deal);
+        return 0;
+    }
+    game -= kPelmanismVariantCount;
+    clStonesBoard verified(kStonesVariants[game]);
+    clStonesBoard replayed(kStonesVariants[game]);
+    CheckReplay(verified, replayed, moves, deal, tileSetType);
+    CheckUndo(verified, replayed, moves, deal, tileSetType);
     return 0;
 }

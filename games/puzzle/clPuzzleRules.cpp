@@ -46,3 +46,29 @@ void AppendPuzzleCell(std::string& text, bool firstOfRow, bool empty, u32 id, u3
     text += cell;
     text += PuzzleFaceCode(face);
 }
+
+const clMoveStep* NextListedPair(const clMoveStep* list, u32 count, u32* cursor)
+{
+    if (count == 0)
+        return nullptr;
+    if (*cursor >= count)
+        *cursor = 0;
+    return &list[(*cursor)++];
+}
+
+bool FindListedPartner(const clMoveStep* list, u32 count, u32 id, u32* cursor, u32* partner)
+{
+    if (count == 0)
+        return false;
+    if (*cursor >= count)
+        *cursor = 0;
+    for (u32 looked = 0; looked < count; ++looked) {
+        const clMoveStep& entry = list[*cursor];
+        *cursor = (*cursor + 1) % count;
+        if (entry.first == id || entry.second == id) {
+            *partner = entry.first == id ? entry.second : entry.first;
+            return true;
+        }
+    }
+    return false;
+}

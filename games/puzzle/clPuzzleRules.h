@@ -42,6 +42,22 @@ inline u32 PuzzleDraw(u32 n)
     return u32(gRandom.Next(0, i32(n)));
 }
 
+// A face drawn in 0 .. range - 1 again until `taken` refuses it no more. A frozen generator draws
+// one face for ever: past kMaxPuzzleFaceDraws draws the lowest face not taken stands in.
+constexpr u32 kMaxPuzzleFaceDraws = 1000;
+template <class Taken> u32 DrawFreeFace(u32 range, Taken taken)
+{
+    u32 face = PuzzleDraw(range);
+    for (u32 draws = 1; taken(face); ++draws) {
+        if (draws == kMaxPuzzleFaceDraws) {
+            for (face = 0; taken(face); ++face) { }
+            break;
+        }
+        face = PuzzleDraw(range);
+    }
+    return face;
+}
+
 // The steps before the list's cursor applied to the board without checks (undo and resume).
 template <class Board> void ApplySteps(Board& board, const clMoveList& moves)
 {
@@ -65,6 +81,13 @@ template <class Board> bool ApplyCheckedSteps(Board& board, const clMoveList& mo
     }
     return true;
 }
+
+// Lists of removable pairs that hints and a tile's partner search walk through. The hint is the
+// entry at *cursor (wrapped to 0 past the end), which moves one on; null for an empty list.
+const clMoveStep* NextListedPair(const clMoveStep* list, u32 count, u32* cursor);
+// The next entry from *cursor, cyclically, that holds the tile; its other tile in *partner. The
+// cursor moves past every entry looked at, so repeated searches cycle through the partners.
+bool FindListedPartner(const clMoveStep* list, u32 count, u32 id, u32* cursor, u32* partner);
 
 // Two characters a face: "1a".."9c" for the suits, "D1".."D3", "W1".."W4", "F1".."F4", "S1".."S4";
 // "??" for a number that is no face.

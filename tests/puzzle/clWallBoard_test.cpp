@@ -3,6 +3,7 @@
 // and the refusals that keep damaged saves from looping.
 #include "games/puzzle/clPuzzleRules.h"
 #include "games/puzzle/wall/clWallBoard.h"
+#include "puzzle/WallPicture.h"
 
 #include "framework/clTilePiece.h"
 
@@ -12,58 +13,12 @@
 #include <string>
 #include <vector>
 
+using namespace tilvora::test;
+
 namespace {
 
-constexpr u32 kTestFaces[kWallMaxFaces] = { 0, 9, 18, 27, 30 };
 const clWallVariant kSmall = { "Small Wall", "smallwall", 6, 4, 1, 5 };
 const clWallVariant kTwoLevels = { "Two Levels", "twolevels", 4, 3, 2, 5 };
-
-// One picture per level, a string per row from the top: '.' empty, 'A'-'E' a tile of that face.
-void Paint(clWallBoard& board, const std::vector<std::vector<std::string>>& levels)
-{
-    for (u32 k = 0; k < kWallMaxFaces; ++k)
-        board.faces[k] = kTestFaces[k];
-    u16 next = 0;
-    for (u32 level = 0; level < board.levels; ++level) {
-        for (u32 row = 0; row < board.rows; ++row) {
-            for (u32 column = 0; column < board.columns; ++column) {
-                const char c = levels[level][row][column];
-                if (c == '.') {
-                    board.grid[level][column][row] = kWallNoTile;
-                    continue;
-                }
-                board.tileFaces[next] = kTestFaces[c - 'A'];
-                board.grid[level][column][row] = next++;
-            }
-        }
-    }
-    board.ClearMarks();
-}
-
-std::vector<std::vector<std::string>> Picture(const clWallBoard& board)
-{
-    std::vector<std::vector<std::string>> levels(board.levels);
-    for (u32 level = 0; level < board.levels; ++level) {
-        for (u32 row = 0; row < board.rows; ++row) {
-            std::string line;
-            for (u32 column = 0; column < board.columns; ++column) {
-                const u16 id = board.TileAt(column, row, level);
-                line += id == kWallNoTile ? '.' : char('A' + board.ColourIndex(id) - 1);
-            }
-            levels[level].push_back(line);
-        }
-    }
-    return levels;
-}
-
-clMoveStep Removal(u32 column, u32 row, u32 level = 0)
-{
-    clMove cell;
-    cell.SetCell(column, row, level);
-    clMoveStep step;
-    step.SetFrom(&cell);
-    return step;
-}
 
 TEST(clWallBoardTest, RemovalsFallAndCloseUp)
 {
@@ -109,8 +64,7 @@ TEST(clWallBoardTest, GroupsReachThroughLevelsWhenThereAreSeveral)
     const clMoveStep step = Removal(0, 1, 0);
     ASSERT_TRUE(board.IsLegalMove(&step));
     board.ApplyMove(&step);
-    const std::vector<std::vector<std::string>> after
-        = { { "....", "....", "CB.." }, { "....", "....", "...." } };
+    const WallPicture after = { { "....", "....", "CB.." }, { "....", "....", "...." } };
     EXPECT_EQ(Picture(board), after) << "the upper tile drops, then falls";
 }
 

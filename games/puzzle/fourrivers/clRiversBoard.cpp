@@ -183,28 +183,12 @@ bool clRiversBoard::Verify(u32 dealNumber, const clMoveList& moves)
 
 const clMoveStep* clRiversBoard::NextHint(u32* hintIndex) const
 {
-    if (matchCount == 0)
-        return nullptr;
-    if (*hintIndex >= matchCount)
-        *hintIndex = 0;
-    return &matches[(*hintIndex)++];
+    return NextListedPair(matches, matchCount, hintIndex);
 }
 
 bool clRiversBoard::FindPartner(u32 id, u32* hintIndex, u32* partner) const
 {
-    if (matchCount == 0)
-        return false;
-    if (*hintIndex >= matchCount)
-        *hintIndex = 0;
-    for (u32 looked = 0; looked < matchCount; ++looked) {
-        const clMoveStep& entry = matches[*hintIndex];
-        *hintIndex = (*hintIndex + 1) % matchCount;
-        if (entry.first == id || entry.second == id) {
-            *partner = entry.first == id ? entry.second : entry.first;
-            return true;
-        }
-    }
-    return false;
+    return FindListedPartner(matches, matchCount, id, hintIndex, partner);
 }
 
 std::string clRiversBoard::Dump() const

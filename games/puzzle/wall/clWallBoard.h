@@ -49,11 +49,13 @@ public:
     // that cannot be dealt again, at the first step that does not fit, or for a missing step.
     bool Verify(u32 dealNumber, i32 tileSetType, const clMoveList& moves);
 
-    // Faces of distinct match classes, two tiles of each, the rest drawn among them, then shuffled.
-    // A frozen generator draws one face for ever: past kMaxFaceDraws the lowest face of a class
-    // not yet dealt is taken.
+    // The faces of the deal, of distinct match classes (a frozen generator gets the lowest faces
+    // of classes not yet dealt).
+    void ChooseFaces(i32 tileSetType);
+    // ChooseFaces, two tiles of each face, the rest drawn among them, then shuffled.
     void BuildTiles(i32 tileSetType);
-    static constexpr u32 kMaxFaceDraws = 1000;
+    // The faces (and with them the tints) shuffled over all records, last record first.
+    void MixTiles();
     void PlaceTiles();
 
     // Marks the group of the face from the cell and answers how many tiles it newly marked.

@@ -26,7 +26,7 @@ clWallBoard::clWallBoard(const clWallVariant& v)
     std::memset(grid, 0xFF, sizeof grid);
 }
 
-void clWallBoard::BuildTiles(i32 tileSetType)
+void clWallBoard::ChooseFaces(i32 tileSetType)
 {
     const u32 range = tileSetType == kWallShortTileSet ? 36 : kFaceCount;
     auto classUsed = [this](u32 face, u32 dealt) {
@@ -36,27 +36,28 @@ void clWallBoard::BuildTiles(i32 tileSetType)
         }
         return false;
     };
-    for (u32 i = 0; i < faceCount; ++i) {
-        u32 face = PuzzleDraw(range);
-        for (u32 draws = 1; classUsed(face, i); ++draws) {
-            if (draws == kMaxFaceDraws) {
-                for (face = 0; classUsed(face, i); ++face) { }
-                break;
-            }
-            face = PuzzleDraw(range);
-        }
-        faces[i] = face;
-    }
+    for (u32 i = 0; i < faceCount; ++i)
+        faces[i] = DrawFreeFace(range, [&](u32 face) { return classUsed(face, i); });
     if (tileSetType == kWallShortTileSet) {
         for (u32 i = 0; i < faceCount; ++i) {
             if (faces[i] == 35)
                 faces[i] = 38;
         }
     }
+}
+
+void clWallBoard::BuildTiles(i32 tileSetType)
+{
+    ChooseFaces(tileSetType);
     for (u32 i = 0; i < faceCount; ++i)
         tileFaces[2 * i] = tileFaces[2 * i + 1] = faces[i];
     for (u32 id = 2 * faceCount; id < tileCount; ++id)
         tileFaces[id] = faces[PuzzleDraw(faceCount)];
+    MixTiles();
+}
+
+void clWallBoard::MixTiles()
+{
     for (u32 n = tileCount; n >= 1; --n)
         std::swap(tileFaces[n - 1], tileFaces[PuzzleDraw(n)]);
     std::memset(marked, 0, sizeof marked);
