@@ -116,7 +116,7 @@ bool clSpiderRules::FindHint(clMoveStep* step) const
 }
 
 // Every movable group to a foundation, to each column holding tiles and to the first empty
-// column, and the reserve deal.
+// column (a group already on its own suit in order only to a foundation), and the reserve deal.
 void clSpiderRules::ListMoves(std::vector<clMoveStep>& out) const
 {
     clMoveStep step;
@@ -128,6 +128,9 @@ void clSpiderRules::ListMoves(std::vector<clMoveStep>& out) const
             const clMove from = SpiderColumnEntry(k, e);
             if (FindRunRemoval(&step, tile, from))
                 out.push_back(step);
+            // A group on its own suit in order gains nothing elsewhere.
+            if (e > 0 && IsWellPlaced(tile, k, e))
+                continue;
             bool emptyTried = false;
             for (u32 d = 0; d < kColumns; ++d) {
                 if (counts[d] == 0) {
