@@ -10,7 +10,8 @@ namespace {
 // Pile 0: W1 9a 8a 7a 6a 5a 4a 3a, 2 empty cells, pile 15 the one empty pile.
 void LayLimitBoard(SeaTowersBoard& board)
 {
-    board.Pile(0, { Wind(1), Suit(9, 1), Suit(8, 1), Suit(7, 1), Suit(6, 1), Suit(5, 1), Suit(4, 1), Suit(3, 1) });
+    board.Pile(
+        0, { Wind(1), Suit(9, 1), Suit(8, 1), Suit(7, 1), Suit(6, 1), Suit(5, 1), Suit(4, 1), Suit(3, 1) });
     board.FillPiles(1, 15);
     board.FillCells(4);
 }
@@ -29,8 +30,10 @@ TEST(SeaTowersRules, RunLimitsFromFreeCellsAndEmptyPiles)
         const clSeaTowersRules& rules = board.rules;
         for (u32 place = 0; place < 8; ++place) {
             const u32 length = 8 - place;
-            EXPECT_EQ(rules.CanPickUpRun(0, place, false), length <= c.ontoPile) << c.variant->info.key << place;
-            EXPECT_EQ(rules.CanPickUpRun(0, place, true), length <= c.intoEmpty) << c.variant->info.key << place;
+            EXPECT_EQ(rules.CanPickUpRun(0, place, false), length <= c.ontoPile)
+                << c.variant->info.key << place;
+            EXPECT_EQ(rules.CanPickUpRun(0, place, true), length <= c.intoEmpty)
+                << c.variant->info.key << place;
         }
     }
     // No room at all: single tiles only.
@@ -53,7 +56,8 @@ TEST(SeaTowersRules, LegalityCountsTheEmptyPileOnlyWhenTheRunGoesElsewhere)
     EXPECT_TRUE(rules.IsLegal(Step(rules.piles[0][2], Pile(0, 2), Pile(13, 2))));
     EXPECT_FALSE(rules.IsLegal(Step(rules.piles[0][1], Pile(0, 1), Pile(12, 2)))) << "7 tiles";
     EXPECT_TRUE(rules.IsLegal(Step(rules.piles[0][5], Pile(0, 5), Pile(15, 0))));
-    EXPECT_FALSE(rules.IsLegal(Step(rules.piles[0][4], Pile(0, 4), Pile(15, 0)))) << "4 tiles into the empty pile";
+    EXPECT_FALSE(rules.IsLegal(Step(rules.piles[0][4], Pile(0, 4), Pile(15, 0))))
+        << "4 tiles into the empty pile";
 }
 
 TEST(SeaTowersRules, WhatAnEmptyPileAndAPileTake)
@@ -70,10 +74,10 @@ TEST(SeaTowersRules, WhatAnEmptyPileAndAPileTake)
         const u16 five = board.Cell(0, Suit(5, 1));
         const u16 wind = board.Cell(1, Wind(2));
         const u16 dragon = board.Cell(2, Dragon(1));
-        const u16 one = board.Pile(1, { Suit(1, 2) });
-        const u16 windOnPile = board.Pile(2, { Wind(3) });
-        const u16 six = board.Pile(3, { Suit(6, 1) });
-        const u16 sixB = board.Pile(4, { Suit(6, 2) });
+        board.Pile(1, { Suit(1, 2) });
+        board.Pile(2, { Wind(3) });
+        board.Pile(3, { Suit(6, 1) });
+        board.Pile(4, { Suit(6, 2) });
         const clSeaTowersRules& rules = board.rules;
         const char* key = c.variant->info.key;
         EXPECT_EQ(rules.CanPlaceOnTableau(five, Pile(0, 0), 1), c.suitTile) << key;
@@ -86,10 +90,6 @@ TEST(SeaTowersRules, WhatAnEmptyPileAndAPileTake)
         EXPECT_EQ(rules.CanPlaceOnTableau(five, Pile(3, 1), 1), !otherSuit) << key;
         EXPECT_EQ(rules.CanPlaceOnTableau(five, Pile(4, 1), 1), otherSuit) << key;
         EXPECT_FALSE(rules.CanPlaceOnTableau(five, Pile(3, 2), 1)) << key << ": a gap";
-        (void)one;
-        (void)windOnPile;
-        (void)six;
-        (void)sixB;
     }
 }
 
@@ -117,7 +117,6 @@ TEST(SeaTowersRules, FoundationGroupsClaimTheirDragonAndSuit)
     const u16 d1 = board.Cell(0, Dragon(1));
     const u16 d2 = board.Cell(1, Dragon(2));
     const u16 oneB = board.Cell(2, Suit(1, 2));
-    const u16 oneA = board.Cell(3, Suit(1, 1));
     const u16 twoB = board.Cell(4, Suit(2, 2));
     const u16 wind = board.Cell(5, Wind(4)); // face 33: the left member's wind
     const clSeaTowersRules& rules = board.rules;
@@ -138,7 +137,6 @@ TEST(SeaTowersRules, FoundationGroupsClaimTheirDragonAndSuit)
     EXPECT_FALSE(claimed.rules.CanPlaceOnFoundation(a, Foundation(1, 1), 1)) << "another suit in group 0";
     EXPECT_FALSE(claimed.rules.CanPlaceOnFoundation(b, Foundation(4, 1), 1)) << "the same suit in group 1";
     EXPECT_TRUE(claimed.rules.CanPlaceOnFoundation(a, Foundation(4, 1), 1));
-    (void)oneA;
 
     // Level 10 takes only the member's own wind: 33, 30, 32, 31.
     for (const u32 member : { 0u, 1u, 2u, 3u }) {

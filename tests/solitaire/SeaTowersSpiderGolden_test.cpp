@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Games, SeaTowersSpiderFamily, testing::ValuesIn(kGames)
 
 // The bad step follows the played ones, and a good-looking step after it: the refusal names the
 // bad step's number.
-void ExpectRefusedAfter(const char* key, u32 number, const clMoveList& played, const clMoveStep& bad, const char* what)
+void ExpectRefusedAfter(
+    const char* key, u32 number, const clMoveList& played, const clMoveStep& bad, const char* what)
 {
     clMoveList moves = played;
     moves.Push(&bad);
@@ -150,10 +151,13 @@ TEST(SpiderVerify, CraftedStepsAreRefusedAtTheirNumber)
             bad.SetMove(count <= 12 ? at.ReserveAt(count - 1) : last, &from, &to);
             ExpectRefusedAfter(key, 1000, played, bad, "a reserve count not the reserve's size");
         }
-        ExpectRefusedAfter(key, 1000, played, Step(at.ReserveAt(0), SpiderReserve(12), to), "not the last tile");
-        ExpectRefusedAfter(key, 1000, played, Step(last, SpiderReserve(12), SpiderColumnEntry(3, 7)), "another target");
+        ExpectRefusedAfter(
+            key, 1000, played, Step(at.ReserveAt(0), SpiderReserve(12), to), "not the last tile");
+        ExpectRefusedAfter(
+            key, 1000, played, Step(last, SpiderReserve(12), SpiderColumnEntry(3, 7)), "another target");
         const u32 target = at.ColumnCount(1);
-        ExpectRefusedAfter(key, 1000, played, Step(at.ColumnAt(0, 0), SpiderColumnEntry(0, 0), SpiderColumnEntry(1, target)),
+        ExpectRefusedAfter(key, 1000, played,
+            Step(at.ColumnAt(0, 0), SpiderColumnEntry(0, 0), SpiderColumnEntry(1, target)),
             "a face-down source");
         // The reserve deal itself is fine there.
         clMoveList good = played;
@@ -172,7 +176,8 @@ TEST(SeaTowersVerify, CraftedStepsAreRefusedAtTheirNumber)
     const auto& seaCell = static_cast<const clSeaTowersRules&>(*cell);
     const clMoveStep toCell4 = Step(seaCell.PileAt(1, 7), Pile(1, 7), FreeCell(4));
     ExpectRefusedAfter("seacell", 1, clMoveList(), toCell4, "free cell 4");
-    ExpectRefusedAfter("seacell", 1, clMoveList(), Step(seaCell.PileAt(1, 6), Pile(1, 7), FreeCell(3)), "another tile");
+    ExpectRefusedAfter(
+        "seacell", 1, clMoveList(), Step(seaCell.PileAt(1, 6), Pile(1, 7), FreeCell(3)), "another tile");
 }
 
 // Along the won game, the first ordered run longer than the room allows, offered to a pile that
@@ -198,10 +203,11 @@ TEST(SeaTowersVerify, ARunOverTheLimitIsRefusedAtItsNumber)
                     continue;
                 for (u32 q = 0; q < clSeaTowersRules::kPiles; ++q) {
                     const clMove to = Pile(q, at.PileLength(q));
-                    if (q == p || at.PileLength(q) == 0 || !at.CanPlaceOnTableau(at.PileAt(p, i), to, length - i))
+                    if (q == p || at.PileLength(q) == 0
+                        || !at.CanPlaceOnTableau(at.PileAt(p, i), to, length - i))
                         continue;
-                    ExpectRefusedAfter("seatowers", saved.number, played, Step(at.PileAt(p, i), Pile(p, i), to),
-                        "a run over the limit");
+                    ExpectRefusedAfter("seatowers", saved.number, played,
+                        Step(at.PileAt(p, i), Pile(p, i), to), "a run over the limit");
                     return;
                 }
             }

@@ -35,11 +35,14 @@ TEST(SpiderRules, PlacementPerGame)
             SpiderBoard board(*variant);
             board.Column(0, {}, { c.below });
             const u16 moved = board.Column(1, {}, { c.moved });
-            EXPECT_EQ(board.rules.CanPlaceOnTableau(moved, SpiderColumnEntry(0, 1), SpiderColumnEntry(1, 0)), expected)
+            EXPECT_EQ(board.rules.CanPlaceOnTableau(moved, SpiderColumnEntry(0, 1), SpiderColumnEntry(1, 0)),
+                expected)
                 << variant->info.key << ' ' << c.below << " takes " << c.moved;
-            EXPECT_TRUE(board.rules.CanPlaceOnTableau(moved, SpiderColumnEntry(2, 0), SpiderColumnEntry(1, 0)))
+            EXPECT_TRUE(
+                board.rules.CanPlaceOnTableau(moved, SpiderColumnEntry(2, 0), SpiderColumnEntry(1, 0)))
                 << "an empty column takes anything";
-            EXPECT_FALSE(board.rules.CanPlaceOnTableau(moved, SpiderColumnEntry(1, 1), SpiderColumnEntry(1, 0)))
+            EXPECT_FALSE(
+                board.rules.CanPlaceOnTableau(moved, SpiderColumnEntry(1, 1), SpiderColumnEntry(1, 0)))
                 << "not onto its own column";
         }
     }
@@ -55,7 +58,7 @@ TEST(SpiderRules, OnlySingleSuitGroupsMoveAndEntry79Never)
     EXPECT_FALSE(rules.IsMovableRun(0, 2));
     EXPECT_TRUE(rules.IsMovableRun(0, 3));
     EXPECT_TRUE(rules.IsMovableRun(0, 4));
-    EXPECT_TRUE(rules.IsMovableRun(1, 0) == false) << "a dragon with a tile on it";
+    EXPECT_FALSE(rules.IsMovableRun(1, 0)) << "a dragon with a tile on it";
     EXPECT_TRUE(rules.IsMovableRun(1, 2));
     EXPECT_FALSE(rules.IsMovableRun(12, 0));
     board.Column(2, {}, { Suit(6, 3) });
@@ -181,7 +184,8 @@ TEST(SpiderRules, ShortSpiderRemovesANineToOneOnlyWhenItsOneIsExposed)
     EXPECT_TRUE(rules.IsLegal(Step(nine, SpiderColumnEntry(0, 0), SpiderFoundation(11))));
     board.Column(0, {}, { Suit(5, 1) });
     EXPECT_FALSE(rules.IsLegal(Step(nine, SpiderColumnEntry(0, 0), SpiderFoundation(11))));
-    EXPECT_FALSE(rules.CanPlaceOnTableau(rules.ColumnAt(1, 0), SpiderColumnEntry(0, 9), SpiderColumnEntry(1, 0)))
+    EXPECT_FALSE(
+        rules.CanPlaceOnTableau(rules.ColumnAt(1, 0), SpiderColumnEntry(0, 9), SpiderColumnEntry(1, 0)))
         << "nothing on a 1";
 }
 

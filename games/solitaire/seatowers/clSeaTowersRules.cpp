@@ -112,8 +112,8 @@ bool clSeaTowersRules::CanPickUpRun(u32 pile, u32 place, bool toEmptyPile) const
     if (PileAt(pile, place) == kNoTile)
         return false;
     const u32 cellFactor = EmptyCells() + 1;
-    const u32 limit = variant.limitFromCellsOnly ? cellFactor
-                                                 : cellFactor * (EmptyPiles() + (toEmptyPile ? 0 : 1));
+    const u32 limit
+        = variant.limitFromCellsOnly ? cellFactor : cellFactor * (EmptyPiles() + (toEmptyPile ? 0 : 1));
     for (u32 next = place + 1; next < variant.maxPileLength; ++next) {
         const u16 lower = piles[pile][next];
         if (lower == kNoTile)
@@ -249,7 +249,8 @@ void clSeaTowersRules::Place(const clMove& to, const Carried& carried)
 void clSeaTowersRules::MoveTiles(u32 tile, const clMove& from, const clMove& to)
 {
     const Carried carried = Lift(from);
-    if (carried.count == 0 || carried.tiles[0] != tile || TileAt(to) != kNoTile || !CanReceive(to, carried.count))
+    if (carried.count == 0 || carried.tiles[0] != tile || TileAt(to) != kNoTile
+        || !CanReceive(to, carried.count))
         return;
     Remove(from, carried);
     Place(to, carried);

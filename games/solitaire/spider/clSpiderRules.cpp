@@ -7,9 +7,12 @@
 
 #include <algorithm>
 
-const clSpiderVariant kSpiderVariant = { { "RudUdize Spider", "spider", 132, 16, 10, 15, 0 }, clSpiderKind::kSpider, 11 };
-const clSpiderVariant kShortSpiderVariant = { { "Short Spider", "shortspider", 108, 16, 10, 15, 0 }, clSpiderKind::kShort, 9 };
-const clSpiderVariant kLongSpiderVariant = { { "Long Spider", "longspider", 144, 16, 10, 15, 0 }, clSpiderKind::kLong, 12 };
+const clSpiderVariant kSpiderVariant
+    = { { "RudUdize Spider", "spider", 132, 16, 10, 15, 0 }, clSpiderKind::kSpider, 11 };
+const clSpiderVariant kShortSpiderVariant
+    = { { "Short Spider", "shortspider", 108, 16, 10, 15, 0 }, clSpiderKind::kShort, 9 };
+const clSpiderVariant kLongSpiderVariant
+    = { { "Long Spider", "longspider", 144, 16, 10, 15, 0 }, clSpiderKind::kLong, 12 };
 
 clRotation gSpiderHintStart;
 clRotation gSpiderBuildStart;
@@ -249,7 +252,8 @@ bool clSpiderRules::IsReserveDeal(const clMoveStep& step) const
         return false;
     const bool anyEmpty = std::any_of(std::begin(counts), std::end(counts), [](u32 n) { return n == 0; });
     const bool anyLong = std::any_of(std::begin(counts), std::end(counts), [](u32 n) { return n > 1; });
-    const bool anyFull = std::any_of(std::begin(counts), std::end(counts), [](u32 n) { return n >= kEntries; });
+    const bool anyFull
+        = std::any_of(std::begin(counts), std::end(counts), [](u32 n) { return n >= kEntries; });
     return !(anyEmpty && anyLong) && !anyFull;
 }
 
@@ -316,8 +320,8 @@ void clSpiderRules::ApplyFromColumn(u32 column, u32 entry, const clMove& to)
 
 void clSpiderRules::ApplyReserveDeal(u32 count)
 {
-    if (count != reserveCount || count < kColumns || std::any_of(std::begin(counts), std::end(counts),
-            [](u32 n) { return n >= kEntries; }))
+    if (count != reserveCount || count < kColumns
+        || std::any_of(std::begin(counts), std::end(counts), [](u32 n) { return n >= kEntries; }))
         return;
     for (u32 k = 0; k < kColumns; ++k) {
         const u16 tile = reserve[count - 1 - k];
@@ -420,7 +424,8 @@ u32 clSpiderRules::LayoutOf(u32 column, u32 openEntry, std::span<clColumnPlace> 
         down[e] = faceDown[columns[column][e]];
     // Long columns stack higher so that they stay within the rows.
     const clColumnLayoutRule rule { kRows, std::max<u32>((count + 3) / 6, 5) };
-    LayoutColumn(std::span<const bool>(down, count), openEntry, rule, out.first(std::min<size_t>(count, out.size())));
+    LayoutColumn(
+        std::span<const bool>(down, count), openEntry, rule, out.first(std::min<size_t>(count, out.size())));
     return count;
 }
 

@@ -95,7 +95,8 @@ bool clSpiderRules::FindHint(clMoveStep* step) const
             if (e == 0 || e >= counts[k])
                 return false;
             const clMove from = SpiderColumnEntry(k, e);
-            return any ? FindAnyBuildMove(step, columns[k][e], from) : FindBuildMove(step, columns[k][e], from);
+            return any ? FindAnyBuildMove(step, columns[k][e], from)
+                       : FindBuildMove(step, columns[k][e], from);
         };
     };
     const auto misplaced = [&](bool any) {
@@ -111,8 +112,9 @@ bool clSpiderRules::FindHint(clMoveStep* step) const
             return false;
         };
     };
-    return HintPass(step, wholeColumn) || HintPass(step, onFaceDown(false)) || HintPass(step, onFaceDown(true))
-        || HintPass(step, misplaced(false)) || HintPass(step, misplaced(true));
+    return HintPass(step, wholeColumn) || HintPass(step, onFaceDown(false))
+        || HintPass(step, onFaceDown(true)) || HintPass(step, misplaced(false))
+        || HintPass(step, misplaced(true));
 }
 
 // Every movable group to a foundation, to each column holding tiles and to the first empty
