@@ -89,13 +89,10 @@ TEST_P(SeaTowersSpiderFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
     }
 }
 
-// The saved game is read by the framework's reader and verified as the game will; a game whose
-// deals the solver does not win in reasonable time has no list.
+// The saved game is read by the framework's reader and verified as the game will.
 TEST_P(SeaTowersSpiderFamily, WonStepListReplaysToVictory)
 {
     const QString name = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam()));
-    if (!QFile::exists(name))
-        GTEST_SKIP() << "no won step list for " << GetParam();
     auto rules = Make(GetParam());
     clMoveList moves;
     clSavedGame saved;
