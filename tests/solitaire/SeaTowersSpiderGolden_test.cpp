@@ -8,8 +8,6 @@
 #include "games/solitaire/common/clSolitaireSession.h"
 #include "support/TestEnvironment.h"
 
-#include <QFile>
-
 #include <string>
 
 using namespace solitairetest;
