@@ -249,3 +249,27 @@ TEST(SeaTowersRules, TheHintOffersFoundationsFirstAndJudgesOrderBySuit)
 }
 
 } // namespace
+
+namespace {
+
+// The longest run, a whole full pile, goes into an empty pile and back intact.
+TEST(SeaTowersRules, AFullPileMovesAsOneRun)
+{
+    SeaTowersBoard board;
+    const u16 wind = board.Pile(0, { Wind(1) });
+    for (u32 rank = 9; rank >= 1; --rank)
+        board.Pile(0, { Suit(rank, 2) });
+    board.FillPiles(1, 14); // piles 14 and 15 empty, all six cells empty: 7 x 2 into an empty pile
+    clSeaTowersRules& rules = board.rules;
+    const clMoveStep step = Step(wind, Pile(0, 0), Pile(14, 0));
+    ASSERT_TRUE(rules.IsLegal(step));
+    const std::string before = DumpPosition(rules);
+    rules.ApplyMove(step);
+    EXPECT_EQ(rules.PileLength(0), 0u);
+    EXPECT_EQ(rules.PileLength(14), 10u);
+    EXPECT_EQ(rules.PileAt(14, 9), wind + 9);
+    rules.UndoMove(step);
+    EXPECT_EQ(DumpPosition(rules), before);
+}
+
+} // namespace
