@@ -7,6 +7,7 @@
 #include "dialogs/clPromptDialog.h"
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
+#include "games/factories/clGameFactories.h"
 #include "games/matching/clLayoutIndex.h"
 #include "library/core/clApplication.h"
 #include "shell/clInterface.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 {
     InstallFirstPlayerDialog();
     SetLayoutCatalogue(LayoutIndexCatalogue());
+    InstallGameFactories();
     clInterfaceHooks hooks;
     hooks.showMessage = [](const char* text, QWidget* parent) { clMessageBox::Show(text, parent); };
     hooks.ask = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };

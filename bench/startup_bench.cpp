@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 #include "library/core/clFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,13 +30,14 @@ constexpr u32 kIndexGrowth = 32;
 
 std::vector<LayoutRow> gLayoutRows;
 
-// Files of one folder matching "*.layout", in directory order.
+// Files of one folder matching "*.layout", by file name: the order decides which of two layouts
+// of one title keeps it, so it must not depend on the file system.
 QStringList LayoutFilesIn(const QString& folder)
 {
     QDir dir(folder);
     dir.setNameFilters({ QStringLiteral("*.layout") });
     dir.setFilter(QDir::Files | QDir::CaseSensitive);
-    dir.setSorting(QDir::Unsorted);
+    dir.setSorting(QDir::Name);
     return dir.entryList();
 }
 
@@ -52,6 +54,42 @@ std::string DefaultLayoutDataFolder()
     char path[1024] = {};
     GetDataFolderPath(path, sizeof path, nullptr);
     return path;
+}
+
+bool SameText(const std::string& a, const char* b)
+{
+    return b && ::strcasecmp(a.c_str(), b) == 0;
+}
+
+// Taken by a built-in game's name or key, or by another row's title.
+bool TitleTaken(const std::string& title, std::size_t self)
+{
+    for (const clGameDef* def = gGameDefs; def->name; ++def) {
+        char key[64];
+        MakeKeyFromName(def->name, key, sizeof key);
+        if (SameText(title, def->name) || SameText(title, def->key ? def->key : key))
+            return true;
+    }
+    for (std::size_t row = 0; row < gLayoutRows.size(); ++row) {
+        if (row != self && SameText(title, gLayoutRows[row].title.c_str()))
+            return true;
+    }
+    return false;
+}
+
+// Each layout is its own game, with its own statistics and saved games, all keyed by title: a
+// title already taken gets the file's name in brackets, and a number when that is taken too.
+std::string DistinctTitle(const char* title, const char* path, std::size_t self)
+{
+    std::string wanted = title;
+    if (!TitleTaken(wanted, self))
+        return wanted;
+    std::string file = QFileInfo(QString::fromUtf8(path)).completeBaseName().toStdString();
+    const std::string bracketed = wanted + " (" + file + ")";
+    wanted = bracketed;
+    for (u32 n = 2; TitleTaken(wanted, self); ++n)
+        wanted = bracketed + " " + std::to_string(n);
+    return wanted;
 }
 
 const clLayoutCatalogue kCatalogue = { GetLayoutCount, GetLayoutTitle, GetLayoutPath, GetLayoutKind };
@@ -138,15 +176,15 @@ void AddLayout(const char* title, const char* path, u32 kind)
 {
     if (!title || !path || std::strlen(path) > kMaxLayoutPath)
         return;
-    for (LayoutRow& row : gLayoutRows) {
-        if (row.path == path) {
-            row.title = title;
+    for (std::size_t row = 0; row < gLayoutRows.size(); ++row) {
+        if (gLayoutRows[row].path == path) {
+            gLayoutRows[row].title = DistinctTitle(title, path, row);
             return;
         }
     }
     if (gLayoutRows.size() == gLayoutRows.capacity() && !GrowLayoutIndex(kIndexGrowth))
         return;
-    gLayoutRows.push_back({ title, path, kind });
+    gLayoutRows.push_back({ DistinctTitle(title, path, gLayoutRows.size()), path, kind });
 }
 
 bool AddLayoutFile(const char* path, u32* row)

@@ -100,7 +100,7 @@ TEST_F(LayoutIndexTest, FoldersSortingAndSkippedFiles)
     Layout("big.layout", "Big", 0);
     Patch("big.layout", 68, 145);
     ASSERT_TRUE(BuildLayoutIndex(data.c_str()));
-    EXPECT_EQ(Titles(), (std::vector<std::string> { "Standard", "Alpha", "beta", "Big", "Twin", "Twin" }));
+    EXPECT_EQ(Titles(), (std::vector<std::string> { "Standard", "Alpha", "beta", "Big", "Twin", "Twin (twin2)" }));
     EXPECT_STREQ(GetLayoutPath(1), (data + "/vozk.layout").c_str());
     EXPECT_STREQ(GetLayoutPath(2), "layouts/vozk.layout");
     EXPECT_EQ(GetLayoutKind(2), kLayoutKindCustom);

@@ -11,6 +11,7 @@
 #include "platform/ModalSession.h"
 #include "platform/RunLoop.h"
 #include "shell/TilvoraEngine.h"
+#include "shell/clGameFactory.h"
 #include "shell/clGameList.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
@@ -159,7 +160,8 @@ protected:
         gInterface.CloseGame(true);
         gInterface.Terminate();
         gInterface.SetHooks({});
-        clGameList::SetGameStarter({});
+        SetGameFactories({});
+        clGameList::DeleteRetiredLists();
         clSplashScreen::SetClock({});
         fEngine.reset();
         ReleaseShellQtObjects();

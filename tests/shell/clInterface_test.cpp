@@ -309,19 +309,23 @@ QString SavedGame(const QTemporaryDir& dir, const char* file, const char* name)
     return path;
 }
 
+// A factory that records which built-in game it was asked for.
+template <u32 kind> clGame* StartRecorded(u32 variant)
+{
+    for (const clGameDef* def = gGameDefs; def->name; ++def) {
+        if (def->kind == kind && def->variant == variant)
+            Log().push_back(std::string("start ") + def->name);
+    }
+    return new RecordingGame;
+}
+
 TEST_F(ShellTest, FilesGivenAtStartArriveInOrderAfterTheLaunchOnceEach)
 {
     QTemporaryDir dir;
     const QString a = SavedGame(dir, "a.vozk", "Sea Towers");
     const QString b = SavedGame(dir, "b.vozk", "Easy Pyramid");
-    clGameList::SetGameStarter([](clGameList* list, const clGameInfo& entry) {
-        Log().push_back(std::string("start ") + entry.name.GetText());
-        auto* game = new RecordingGame;
-        gCurrentGame = game;
-        list->Terminate();
-        delete list;
-        return true;
-    });
+    SetGameFactories({ { kKindFreeCell, 7, StartRecorded<kKindFreeCell>, "clFreeCell::Initialize" },
+        { kKindPyramid, 4, StartRecorded<kKindPyramid>, "clPyramid::Initialize" } });
     fEngine->OpenFiles({ a, b });
     Settle();
     EXPECT_TRUE(Log().empty());
@@ -335,24 +339,6 @@ TEST_F(ShellTest, FilesGivenAtStartArriveInOrderAfterTheLaunchOnceEach)
     EXPECT_EQ(seen,
         (Log_t { "Help Center", "start Sea Towers", "OpenFile " + a.toStdString(), "start Easy Pyramid",
             "OpenFile " + b.toStdString() }));
-}
-
-TEST_F(ShellTest, ALayoutNamedLikeABuiltInGameNeverStartsIt)
-{
-    Launch();
-    clGameInfo layout;
-    layout.Set("Spider", kKindMatching, 0, false, nullptr);
-    layout.layoutFile = "layouts/spider.layout";
-    gGameTable.push_back(layout);
-    const clGameInfo* found = clGameList::FindLaunchEntry("Spider (layout)");
-    ASSERT_NE(found, nullptr);
-    EXPECT_FALSE(found->layoutFile.IsEmpty());
-    EXPECT_EQ(clGameList::ListName(*found), QStringLiteral("Spider (layout)"));
-    // The built-in game keeps its own name; a bare key starts nothing.
-    const clGameInfo* builtIn = clGameList::FindLaunchEntry(gGameDefs[0].name);
-    ASSERT_NE(builtIn, nullptr);
-    EXPECT_TRUE(builtIn->layoutFile.IsEmpty());
-    gGameTable.pop_back();
 }
 
 // Undo waits for its animations, or asks a question, while a close is posted.

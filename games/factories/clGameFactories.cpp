@@ -1,0 +1,76 @@
+// One row per family: kind, variants, the create function and the location text its failed
+// start throws. A family adds its row when its classes land; until then its create answers
+// null and the start fails like any other.
+#include "games/factories/clGameFactories.h"
+
+#include "games/matching/clLayout.h"
+#include "games/matching/clLayoutIndex.h"
+#include "shell/clLayoutShapes.h"
+
+#include "framework/clGameTable.h"
+
+namespace {
+
+// The tile-matching game plays the layout named by the settings; its class is not there yet.
+clGame* CreateMatch(u32)
+{
+    return nullptr;
+}
+
+clGame* CreateEditor(u32)
+{
+    return nullptr;
+}
+
+bool ReadShape(const char* path, clLayoutShape* shape)
+{
+    clLayout board;
+    if (!board.Initialize() || !board.LoadFile(path))
+        return false;
+    ShapeOfBoard(board, shape);
+    return true;
+}
+
+bool AddFile(const char* path, std::string* title)
+{
+    u32 row = 0;
+    if (!AddLayoutFile(path, &row))
+        return false;
+    const char* added = GetLayoutTitle(row);
+    if (!added)
+        return false;
+    *title = added;
+    return true;
+}
+
+} // namespace
+
+void ShapeOfBoard(clLayout& board, clLayoutShape* shape)
+{
+    shape->columns = board.width;
+    shape->rows = board.height;
+    shape->depth = board.depth;
+    shape->tiles.clear();
+    shape->tiles.reserve(board.count);
+    for (u32 i = 0; i < board.count; ++i) {
+        if (const clTilePiece* tile = board.GetTile(i))
+            shape->tiles.push_back({ tile->column, tile->row, tile->layer });
+    }
+}
+
+std::vector<clGameFactory> GameFactoryTable()
+{
+    return {
+        { kKindMatching, 1, CreateMatch, "clMatch::Initialize" },
+        { kKindCustomMatching, 1, CreateMatch, "clMatch::Initialize" },
+        { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
+        { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
+    };
+}
+
+void InstallGameFactories()
+{
+    SetGameFactories(GameFactoryTable());
+    SetLayoutShapeReader(ReadShape);
+    SetLayoutFileAdder(AddFile);
+}

@@ -1,0 +1,503 @@
+// The game-list outline: rows, modes, one open group at a time, the saved columns.
+#include "shell/clGameListView.h"
+
+#include "framework/clGameItem.h"
+#include "framework/clGameTable.h"
+#include "framework/clResult.h"
+#include "library/core/clPrefKey.h"
+#include "library/ui/clMenu.h"
+#include "library/ui/clPicture.h"
+#include "library/ui/clPopupList.h"
+#include "shell/clGameList.h"
+#include "shell/clGameListGroups.h"
+#include "shell/clSettings.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTimeZone>
+#include <QTreeView>
+
+#include <array>
+
+clPopupList gPlayerPopup;
+
+const clGameListColumn kGameListColumns[12] = {
+    { "Icon", 0, 60, nullptr, nullptr },
+    { "Name", 1, 200, "NameColumn", "NameWidth" },
+    { "Games", 2, 60, "GamesColumn", "GamesWidth" },
+    { "Wins", 3, 60, "WinsColumn", "WinsWidth" },
+    { "Rate", 4, 60, "RateColumn", "RateWidth" },
+    { "Best", 5, 60, "BestColumn", "BestWidth" },
+    { "Mean", 6, 60, "MeanColumn", "MeanWidth" },
+    { "Last", 7, 160, "LastColumn", "LastWidth" },
+    { "Category", 8, 160, "CategoryColumn", "CategoryWidth" },
+    { "Score", 9, 60, "ScoreColumn", "ScoreWidth" },
+    { "Level", 10, 60, "LevelColumn", "LevelWidth" },
+    { "Time", 11, 60, "TimeColumn", "TimeWidth" },
+};
+
+namespace {
+
+constexpr const char* kModeNames[kViewModeCount] = {
+    "Complete",
+    "All Games",
+    "Favorites",
+    "Most Popular",
+    "Tile Matching",
+    "Solitaire",
+    "Most Played",
+    "Most Recent",
+};
+
+constexpr qint64 kReferenceDate = 978307200;
+
+// The list's pictures, loaded once per icon index.
+const QImage& IconImage(u32 icon)
+{
+    static std::array<QImage, kIconCount + 1> images;
+    static std::array<bool, kIconCount + 1> loaded {};
+    const u32 slot = icon < kIconCount ? icon : kIconCount;
+    if (!loaded[slot]) {
+        const char* file = GameIconFile(slot);
+        images[slot] = LoadPicture(QString::fromLatin1(file ? file : "vozk.icns"));
+        loaded[slot] = true;
+    }
+    return images[slot];
+}
+
+QVariant Cell(double order, QString text, QImage image = {})
+{
+    return OrderedCellValue(std::make_shared<clGameListCell>(order, std::move(text), std::move(image)));
+}
+
+QVariant TimeCell(i32 tenths)
+{
+    char text[32];
+    FormatTime(tenths, text, sizeof text);
+    return Cell(tenths, QString::fromLatin1(text));
+}
+
+QString Text(const clString& text)
+{
+    return text.GetText() ? QString::fromUtf8(text.GetText()) : QString();
+}
+
+} // namespace
+
+const char* ViewModeName(u32 mode)
+{
+    return mode < kViewModeCount ? kModeNames[mode] : nullptr;
+}
+
+int clGameListCell::Compare(const clOrderedCell& other) const
+{
+    const auto* cell = dynamic_cast<const clGameListCell*>(&other);
+    const double theirs = cell ? cell->fOrder : 0;
+    return fOrder < theirs ? -1 : (fOrder > theirs ? 1 : 0);
+}
+
+clGameListView::clGameListView(clGameList* owner)
+    : fOwner(owner)
+{
+}
+
+clGameListView::~clGameListView() = default;
+
+bool clGameListView::SetUpGroups(u32 count)
+{
+    shownGroups.clear();
+    groupNodes.clear();
+    groupCount = count;
+    shownCount = 0;
+    if (count == 0)
+        return false;
+    shownGroups.reserve(count);
+    SetRowHeight(kNormalRowHeight);
+    return true;
+}
+
+void clGameListView::AddGroupRow(u32 index)
+{
+    const clGameGroup* group = GetGameGroup(index);
+    if (!group || group->name.isEmpty() || index >= groupCount)
+        return;
+    shownGroups.push_back(index);
+    QVariantMap row;
+    row.insert(kTreeIconKey, Cell(double(groupNodes.size()), QString(), IconImage(group->icon)));
+    row.insert(kTreeNameKey, group->name);
+    row.insert(kTreeLeafKey, false);
+    row.insert(kTreeChildrenKey, ChildRowsValue({}));
+    row.insert(kGroupKey, index);
+    groupNodes.push_back(MakeRow(std::move(row)));
+}
+
+clRow clGameListView::MakeGameRow(const clGameItem& item, u32 index)
+{
+    const clGameInfo& entry = *item.entry;
+    QVariantMap row;
+    row.insert(kTreeIconKey, Cell(index, QString(), IconImage(entry.icon)));
+    row.insert(kTreeNameKey, Text(entry.name));
+    row.insert(kTreeLeafKey, true);
+    row.insert(kItemKey, index);
+    if (item.gamesPlayed >= 1) {
+        row.insert("games", item.gamesPlayed);
+        row.insert("wins", item.gamesWon);
+        const double rate = double(item.gamesWon) * 100.0 / item.gamesPlayed;
+        row.insert("rate", Cell(rate, QString::asprintf("%5.1f%%", rate)));
+    }
+    if (item.gamesWon >= 1) {
+        row.insert("best", TimeCell(item.bestTime));
+        row.insert("mean", TimeCell(item.averageTime));
+    }
+    if (item.lastTime != 0)
+        row.insert("last", QDateTime::fromSecsSinceEpoch(kReferenceDate + qint64(item.lastTime), QTimeZone::utc()));
+    if (entry.label)
+        row.insert("category", QString::fromLatin1(entry.label));
+    if (item.climbGames >= 1) {
+        row.insert("score", item.climbScore);
+        row.insert("level", item.climbGames);
+        row.insert("time", TimeCell(item.climbTime));
+    }
+    return MakeRow(std::move(row));
+}
+
+void clGameListView::BuildRows(u32 count, clGameItem* newItems)
+{
+    if (count == 0 || !newItems)
+        return;
+    itemCount = count;
+    items = newItems;
+    selectedItem = nullptr;
+    clRows rows(count);
+    for (u32 i = 0; i < count; ++i) {
+        if (items[i].entry)
+            rows[i] = MakeGameRow(items[i], i);
+    }
+    // The filter once per item, not once per item and group: this runs on every keystroke.
+    std::vector<bool> passes(count);
+    for (u32 i = 0; i < count; ++i)
+        passes[i] = rows[i] && PassesGameFilter(&items[i]);
+    for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
+        const clGameGroup* group = GetGameGroup(shownGroups[k]);
+        clRows members;
+        for (u32 i = 0; group && i < count; ++i) {
+            if (passes[i] && group->MatchesRule(&items[i]))
+                members.push_back(rows[i]);
+        }
+        groupNodes[k]->insert(kTreeChildrenKey, ChildRowsValue(members));
+    }
+    Rearrange();
+}
+
+void clGameListView::CheckViewMenu() const
+{
+    clMenu menu;
+    if (!menu.Initialize("Preferences", "View"))
+        return;
+    for (u32 m = 0; m < kViewModeCount; ++m)
+        menu.Check(kModeNames[m], i32(m) == mode);
+}
+
+void clGameListView::SetViewMode(u32 newMode)
+{
+    if (newMode >= kViewModeCount)
+        return;
+    if (i32(newMode) == mode) {
+        Rearrange();
+        return;
+    }
+    shownCount = 0;
+    if (newMode >= 1) {
+        if (GetGroupForMode(newMode)) {
+            if (!items || newMode - 1 >= groupNodes.size())
+                return;
+            SetContent(ChildRowsOf(*groupNodes[newMode - 1]));
+            shownCount = 1;
+        }
+    } else {
+        shownGroups.clear();
+        for (u32 i = 0; i < gGameGroupCount && i < groupCount; ++i) {
+            if (gGameGroups[i].shown)
+                shownGroups.push_back(i);
+        }
+        shownCount = u32(shownGroups.size());
+        SetContent(groupNodes);
+        if (fOwner && GetTreeView())
+            GetTreeView()->SpanGroups();
+    }
+    mode = i32(newMode);
+    CheckViewMenu();
+}
+
+void clGameListView::RefreshView()
+{
+    if (mode > 0) {
+        const u32 shown = u32(mode);
+        mode = -1;
+        SetViewMode(shown);
+        if (fOwner)
+            fOwner->UpdateInfoPanel();
+        if (IsAttached())
+            SelectCurrent();
+    } else if (mode == 0 && IsAttached()) {
+        Rearrange();
+        SelectCurrent();
+    }
+}
+
+bool clGameListView::SelectNameIn(const QModelIndex& parent, const QString& name)
+{
+    clTreeModel* model = GetContents();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        const clRow row = model->RowOf(index);
+        if (!row)
+            continue;
+        if (row->value(kTreeLeafKey).toBool()) {
+            if (row->value(kTreeNameKey).toString() == name) {
+                GetOutline()->setCurrentIndex(index);
+                GetOutline()->scrollTo(index);
+                return true;
+            }
+        } else if (!parent.isValid() && GetOutline()->isExpanded(index) && SelectNameIn(index, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void clGameListView::SelectCurrent()
+{
+    if (shownCount == 0 || !IsAttached() || !GetContents())
+        return;
+    SelectNameIn(QModelIndex(), QString::fromUtf8(gSettings.currentGame));
+}
+
+bool clGameListView::SelectItem(u32 index)
+{
+    clTreeModel* model = GetContents();
+    if (!model || !IsAttached())
+        return false;
+    const auto find = [&](const QModelIndex& parent) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex at = model->index(r, 0, parent);
+            const clRow row = model->RowOf(at);
+            if (row && row->value(kTreeLeafKey).toBool() && row->contains(kItemKey)
+                && row->value(kItemKey).toUInt() == index) {
+                GetOutline()->setCurrentIndex(at);
+                GetOutline()->scrollTo(at);
+                return true;
+            }
+        }
+        return false;
+    };
+    if (find(QModelIndex()))
+        return true;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex group = model->index(r, 0);
+        if (GetOutline()->isExpanded(group) && find(group))
+            return true;
+    }
+    return false;
+}
+
+void clGameListView::SetDefaultColumns()
+{
+    for (const clGameListColumn& column : kGameListColumns) {
+        MoveColumn(column.identifier, column.position);
+        SetColumnWidth(column.identifier, column.width);
+    }
+}
+
+void clGameListView::RestoreColumns()
+{
+    clPrefKey key;
+    if (!gSettings.OpenCurrentPlayerKey(&key))
+        return;
+    std::array<i32, 12> positions;
+    positions.fill(-1);
+    for (u32 c = 1; c < 12; ++c) {
+        i32 width = 0;
+        key.GetInt(kGameListColumns[c].positionKey, positions[c]);
+        key.GetInt(kGameListColumns[c].widthKey, width);
+        if (width > 0)
+            SetColumnWidth(kGameListColumns[c].identifier, width);
+    }
+    for (i32 p = 0; p <= 10; ++p) {
+        for (u32 c = 11; c >= 1; --c) {
+            if (positions[c] == p)
+                MoveColumn(kGameListColumns[c].identifier, p);
+        }
+    }
+    MoveColumn("Icon", 0);
+}
+
+void clGameListView::SaveColumns()
+{
+    if (!IsAttached())
+        return;
+    clPrefKey key;
+    if (!gSettings.CreateCurrentPlayerKey(&key))
+        return;
+    for (u32 c = 1; c < 12; ++c) {
+        const clGameListColumn& column = kGameListColumns[c];
+        const i32 position = GetColumnIndex(column.identifier);
+        key.SetInt(column.positionKey, position);
+        key.SetInt(column.widthKey, position < 0 ? -1 : GetColumnWidth(column.identifier));
+    }
+    key.Close();
+}
+
+void clGameListView::ResetColumns()
+{
+    SetDefaultColumns();
+    RestoreColumns();
+}
+
+clGameGroup* clGameListView::GetGroupForMode(u32 forMode) const
+{
+    if (forMode < 1 || forMode >= kViewModeCount)
+        return nullptr;
+    return FindGameGroup(kModeNames[forMode]);
+}
+
+clGameGroup* clGameListView::GetCurrentGroup() const
+{
+    if (mode >= 1)
+        return GetGroupForMode(u32(mode));
+    if (gSettings.group < groupCount)
+        return GetGameGroup(gSettings.group);
+    return FindGameGroup("All Games");
+}
+
+u32 clGameListView::CountShownItems() const
+{
+    const clGameGroup* group = mode < 0 ? nullptr : GetCurrentGroup();
+    u32 count = 0;
+    for (u32 i = 0; group && items && i < itemCount; ++i)
+        count += group->Contains(&items[i]) ? 1 : 0;
+    return count;
+}
+
+clGameItem* clGameListView::GetNthShownItem(u32 n) const
+{
+    const clGameGroup* group = mode < 0 ? nullptr : GetCurrentGroup();
+    for (u32 i = 0; group && items && i < itemCount; ++i) {
+        if (group->Contains(&items[i]) && n-- == 0)
+            return &items[i];
+    }
+    return nullptr;
+}
+
+i32 clGameListView::FindGroupRow(u32 index) const
+{
+    clTreeModel* model = GetContents();
+    if (!model || mode != 0)
+        return -1;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const clRow row = model->RowOf(model->index(r, 0));
+        if (row && !row->value(kTreeLeafKey).toBool() && row->value(kGroupKey).toUInt() == index)
+            return r;
+    }
+    return -1;
+}
+
+void clGameListView::ExpandGroup(u32 index)
+{
+    const i32 row = FindGroupRow(index);
+    if (row >= 0)
+        ExpandIndex(row, true);
+}
+
+void clGameListView::ExpandCurrentGroup()
+{
+    if (mode != 0)
+        return;
+    ExpandGroup(gSettings.group < groupCount ? gSettings.group : 0);
+    SelectCurrent();
+}
+
+void clGameListView::ClearShownSort()
+{
+    ClearSort();
+    if (QTreeView* outline = GetOutline()) {
+        const QSignalBlocker blocker(outline->header());
+        outline->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+}
+
+void clGameListView::SetLargeIcons(bool on)
+{
+    largeIcons = on;
+    SetRowHeight(on ? kLargeRowHeight : kNormalRowHeight);
+    clMenu menu;
+    if (menu.Initialize("Preferences"))
+        menu.Check("Large Icons", on);
+}
+
+void clGameListView::ToggleLargeIcons()
+{
+    SetLargeIcons(!largeIcons);
+    gSettings.large = largeIcons;
+}
+
+clGameItem* clGameListView::ItemOfRow(const clRow& row) const
+{
+    if (!row || !row->value(kTreeLeafKey).toBool() || !row->contains(kItemKey))
+        return nullptr;
+    const u32 index = row->value(kItemKey).toUInt();
+    return items && index < itemCount ? &items[index] : nullptr;
+}
+
+void clGameListView::OnClick(const clRow& row, const clIndexPath& path)
+{
+    if (!row || row->value(kTreeLeafKey).toBool() || path.size() != 1)
+        return;
+    ExpandIndex(i32(path[0]), !IsIndexExpanded(i32(path[0])));
+}
+
+void clGameListView::OnDoubleClick(const clRow& row, const clIndexPath&)
+{
+    clGameItem* item = ItemOfRow(row);
+    if (item && fOwner)
+        fOwner->StartItem(item);
+}
+
+void clGameListView::OnExpand(const clRow& row, const clIndexPath& path)
+{
+    if (!row || !row->contains(kGroupKey))
+        return;
+    const u32 index = row->value(kGroupKey).toUInt();
+    const u32 open = gSettings.group;
+    if (open != index && open < groupCount) {
+        const i32 shown = FindGroupRow(open);
+        if (shown >= 0 && IsIndexExpanded(shown))
+            ExpandIndex(shown, false);
+    }
+    gSettings.group = index;
+    SelectPath(path);
+    if (fOwner)
+        fOwner->UpdateInfoPanel();
+}
+
+void clGameListView::OnCollapse(const clRow& row, const clIndexPath& path)
+{
+    if (!row)
+        return;
+    SelectPath(path);
+    const u32 kept = gSettings.group;
+    gSettings.group = 0;
+    if (fOwner)
+        fOwner->UpdateInfoPanel();
+    gSettings.group = kept;
+}
+
+void clGameListView::OnSelectionChanged(const clRows& selected)
+{
+    if (selected.empty())
+        return;
+    selectedItem = ItemOfRow(selected.front());
+    if (fOwner)
+        fOwner->UpdateInfoPanel();
+}

@@ -1,0 +1,125 @@
+// The outline of the game-list window: in view mode 0 ("Complete") one expandable row per
+// shown group with its games below, in modes 1 to 7 the games of one group as a flat list.
+// Twelve columns whose places and widths are saved per player; every game row carries the
+// index of its item, so selection, info, favourites and starts go by the item.
+#pragma once
+
+#include "library/core/clTypes.h"
+#include "library/ui/clTreeView.h"
+
+#include <QString>
+
+#include <vector>
+
+class clGameGroup;
+class clGameItem;
+class clGameList;
+class clPopupList;
+
+// The game-list window's player pop-up, attached by the game list.
+extern clPopupList gPlayerPopup;
+
+constexpr u32 kViewModeCount = 8;
+constexpr u32 kNormalRowHeight = 20;
+constexpr u32 kLargeRowHeight = 33;
+// Row keys beside the columns' own: the item index of a game row, the table index of a group row.
+inline constexpr char kItemKey[] = "item";
+inline constexpr char kGroupKey[] = "group";
+
+// One column: identifier, default position, default width and the two saved keys.
+struct clGameListColumn {
+    const char* identifier;
+    i32 position;
+    i32 width;
+    const char* positionKey;
+    const char* widthKey;
+};
+extern const clGameListColumn kGameListColumns[12];
+
+// Texts of the view modes 0-7, as the "View" submenu names them.
+const char* ViewModeName(u32 mode);
+
+// Sorts by an order of its own and shows a text or a picture (the icons, times and rates).
+class clGameListCell : public clOrderedCell {
+public:
+    clGameListCell(double order, QString text, QImage image = {})
+        : fOrder(order)
+        , fText(std::move(text))
+        , fImage(std::move(image))
+    {
+    }
+    int Compare(const clOrderedCell& other) const override;
+    QString Text() const override { return fText; }
+    QImage Image() const override { return fImage; }
+    double Order() const { return fOrder; }
+
+private:
+    double fOrder;
+    QString fText;
+    QImage fImage;
+};
+
+class clGameListView : public clTreeView {
+public:
+    explicit clGameListView(clGameList* owner);
+    ~clGameListView() override;
+
+    bool SetUpGroups(u32 count);
+    void AddGroupRow(u32 index);
+    void BuildRows(u32 count, clGameItem* items);
+    void SetViewMode(u32 newMode);
+    void ForgetMode() { mode = -1; }
+    void RefreshView();
+    void SelectCurrent();
+    // Selects the row of that item in the flat list or the open group; false when none shows.
+    bool SelectItem(u32 index);
+
+    void SetDefaultColumns();
+    void RestoreColumns();
+    void SaveColumns();
+    void ResetColumns();
+
+    clGameGroup* GetGroupForMode(u32 forMode) const;
+    clGameGroup* GetCurrentGroup() const;
+    u32 CountShownItems() const;
+    clGameItem* GetNthShownItem(u32 n) const;
+    // The displayed top-level position of the group row of that table index; -1 when none.
+    i32 FindGroupRow(u32 index) const;
+    void ExpandCurrentGroup();
+    void ExpandGroup(u32 index);
+    // No sort, and the header shows none (a sort the header still showed would be saved again).
+    void ClearShownSort();
+    void ToggleLargeIcons();
+    void SetLargeIcons(bool on);
+
+    void OnClick(const clRow& row, const clIndexPath& path) override;
+    void OnDoubleClick(const clRow& row, const clIndexPath& path) override;
+    void OnExpand(const clRow& row, const clIndexPath& path) override;
+    void OnCollapse(const clRow& row, const clIndexPath& path) override;
+    void OnSelectionChanged(const clRows& selected) override;
+
+    bool IsAttached() const { return GetOutline() != nullptr; }
+    i32 Mode() const { return mode; }
+    bool LargeIconsOn() const { return largeIcons; }
+    clGameItem* SelectedItem() const { return selectedItem; }
+    void ClearSelectedItem() { selectedItem = nullptr; }
+    u32 ShownCount() const { return shownCount; }
+    const clRows& GroupNodes() const { return groupNodes; }
+
+private:
+    clGameItem* ItemOfRow(const clRow& row) const;
+    static clRow MakeGameRow(const clGameItem& item, u32 index);
+    void CheckViewMenu() const;
+    bool SelectNameIn(const QModelIndex& parent, const QString& name);
+
+    clGameList* fOwner;
+    i32 mode = -1;
+    u32 groupCount = 0;
+    std::vector<u32> shownGroups;
+    u32 shownCount = 0;
+    clGameItem* selectedItem = nullptr;
+    bool largeIcons = false;
+    u32 itemCount = 0;
+    clGameItem* items = nullptr;
+    clRows groupNodes;
+};
