@@ -3,6 +3,8 @@
 
 #include "games/solitaire/freecell/clFreeCellRules.h"
 #include "games/solitaire/klondike/clKlondikeRules.h"
+#include "games/solitaire/seatowers/clSeaTowersRules.h"
+#include "games/solitaire/spider/clSpiderRules.h"
 
 #include <strings.h>
 
@@ -21,6 +23,16 @@ std::unique_ptr<clSolitaireRules> MakeKlondike()
     return std::make_unique<clKlondikeRules>(variant);
 }
 
+template <const clSeaTowersVariant& variant> std::unique_ptr<clSolitaireRules> MakeSeaTowers()
+{
+    return std::make_unique<clSeaTowersRules>(variant);
+}
+
+template <const clSpiderVariant& variant> std::unique_ptr<clSolitaireRules> MakeSpider()
+{
+    return std::make_unique<clSpiderRules>(variant);
+}
+
 const clSolitaireRulesEntry kTable[] = {
     { &kFreeCellVariant.info, MakeFreeCell<kFreeCellVariant> },
     { &kLongFreeCellVariant.info, MakeFreeCell<kLongFreeCellVariant> },
@@ -31,6 +43,14 @@ const clSolitaireRulesEntry kTable[] = {
     { &kLongKlondikeVariant.info, MakeKlondike<kLongKlondikeVariant> },
     { &kLooseKlondikeVariant.info, MakeKlondike<kLooseKlondikeVariant> },
     { &kFreeKlondikeVariant.info, MakeKlondike<kFreeKlondikeVariant> },
+    { &kSeaTowersVariant.info, MakeSeaTowers<kSeaTowersVariant> },
+    { &kSeaBreezeVariant.info, MakeSeaTowers<kSeaBreezeVariant> },
+    { &kSeaWindsVariant.info, MakeSeaTowers<kSeaWindsVariant> },
+    { &kSeaLevelVariant.info, MakeSeaTowers<kSeaLevelVariant> },
+    { &kSeaCellVariant.info, MakeSeaTowers<kSeaCellVariant> },
+    { &kSpiderVariant.info, MakeSpider<kSpiderVariant> },
+    { &kShortSpiderVariant.info, MakeSpider<kShortSpiderVariant> },
+    { &kLongSpiderVariant.info, MakeSpider<kLongSpiderVariant> },
 };
 
 } // namespace

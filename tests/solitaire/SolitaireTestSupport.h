@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -111,8 +112,10 @@ private:
 };
 
 // Plays up to `limit` hints from the dealt number, each followed by the automatic moves, and
-// checks every step against IsLegal and its take-back; the steps played.
-inline clMoveList PlayHints(clSolitaireRules& rules, u32 number, u32 limit)
+// checks every step against IsLegal and its take-back; the steps played. Where the hint has
+// nothing, `whenStuck` may offer a step (a deal, as a player would make).
+inline clMoveList PlayHints(clSolitaireRules& rules, u32 number, u32 limit,
+    const std::function<bool(clMoveStep*)>& whenStuck = nullptr)
 {
     clMoveList moves;
     DealNumber(rules, number);
@@ -128,7 +131,7 @@ inline clMoveList PlayHints(clSolitaireRules& rules, u32 number, u32 limit)
         moves.Push(&step);
     };
     clMoveStep step;
-    for (u32 i = 0; i < limit && rules.FindHint(&step); ++i) {
+    for (u32 i = 0; i < limit && (rules.FindHint(&step) || (whenStuck && whenStuck(&step))); ++i) {
         play(step);
         while (rules.FindAutoMove(&step))
             play(step);

@@ -1,0 +1,217 @@
+// The five Sea Towers and three Spider games end to end: deals pinned by golden dumps, won step
+// lists that replay to victory, hint-driven playouts whose every undo equals a replay, and
+// crafted steps refused at their number.
+#include "SeaTowersSpiderTestSupport.h"
+
+#include "framework/clSavedGame.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "games/solitaire/common/clSolitaireSession.h"
+#include "support/TestEnvironment.h"
+
+#include <string>
+
+using namespace solitairetest;
+using tilvora::test::FixturePath;
+using tilvora::test::ReadWholeFile;
+
+namespace {
+
+const char* const kGames[] = {
+    "seatowers",
+    "seabreeze",
+    "seawinds",
+    "sealevel",
+    "seacell",
+    "spider",
+    "shortspider",
+    "longspider",
+};
+
+std::unique_ptr<clSolitaireRules> Make(const char* key)
+{
+    const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
+    EXPECT_NE(entry, nullptr) << key;
+    return entry ? entry->make() : nullptr;
+}
+
+// When the hint has nothing, a Spider game deals from the reserve.
+clMoveList PlayHintsAndDeals(clSolitaireRules& rules, u32 number, u32 limit)
+{
+    auto* spider = dynamic_cast<clSpiderRules*>(&rules);
+    if (!spider)
+        return PlayHints(rules, number, limit);
+    return PlayHints(rules, number, limit,
+        [spider](clMoveStep* step) { return spider->BuildReserveDeal(step) && spider->IsLegal(*step); });
+}
+
+class SeaTowersSpiderFamily : public testing::TestWithParam<const char*> { };
+
+TEST_P(SeaTowersSpiderFamily, DealsMatchTheGoldenDumps)
+{
+    for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
+        auto rules = Make(GetParam());
+        ASSERT_TRUE(rules);
+        DealNumber(*rules, number);
+        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
+        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
+        EXPECT_EQ(rules->Score(), 0u);
+    }
+}
+
+// Every step of the playout passes IsLegal and its exact take-back (PlayHints); the list
+// verifies to the same position, and every undo the game makes, by rebuilding or not, equals
+// dealing again and replaying to the cursor.
+TEST_P(SeaTowersSpiderFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
+{
+    for (u32 number : { 1u, 1000u, 2147483646u }) {
+        auto rules = Make(GetParam());
+        clMoveList moves = PlayHintsAndDeals(*rules, number, 200);
+        EXPECT_GT(moves.count, 10u) << number;
+        const std::string played = DumpPosition(*rules);
+
+        auto verified = Make(GetParam());
+        const clVerifyResult result = VerifySteps(*verified, number, moves);
+        ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
+        EXPECT_EQ(DumpPosition(*verified), played) << number;
+
+        clSolitaireSession session(FindSolitaireRules(GetParam())->make);
+        session.StartDeal(number);
+        for (u32 i = 0; i < moves.count; ++i)
+            ASSERT_TRUE(session.Play(*moves.StepAt(i))) << number << " step " << i + 1;
+        auto replayed = Make(GetParam());
+        while (session.Undo()) {
+            RebuildToCursor(*replayed, number, session.Moves());
+            ASSERT_EQ(DumpPosition(session.Rules()), DumpPosition(*replayed))
+                << number << " undo to " << session.Moves().cursor;
+        }
+    }
+}
+
+// The saved game is read by the framework's reader and verified as the game will.
+TEST_P(SeaTowersSpiderFamily, WonStepListReplaysToVictory)
+{
+    const QString name = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam()));
+    auto rules = Make(GetParam());
+    clMoveList moves;
+    clSavedGame saved;
+    saved.moves = &moves;
+    ASSERT_TRUE(saved.Load(name.toStdString().c_str()));
+    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
+    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
+    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    EXPECT_EQ(rules->Score(), rules->Info().tileCount);
+
+    while (const clMoveStep* step = moves.Undo())
+        rules->UndoMove(*step);
+    auto dealt = Make(GetParam());
+    DealNumber(*dealt, saved.number);
+    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SeaTowersSpiderFamily, testing::ValuesIn(kGames));
+
+// The bad step follows the played ones, and a good-looking step after it: the refusal names the
+// bad step's number.
+void ExpectRefusedAfter(
+    const char* key, u32 number, const clMoveList& played, const clMoveStep& bad, const char* what)
+{
+    clMoveList moves = played;
+    moves.Push(&bad);
+    moves.Push(&bad);
+    auto verified = Make(key);
+    const clVerifyResult result = VerifySteps(*verified, number, moves);
+    EXPECT_FALSE(result.accepted) << key << ": " << what;
+    EXPECT_EQ(result.refusedStep, played.count + 1) << key << ": " << what;
+}
+
+TEST(SpiderVerify, CraftedStepsAreRefusedAtTheirNumber)
+{
+    for (const char* key : { "spider", "shortspider", "longspider" }) {
+        auto rules = Make(key);
+        auto& at = static_cast<clSpiderRules&>(*rules);
+        DealNumber(at, 1000);
+        clMoveList played;
+        clMoveStep deal;
+        while (at.ReserveCount() > 12 && at.BuildReserveDeal(&deal)) {
+            ASSERT_TRUE(at.IsLegal(deal)) << key;
+            played.Push(&deal);
+            at.ApplyMove(deal);
+        }
+        ASSERT_EQ(at.ReserveCount(), 12u) << key;
+        const u16 last = at.ReserveAt(11);
+        const clMove to = SpiderColumnEntry(0, 0);
+        for (u32 count : { 11u, 13u, 24u }) {
+            const clMove from = SpiderReserve(count);
+            clMoveStep bad;
+            bad.SetMove(count <= 12 ? at.ReserveAt(count - 1) : last, &from, &to);
+            ExpectRefusedAfter(key, 1000, played, bad, "a reserve count not the reserve's size");
+        }
+        ExpectRefusedAfter(
+            key, 1000, played, Step(at.ReserveAt(0), SpiderReserve(12), to), "not the last tile");
+        ExpectRefusedAfter(
+            key, 1000, played, Step(last, SpiderReserve(12), SpiderColumnEntry(3, 7)), "another target");
+        const u32 target = at.ColumnCount(1);
+        ExpectRefusedAfter(key, 1000, played,
+            Step(at.ColumnAt(0, 0), SpiderColumnEntry(0, 0), SpiderColumnEntry(1, target)),
+            "a face-down source");
+        // The reserve deal itself is fine there.
+        clMoveList good = played;
+        ASSERT_TRUE(at.BuildReserveDeal(&deal));
+        good.Push(&deal);
+        auto verified = Make(key);
+        EXPECT_TRUE(VerifySteps(*verified, 1000, good).accepted) << key;
+    }
+}
+
+TEST(SeaTowersVerify, CraftedStepsAreRefusedAtTheirNumber)
+{
+    // Sea Cell has four free cells: the fifth is no place.
+    auto cell = Make("seacell");
+    DealNumber(*cell, 1);
+    const auto& seaCell = static_cast<const clSeaTowersRules&>(*cell);
+    const clMoveStep toCell4 = Step(seaCell.PileAt(1, 7), Pile(1, 7), FreeCell(4));
+    ExpectRefusedAfter("seacell", 1, clMoveList(), toCell4, "free cell 4");
+    ExpectRefusedAfter(
+        "seacell", 1, clMoveList(), Step(seaCell.PileAt(1, 6), Pile(1, 7), FreeCell(3)), "another tile");
+}
+
+// Along the won game, the first ordered run longer than the room allows, offered to a pile that
+// would take its head: refused at its number.
+TEST(SeaTowersVerify, ARunOverTheLimitIsRefusedAtItsNumber)
+{
+    const QString name = FixturePath("solitaire/won/seatowers.vozk");
+    clMoveList won;
+    clSavedGame saved;
+    saved.moves = &won;
+    ASSERT_TRUE(saved.Load(name.toStdString().c_str()));
+    auto rules = Make("seatowers");
+    auto& at = static_cast<clSeaTowersRules&>(*rules);
+    DealNumber(at, saved.number);
+    clMoveList played;
+    for (u32 k = 0; k < won.count; ++k) {
+        for (u32 p = 0; p < clSeaTowersRules::kPiles; ++p) {
+            const u32 length = at.PileLength(p);
+            for (u32 i = length; i-- > 0;) {
+                if (i + 1 < length && !at.CanStack(at.PileAt(p, i + 1), at.PileAt(p, i)))
+                    break;
+                if (at.CanPickUpRun(p, i, false))
+                    continue;
+                for (u32 q = 0; q < clSeaTowersRules::kPiles; ++q) {
+                    const clMove to = Pile(q, at.PileLength(q));
+                    if (q == p || at.PileLength(q) == 0
+                        || !at.CanPlaceOnTableau(at.PileAt(p, i), to, length - i))
+                        continue;
+                    ExpectRefusedAfter("seatowers", saved.number, played,
+                        Step(at.PileAt(p, i), Pile(p, i), to), "a run over the limit");
+                    return;
+                }
+            }
+        }
+        const clMoveStep* step = won.StepAt(k);
+        at.ApplyMove(*step);
+        played.Push(step);
+    }
+    ADD_FAILURE() << "no run over the limit along the won game";
+}
+
+} // namespace
