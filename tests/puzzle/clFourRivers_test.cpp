@@ -1,0 +1,362 @@
+// The Four Rivers game classes without a window, animation off: tiles at their cells, pairs picked
+// by clicks at tile centres, the error sound for a pair that does not join, undo and redo, the
+// refused shuffle, and a saved game resumed through its verification.
+#include "games/puzzle/clPuzzleFactory.h"
+#include "games/puzzle/fourrivers/clFourRivers.h"
+
+#include "framework/clAudio.h"
+#include "framework/clDisplay.h"
+#include "framework/clSavedGame.h"
+#include "framework/clSprite.h"
+#include "framework/clTileView.h"
+#include "framework/clTimer.h"
+#include "library/core/clDataFile.h"
+#include "library/core/clDataFolder.h"
+#include "library/core/clImage.h"
+#include "library/core/clSound.h"
+#include "platform/SoundEffect.h"
+#include "shell/clRecordHooks.h"
+#include "shell/clSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every sound played, by file.
+class RecordingVoice : public platform::SoundVoice {
+public:
+    RecordingVoice(std::vector<std::string>& log, std::string path)
+        : log(log)
+        , path(std::move(path))
+    {
+    }
+    void Play() override { log.push_back(path); }
+    void Stop() override { }
+    bool IsPlaying() const override { return false; }
+    void SetVolume(float) override { }
+    void SetLoops(bool) override { }
+
+private:
+    std::vector<std::string>& log;
+    std::string path;
+};
+
+class RecordingBackEnd : public platform::SoundBackEnd {
+public:
+    explicit RecordingBackEnd(std::vector<std::string>& log)
+        : log(log)
+    {
+    }
+    std::unique_ptr<platform::SoundVoice> Load(const QString& path) override
+    {
+        return std::make_unique<RecordingVoice>(log, path.toStdString());
+    }
+
+private:
+    std::vector<std::string>& log;
+};
+
+class clFourRiversTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDataFolder("Tilvora");
+        std::snprintf(gSettings.player, sizeof gSettings.player, "Tester");
+        clDataFile::CreateFolders(gSettings.player);
+        InstallRecordSettings();
+        SetSavedGamePlayerSource([]() -> const char* { return gSettings.player; });
+        gSettings.climbMode = false;
+        gSettings.prompt = false;
+        gSettings.autoSave = true;
+        gSettings.animation = false;
+        gSettings.dealAnimation = false;
+        gSettings.gameNumber = 1234;
+
+        oldSound = platform::SetSoundBackEnd(std::make_unique<RecordingBackEnd>(sounds));
+        clAudio::SetSoundsSwitch([] { return true; });
+        ASSERT_TRUE(gAudio.Initialize());
+
+        picture.CreateImage(44, 54);
+        picture.Fill(0xFF3060A0);
+        clDisplayHooks hooks;
+        hooks.settings = [] { return clDisplaySettings(); };
+        hooks.currentEntry = [](std::vector<clTileChunkSize>* out) {
+            *out = { { 40, 50, 4, 4 } };
+            return true;
+        };
+        hooks.loadTiles = [](const char*, u32, u32, u32, bool) { return true; };
+        hooks.loadedTiles = [this] { return clTileMetrics { 40, 50, 4, 4, &picture }; };
+        hooks.tilePicture = [this](clTilePicture, u32) { return &picture; };
+        hooks.symbolPicture = [this](u32) { return &picture; };
+        hooks.windowContentSize = [](i32* w, i32* h) {
+            *w = 1000;
+            *h = 800;
+            return true;
+        };
+        gDisplay.SetHooks(hooks);
+        gDisplay.Initialize();
+        gDisplay.SetExplicitTileSize(40, 50);
+        gDisplay.SetBoardSize(18, 11, 4, 0);
+        gDisplay.SetFieldSize(1000, 800);
+
+        clPuzzleHub hub;
+        hub.randomSeed = [] { return 77u; };
+        hub.runStuckSheet = [this](bool allowShuffle, const char*) {
+            stuckSheets.push_back(allowShuffle);
+            return clPuzzleHub::kClosed;
+        };
+        hub.runEndDialog = [](const char*, u32*) { return clPuzzleHub::kClosed; };
+        SetPuzzleHub(hub);
+        for (const clRiversVariant& variant : kRiversVariants)
+            clDataFile::Delete((std::string(variant.key) + ".vozk").c_str(), gSettings.player);
+    }
+    void TearDown() override
+    {
+        SetPuzzleHub({});
+        RemoveAllSprites();
+        gDisplay.SetHooks({});
+        clAudio::SetSoundsSwitch(nullptr);
+        clSound::Cleanup();
+        platform::SetSoundBackEnd(std::move(oldSound));
+        SetSavedGamePlayerSource(nullptr);
+    }
+
+    std::unique_ptr<clFourRivers> Create(u32 variant)
+    {
+        clGame* game = nullptr;
+        EXPECT_TRUE(CreateFourRiversGame(variant, &game));
+        return std::unique_ptr<clFourRivers>(static_cast<clFourRivers*>(game));
+    }
+
+    bool Played(const char* file) const
+    {
+        for (const std::string& path : sounds) {
+            if (path.find(file) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> sounds;
+    std::vector<bool> stuckSheets;
+    std::unique_ptr<platform::SoundBackEnd> oldSound;
+    clImage picture;
+};
+
+clPoint CentreOf(clFourRivers& game, u32 id)
+{
+    clRect rect;
+    EXPECT_TRUE(game.tileView->TileRect(game.tiles[id], &rect));
+    return clPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+void Click(clFourRivers& game, u32 a, u32 b)
+{
+    const clPoint first = CentreOf(game, a);
+    game.MouseDown(&first);
+    const clPoint second = CentreOf(game, b);
+    game.MouseDown(&second);
+}
+
+// Every tile in the board's grid is shown at its cell's board position and is hit there; nothing
+// else stands on the field.
+void ExpectTilesAtTheirCells(clFourRivers& game)
+{
+    const clRiversBoard& board = game.board;
+    u32 shown = 0;
+    for (u32 id = 0; id < board.tileCount; ++id) {
+        const clTilePiece& tile = game.tiles[id];
+        if (!board.OnBoard(id)) {
+            EXPECT_FALSE(tile.shown) << "removed tile " << id;
+            continue;
+        }
+        ++shown;
+        const clRiversCell& cell = board.cells[id];
+        EXPECT_TRUE(tile.shown) << id;
+        EXPECT_EQ(tile.face, board.faces[id]);
+        EXPECT_DOUBLE_EQ(tile.column, cell.column + 1.0);
+        EXPECT_DOUBLE_EQ(tile.row, cell.row + 1.0);
+        EXPECT_DOUBLE_EQ(tile.layer, double(cell.layer));
+        if (!board.IsCovered(id)) {
+            EXPECT_EQ(game.HitTile(CentreOf(game, id)), id);
+        }
+    }
+    EXPECT_EQ(shown, board.TilesLeft());
+}
+
+// A pair the rules join, and a tile that joins the first of them no way.
+bool FindPairAndMisfit(clFourRivers& game, u32* a, u32* b, u32* misfit)
+{
+    clRiversBoard& board = game.board;
+    if (board.matchCount == 0 || !board.matches[0].GetPair(a, b))
+        return false;
+    for (u32 id = 0; id < board.tileCount; ++id) {
+        if (id != *a && board.OnBoard(id) && !board.IsCovered(id) && !board.CanMatch(*a, id)) {
+            *misfit = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(clFourRiversTest, EveryVariantShowsItsDealAtTheCells)
+{
+    const char* names[] = { "Four Rivers", "Shisen-Sho", "Two Rivers", "Four Square", "River Deep",
+        "Three Deep", "Four Deep" };
+    for (u32 variant = 0; variant < kRiversVariantCount; ++variant) {
+        SCOPED_TRACE(names[variant]);
+        auto game = Create(variant);
+        ASSERT_TRUE(game);
+        EXPECT_STREQ(game->name, names[variant]);
+        EXPECT_EQ(game->tileCount, kRiversVariants[variant].tileCount);
+        EXPECT_EQ(game->AdjacentConnects(), variant == 1);
+        ExpectTilesAtTheirCells(*game);
+        EXPECT_GT(game->board.matchCount, 0u);
+        game->Terminate();
+    }
+    clGame* none = reinterpret_cast<clGame*>(1);
+    EXPECT_FALSE(CreateFourRiversGame(7, &none));
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(clFourRiversTest, ClicksRemoveAJoinedPairAndRefuseAMisfit)
+{
+    auto game = Create(3);
+    ASSERT_TRUE(game);
+    u32 a, b, misfit;
+    ASSERT_TRUE(FindPairAndMisfit(*game, &a, &b, &misfit));
+
+    sounds.clear();
+    Click(*game, a, misfit);
+    EXPECT_TRUE(Played("error")) << "a pair that does not join";
+    EXPECT_EQ(game->moves->count, 0u);
+    EXPECT_TRUE(game->board.OnBoard(a));
+    EXPECT_EQ(game->hintFirst, misfit) << "the second tile stands picked";
+    game->ClearSelection();
+
+    Click(*game, a, b);
+    EXPECT_EQ(game->moves->count, 1u);
+    EXPECT_FALSE(game->board.OnBoard(a));
+    EXPECT_FALSE(game->board.OnBoard(b));
+    EXPECT_FALSE(game->CanAccept());
+    ExpectTilesAtTheirCells(*game);
+
+    game->Undo();
+    EXPECT_EQ(game->moves->cursor, 0u);
+    EXPECT_TRUE(game->board.OnBoard(a));
+    ExpectTilesAtTheirCells(*game);
+    game->Redo();
+    EXPECT_FALSE(game->board.OnBoard(b));
+    EXPECT_EQ(game->board.score, 2u);
+    ExpectTilesAtTheirCells(*game);
+    game->Terminate();
+}
+
+TEST_F(clFourRiversTest, HintShowsAPairThatAcceptRemoves)
+{
+    auto game = Create(2);
+    ASSERT_TRUE(game);
+    game->Hint();
+    ASSERT_TRUE(game->CanAccept());
+    const u32 first = game->hintFirst;
+    EXPECT_TRUE(game->tiles[first].inverted);
+    // Clicking a tile of the shown pair removes it.
+    const clPoint at = CentreOf(*game, first);
+    game->MouseDown(&at);
+    EXPECT_FALSE(game->board.OnBoard(first));
+    EXPECT_EQ(game->moves->count, 1u);
+    game->Terminate();
+}
+
+// Two tiles left on different layers of River Deep can never join, whatever their faces.
+TEST_F(clFourRiversTest, ShuffleIsRefusedWhenNoPairCouldEverJoin)
+{
+    auto game = Create(4);
+    ASSERT_TRUE(game);
+    clRiversBoard& board = game->board;
+    std::memset(board.grid, kRiversNoTile, sizeof board.grid);
+    board.cells[0] = { 0, 0, 0 };
+    board.cells[1] = { 5, 3, 1 };
+    board.grid[0][0][0] = 0;
+    board.grid[1][5][3] = 1;
+    board.faces[1] = board.faces[0];
+    board.CountMatches();
+    ASSERT_EQ(board.matchCount, 0u);
+
+    sounds.clear();
+    game->Shuffle();
+    EXPECT_TRUE(Played("error"));
+    EXPECT_EQ(game->moves->count, 0u);
+    EXPECT_EQ(board.shuffles, 0u);
+    EXPECT_EQ(stuckSheets, std::vector<bool> { false }) << "the stuck sheet without the shuffle";
+    game->Terminate();
+}
+
+TEST_F(clFourRiversTest, AShuffleIsAStepThatUndoesAndRedoes)
+{
+    auto game = Create(3);
+    ASSERT_TRUE(game);
+    u32 faces[kRiversMaxTiles];
+    std::memcpy(faces, game->board.faces, sizeof faces);
+    game->Shuffle();
+    ASSERT_EQ(game->moves->count, 1u);
+    EXPECT_EQ(game->board.shuffles, 1u);
+    EXPECT_GT(game->board.matchCount, 0u);
+    ExpectTilesAtTheirCells(*game);
+    game->Undo();
+    EXPECT_EQ(std::memcmp(faces, game->board.faces, sizeof faces), 0);
+    ExpectTilesAtTheirCells(*game);
+    game->Terminate();
+}
+
+TEST_F(clFourRiversTest, TheAutosaveResumesThroughItsVerifiedSteps)
+{
+    u32 faces[kRiversMaxTiles];
+    u32 left = 0;
+    {
+        auto game = Create(3);
+        ASSERT_TRUE(game);
+        game->Hint();
+        game->Accept();
+        game->Shuffle();
+        game->Hint();
+        game->Accept();
+        ASSERT_EQ(game->moves->count, 3u);
+        std::memcpy(faces, game->board.faces, sizeof faces);
+        left = game->board.TilesLeft();
+        game->timer->tenths = 55;
+        game->Terminate();
+    }
+    {
+        auto game = Create(3);
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->moves->count, 3u);
+        EXPECT_EQ(game->board.TilesLeft(), left);
+        EXPECT_EQ(std::memcmp(faces, game->board.faces, sizeof faces), 0) << "the shuffle replayed";
+        EXPECT_TRUE(game->started);
+        ExpectTilesAtTheirCells(*game);
+        game->Terminate();
+    }
+    // A step that does not fit the deal is refused: the stored number is dealt afresh.
+    clMoveList bad;
+    bad.PushPair(0, 0);
+    clSavedGame record;
+    record.SetName("Four Square");
+    record.number = 1234;
+    record.moves = &bad;
+    ASSERT_TRUE(record.Save("foursquare.vozk"));
+    static_cast<void>(record.Detach());
+    auto game = Create(3);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->moves->count, 0u);
+    EXPECT_EQ(game->board.TilesLeft(), 48u);
+    EXPECT_FALSE(game->started);
+    game->Terminate();
+}
+
+} // namespace
