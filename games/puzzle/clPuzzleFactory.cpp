@@ -2,6 +2,7 @@
 #include "games/puzzle/clPuzzleFactory.h"
 
 #include "games/puzzle/fourrivers/clFourRivers.h"
+#include "games/puzzle/wall/clWall.h"
 
 #include <memory>
 
@@ -29,16 +30,39 @@ std::unique_ptr<clFourRivers> NewFourRivers(u32 variant)
     }
 }
 
-} // namespace
+std::unique_ptr<clWall> NewWall(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clWall>();
+    case 1:
+        return std::make_unique<clHardWall>();
+    case 2:
+        return std::make_unique<clEasyWall>();
+    default:
+        return nullptr;
+    }
+}
 
-bool CreateFourRiversGame(u32 variant, clGame** game)
+template <class Game> bool Hand(std::unique_ptr<Game> created, clGame** game)
 {
     if (!game)
         return false;
     *game = nullptr;
-    std::unique_ptr<clFourRivers> created = NewFourRivers(variant);
     if (!created || !created->Initialize())
         return false;
     *game = created.release();
     return true;
+}
+
+} // namespace
+
+bool CreateFourRiversGame(u32 variant, clGame** game)
+{
+    return Hand(NewFourRivers(variant), game);
+}
+
+bool CreateWallGame(u32 variant, clGame** game)
+{
+    return Hand(NewWall(variant), game);
 }
