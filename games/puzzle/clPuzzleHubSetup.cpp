@@ -11,8 +11,8 @@
 #include "framework/clTileView.h"
 #include "games/puzzle/clPuzzle.h"
 #include "shell/clInterface.h"
-#include "shell/clShellWindows.h"
 #include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
 
 #include <cstdlib>
 #include <cstring>

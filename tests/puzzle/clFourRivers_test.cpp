@@ -30,7 +30,6 @@ protected:
         EXPECT_TRUE(CreateFourRiversGame(variant, &game));
         return std::unique_ptr<clFourRivers>(static_cast<clFourRivers*>(game));
     }
-
 };
 
 clPoint CentreOf(clFourRivers& game, u32 id)

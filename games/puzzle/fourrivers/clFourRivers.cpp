@@ -7,6 +7,7 @@
 #include "framework/clDisplay.h"
 #include "framework/clTileView.h"
 #include "games/puzzle/clPuzzleRules.h"
+#include "games/puzzle/clPuzzleView.h"
 #include "library/core/clFormat.h"
 #include "library/core/clImage.h"
 #include "shell/clSettings.h"
@@ -43,12 +44,6 @@ template <class Visit> void clFourRivers::ForEachOnBoard(Visit visit)
     }
 }
 
-void clFourRivers::SetStatus(const char* text)
-{
-    if (PuzzleHub().setStatusText)
-        PuzzleHub().setStatusText(text);
-}
-
 void clFourRivers::SyncTiles()
 {
     for (u32 id = 0; id < tileCount; ++id) {
@@ -75,10 +70,10 @@ void clFourRivers::RebuildBoard()
 
 void clFourRivers::Deal()
 {
-    SetStatus(" Generating layout...");
+    SetPuzzleStatus(" Generating layout...");
     board.Deal(gSettings.gameNumber);
     ApplySteps(board, *moves);
-    SetStatus("");
+    SetPuzzleStatus("");
     RebuildBoard();
 }
 
@@ -145,7 +140,7 @@ void clFourRivers::RedoMove(const clMoveStep* step)
 {
     if (!step)
         return;
-    SetStatus("");
+    SetPuzzleStatus("");
     u32 a, b;
     if (step->IsMarker()) {
         board.ApplyMove(step);
@@ -177,11 +172,9 @@ void clFourRivers::UpdateStatus()
 {
     char pane[32];
     FormatString(pane, sizeof pane, " score: %d", i32(board.score));
-    if (PuzzleHub().setPaneText)
-        PuzzleHub().setPaneText(1, pane);
+    SetPuzzlePane(1, pane);
     FormatString(pane, sizeof pane, " matches: %u", board.matchCount);
-    if (PuzzleHub().setPaneText)
-        PuzzleHub().setPaneText(2, pane);
+    SetPuzzlePane(2, pane);
     if (board.IsEmpty())
         FinishVictory();
     else if (board.matchCount == 0)
@@ -206,7 +199,7 @@ u32 clFourRivers::HitTile(const clPoint& point) const
                 clRect rect;
                 if (id == kRiversNoTile || !tileView->TileRect(tiles[id], &rect))
                     continue;
-                if (point.h >= rect.left && point.h < rect.right && point.v >= rect.top && point.v < rect.bottom)
+                if (RectHolds(rect, point))
                     return id;
             }
         }
@@ -244,7 +237,7 @@ void clFourRivers::MouseDown(const clPoint* point)
 {
     if (!point || IsPaused())
         return;
-    SetStatus("");
+    SetPuzzleStatus("");
     const u32 id = HitTile(*point);
     if (id == kNone) {
         ClearSelection();
@@ -304,7 +297,7 @@ void clFourRivers::RightMouseDown(const clPoint* point)
 {
     if (!point || IsPaused())
         return;
-    SetStatus("");
+    SetPuzzleStatus("");
     const u32 id = HitTile(*point);
     if (id == kNone) {
         Hint();
@@ -325,7 +318,7 @@ void clFourRivers::Hint()
         return;
     }
     if (board.matchCount == 0) {
-        SetStatus(" no legal moves available");
+        SetPuzzleStatus(" no legal moves available");
         gAudio.PlayError();
         return;
     }

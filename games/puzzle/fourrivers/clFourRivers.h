@@ -68,7 +68,6 @@ private:
     void Unselect();
     void RemovePath();
     void ShowPair(u32 first, u32 second);
-    void SetStatus(const char* text);
     template <class Visit> void ForEachOnBoard(Visit visit);
 };
 

@@ -7,6 +7,7 @@
 #include "framework/clTileSetList.h"
 #include "framework/clTileView.h"
 #include "games/puzzle/clPuzzleRules.h"
+#include "games/puzzle/clPuzzleView.h"
 #include "library/core/clFormat.h"
 #include "shell/clSettings.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr u32 kTints[kWallMaxFaces] = { 0xFF0000, 0x0000FF, 0xFFFF00, 0x00FF00, 0x800080 };
 constexpr u32 kTintAlpha = 64;
-
-void SetStatus(const char* text)
-{
-    if (PuzzleHub().setStatusText)
-        PuzzleHub().setStatusText(text);
-}
 
 } // namespace
 
@@ -200,11 +195,9 @@ void clWall::UpdateStatus()
 {
     char pane[32];
     FormatString(pane, sizeof pane, " tiles: %u", board.TilesLeft());
-    if (PuzzleHub().setPaneText)
-        PuzzleHub().setPaneText(1, pane);
+    SetPuzzlePane(1, pane);
     FormatString(pane, sizeof pane, " score: %d", board.score);
-    if (PuzzleHub().setPaneText)
-        PuzzleHub().setPaneText(2, pane);
+    SetPuzzlePane(2, pane);
     if (board.IsEmpty()) {
         FinishVictory();
         return;
@@ -234,7 +227,7 @@ bool clWall::HitTest(const clPoint& point, u32* column, u32* row) const
             clRect rect;
             if (id == kWallNoTile || !tileView->TileRect(tiles[id], &rect))
                 continue;
-            if (point.v >= rect.top && point.v < rect.bottom && point.h >= rect.left && point.h < rect.right) {
+            if (RectHolds(rect, point)) {
                 *column = c;
                 *row = r;
                 return true;
@@ -322,7 +315,7 @@ void clWall::Hint()
     clWallCell cell;
     u32 size = 0;
     if (!board.Hint(&cell, &size)) {
-        SetStatus(" no suggested moves available");
+        SetPuzzleStatus(" no suggested moves available");
         gAudio.PlayWarning();
         return;
     }
