@@ -13,6 +13,7 @@
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
+#include "shell/clToolBars.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,17 @@ bool SelectDeal(u32* number)
     return true;
 }
 
+// The game bar's buttons; the menu bar's items are not wired here yet.
+void UpdateGameBar(const clPuzzleHub::MenuState& state)
+{
+    clGameToolBar& bar = gInterface.gameToolBar;
+    bar.EnableUndo(state.undo);
+    bar.EnableRedo(state.redo);
+    bar.EnableUndoSnap(state.undoSnap);
+    bar.EnableNew(!state.climbMode);
+    bar.EnableSelect(!state.climbMode);
+}
+
 void BuildStatusPanes()
 {
     gInterface.ClearStatusPanes();
@@ -83,6 +95,7 @@ void InstallPuzzleHub()
     hub.closeGameWindow = [] { gInterface.CloseGameWindow(); };
     hub.refreshWindows = [] { gInterface.RefreshWindows(); };
     hub.buildMenus = BuildStatusPanes;
+    hub.updateMenus = UpdateGameBar;
     hub.prepareDisplay = [](u32 width, u32 height, u32 depth) {
         gDisplay.SetBoardSize(width, height, depth, 0);
         gDisplay.PaintBackground();
