@@ -149,6 +149,18 @@ TEST_F(clFourRiversTest, HintShowsAPairThatAcceptRemoves)
     ASSERT_TRUE(game->CanAccept());
     const u32 first = game->hintFirst;
     EXPECT_TRUE(game->tiles[first].inverted);
+    EXPECT_NE(game->pathSprites[0].CurrentImage(), nullptr) << "the path is drawn";
+
+    // A right click beside every tile hints; on a tile it shows one of its partners.
+    game->ClearSelection();
+    const clPoint beside(1, 1);
+    game->RightMouseDown(&beside);
+    EXPECT_TRUE(game->CanAccept());
+    const clPoint onFirst = CentreOf(*game, first);
+    game->RightMouseDown(&onFirst);
+    EXPECT_EQ(game->hintFirst, first);
+    ASSERT_NE(game->hintSecond, clFourRivers::kNone);
+    EXPECT_TRUE(game->board.CanMatch(first, game->hintSecond));
     // Clicking a tile of the shown pair removes it.
     const clPoint at = CentreOf(*game, first);
     game->MouseDown(&at);
