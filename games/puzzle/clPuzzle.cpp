@@ -540,6 +540,8 @@ void clPuzzle::RunEndDialog(const char* title)
     case clPuzzleHub::kPlayNumber:
         ChooseDeal(number);
         return;
+    case clPuzzleHub::kHandled:
+        return;
     default:
         gSettings.gameNumber = NextPuzzleDeal(gSettings.gameNumber);
         if (timer)

@@ -29,6 +29,7 @@ struct clPuzzleHub {
         kUndo = 6,
         kShuffle = 7,
         kResign = 8,
+        kHandled = 9, // the dialog ran the game's own command itself
     };
 
     std::function<void(u32 pane, const char* text)> setPaneText;

@@ -1,0 +1,68 @@
+// The puzzle factories: a game that does not initialise is discarded here.
+#include "games/puzzle/clPuzzleFactory.h"
+
+#include "games/puzzle/fourrivers/clFourRivers.h"
+#include "games/puzzle/wall/clWall.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<clFourRivers> NewFourRivers(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clFourRivers>();
+    case 1:
+        return std::make_unique<clShisenSho>();
+    case 2:
+        return std::make_unique<clTwoRivers>();
+    case 3:
+        return std::make_unique<clFourSquare>();
+    case 4:
+        return std::make_unique<clRiverDeep>();
+    case 5:
+        return std::make_unique<clThreeDeep>();
+    case 6:
+        return std::make_unique<clFourDeep>();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<clWall> NewWall(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clWall>();
+    case 1:
+        return std::make_unique<clHardWall>();
+    case 2:
+        return std::make_unique<clEasyWall>();
+    default:
+        return nullptr;
+    }
+}
+
+template <class Game> bool Hand(std::unique_ptr<Game> created, clGame** game)
+{
+    if (!game)
+        return false;
+    *game = nullptr;
+    if (!created || !created->Initialize())
+        return false;
+    *game = created.release();
+    return true;
+}
+
+} // namespace
+
+bool CreateFourRiversGame(u32 variant, clGame** game)
+{
+    return Hand(NewFourRivers(variant), game);
+}
+
+bool CreateWallGame(u32 variant, clGame** game)
+{
+    return Hand(NewWall(variant), game);
+}

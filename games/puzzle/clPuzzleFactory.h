@@ -1,0 +1,16 @@
+// The factories the game list calls to create a grid puzzle game of a family.
+#pragma once
+
+#include "library/core/clTypes.h"
+
+class clGame;
+
+constexpr u32 kWallKind = 10;
+constexpr u32 kFourRiversKind = 12;
+
+// Creates and initialises variant 0-6 of the Four Rivers family into *game; false with *game null
+// for an unknown variant or a game that fails to initialise.
+bool CreateFourRiversGame(u32 variant, clGame** game);
+
+// The same for the Wall games: Great Wall, Hard Wall and Easy Wall as variants 0-2.
+bool CreateWallGame(u32 variant, clGame** game);

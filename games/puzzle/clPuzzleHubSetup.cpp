@@ -1,0 +1,110 @@
+// The puzzle hub on the real shell: texts and panes of the play window, its questions and sheets,
+// the end-of-game dialogs and the display. The dialogs run the game's own commands on the current
+// game themselves, so their answers come back as handled.
+#include "games/puzzle/clPuzzleHubSetup.h"
+
+#include "dialogs/clFinishedDialog.h"
+#include "dialogs/clSelectDialog.h"
+#include "dialogs/clStuckDialog.h"
+#include "framework/clDisplay.h"
+#include "framework/clGameTable.h"
+#include "framework/clTileView.h"
+#include "games/puzzle/clPuzzle.h"
+#include "shell/clInterface.h"
+#include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
+#include "shell/clToolBars.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+clPuzzleHub::Choice RunEndDialog(const char* title, u32*)
+{
+    auto* game = dynamic_cast<clPuzzle*>(gCurrentGame);
+    if (!game)
+        return clPuzzleHub::kClosed;
+    const bool victory = std::strcmp(title, "Loss") != 0;
+    clVictoryDialog victoryDialog;
+    clLossDialog lossDialog;
+    clFinishedDialog& dialog = victory ? static_cast<clFinishedDialog&>(victoryDialog) : lossDialog;
+    dialog.SetGameNames(game->name, game->key);
+    dialog.SetTitle(title);
+    dialog.SetGameKind(0, HashString(game->name), false);
+    dialog.SetStatistics(game->statistics.get());
+    victoryDialog.SetSpriteGroup(game->tileView.get());
+    const bool shown = victory ? victoryDialog.Run() : lossDialog.Run();
+    return !shown || dialog.closed ? clPuzzleHub::kClosed : clPuzzleHub::kHandled;
+}
+
+clPuzzleHub::Choice RunStuckSheet(bool allowShuffle, const char* note)
+{
+    clStuckDialog sheet;
+    sheet.shufflePermitted = allowShuffle;
+    sheet.notFromHere = note && std::strstr(note, "from this position") != nullptr;
+    if (!sheet.Run(&gPlayWindow) || sheet.resigned)
+        return clPuzzleHub::kResign;
+    return clPuzzleHub::kClosed;
+}
+
+bool SelectDeal(u32* number)
+{
+    clSelectDialog dialog;
+    dialog.number = i32(*number);
+    if (!dialog.Run(&gPlayWindow))
+        return false;
+    *number = u32(dialog.number);
+    return true;
+}
+
+// The game bar's buttons; the menu bar's items are not wired here yet.
+void UpdateGameBar(const clPuzzleHub::MenuState& state)
+{
+    clGameToolBar& bar = gInterface.gameToolBar;
+    bar.EnableUndo(state.undo);
+    bar.EnableRedo(state.redo);
+    bar.EnableUndoSnap(state.undoSnap);
+    bar.EnableNew(!state.climbMode);
+    bar.EnableSelect(!state.climbMode);
+}
+
+void BuildStatusPanes()
+{
+    gInterface.ClearStatusPanes();
+    gInterface.AddStatusPane("Game #0000000000*");
+    gInterface.AddStatusPane(" score: 000");
+    gInterface.AddStatusPane(" matches: 000");
+    gInterface.AddClockPane();
+}
+
+} // namespace
+
+void InstallPuzzleHub()
+{
+    clPuzzleHub hub;
+    hub.setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
+    hub.setStatusText = [](const char* text) { gInterface.SetStatusText(text); };
+    hub.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
+    hub.askYesNo = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
+    hub.selectDeal = SelectDeal;
+    hub.runEndDialog = RunEndDialog;
+    hub.runStuckSheet = RunStuckSheet;
+    hub.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };
+    hub.openHelp = [](const char* key) { gInterface.OpenHelpAnchor(key); };
+    hub.closeGameWindow = [] { gInterface.CloseGameWindow(); };
+    hub.refreshWindows = [] { gInterface.RefreshWindows(); };
+    hub.buildMenus = BuildStatusPanes;
+    hub.updateMenus = UpdateGameBar;
+    hub.prepareDisplay = [](u32 width, u32 height, u32 depth) {
+        gDisplay.SetBoardSize(width, height, depth, 0);
+        gDisplay.PaintBackground();
+        gDisplay.ReloadTiles();
+    };
+    hub.attachDisplay = [] {
+        gPlayWindow.Show();
+        gDisplay.AttachLayers();
+    };
+    hub.randomSeed = [] { return u32(std::rand()); };
+    SetPuzzleHub(std::move(hub));
+}

@@ -1,0 +1,120 @@
+// The Four Rivers games: a board of the rules drawn through the tile view, picked pair by pair
+// with the mouse, with hints, the path of a shown pair and shuffles.
+#pragma once
+
+#include "framework/clSprite.h"
+#include "framework/clTilePiece.h"
+#include "games/puzzle/clPuzzle.h"
+#include "games/puzzle/fourrivers/clRiversBoard.h"
+
+class clFourRivers : public clPuzzle {
+public:
+    clFourRivers()
+        : clFourRivers(0)
+    {
+    }
+    ~clFourRivers() override = default;
+
+    void Hint() override;
+    void Accept() override;
+    void Shuffle() override;
+    void Options() override;
+    void MouseDown(const clPoint* point) override;
+    void RightMouseDown(const clPoint* point) override;
+
+    bool IsWinnable() override { return true; }
+    bool CanAccept() override { return hintFirst != kNone && hintSecond != kNone; }
+    void Deal() override;
+    bool VerifyMoves() override;
+    void AnimateDeal() override;
+    void BuildBoard() override;
+    void ShowTiles() override;
+    void HideTiles() override;
+    void DrawMarkers() override { }
+    void ApplyMove(const clMoveStep* step) override;
+    void UndoMove(const clMoveStep* step) override;
+    void RedoMove(const clMoveStep* step) override;
+    void UpdateStatus() override;
+    i32 GetScore(u32* second) override;
+
+    virtual bool AdjacentConnects() { return board.AdjacentConnects(); }
+
+    // The tile standing at the point, topmost first; kNone beside every tile.
+    u32 HitTile(const clPoint& point) const;
+    void ShowHint(u32 index);
+    void ClearSelection();
+    void DrawPath();
+    void ShowPathBriefly();
+    static constexpr i32 kPathMilliseconds = 300;
+    void RemovePair(u32 a, u32 b, bool display);
+
+    static constexpr u32 kNone = 0xFFFFFFFFu;
+
+    clRiversBoard board;
+    clTilePiece tiles[kRiversMaxTiles];
+    u32 hintFirst = kNone;
+    u32 hintSecond = kNone;
+    u32 hintIndex = 0;
+    clSprite pathSprites[3];
+
+protected:
+    explicit clFourRivers(u32 variant);
+
+private:
+    // The tile records follow the board: faces, board positions, and the selection cleared.
+    void SyncTiles();
+    void RebuildBoard();
+    void Select(u32 id, bool selected);
+    void Unselect();
+    void RemovePath();
+    void ShowPair(u32 first, u32 second);
+    template <class Visit> void ForEachOnBoard(Visit visit);
+};
+
+class clShisenSho : public clFourRivers {
+public:
+    clShisenSho()
+        : clFourRivers(1)
+    {
+    }
+};
+
+class clTwoRivers : public clFourRivers {
+public:
+    clTwoRivers()
+        : clFourRivers(2)
+    {
+    }
+};
+
+class clFourSquare : public clFourRivers {
+public:
+    clFourSquare()
+        : clFourRivers(3)
+    {
+    }
+};
+
+class clRiverDeep : public clFourRivers {
+public:
+    clRiverDeep()
+        : clFourRivers(4)
+    {
+    }
+};
+
+class clThreeDeep : public clFourRivers {
+public:
+    clThreeDeep()
+        : clFourRivers(5)
+    {
+    }
+};
+
+class clFourDeep : public clFourRivers {
+public:
+    clFourDeep()
+        : clFourRivers(6)
+    {
+    }
+};

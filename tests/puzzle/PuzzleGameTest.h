@@ -1,0 +1,144 @@
+// The set-up of the puzzle game tests: a data folder and player, a display of plain 40 x 50 tiles
+// without a window, a sound back end that records every sound played, and a hub that records the
+// stuck sheets.
+#pragma once
+
+#include "games/puzzle/clPuzzle.h"
+
+#include "framework/clAudio.h"
+#include "framework/clDisplay.h"
+#include "framework/clSavedGame.h"
+#include "framework/clSprite.h"
+#include "library/core/clDataFile.h"
+#include "library/core/clDataFolder.h"
+#include "library/core/clImage.h"
+#include "library/core/clSound.h"
+#include "platform/SoundEffect.h"
+#include "shell/clRecordHooks.h"
+#include "shell/clSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace puzzletest {
+
+// Every sound played, by file.
+class RecordingVoice : public platform::SoundVoice {
+public:
+    RecordingVoice(std::vector<std::string>& log, std::string path)
+        : log(log)
+        , path(std::move(path))
+    {
+    }
+    void Play() override { log.push_back(path); }
+    void Stop() override { }
+    bool IsPlaying() const override { return false; }
+    void SetVolume(float) override { }
+    void SetLoops(bool) override { }
+
+private:
+    std::vector<std::string>& log;
+    std::string path;
+};
+
+class RecordingBackEnd : public platform::SoundBackEnd {
+public:
+    explicit RecordingBackEnd(std::vector<std::string>& log)
+        : log(log)
+    {
+    }
+    std::unique_ptr<platform::SoundVoice> Load(const QString& path) override
+    {
+        return std::make_unique<RecordingVoice>(log, path.toStdString());
+    }
+
+private:
+    std::vector<std::string>& log;
+};
+
+class PuzzleGameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDataFolder("Tilvora");
+        std::snprintf(gSettings.player, sizeof gSettings.player, "Tester");
+        clDataFile::CreateFolders(gSettings.player);
+        InstallRecordSettings();
+        SetSavedGamePlayerSource([]() -> const char* { return gSettings.player; });
+        gSettings.climbMode = false;
+        gSettings.prompt = false;
+        gSettings.autoSave = true;
+        gSettings.animation = false;
+        gSettings.dealAnimation = false;
+        gSettings.gameNumber = 1234;
+
+        oldSound = platform::SetSoundBackEnd(std::make_unique<RecordingBackEnd>(sounds));
+        clAudio::SetSoundsSwitch([] { return true; });
+        ASSERT_TRUE(gAudio.Initialize());
+
+        picture.CreateImage(44, 54);
+        picture.Fill(0xFF3060A0);
+        clDisplayHooks hooks;
+        hooks.settings = [] { return clDisplaySettings(); };
+        hooks.currentEntry = [](std::vector<clTileChunkSize>* out) {
+            *out = { { 40, 50, 4, 4 } };
+            return true;
+        };
+        hooks.loadTiles = [](const char*, u32, u32, u32, bool) { return true; };
+        hooks.loadedTiles = [this] { return clTileMetrics { 40, 50, 4, 4, &picture }; };
+        hooks.tilePicture = [this](clTilePicture, u32) { return &picture; };
+        hooks.symbolPicture = [this](u32) { return &picture; };
+        hooks.windowContentSize = [](i32* w, i32* h) {
+            *w = 1000;
+            *h = 800;
+            return true;
+        };
+        gDisplay.SetHooks(hooks);
+        gDisplay.Initialize();
+        gDisplay.SetExplicitTileSize(40, 50);
+        gDisplay.SetBoardSize(18, 11, 4, 0);
+        gDisplay.SetFieldSize(1000, 800);
+
+        clPuzzleHub hub;
+        hub.randomSeed = [] { return 77u; };
+        hub.runStuckSheet = [this](bool allowShuffle, const char*) {
+            stuckSheets.push_back(allowShuffle);
+            return clPuzzleHub::kClosed;
+        };
+        hub.runEndDialog = [](const char*, u32*) { return clPuzzleHub::kClosed; };
+        SetPuzzleHub(hub);
+    }
+    static void DeleteAutosave(const char* key)
+    {
+        clDataFile::Delete((std::string(key) + ".vozk").c_str(), gSettings.player);
+    }
+    void TearDown() override
+    {
+        SetPuzzleHub({});
+        RemoveAllSprites();
+        gDisplay.SetHooks({});
+        clAudio::SetSoundsSwitch(nullptr);
+        clSound::Cleanup();
+        platform::SetSoundBackEnd(std::move(oldSound));
+        SetSavedGamePlayerSource(nullptr);
+    }
+
+    bool Played(const char* file) const
+    {
+        for (const std::string& path : sounds) {
+            if (path.find(file) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> sounds;
+    std::vector<bool> stuckSheets;
+    std::unique_ptr<platform::SoundBackEnd> oldSound;
+    clImage picture;
+};
+
+} // namespace puzzletest

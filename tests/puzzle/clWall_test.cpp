@@ -1,0 +1,189 @@
+// The Wall game classes without a window, animation off: the wall at its cells, a group selected
+// and removed by clicks, a lone tile refused with the error sound, undo and redo, the refused
+// shuffle, and the autosave resumed through its verification.
+#include "games/puzzle/clPuzzleFactory.h"
+#include "games/puzzle/wall/clWall.h"
+
+#include "PuzzleGameTest.h"
+
+#include "framework/clTileView.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace puzzletest;
+
+class clWallTest : public PuzzleGameTest {
+protected:
+    void SetUp() override
+    {
+        PuzzleGameTest::SetUp();
+        for (const clWallVariant& variant : kWallVariants)
+            DeleteAutosave(variant.key);
+    }
+
+    std::unique_ptr<clWall> Create(u32 variant)
+    {
+        clGame* game = nullptr;
+        EXPECT_TRUE(CreateWallGame(variant, &game));
+        return std::unique_ptr<clWall>(static_cast<clWall*>(game));
+    }
+};
+
+clPoint CentreOf(clWall& game, u32 column, u32 row)
+{
+    const u16 id = game.board.TileAt(column, row);
+    EXPECT_NE(id, kWallNoTile);
+    clRect rect;
+    EXPECT_TRUE(game.tileView->TileRect(game.tiles[id], &rect));
+    return clPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+// Every tile of the wall is shown at its cell with its face; removed tiles are off the field.
+void ExpectWallAtItsCells(clWall& game)
+{
+    const clWallBoard& board = game.board;
+    u32 shown = 0;
+    for (u32 column = 0; column < board.columns; ++column) {
+        for (u32 row = 0; row < board.rows; ++row) {
+            const u16 id = board.TileAt(column, row);
+            if (id == kWallNoTile)
+                continue;
+            ++shown;
+            const clTilePiece& tile = game.tiles[id];
+            EXPECT_TRUE(tile.shown) << id;
+            EXPECT_EQ(tile.face, board.tileFaces[id]);
+            EXPECT_DOUBLE_EQ(tile.column, double(column));
+            EXPECT_DOUBLE_EQ(tile.row, double(row));
+            u32 c = 99, r = 99;
+            EXPECT_TRUE(game.HitTest(CentreOf(game, column, row), &c, &r));
+            EXPECT_EQ(c, column);
+            EXPECT_EQ(r, row);
+        }
+    }
+    EXPECT_EQ(shown, board.TilesLeft());
+    u32 onField = 0;
+    for (u32 id = 0; id < board.tileCount; ++id)
+        onField += game.tiles[id].shown;
+    EXPECT_EQ(onField, shown);
+}
+
+// A cell whose group has two tiles or more, and one whose tile stands alone.
+void FindGroupAndLoneTile(clWall& game, clWallCell* group, clWallCell* lone)
+{
+    bool haveGroup = false, haveLone = false;
+    for (u32 column = 0; column < game.board.columns; ++column) {
+        for (u32 row = 0; row < game.board.rows; ++row) {
+            const u32 size = game.board.GroupSize(column, row);
+            if (size >= 2 && !haveGroup) {
+                *group = { column, row, 0 };
+                haveGroup = true;
+            } else if (size == 1 && !haveLone) {
+                *lone = { column, row, 0 };
+                haveLone = true;
+            }
+        }
+    }
+    game.board.ClearMarks();
+    ASSERT_TRUE(haveGroup && haveLone);
+}
+
+TEST_F(clWallTest, EveryVariantShowsItsWall)
+{
+    const char* names[] = { "Great Wall", "Hard Wall", "Easy Wall" };
+    const u32 counts[] = { 96, 192, 48 };
+    for (u32 variant = 0; variant < kWallVariantCount; ++variant) {
+        SCOPED_TRACE(names[variant]);
+        auto game = Create(variant);
+        ASSERT_TRUE(game);
+        EXPECT_STREQ(game->name, names[variant]);
+        EXPECT_EQ(game->tileCount, counts[variant]);
+        ExpectWallAtItsCells(*game);
+        game->Terminate();
+    }
+    clGame* none = nullptr;
+    EXPECT_FALSE(CreateWallGame(3, &none));
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(clWallTest, ClicksSelectAndRemoveAGroupAndRefuseALoneTile)
+{
+    auto game = Create(0);
+    ASSERT_TRUE(game);
+    clWallCell group, lone;
+    FindGroupAndLoneTile(*game, &group, &lone);
+    const u32 size = game->board.GroupSize(group.column, group.row);
+    game->board.ClearMarks();
+
+    sounds.clear();
+    const clPoint alone = CentreOf(*game, lone.column, lone.row);
+    game->MouseDown(&alone);
+    EXPECT_TRUE(Played("error"));
+    EXPECT_FALSE(game->CanAccept());
+    EXPECT_EQ(game->moves->count, 0u);
+
+    const clPoint at = CentreOf(*game, group.column, group.row);
+    game->MouseDown(&at);
+    ASSERT_TRUE(game->CanAccept());
+    EXPECT_TRUE(game->tiles[game->board.TileAt(group.column, group.row)].inverted);
+    game->MouseDown(&at);
+    EXPECT_EQ(game->moves->count, 1u);
+    EXPECT_EQ(game->board.score, i32(size));
+    EXPECT_FALSE(game->CanAccept());
+    ExpectWallAtItsCells(*game);
+
+    game->Undo();
+    EXPECT_EQ(game->board.TilesLeft(), 96u);
+    ExpectWallAtItsCells(*game);
+    game->Redo();
+    EXPECT_EQ(game->board.TilesLeft(), 96u - size);
+    ExpectWallAtItsCells(*game);
+    game->Terminate();
+}
+
+// One tile of a face left alone can never go: the shuffle is refused.
+TEST_F(clWallTest, ShuffleIsRefusedWithALoneFace)
+{
+    auto game = Create(2);
+    ASSERT_TRUE(game);
+    clWallBoard& board = game->board;
+    for (auto& column : board.grid[0])
+        std::fill(std::begin(column), std::end(column), kWallNoTile);
+    board.grid[0][0][5] = 0;
+    board.grid[0][1][5] = 1;
+    board.tileFaces[0] = board.faces[0];
+    board.tileFaces[1] = board.faces[1];
+    ASSERT_FALSE(board.CanShuffle());
+    sounds.clear();
+    game->Shuffle();
+    EXPECT_TRUE(Played("error"));
+    EXPECT_EQ(game->moves->count, 0u);
+    game->Terminate();
+}
+
+TEST_F(clWallTest, TheAutosaveResumesThroughItsVerifiedSteps)
+{
+    u32 left = 0;
+    {
+        auto game = Create(2);
+        ASSERT_TRUE(game);
+        game->Hint();
+        game->Accept();
+        game->Shuffle();
+        game->Hint();
+        game->Accept();
+        ASSERT_EQ(game->moves->count, 3u);
+        left = game->board.TilesLeft();
+        game->Terminate();
+    }
+    auto game = Create(2);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->moves->count, 3u);
+    EXPECT_EQ(game->board.TilesLeft(), left);
+    EXPECT_EQ(game->board.shuffles, 1u);
+    ExpectWallAtItsCells(*game);
+    game->Terminate();
+}
+
+} // namespace
