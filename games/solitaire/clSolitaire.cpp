@@ -147,9 +147,15 @@ bool clSolitaire::InProgress() const
 void clSolitaire::BuildMenus()
 {
     LoadGameSettings();
+    Tell(SolitaireHooks().clearStatusPanes);
+    Tell(SolitaireHooks().addStatusPane, "Game #0000000000");
+    Tell(SolitaireHooks().addStatusPane, " score: 000");
     Tell(SolitaireHooks().setPaneText, 0u, "");
     Tell(SolitaireHooks().setPaneText, 1u, "");
     AddStatusFields();
+    Tell(SolitaireHooks().addClockPane);
+    Tell(SolitaireHooks().refreshWindows);
+    Tell(SolitaireHooks().refreshWindows);
     UpdateMenus();
 }
 
@@ -157,6 +163,7 @@ void clSolitaire::RemoveMenus()
 {
     Tell(SolitaireHooks().setPaneText, 0u, "");
     Tell(SolitaireHooks().setPaneText, 1u, "");
+    Tell(SolitaireHooks().clearStatusPanes);
 }
 
 bool clSolitaire::CanAutoMove()

@@ -26,6 +26,10 @@ struct clSolitaireMenuState {
 struct clSolitaireHooks {
     std::function<void(const char* text)> setStatusText;
     std::function<void(u32 pane, const char* text)> setPaneText;
+    // The play window's panes: all removed, one added sized for its sample text, the clock.
+    std::function<void()> clearStatusPanes;
+    std::function<void(const char* sample)> addStatusPane;
+    std::function<void()> addClockPane;
     std::function<void(const char* title)> setWindowTitle;
     std::function<void(const clSolitaireMenuState& state)> updateMenus;
     std::function<void()> refreshWindows;
