@@ -107,6 +107,7 @@ bool clSolitaire::Initialize()
     tiles = std::make_unique<clTilePiece[]>(info.tileCount);
     statistics = std::make_unique<clStatistics>();
     statistics->Load(info.key, info.name, true);
+    Tell(SolitaireHooks().hidePlayWindow);
     gSettings.virtualPlayField = false;
     gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
     gDisplay.PaintBackground();
@@ -126,6 +127,7 @@ bool clSolitaire::Initialize()
     else
         New();
     gSettings.dealAnimation = dealAnimation;
+    Tell(SolitaireHooks().showPlayWindow);
     gDisplay.AttachLayers();
     lastPoint = clPoint();
     return true;

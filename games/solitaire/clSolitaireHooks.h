@@ -33,6 +33,9 @@ struct clSolitaireHooks {
     std::function<void(const char* title)> setWindowTitle;
     std::function<void(const clSolitaireMenuState& state)> updateMenus;
     std::function<void()> refreshWindows;
+    // The play window is hidden while a game sets up and shown, at the field's size, once dealt.
+    std::function<void()> hidePlayWindow;
+    std::function<void()> showPlayWindow;
     // A yes-or-no question on the play window.
     std::function<bool(const char* question)> ask;
     // The select-a-deal sheet, preset with the number; false when the player cancels.

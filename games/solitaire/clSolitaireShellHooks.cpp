@@ -5,6 +5,7 @@
 #include "dialogs/clGameOptions.h"
 #include "dialogs/clSelectDialog.h"
 #include "dialogs/clStatisticsDialog.h"
+#include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
 #include "framework/clStatistics.h"
 #include "framework/clTileView.h"
@@ -157,6 +158,12 @@ void InstallSolitaireHooks()
     hooks.addStatusPane = [](const char* sample) { gInterface.AddStatusPane(sample); };
     hooks.addClockPane = [] { gInterface.AddClockPane(); };
     hooks.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
+    hooks.hidePlayWindow = [] { gPlayWindow.Hide(); };
+    hooks.showPlayWindow = [] {
+        gPlayWindow.Show();
+        // The field takes the window's size before the first picture.
+        gDisplay.UpdateSize();
+    };
     hooks.updateMenus = UpdateMenus;
     hooks.refreshWindows = [] { gInterface.RefreshWindows(); };
     hooks.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };

@@ -112,7 +112,6 @@ protected:
             delete list;
         }
         gSettings.gameListCurrent = false;
-        gPlayWindow.Show();
         clGame* game = CreateFreeCellGame(variant);
         gCurrentGame = game;
         return dynamic_cast<clFreeCell*>(game);
@@ -248,6 +247,7 @@ TEST_F(SolitaireShellTest, ScreenshotOfTheDealInThePlayWindow)
         clFreeCell* game = Start(variant);
         ASSERT_NE(game, nullptr);
         QWidget* window = gPlayWindow.GetWindow();
+        ASSERT_TRUE(window->isVisible());
         window->raise();
         QElapsedTimer timer;
         timer.start();
