@@ -191,6 +191,34 @@ TEST_F(SolitaireShellTest, DealOnePlaysInThePlayWindowAndResignsThroughThePrompt
     EXPECT_EQ(PaneText(0), QString("Game #%1").arg(game->DealNumber()));
 }
 
+// Select opens the real sheet preset with the deal; Play deals the typed number, Cancel nothing.
+TEST_F(SolitaireShellTest, SelectDealsTheNumberTypedInTheSheet)
+{
+    clFreeCell* game = Start(0);
+    ASSERT_NE(game, nullptr);
+    QString preset;
+    const auto answer = [&preset](const char* typed, const char* button) {
+        platform::PushModalResponder([&preset, typed, button](QWidget* window) {
+            auto* field = window->findChild<QLineEdit*>(QStringLiteral("deal"));
+            ASSERT_NE(field, nullptr);
+            preset = field->text();
+            field->setText(QString::fromLatin1(typed));
+            emit field->textEdited(field->text());
+            window->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    answer("77", "play");
+    game->Select();
+    EXPECT_EQ(preset, QStringLiteral("1"));
+    EXPECT_EQ(game->DealNumber(), 77u);
+    EXPECT_EQ(PaneText(0), QStringLiteral("Game #77"));
+    answer("5", "cancel");
+    game->Select();
+    EXPECT_EQ(preset, QStringLiteral("77"));
+    EXPECT_EQ(game->DealNumber(), 77u);
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+}
+
 // The won fixture's clock reads 0, which records nothing: it is saved again with a clock that
 // ran, through the save panel, and opened through the open panel.
 TEST_F(SolitaireShellTest, AWonGameSavedAndOpenedThroughThePanelsEndsInTheVictoryDialog)
