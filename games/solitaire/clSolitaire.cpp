@@ -149,6 +149,7 @@ bool clSolitaire::InProgress() const
 void clSolitaire::BuildMenus()
 {
     LoadGameSettings();
+    Tell(SolitaireHooks().installMenus);
     Tell(SolitaireHooks().clearStatusPanes);
     Tell(SolitaireHooks().addStatusPane, "Game #0000000000");
     Tell(SolitaireHooks().addStatusPane, " score: 000");

@@ -33,6 +33,8 @@ struct clSolitaireHooks {
     std::function<void(const char* title)> setWindowTitle;
     std::function<void(const clSolitaireMenuState& state)> updateMenus;
     std::function<void()> refreshWindows;
+    // The solitaire games' main menu with its help menu, and the tile-set menu for normal tiles.
+    std::function<void()> installMenus;
     // The play window is hidden while a game sets up and shown, at the field's size, once dealt.
     std::function<void()> hidePlayWindow;
     std::function<void()> showPlayWindow;

@@ -12,7 +12,10 @@
 #include "games/solitaire/clSolitaire.h"
 #include "library/ui/clFileNavigation.h"
 #include "library/ui/clMenu.h"
+#include "platform/MainMenu.h"
+#include "shell/TilvoraEngine.h"
 #include "shell/clInterface.h"
+#include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 
 #include <QFileInfo>
@@ -60,6 +63,17 @@ void UpdateMenus(const clSolitaireMenuState& state)
     }
     EnableBar(gInterface.gameToolBar, state);
     EnableBar(gInterface.gameTouchBar, state);
+}
+
+void InstallMenus()
+{
+    if (gEngine && gEngine->solitaire)
+        platform::SetMainMenu(gEngine->solitaire);
+    clMenu help;
+    if (help.Initialize("Help"))
+        platform::SetHelpMenu(help.GetMenu());
+    gSettings.UpdateTileMenus(false);
+    gSettings.UseNormalTileSet();
 }
 
 bool SelectDeal(u32* number)
@@ -164,6 +178,7 @@ void InstallSolitaireHooks()
         // The field takes the window's size before the first picture.
         gDisplay.UpdateSize();
     };
+    hooks.installMenus = InstallMenus;
     hooks.updateMenus = UpdateMenus;
     hooks.refreshWindows = [] { gInterface.RefreshWindows(); };
     hooks.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };

@@ -13,7 +13,9 @@
 #include "games/solitaire/clSolitaireShellHooks.h"
 #include "games/solitaire/freecell/clFreeCell.h"
 #include "library/core/clPrefKey.h"
+#include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
+#include "platform/MainMenu.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -170,7 +172,13 @@ TEST_F(SolitaireShellTest, DealOnePlaysInThePlayWindowAndResignsThroughThePrompt
     EXPECT_EQ(gPlayWindow.GetWindow()->windowTitle().toStdString(),
         std::string("Tilvora: ") + game->SolitaireName() + " [" + gSettings.player + "]");
 
+    EXPECT_EQ(platform::MainMenu(), fEngine->solitaire.data());
+    clMenu action("Action");
+    ASSERT_NE(action.FindItem("Undo"), nullptr);
+    EXPECT_FALSE(action.FindItem("Undo")->isEnabled());
     ASSERT_TRUE(ClickMoveAnyFoot(*game));
+    EXPECT_TRUE(action.FindItem("Undo")->isEnabled());
+    EXPECT_FALSE(action.FindItem("Redo")->isEnabled());
     const u32 moves = game->Moves().count;
 
     QString question;
