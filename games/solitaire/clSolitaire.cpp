@@ -107,6 +107,7 @@ bool clSolitaire::Initialize()
     tiles = std::make_unique<clTilePiece[]>(info.tileCount);
     statistics = std::make_unique<clStatistics>();
     statistics->Load(info.key, info.name, true);
+    Tell(SolitaireHooks().hidePlayWindow);
     gSettings.virtualPlayField = false;
     gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
     gDisplay.PaintBackground();
@@ -126,6 +127,7 @@ bool clSolitaire::Initialize()
     else
         New();
     gSettings.dealAnimation = dealAnimation;
+    Tell(SolitaireHooks().showPlayWindow);
     gDisplay.AttachLayers();
     lastPoint = clPoint();
     return true;
@@ -147,9 +149,16 @@ bool clSolitaire::InProgress() const
 void clSolitaire::BuildMenus()
 {
     LoadGameSettings();
+    Tell(SolitaireHooks().installMenus);
+    Tell(SolitaireHooks().clearStatusPanes);
+    Tell(SolitaireHooks().addStatusPane, "Game #0000000000");
+    Tell(SolitaireHooks().addStatusPane, " score: 000");
     Tell(SolitaireHooks().setPaneText, 0u, "");
     Tell(SolitaireHooks().setPaneText, 1u, "");
     AddStatusFields();
+    Tell(SolitaireHooks().addClockPane);
+    Tell(SolitaireHooks().refreshWindows);
+    Tell(SolitaireHooks().refreshWindows);
     UpdateMenus();
 }
 
@@ -157,6 +166,7 @@ void clSolitaire::RemoveMenus()
 {
     Tell(SolitaireHooks().setPaneText, 0u, "");
     Tell(SolitaireHooks().setPaneText, 1u, "");
+    Tell(SolitaireHooks().clearStatusPanes);
 }
 
 bool clSolitaire::CanAutoMove()

@@ -26,9 +26,18 @@ struct clSolitaireMenuState {
 struct clSolitaireHooks {
     std::function<void(const char* text)> setStatusText;
     std::function<void(u32 pane, const char* text)> setPaneText;
+    // The play window's panes: all removed, one added sized for its sample text, the clock.
+    std::function<void()> clearStatusPanes;
+    std::function<void(const char* sample)> addStatusPane;
+    std::function<void()> addClockPane;
     std::function<void(const char* title)> setWindowTitle;
     std::function<void(const clSolitaireMenuState& state)> updateMenus;
     std::function<void()> refreshWindows;
+    // The solitaire games' main menu with its help menu, and the tile-set menu for normal tiles.
+    std::function<void()> installMenus;
+    // The play window is hidden while a game sets up and shown, at the field's size, once dealt.
+    std::function<void()> hidePlayWindow;
+    std::function<void()> showPlayWindow;
     // A yes-or-no question on the play window.
     std::function<bool(const char* question)> ask;
     // The select-a-deal sheet, preset with the number; false when the player cancels.

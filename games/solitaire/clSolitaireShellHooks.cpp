@@ -1,0 +1,196 @@
+// The solitaire hooks over the interface hub, the dialogs and the file panels.
+#include "games/solitaire/clSolitaireShellHooks.h"
+
+#include "dialogs/clFinishedDialog.h"
+#include "dialogs/clGameOptions.h"
+#include "dialogs/clSelectDialog.h"
+#include "dialogs/clStatisticsDialog.h"
+#include "framework/clDisplay.h"
+#include "framework/clGameTable.h"
+#include "framework/clStatistics.h"
+#include "framework/clTileView.h"
+#include "games/solitaire/clSolitaire.h"
+#include "library/ui/clFileNavigation.h"
+#include "library/ui/clMenu.h"
+#include "platform/MainMenu.h"
+#include "shell/TilvoraEngine.h"
+#include "shell/clInterface.h"
+#include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+const char* kSavedGameType = "vozk";
+
+// The toolbar and the touch bar of the play window take the same states.
+template <class Bar> void EnableBar(Bar& bar, const clSolitaireMenuState& state)
+{
+    bar.EnableUndo(state.undo);
+    bar.EnableRedo(state.redo);
+    bar.EnableUndoSnap(state.backToSnapshot);
+    bar.EnableAutoMove(state.autoMove);
+    bar.EnableNew(!state.climbMode);
+    bar.EnableSelect(!state.climbMode);
+}
+
+void UpdateMenus(const clSolitaireMenuState& state)
+{
+    clMenu game;
+    if (game.Initialize("Game")) {
+        game.Check("Include in Favorites", state.favourite);
+        for (const char* item : { "New", "Select", "Previous", "Open…" })
+            game.Enable(item, !state.climbMode);
+    }
+    clMenu action;
+    if (action.Initialize("Action")) {
+        action.Enable("Undo", state.undo);
+        action.Enable("Redo", state.redo);
+        action.Enable("Back to Snapshot", state.backToSnapshot);
+        action.Enable("Hint", state.hint);
+        action.Enable("Accept", state.accept);
+        action.Enable("AutoMove", state.autoMove);
+        action.Check("Pause", state.paused);
+    }
+    clMenu preferences;
+    if (preferences.Initialize("Preferences")) {
+        preferences.Check("AutoPlay", state.autoPlay);
+        preferences.Check("Game Saving", state.gameSaving);
+        preferences.Enable("Game Saving", !state.climbMode);
+    }
+    EnableBar(gInterface.gameToolBar, state);
+    EnableBar(gInterface.gameTouchBar, state);
+}
+
+void InstallMenus()
+{
+    if (gEngine && gEngine->solitaire)
+        platform::SetMainMenu(gEngine->solitaire);
+    clMenu help;
+    if (help.Initialize("Help"))
+        platform::SetHelpMenu(help.GetMenu());
+    gSettings.UpdateTileMenus(false);
+    gSettings.UseNormalTileSet();
+}
+
+bool SelectDeal(u32* number)
+{
+    clSelectDialog dialog;
+    dialog.number = i32(*number);
+    if (!dialog.Run(&gPlayWindow) || dialog.number <= 0)
+        return false;
+    *number = u32(dialog.number);
+    return true;
+}
+
+template <class Dialog> void Describe(Dialog& dialog, clSolitaire& game)
+{
+    dialog.SetGameNames(game.SolitaireName(), game.Key());
+    dialog.SetGameKind(0, HashString(game.SolitaireName()), false);
+    dialog.SetStatistics(game.statistics.get());
+}
+
+bool Victory(clSolitaire& game)
+{
+    clVictoryDialog dialog;
+    Describe(dialog, game);
+    dialog.SetTitle("Victory");
+    dialog.SetSpriteGroup(game.tileView.get());
+    // The buttons act on the current game: this one, while its deal ends.
+    clGame* const current = gCurrentGame;
+    if (!current)
+        gCurrentGame = &game;
+    const bool shown = dialog.Run();
+    if (gCurrentGame == &game && !current)
+        gCurrentGame = nullptr;
+    return shown && !dialog.closed;
+}
+
+void Options(clSolitaire& game, bool autoPlayBox)
+{
+    clSolitaireOptions options(game.SolitaireName());
+    options.autoPlayOffered = autoPlayBox;
+    options.Run();
+}
+
+void Statistics(clSolitaire& game)
+{
+    clStatisticsDialog dialog;
+    Describe(dialog, game);
+    dialog.SetMoveList(&game.Moves());
+    dialog.Run();
+}
+
+bool ChooseOpenFile(char* path, u32 size)
+{
+    clFileChooseDialog panel;
+    panel.Create();
+    panel.SetFileTypes({ QString::fromLatin1(kSavedGameType) });
+    return panel.RunForPath(path, size);
+}
+
+// One panel for the whole run, so that it opens where the player saved last.
+clFileSaveDialog& SavePanel()
+{
+    static clFileSaveDialog panel;
+    return panel;
+}
+
+bool ChooseSaveFile(char* path, u32 size, const char* defaultName)
+{
+    clFileSaveDialog& panel = SavePanel();
+    if (!panel.GetPanel())
+        panel.Create();
+    // The overwrite question is ours, asked on the play window like every other.
+    panel.GetPanel()->setOption(QFileDialog::DontConfirmOverwrite, true);
+    panel.SetParent(gPlayWindow);
+    panel.SetFileType(kSavedGameType);
+    panel.SetFileName(defaultName ? defaultName : "");
+    char chosen[1024] = {};
+    if (!panel.RunForPath(chosen, u32(sizeof chosen)))
+        return false;
+    if (QFileInfo::exists(QString::fromUtf8(chosen))
+        && !gInterface.Ask("Do you want to overwrite the existing file?", &gPlayWindow))
+        return false;
+    if (std::strlen(chosen) >= size)
+        return false;
+    std::memcpy(path, chosen, std::strlen(chosen) + 1);
+    return true;
+}
+
+} // namespace
+
+void InstallSolitaireHooks()
+{
+    clSolitaireHooks hooks;
+    hooks.setStatusText = [](const char* text) { gInterface.SetStatusText(text); };
+    hooks.setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
+    hooks.clearStatusPanes = [] { gInterface.ClearStatusPanes(); };
+    hooks.addStatusPane = [](const char* sample) { gInterface.AddStatusPane(sample); };
+    hooks.addClockPane = [] { gInterface.AddClockPane(); };
+    hooks.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
+    hooks.hidePlayWindow = [] { gPlayWindow.Hide(); };
+    hooks.showPlayWindow = [] {
+        gPlayWindow.Show();
+        // The field takes the window's size before the first picture.
+        gDisplay.UpdateSize();
+    };
+    hooks.installMenus = InstallMenus;
+    hooks.updateMenus = UpdateMenus;
+    hooks.refreshWindows = [] { gInterface.RefreshWindows(); };
+    hooks.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
+    hooks.selectDeal = SelectDeal;
+    hooks.victory = Victory;
+    hooks.options = Options;
+    hooks.statistics = Statistics;
+    hooks.chooseOpenFile = ChooseOpenFile;
+    hooks.chooseSaveFile = ChooseSaveFile;
+    hooks.openHelp = [](const char* anchor) { gInterface.OpenHelpAnchor(anchor); };
+    hooks.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };
+    hooks.closeGameWindow = [] { gInterface.CloseGameWindow(); };
+    hooks.isCommandKeyDown = [] { return gInterface.IsCommandKeyDown(); };
+    SetSolitaireHooks(std::move(hooks));
+}

@@ -1,0 +1,302 @@
+// FreeCell in the started shell with the installed hooks: the factory's game deals into the
+// play window, its panes reach the hub's status bar, and its questions, victory and file
+// commands go through the real prompt, victory dialog and panels, answered by responders.
+#include "../shell/ShellFixture.h"
+
+#include "dialogs/clPromptDialog.h"
+#include "framework/clResult.h"
+#include "framework/clStatistics.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
+#include "games/solitaire/clSolitaireFactory.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "games/solitaire/clSolitaireShellHooks.h"
+#include "games/solitaire/freecell/clFreeCell.h"
+#include "library/core/clPrefKey.h"
+#include "library/ui/clMenu.h"
+#include "library/ui/clStatusBar.h"
+#include "platform/MainMenu.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <string>
+
+using namespace shelltest;
+
+namespace {
+
+QString PaneText(u32 pane)
+{
+    clStatusBar* bar = gInterface.PlayStatusBar();
+    if (!bar || pane >= bar->GetPaneCount())
+        return {};
+    return bar->GetPane(pane)->GetView()->property("text").toString();
+}
+
+// Answers the next prompt with its button, keeping the question it asked.
+void AnswerPrompt(const char* button, QString* question)
+{
+    platform::PushModalResponder([button, question](QWidget* window) {
+        if (auto* label = window->findChild<QLabel*>(QStringLiteral("text")); label && question)
+            *question = label->text();
+        auto* answer = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_NE(answer, nullptr) << button;
+        answer->click();
+    });
+}
+
+// Answers the next file panel with the path, typed as the player does.
+void AnswerPanel(const QString& path)
+{
+    platform::PushModalResponder([path](QWidget* window) {
+        auto* panel = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(panel, nullptr);
+        const QFileInfo info(path);
+        panel->setDirectory(info.absolutePath());
+        panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(info.fileName());
+        QMetaObject::invokeMethod(panel, "accept");
+    });
+}
+
+class SolitaireShellTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        Launch();
+        clInterfaceHooks hooks = gInterface.Hooks();
+        hooks.ask
+            = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
+        gInterface.SetHooks(hooks);
+        InstallSolitaireHooks();
+        static int players = 0;
+        std::snprintf(gSettings.player, sizeof gSettings.player, "Solitaire%d", ++players);
+        gSettings.gameNumber = 1;
+        gSettings.autoSave = false;
+        gSettings.climbMode = false;
+        gSettings.animation = false;
+        gSettings.dealAnimation = false;
+        gSettings.prompt = true;
+        gSettings.autoPlay = true;
+    }
+    void TearDown() override
+    {
+        if (gCurrentGame && !gCurrentGame->IsGameList())
+            gCurrentGame->Terminate();
+        SetSolitaireHooks({});
+        ShellTest::TearDown();
+        gSettings.player[0] = 0;
+    }
+
+    // The factory's game in place of the list, as the list starts it, on the deal the game's
+    // preferences name.
+    clFreeCell* Start(u32 variant, u32 deal = 1)
+    {
+        clPrefKey key;
+        if (gSettings.CreateGameKey(
+                &key, FindSolitaireRules(variant ? "longfreecell" : "freecell")->info->name)) {
+            key.SetUInt("Deal", deal);
+            key.Close();
+        }
+        clGame* list = gCurrentGame;
+        gCurrentGame = nullptr;
+        if (list) {
+            list->Terminate();
+            delete list;
+        }
+        gSettings.gameListCurrent = false;
+        clGame* game = CreateFreeCellGame(variant);
+        gCurrentGame = game;
+        return dynamic_cast<clFreeCell*>(game);
+    }
+
+    // Right-presses the foot of each column in turn until one of them moves.
+    static bool ClickMoveAnyFoot(clFreeCell& game)
+    {
+        clFreeCellRules& board = game.Board();
+        for (u32 column = 0; column < 16; ++column) {
+            for (u32 row = board.Rows(); row-- > 0;) {
+                const u16 tile = board.TableauAt(0, column, row);
+                if (tile == kNoTile)
+                    continue;
+                clRect rect;
+                if (!game.tileView->TileRect(*game.Tile(tile), &rect))
+                    break;
+                const clPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+                const u32 before = game.Moves().count;
+                game.RightMouseDown(&centre);
+                if (game.Moves().count > before)
+                    return true;
+                break;
+            }
+        }
+        return false;
+    }
+
+    static const clResultHistory& Results(clFreeCell& game)
+    {
+        return game.statistics->History(clStatistics::kAll);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SolitaireShellTest, TheFactoryMakesOnlyTheBuiltVariants)
+{
+    for (u32 variant : { 2u, 3u, 6u, 7u })
+        EXPECT_EQ(CreateFreeCellGame(variant), nullptr) << variant;
+    clFreeCell* game = Start(1);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->Board().Rows(), 9u) << "variant 1 is Long FreeCell";
+}
+
+TEST_F(SolitaireShellTest, DealOnePlaysInThePlayWindowAndResignsThroughThePrompt)
+{
+    clFreeCell* game = Start(0);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->DealNumber(), 1u);
+    clSolitaireSession fresh(FindSolitaireRules("freecell")->make);
+    fresh.StartDeal(1);
+    EXPECT_EQ(DumpPosition(game->GameRules()), DumpPosition(fresh.Rules()));
+    EXPECT_EQ(PaneText(0), QStringLiteral("Game #1"));
+    EXPECT_TRUE(PaneText(1).startsWith(QStringLiteral(" score: ")));
+    EXPECT_EQ(gPlayWindow.GetWindow()->windowTitle().toStdString(),
+        std::string("Tilvora: ") + game->SolitaireName() + " [" + gSettings.player + "]");
+
+    EXPECT_EQ(platform::MainMenu(), fEngine->solitaire.data());
+    clMenu action("Action");
+    ASSERT_NE(action.FindItem("Undo"), nullptr);
+    EXPECT_FALSE(action.FindItem("Undo")->isEnabled());
+    ASSERT_TRUE(ClickMoveAnyFoot(*game));
+    EXPECT_TRUE(action.FindItem("Undo")->isEnabled());
+    EXPECT_FALSE(action.FindItem("Redo")->isEnabled());
+    const u32 moves = game->Moves().count;
+
+    QString question;
+    AnswerPrompt("no", &question);
+    game->New();
+    EXPECT_EQ(question, QStringLiteral("Do you want to resign the current game?"));
+    EXPECT_EQ(game->DealNumber(), 1u) << "No leaves the deal as it was";
+    EXPECT_EQ(game->Moves().count, moves);
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+
+    AnswerPrompt("yes", nullptr);
+    game->New();
+    EXPECT_NE(game->DealNumber(), 1u);
+    EXPECT_EQ(game->Moves().count, 0u);
+    ASSERT_GE(Results(*game).Count(), 1u);
+    EXPECT_EQ(Results(*game).Newest(0).result, clResult::kLoss);
+    EXPECT_EQ(Results(*game).Newest(0).number, 1u);
+    EXPECT_EQ(PaneText(0), QString("Game #%1").arg(game->DealNumber()));
+}
+
+// Select opens the real sheet preset with the deal; Play deals the typed number, Cancel nothing.
+TEST_F(SolitaireShellTest, SelectDealsTheNumberTypedInTheSheet)
+{
+    clFreeCell* game = Start(0);
+    ASSERT_NE(game, nullptr);
+    QString preset;
+    const auto answer = [&preset](const char* typed, const char* button) {
+        platform::PushModalResponder([&preset, typed, button](QWidget* window) {
+            auto* field = window->findChild<QLineEdit*>(QStringLiteral("deal"));
+            ASSERT_NE(field, nullptr);
+            preset = field->text();
+            field->setText(QString::fromLatin1(typed));
+            emit field->textEdited(field->text());
+            window->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    answer("77", "play");
+    game->Select();
+    EXPECT_EQ(preset, QStringLiteral("1"));
+    EXPECT_EQ(game->DealNumber(), 77u);
+    EXPECT_EQ(PaneText(0), QStringLiteral("Game #77"));
+    answer("5", "cancel");
+    game->Select();
+    EXPECT_EQ(preset, QStringLiteral("77"));
+    EXPECT_EQ(game->DealNumber(), 77u);
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+}
+
+// The won fixture's clock reads 0, which records nothing: it is saved again with a clock that
+// ran, through the save panel, and opened through the open panel.
+TEST_F(SolitaireShellTest, AWonGameSavedAndOpenedThroughThePanelsEndsInTheVictoryDialog)
+{
+    clFreeCell* game = Start(0);
+    ASSERT_NE(game, nullptr);
+    const std::string fixture = tilvora::test::FixturePath("solitaire/won/freecell.vozk").toStdString();
+    game->OpenFile(fixture.c_str());
+    EXPECT_EQ(Results(*game).Count(), 0u) << "won at once on a clock that never ran";
+
+    clSolitaireSession won(FindSolitaireRules("freecell")->make);
+    ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
+    const QString timed = dir.filePath(QStringLiteral("timed.vozk"));
+    ASSERT_TRUE(won.Save(timed.toUtf8().constData(), 600));
+
+    // Save As onto the existing file: the overwrite question, declined, keeps it.
+    const qint64 size = QFileInfo(timed).size();
+    AnswerPanel(timed);
+    QString question;
+    AnswerPrompt("no", &question);
+    game->Save();
+    EXPECT_EQ(question, QStringLiteral("Do you want to overwrite the existing file?"));
+    EXPECT_EQ(QFileInfo(timed).size(), size);
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    AnswerPanel(fresh);
+    game->Save();
+    EXPECT_TRUE(QFileInfo::exists(fresh + QStringLiteral(".vozk"))) << "the panel adds the type";
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+
+    QString title;
+    AnswerPanel(timed);
+    platform::PushModalResponder([&title](QWidget* window) {
+        title = window->windowTitle();
+        auto* next = window->findChild<QAbstractButton*>(QStringLiteral("next"));
+        ASSERT_NE(next, nullptr);
+        next->click();
+    });
+    game->Open();
+    EXPECT_EQ(platform::ModalResponderCount(), 0) << "the panel and the victory dialog both ran";
+    EXPECT_EQ(title, QStringLiteral("Victory"));
+    ASSERT_EQ(Results(*game).Count(), 1u);
+    EXPECT_EQ(Results(*game).Newest(0).result, clResult::kWin);
+    EXPECT_EQ(game->DealNumber(), won.Number() + 1) << "the dialog's Next dealt the following number";
+    EXPECT_EQ(gCurrentGame, game);
+}
+
+// The deal as the player sees it in the play window, for tests/screenshots/freecell.sh.
+TEST_F(SolitaireShellTest, ScreenshotOfTheDealInThePlayWindow)
+{
+    const QString folder = qEnvironmentVariable("TILVORA_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set TILVORA_SCREENSHOT_DIR (tests/screenshots/freecell.sh)";
+    for (u32 variant : { 0u, 1u }) {
+        clFreeCell* game = Start(variant);
+        ASSERT_NE(game, nullptr);
+        QWidget* window = gPlayWindow.GetWindow();
+        ASSERT_TRUE(window->isVisible());
+        window->raise();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QRect frame = window->frameGeometry();
+        const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(
+            0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QString name
+            = variant ? QStringLiteral("longfreecell-deal1.png") : QStringLiteral("freecell-deal1.png");
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(name)));
+        game->Terminate();
+    }
+}
+
+} // namespace
