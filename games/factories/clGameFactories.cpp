@@ -5,6 +5,10 @@
 
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
+#include "games/puzzle/clPuzzleFactory.h"
+#include "games/puzzle/clPuzzleHubSetup.h"
+#include "games/solitaire/clSolitaireFactory.h"
+#include "games/solitaire/clSolitaireShellHooks.h"
 #include "shell/clLayoutShapes.h"
 
 #include "framework/clGameTable.h"
@@ -65,12 +69,17 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindCustomMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
+        { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
+        { kKindWall, 3, NewWallGame, "clWall::Initialize" },
     };
 }
 
 void InstallGameFactories()
 {
     SetGameFactories(GameFactoryTable());
+    InstallSolitaireHooks();
+    InstallPuzzleHub();
     SetLayoutShapeReader(ReadShape);
     SetLayoutFileAdder(AddFile);
 }

@@ -66,3 +66,13 @@ bool CreateWallGame(u32 variant, clGame** game)
 {
     return Hand(NewWall(variant), game);
 }
+
+clGame* NewFourRiversGame(u32 variant)
+{
+    return NewFourRivers(variant).release();
+}
+
+clGame* NewWallGame(u32 variant)
+{
+    return NewWall(variant).release();
+}

@@ -14,3 +14,8 @@ bool CreateFourRiversGame(u32 variant, clGame** game);
 
 // The same for the Wall games: Great Wall, Hard Wall and Easy Wall as variants 0-2.
 bool CreateWallGame(u32 variant, clGame** game);
+
+// The game list's factory rows: a new game of the variant, not yet initialised (the list's start
+// initialises it); null for an unknown variant. The caller owns it.
+clGame* NewFourRiversGame(u32 variant);
+clGame* NewWallGame(u32 variant);

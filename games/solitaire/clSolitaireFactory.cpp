@@ -7,25 +7,30 @@
 
 namespace {
 
-template <class Game> clGame* Start()
+std::unique_ptr<clGame> NewFreeCell(u32 variant)
 {
-    auto game = std::make_unique<Game>();
-    if (!game->Initialize())
+    switch (variant) {
+    case 0:
+        return std::make_unique<clFreeCell>();
+    case 1:
+        return std::make_unique<clLongFreeCell>();
+    default:
+        // Variants 2 to 6 (the Sea Towers games) follow with their own classes.
         return nullptr;
-    return game.release();
+    }
 }
 
 } // namespace
 
 clGame* CreateFreeCellGame(u32 variant)
 {
-    switch (variant) {
-    case 0:
-        return Start<clFreeCell>();
-    case 1:
-        return Start<clLongFreeCell>();
-    default:
-        // Variants 2 to 6 (the Sea Towers games) follow with their own classes.
+    std::unique_ptr<clGame> game = NewFreeCell(variant);
+    if (!game || !game->Initialize())
         return nullptr;
-    }
+    return game.release();
+}
+
+clGame* NewFreeCellGame(u32 variant)
+{
+    return NewFreeCell(variant).release();
 }

@@ -8,3 +8,6 @@ class clGame;
 // Variant 0 is FreeCell and 1 Long FreeCell. Null for a variant not built yet or a game that
 // could not start; the caller owns the game and makes it current.
 clGame* CreateFreeCellGame(u32 variant);
+// The game list's factory row: a new game of the variant, not yet initialised (the list's start
+// initialises it); null for a variant not built yet. The caller owns it.
+clGame* NewFreeCellGame(u32 variant);
