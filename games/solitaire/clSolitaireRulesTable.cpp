@@ -2,6 +2,7 @@
 #include "games/solitaire/clSolitaireRulesTable.h"
 
 #include "games/solitaire/freecell/clFreeCellRules.h"
+#include "games/solitaire/gaps/clGapsRules.h"
 
 #include <strings.h>
 
@@ -14,9 +15,21 @@ template <const clFreeCellVariant& variant> std::unique_ptr<clSolitaireRules> Ma
     return std::make_unique<clFreeCellRules>(variant);
 }
 
+template <const clGapsVariant& variant> std::unique_ptr<clSolitaireRules> MakeGaps()
+{
+    return std::make_unique<clGapsRules>(variant);
+}
+
 const clSolitaireRulesEntry kTable[] = {
     { &kFreeCellVariant.info, MakeFreeCell<kFreeCellVariant> },
     { &kLongFreeCellVariant.info, MakeFreeCell<kLongFreeCellVariant> },
+    { &kGapsVariant.info, MakeGaps<kGapsVariant> },
+    { &kMontanaVariant.info, MakeGaps<kMontanaVariant> },
+    { &kSimpleGapsVariant.info, MakeGaps<kSimpleGapsVariant> },
+    { &kValetParkingVariant.info, MakeGaps<kValetParkingVariant> },
+    { &kFreeParkingVariant.info, MakeGaps<kFreeParkingVariant> },
+    { &kSlideGapsVariant.info, MakeGaps<kSlideGapsVariant> },
+    { &kCompulsiveGapsVariant.info, MakeGaps<kCompulsiveGapsVariant> },
 };
 
 } // namespace
