@@ -19,8 +19,8 @@ using tilvora::test::ReadWholeFile;
 namespace {
 
 constexpr u32 kFlower1 = 34;
-constexpr const char* kGapsKeys[] = { "gaps", "montana", "simplegaps", "valetparking", "freeparking",
-    "slidegaps", "compulsivegaps" };
+constexpr const char* kGapsKeys[]
+    = { "gaps", "montana", "simplegaps", "valetparking", "freeparking", "slidegaps", "compulsivegaps" };
 
 std::unique_ptr<clGapsRules> MakeGaps(const char* key)
 {
@@ -237,15 +237,7 @@ clMoveList PlayOut(clGapsRules& rules, u32 number, u32 limit)
             if (!rules.CanRedeal())
                 break;
         }
-        EXPECT_TRUE(rules.IsLegal(step)) << "step " << moves.count + 1;
-        const std::string before = DumpPosition(rules);
-        rules.ApplyMove(step);
-        const std::string after = DumpPosition(rules);
-        rules.UndoMove(step);
-        EXPECT_EQ(DumpPosition(rules), before) << "take-back of step " << moves.count + 1;
-        rules.ApplyMove(step);
-        EXPECT_EQ(DumpPosition(rules), after);
-        moves.Push(&step);
+        PlayChecked(rules, step, moves);
     }
     return moves;
 }
@@ -292,14 +284,16 @@ TEST_P(GapsGame, RedealsKeepTheOrderedPartsAndTheTiles)
                 default: {
                     // The row's tiles keep their order, its gaps gather right after the prefix.
                     std::vector<u16> wasTiles, isTiles;
-                    std::copy_if(was.begin(), was.end(), std::back_inserter(wasTiles), [](u16 t) { return t != kNoTile; });
-                    std::copy_if(is.begin(), is.end(), std::back_inserter(isTiles), [](u16 t) { return t != kNoTile; });
+                    std::copy_if(was.begin(), was.end(), std::back_inserter(wasTiles),
+                        [](u16 t) { return t != kNoTile; });
+                    std::copy_if(is.begin(), is.end(), std::back_inserter(isTiles),
+                        [](u16 t) { return t != kNoTile; });
                     EXPECT_EQ(isTiles, wasTiles) << number << " row " << row;
                     u32 first = 0;
                     while (first < is.size() && is[first] != kNoTile)
                         ++first;
-                    EXPECT_TRUE(std::all_of(is.begin() + first, is.begin() + first + gaps,
-                        [](u16 t) { return t == kNoTile; }))
+                    EXPECT_TRUE(std::all_of(
+                        is.begin() + first, is.begin() + first + gaps, [](u16 t) { return t == kNoTile; }))
                         << number << " row " << row;
                     break;
                 }

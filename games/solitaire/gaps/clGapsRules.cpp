@@ -25,7 +25,8 @@ bool Continues(u32 previous, u32 next)
     if (IsSuitFace(next)) {
         if (RankOf(next) == 1)
             return IsDragonFace(previous);
-        return IsSuitFace(previous) && SuitOf(previous) == SuitOf(next) && RankOf(previous) + 1 == RankOf(next);
+        return IsSuitFace(previous) && SuitOf(previous) == SuitOf(next)
+            && RankOf(previous) + 1 == RankOf(next);
     }
     if (next == kFirstFlowerFace || next == kFirstSeasonFace)
         return IsSuitFace(previous) && RankOf(previous) == 9;
@@ -37,28 +38,59 @@ bool Continues(u32 previous, u32 next)
 } // namespace
 
 const clGapsVariant kGapsVariant = {
-    GapsInfo("RudUdize Gaps", "gaps"), 15, 6, 2, clGapsVariant::Fill::kLeft, clGapsVariant::Redeal::kOneGapPerRow,
+    GapsInfo("RudUdize Gaps", "gaps"),
+    15,
+    6,
+    2,
+    clGapsVariant::Fill::kLeft,
+    clGapsVariant::Redeal::kOneGapPerRow,
 };
 const clGapsVariant kMontanaVariant = {
-    GapsInfo("RudUdize Montana", "montana"), 15, 6, 2, clGapsVariant::Fill::kLeft, clGapsVariant::Redeal::kWithGaps,
+    GapsInfo("RudUdize Montana", "montana"),
+    15,
+    6,
+    2,
+    clGapsVariant::Fill::kLeft,
+    clGapsVariant::Redeal::kWithGaps,
 };
 const clGapsVariant kSimpleGapsVariant = {
-    GapsInfo("Simple Gaps", "simplegaps"), 15, 6, 5, clGapsVariant::Fill::kLeft,
+    GapsInfo("Simple Gaps", "simplegaps"),
+    15,
+    6,
+    5,
+    clGapsVariant::Fill::kLeft,
     clGapsVariant::Redeal::kOneGapPerRow,
 };
 const clGapsVariant kValetParkingVariant = {
-    GapsInfo("Valet Parking", "valetparking"), 15, 6, 1, clGapsVariant::Fill::kLeftOrRight,
+    GapsInfo("Valet Parking", "valetparking"),
+    15,
+    6,
+    1,
+    clGapsVariant::Fill::kLeftOrRight,
     clGapsVariant::Redeal::kOneGapPerRow,
 };
 const clGapsVariant kFreeParkingVariant = {
-    GapsInfo("Free Parking", "freeparking"), 15, 6, 3, clGapsVariant::Fill::kLeftOrRight,
+    GapsInfo("Free Parking", "freeparking"),
+    15,
+    6,
+    3,
+    clGapsVariant::Fill::kLeftOrRight,
     clGapsVariant::Redeal::kOneGapPerRow,
 };
 const clGapsVariant kSlideGapsVariant = {
-    GapsInfo("Slide Gaps", "slidegaps"), 15, 6, 2, clGapsVariant::Fill::kLeft, clGapsVariant::Redeal::kSlide,
+    GapsInfo("Slide Gaps", "slidegaps"),
+    15,
+    6,
+    2,
+    clGapsVariant::Fill::kLeft,
+    clGapsVariant::Redeal::kSlide,
 };
 const clGapsVariant kCompulsiveGapsVariant = {
-    { "Compulsive Gaps", "compulsivegaps", 90, 19, 9, 1, 0 }, 9, 10, 2, clGapsVariant::Fill::kSuit,
+    { "Compulsive Gaps", "compulsivegaps", 90, 19, 9, 1, 0 },
+    9,
+    10,
+    2,
+    clGapsVariant::Fill::kSuit,
     clGapsVariant::Redeal::kSlideAfterRanks,
 };
 
@@ -142,7 +174,8 @@ bool clGapsRules::FillsSuit(u32 face, u32 column, u32 row) const
     if (column == 0 || RankOf(face) == 1)
         return column == 0 && RankOf(face) == 1;
     const u32 left = FaceAt(column - 1, row);
-    return left != kNoFace && IsSuitFace(left) && SuitOf(left) == SuitOf(face) && RankOf(left) + 1 == RankOf(face);
+    return left != kNoFace && IsSuitFace(left) && SuitOf(left) == SuitOf(face)
+        && RankOf(left) + 1 == RankOf(face);
 }
 
 bool clGapsRules::CanFillGap(u32 tile, const clMove& to) const
@@ -173,7 +206,8 @@ bool clGapsRules::IsLegal(const clMoveStep& step) const
     if (from.GetStock(&a))
         return a == redeals && CanRedeal();
     // The cell is checked against the grid before the grid is read.
-    return from.GetCell(&a, &b, &c) && c == 0 && IsGridCell(a, b) && grid[a][b] == tile && CanFillGap(tile, to);
+    return from.GetCell(&a, &b, &c) && c == 0 && IsGridCell(a, b) && grid[a][b] == tile
+        && CanFillGap(tile, to);
 }
 
 void clGapsRules::ApplyMove(const clMoveStep& step)
@@ -246,7 +280,8 @@ u32 clGapsRules::CountOrdered(u32 row) const
 u32 clGapsRules::CountRankPrefix(u32 row) const
 {
     u32 count = 0;
-    while (count < variant.gridColumns && IsSuitFace(FaceAt(count, row)) && RankOf(FaceAt(count, row)) == count + 1)
+    while (count < variant.gridColumns && IsSuitFace(FaceAt(count, row))
+        && RankOf(FaceAt(count, row)) == count + 1)
         ++count;
     return count;
 }
@@ -256,19 +291,22 @@ bool clGapsRules::IsInPlace(u32 tile, u32 column, u32 row) const
     return tile < faces.size() && IsGridCell(column, row) && FillsLeft(faces[tile], column, row);
 }
 
+bool clGapsRules::TryTarget(clMoveStep* step, u32 tile, const clMove& from, const clMove& to) const
+{
+    clMoveStep candidate;
+    candidate.SetMove(tile, &from, &to);
+    if (!IsLegal(candidate))
+        return false;
+    *step = candidate;
+    return true;
+}
+
 bool clGapsRules::FindGapFor(clMoveStep* step, u32 tile, const clMove& from) const
 {
     for (u32 column = 0; column < variant.gridColumns; ++column) {
         for (u32 row = 0; row < variant.gridRows; ++row) {
-            if (grid[column][row] != kNoTile)
-                continue;
-            const clMove to = CellPlace(column, row);
-            clMoveStep candidate;
-            candidate.SetMove(tile, &from, &to);
-            if (IsLegal(candidate)) {
-                *step = candidate;
+            if (grid[column][row] == kNoTile && TryTarget(step, tile, from, CellPlace(column, row)))
                 return true;
-            }
         }
     }
     return false;
@@ -281,13 +319,8 @@ bool clGapsRules::TrySameRow(clMoveStep* step) const
     if (!step->GetMove(&tile, &from, &to) || !to.GetCell(&column, &row, &level) || row >= variant.gridRows)
         return false;
     for (column = 0; column < variant.gridColumns; ++column) {
-        const clMove cell = CellPlace(column, row);
-        clMoveStep candidate;
-        candidate.SetMove(tile, &from, &cell);
-        if (IsLegal(candidate)) {
-            *step = candidate;
+        if (TryTarget(step, tile, from, CellPlace(column, row)))
             return true;
-        }
     }
     return false;
 }

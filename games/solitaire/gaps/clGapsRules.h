@@ -54,7 +54,10 @@ public:
     const clGapsVariant& Variant() const { return variant; }
     u32 GridColumns() const { return variant.gridColumns; }
     u32 GridRows() const { return variant.gridRows; }
-    bool IsGridCell(u32 column, u32 row) const { return column < variant.gridColumns && row < variant.gridRows; }
+    bool IsGridCell(u32 column, u32 row) const
+    {
+        return column < variant.gridColumns && row < variant.gridRows;
+    }
     // kNoTile for a gap or a cell off the grid.
     u16 TileAt(u32 column, u32 row) const { return IsGridCell(column, row) ? grid[column][row] : kNoTile; }
     bool CanRedeal() const { return redeals < variant.redealsAllowed; }
@@ -81,6 +84,8 @@ private:
         clRandom random;
     };
 
+    // The step (tile, from, to) when IsLegal accepts it.
+    bool TryTarget(clMoveStep* step, u32 tile, const clMove& from, const clMove& to) const;
     bool FillsLeft(u32 face, u32 column, u32 row) const;
     bool FillsRight(u32 face, u32 column, u32 row) const;
     bool FillsSuit(u32 face, u32 column, u32 row) const;
