@@ -2,6 +2,7 @@
 // of a step with its take-back, the hint and the score.
 #include "games/solitaire/gaps/clGapsRules.h"
 
+#include "games/solitaire/common/clDealNumber.h"
 #include "games/solitaire/common/clDeck.h"
 #include "games/solitaire/common/clFaces.h"
 
@@ -98,6 +99,8 @@ clGapsRules::clGapsRules(const clGapsVariant& newVariant)
     : clSolitaireRules(newVariant.info)
     , variant(newVariant)
 {
+    // A board laid without a deal still redeals the same way every time.
+    redealRandom.Seed(kFirstDeal);
     faces.assign(info.tileCount, kGapFace);
     DealTiles();
 }
@@ -348,10 +351,8 @@ void clGapsRules::ListMoves(std::vector<clMoveStep>& out) const
             const clMove from = CellPlace(column, row);
             for (u32 q = 0; q < variant.gridColumns; ++q) {
                 for (u32 r = 0; r < variant.gridRows; ++r) {
-                    const clMove to = CellPlace(q, r);
                     clMoveStep step;
-                    step.SetMove(tile, &from, &to);
-                    if (IsLegal(step))
+                    if (grid[q][r] == kNoTile && TryTarget(&step, tile, from, CellPlace(q, r)))
                         out.push_back(step);
                 }
             }
