@@ -54,9 +54,11 @@ public:
     const clGapsVariant& Variant() const { return variant; }
     u32 GridColumns() const { return variant.gridColumns; }
     u32 GridRows() const { return variant.gridRows; }
+    // Also within the array, whatever a variant says.
     bool IsGridCell(u32 column, u32 row) const
     {
-        return column < variant.gridColumns && row < variant.gridRows;
+        return column < variant.gridColumns && row < variant.gridRows && column < kMaxColumns
+            && row < kMaxRows;
     }
     // kNoTile for a gap or a cell off the grid.
     u16 TileAt(u32 column, u32 row) const { return IsGridCell(column, row) ? grid[column][row] : kNoTile; }
