@@ -444,6 +444,19 @@ TEST(GapsRules, NewDealAndHints)
     EXPECT_EQ(to.b, 2u);
     EXPECT_EQ(to.c, 1u);
 
+    // A 1 heading a row is in place: the hint never trades it between first-column gaps.
+    GapsBoard quilt(kCompulsiveGapsVariant);
+    quilt.Row(0, { Suit(1, 1) });
+    quilt.Put(3, 0, Suit(5, 2));
+    const u16 quiltTwo = quilt.Put(4, 3, Suit(2, 1));
+    ASSERT_TRUE(quilt.rules.FindHint(&hint));
+    hint.GetMove(&tile, &from, &to);
+    EXPECT_EQ(tile, quiltTwo);
+    EXPECT_EQ(to.b, 1u);
+    EXPECT_EQ(to.c, 0u);
+    quilt.rules.ApplyMove(hint);
+    EXPECT_FALSE(quilt.rules.FindHint(&hint));
+
     // A drop on a tile of row 0 corrects to the first gap of that row that takes the tile.
     const u16 d3 = board.rules.TileAt(0, 2);
     board.rules.grid[0][2] = kNoTile;

@@ -291,7 +291,13 @@ u32 clGapsRules::CountRankPrefix(u32 row) const
 
 bool clGapsRules::IsInPlace(u32 tile, u32 column, u32 row) const
 {
-    return tile < faces.size() && IsGridCell(column, row) && FillsLeft(faces[tile], column, row);
+    if (tile >= faces.size() || !IsGridCell(column, row))
+        return false;
+    // By the left rule a 1 in column 0 would never be in place, and the hint would move it from
+    // one first-column gap to the next and back for ever.
+    if (variant.fill == clGapsVariant::Fill::kSuit)
+        return FillsSuit(faces[tile], column, row);
+    return FillsLeft(faces[tile], column, row);
 }
 
 bool clGapsRules::TryTarget(clMoveStep* step, u32 tile, const clMove& from, const clMove& to) const
