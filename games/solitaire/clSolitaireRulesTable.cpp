@@ -2,6 +2,7 @@
 #include "games/solitaire/clSolitaireRulesTable.h"
 
 #include "games/solitaire/freecell/clFreeCellRules.h"
+#include "games/solitaire/gaps/clGapsRules.h"
 #include "games/solitaire/klondike/clKlondikeRules.h"
 #include "games/solitaire/seatowers/clSeaTowersRules.h"
 #include "games/solitaire/spider/clSpiderRules.h"
@@ -33,6 +34,11 @@ template <const clSpiderVariant& variant> std::unique_ptr<clSolitaireRules> Make
     return std::make_unique<clSpiderRules>(variant);
 }
 
+template <const clGapsVariant& variant> std::unique_ptr<clSolitaireRules> MakeGaps()
+{
+    return std::make_unique<clGapsRules>(variant);
+}
+
 const clSolitaireRulesEntry kTable[] = {
     { &kFreeCellVariant.info, MakeFreeCell<kFreeCellVariant> },
     { &kLongFreeCellVariant.info, MakeFreeCell<kLongFreeCellVariant> },
@@ -51,6 +57,13 @@ const clSolitaireRulesEntry kTable[] = {
     { &kSpiderVariant.info, MakeSpider<kSpiderVariant> },
     { &kShortSpiderVariant.info, MakeSpider<kShortSpiderVariant> },
     { &kLongSpiderVariant.info, MakeSpider<kLongSpiderVariant> },
+    { &kGapsVariant.info, MakeGaps<kGapsVariant> },
+    { &kMontanaVariant.info, MakeGaps<kMontanaVariant> },
+    { &kSimpleGapsVariant.info, MakeGaps<kSimpleGapsVariant> },
+    { &kValetParkingVariant.info, MakeGaps<kValetParkingVariant> },
+    { &kFreeParkingVariant.info, MakeGaps<kFreeParkingVariant> },
+    { &kSlideGapsVariant.info, MakeGaps<kSlideGapsVariant> },
+    { &kCompulsiveGapsVariant.info, MakeGaps<kCompulsiveGapsVariant> },
 };
 
 } // namespace

@@ -111,6 +111,20 @@ private:
     u16 next = 0;
 };
 
+// Checks the step against IsLegal and its take-back, then plays and pushes it.
+inline void PlayChecked(clSolitaireRules& rules, const clMoveStep& step, clMoveList& moves)
+{
+    EXPECT_TRUE(rules.IsLegal(step)) << "step " << moves.count + 1;
+    const std::string before = DumpPosition(rules);
+    rules.ApplyMove(step);
+    const std::string after = DumpPosition(rules);
+    rules.UndoMove(step);
+    EXPECT_EQ(DumpPosition(rules), before) << "take-back of step " << moves.count + 1;
+    rules.ApplyMove(step);
+    EXPECT_EQ(DumpPosition(rules), after);
+    moves.Push(&step);
+}
+
 // Plays up to `limit` hints from the dealt number, each followed by the automatic moves, and
 // checks every step against IsLegal and its take-back; the steps played. Where the hint has
 // nothing, `whenStuck` may offer a step (a deal, as a player would make).
@@ -119,17 +133,7 @@ inline clMoveList PlayHints(clSolitaireRules& rules, u32 number, u32 limit,
 {
     clMoveList moves;
     DealNumber(rules, number);
-    const auto play = [&](const clMoveStep& step) {
-        EXPECT_TRUE(rules.IsLegal(step)) << "step " << moves.count + 1;
-        const std::string before = DumpPosition(rules);
-        rules.ApplyMove(step);
-        const std::string after = DumpPosition(rules);
-        rules.UndoMove(step);
-        EXPECT_EQ(DumpPosition(rules), before) << "take-back of step " << moves.count + 1;
-        rules.ApplyMove(step);
-        EXPECT_EQ(DumpPosition(rules), after);
-        moves.Push(&step);
-    };
+    const auto play = [&](const clMoveStep& step) { PlayChecked(rules, step, moves); };
     clMoveStep step;
     for (u32 i = 0; i < limit && (rules.FindHint(&step) || (whenStuck && whenStuck(&step))); ++i) {
         play(step);
