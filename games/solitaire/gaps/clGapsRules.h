@@ -47,7 +47,7 @@ public:
     void UndoMove(const clMoveStep& step) override;
     bool FindHint(clMoveStep* step) const override;
     void ListMoves(std::vector<clMoveStep>& out) const override;
-    bool UndoesByRebuild() const override { return true; }
+    bool UndoesByRebuild(const clMoveStep&) const override { return true; }
     u32 Score() const override;
     void DumpPiles(std::string& out) const override;
 
