@@ -5,16 +5,19 @@
 
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
+#include "games/matching/clMatch.h"
+#include "games/matching/clMatchShellHooks.h"
 #include "shell/clLayoutShapes.h"
 
 #include "framework/clGameTable.h"
 
 namespace {
 
-// The tile-matching game plays the layout named by the settings; its class is not there yet.
+// The tile-matching game plays the layout named by the settings. The shell's factory runs
+// Initialize itself, so the game is handed over unstarted; the list then owns it.
 clGame* CreateMatch(u32)
 {
-    return nullptr;
+    return std::make_unique<clMatch>().release();
 }
 
 clGame* CreateEditor(u32)
@@ -71,6 +74,7 @@ std::vector<clGameFactory> GameFactoryTable()
 void InstallGameFactories()
 {
     SetGameFactories(GameFactoryTable());
+    InstallMatchDialogs();
     SetLayoutShapeReader(ReadShape);
     SetLayoutFileAdder(AddFile);
 }
