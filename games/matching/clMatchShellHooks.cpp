@@ -10,6 +10,7 @@
 #include "games/matching/clBulkUndo.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
+#include "library/core/clException.h"
 #include "library/ui/clFileNavigation.h"
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
@@ -137,7 +138,11 @@ void SetupMenus()
         for (const char* item : { "New", "Select", "Previous", "Open…" })
             game.Enable(item, !gSettings.climbMode);
     }
-    gSettings.UpdateTileMenus(true);
+    // The tile-set menu is the menu bar's; a bar without it (or none at all) must not stop the game.
+    try {
+        gSettings.UpdateTileMenus(true);
+    } catch (const clException&) {
+    }
     gSettings.UseAbstractTileSet();
 }
 

@@ -2,6 +2,7 @@
 // dialogs answered as a player would.
 #include "matching/MatchTestSupport.h"
 
+#include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "games/factories/clGameFactories.h"
 #include "games/matching/clMatchShellHooks.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using tilvora::test::MatchTest;
+using tilvora::test::SetFaces;
 
 class MatchWiringTest : public MatchTest {
 protected:
@@ -111,6 +113,8 @@ TEST_F(MatchWiringTest, ShuffleOnTheRealStuckSheetShufflesOnceAndPlayGoesOn)
     QMainWindow window;
     window.show();
     gPlayWindow.Initialize(&window);
+    gCurrentGame = nullptr;
+    game.reset();
     clMatch& match = Start("Six", 21, false);
     gCurrentGame = &match;
     SetFaces(*match.board, { 5, 7, 7, 8, 9, 5 });
