@@ -65,6 +65,7 @@ bool clMatch::Initialize()
         clock.reset();
         return false;
     }
+    gMainWindow.Hide();
     SetupInterface();
     gDisplay.PaintBackground();
     ResumeOrDeal();
