@@ -83,6 +83,33 @@ for _ in $(seq 1 20); do
     sleep 0.3
 done
 snap played 1
+# On to the end of the deal: a new window is the victory dialog, or the stuck sheet when Find
+# Match led into a dead end.
+shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
+before=$(shown)
+for _ in $(seq 1 60); do
+    xdotool key --window "$play" ctrl+h
+    sleep 0.15
+    xdotool key --window "$play" Return
+    sleep 0.25
+    [ "$(shown)" -gt "$before" ] && break
+done
+snap end 1.5
+if xdotool search --onlyvisible --name "Victory|Complete|Loss" >/dev/null 2>&1; then
+    # OK on the end dialog goes back to the game list, which quits with the shortcut.
+    xdotool key Return
+    sleep 1
+    snap back-to-list 0.5
+    xdotool key ctrl+q
+    wait "$pid" || true
+    pid=""
+    exit 0
+fi
+if [ "$(shown)" -gt "$before" ]; then
+    # The stuck sheet: its own Shuffle button, and play goes on.
+    click "$play" 453 170
+    snap shuffled 1
+fi
 # Quit from the Tilvora menu; the deal under way goes into the autosave.
 click "$play" 30 8
 sleep 0.5
