@@ -83,6 +83,18 @@ for _ in $(seq 1 20); do
     sleep 0.3
 done
 snap played 1
+# The Statistics window of the game toolbar, closed with Done; then the Select sheet, cancelled.
+click "$play" 700 50
+snap statistics 1.2
+xdotool mousemove 887 661 click 1
+sleep 0.5
+click "$play" 620 50
+snap select 1
+xdotool key Escape
+sleep 0.5
+snap select-closed 0.3
+# The toolbar button keeps the keyboard; a click on the felt gives it back to the play field.
+click "$play" 780 600
 # On to the end of the deal: a new window is the victory dialog, or the stuck sheet when Find
 # Match led into a dead end.
 shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
