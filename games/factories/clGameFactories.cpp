@@ -5,6 +5,8 @@
 
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
+#include "games/matching/clMatch.h"
+#include "games/matching/clMatchShellHooks.h"
 #include "games/puzzle/clPuzzleFactory.h"
 #include "games/puzzle/clPuzzleHubSetup.h"
 #include "games/solitaire/clSolitaireFactory.h"
@@ -15,10 +17,11 @@
 
 namespace {
 
-// The tile-matching game plays the layout named by the settings; its class is not there yet.
+// The tile-matching game plays the layout named by the settings. The shell's factory runs
+// Initialize itself, so the game is handed over unstarted; the list then owns it.
 clGame* CreateMatch(u32)
 {
-    return nullptr;
+    return std::make_unique<clMatch>().release();
 }
 
 clGame* CreateEditor(u32)
@@ -78,6 +81,7 @@ std::vector<clGameFactory> GameFactoryTable()
 void InstallGameFactories()
 {
     SetGameFactories(GameFactoryTable());
+    InstallMatchDialogs();
     InstallSolitaireHooks();
     InstallPuzzleHub();
     SetLayoutShapeReader(ReadShape);

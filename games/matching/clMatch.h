@@ -31,6 +31,7 @@ struct clMatchDialogs {
         kUndo = 6,
         kShuffle = 7,
         kResign = 8,
+        kDone = 9, // the window ran the chosen command on the game itself
     };
     // Menu, toolbar and touch-bar states.
     struct MenuState {

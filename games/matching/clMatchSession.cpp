@@ -65,6 +65,7 @@ bool clMatch::Initialize()
         clock.reset();
         return false;
     }
+    gMainWindow.Hide();
     SetupInterface();
     gDisplay.PaintBackground();
     ResumeOrDeal();
@@ -394,6 +395,8 @@ void clMatch::RunEndDialog(const char* title)
         case clMatchDialogs::kPlayNumber:
             ChooseDeal(number);
             return;
+        case clMatchDialogs::kDone:
+            return;
         default:
             break;
         }
@@ -476,6 +479,15 @@ void clMatch::ShowStuck()
     const bool shuffle = !gSettings.climbMode && board->CanPairBecomeFree();
     const clMatchDialogs::Choice choice
         = MatchDialogs().stuckSheet ? MatchDialogs().stuckSheet(shuffle) : clMatchDialogs::kResign;
+    if (choice == clMatchDialogs::kDone) {
+        // The sheet's button has already undone, restarted or shuffled; a restart, or a new
+        // end that command ran into, has set the game's state itself.
+        if (finished && !gSettings.finished && !board->NoMoves()) {
+            clock->Resume();
+            finished = false;
+        }
+        return;
+    }
     if (choice != clMatchDialogs::kUndo && choice != clMatchDialogs::kRestart
         && !(choice == clMatchDialogs::kShuffle && shuffle)) {
         FinishLoss(true, true);

@@ -1,0 +1,213 @@
+#include "games/matching/clMatchShellHooks.h"
+
+#include "dialogs/clFinishedDialog.h"
+#include "dialogs/clGameOptions.h"
+#include "dialogs/clPromptDialog.h"
+#include "dialogs/clSelectDialog.h"
+#include "dialogs/clStatisticsDialog.h"
+#include "dialogs/clStuckDialog.h"
+#include "framework/clGameTable.h"
+#include "games/matching/clBulkUndo.h"
+#include "games/matching/clLayout.h"
+#include "games/matching/clLayoutIndex.h"
+#include "library/core/clException.h"
+#include "library/ui/clFileNavigation.h"
+#include "library/ui/clMenu.h"
+#include "platform/MainMenu.h"
+#include "shell/TilvoraEngine.h"
+#include "shell/clInterface.h"
+#include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
+
+#include <QByteArray>
+#include <cstring>
+
+namespace {
+
+clMatch* CurrentMatch()
+{
+    return dynamic_cast<clMatch*>(gCurrentGame);
+}
+
+// The report windows name the game by its layout: kind 2, the layout file's id and whether
+// the player may change the file.
+void DescribeGame(clReportDialog& dialog, const clMatch& game, const char* title)
+{
+    dialog.SetTitle(title);
+    dialog.SetGameNames(gSettings.layoutName, gSettings.layoutName);
+    const char* path = GetLayoutPath(FindLayout(gSettings.layoutName));
+    dialog.SetGameKind(2, path ? HashFile(path) : 0, path && IsLayoutWritable(path));
+    dialog.SetStatistics(game.statistics.get());
+}
+
+clMatchDialogs::Choice RunEndDialog(const char* title, u32*)
+{
+    clMatch* game = CurrentMatch();
+    if (!game)
+        return clMatchDialogs::kClosed;
+    const bool victory = std::strcmp(title, "Loss") != 0;
+    bool closed = true;
+    if (victory) {
+        clVictoryDialog dialog;
+        DescribeGame(dialog, *game, title);
+        if (std::strcmp(title, "Victory") == 0 && game->board)
+            dialog.SetSpriteGroup(game->board->TileView());
+        if (dialog.Run())
+            closed = dialog.closed;
+    } else {
+        clLossDialog dialog;
+        DescribeGame(dialog, *game, title);
+        if (dialog.Run())
+            closed = dialog.closed;
+    }
+    // Any other ending ran its button's command on the game once the window was gone.
+    return closed ? clMatchDialogs::kClosed : clMatchDialogs::kDone;
+}
+
+clMatchDialogs::Choice RunStuckSheet(bool allowShuffle)
+{
+    clStuckDialog sheet;
+    sheet.shufflePermitted = allowShuffle;
+    sheet.notFromHere = true;
+    if (!sheet.Run(&gPlayWindow) || sheet.resigned)
+        return clMatchDialogs::kResign;
+    return clMatchDialogs::kDone;
+}
+
+bool RunSelect(u32* number)
+{
+    clSelectDialog sheet;
+    sheet.number = i32(*number);
+    if (!sheet.Run(&gPlayWindow))
+        return false;
+    *number = u32(sheet.number);
+    return true;
+}
+
+void RunStatistics()
+{
+    clMatch* game = CurrentMatch();
+    if (!game || !game->statistics)
+        return;
+    clStatisticsDialog dialog;
+    DescribeGame(dialog, *game, gSettings.layoutName);
+    dialog.SetMoveList(game->moves.get());
+    dialog.Run();
+}
+
+bool CopyPath(const QString& path, char* buffer, u32 size)
+{
+    const QByteArray text = path.toUtf8();
+    if (u32(text.size()) + 1 > size)
+        return false;
+    std::memcpy(buffer, text.constData(), size_t(text.size()) + 1);
+    return true;
+}
+
+bool ChooseOpenFile(char* path, u32 size)
+{
+    clFileChooseDialog panel;
+    if (!panel.Create())
+        return false;
+    panel.SetFileTypes({ "vozk" });
+    return panel.RunForPath(path, size);
+}
+
+bool ChooseSaveFile(const char* proposed, char* path, u32 size)
+{
+    clFileSaveDialog panel;
+    if (!panel.Create())
+        return false;
+    panel.SetParent(gPlayWindow);
+    panel.SetFileTypes({ "vozk" });
+    panel.SetFileType("vozk");
+    panel.SetFileName(proposed);
+    const std::optional<QString> chosen = panel.Run();
+    return chosen && CopyPath(*chosen, path, size);
+}
+
+void SetupMenus()
+{
+    if (gEngine && gEngine->matching)
+        platform::SetMainMenu(gEngine->matching);
+    clMenu help;
+    if (help.Initialize("Help"))
+        platform::SetHelpMenu(help.GetMenu());
+    clMenu game;
+    if (game.Initialize("Game")) {
+        for (const char* item : { "New", "Select", "Previous", "Open…" })
+            game.Enable(item, !gSettings.climbMode);
+    }
+    // The tile-set menu is the menu bar's; a bar without it (or none at all) must not stop the game.
+    try {
+        gSettings.UpdateTileMenus(true);
+    } catch (const clException&) {
+    }
+    gSettings.UseAbstractTileSet();
+}
+
+void UpdateMenus(const clMatchDialogs::MenuState& state)
+{
+    clMenu game;
+    if (game.Initialize("Game"))
+        game.Check("Include in Favorites", state.favorite);
+    clMenu action;
+    if (action.Initialize("Action")) {
+        action.Enable("Undo", state.undo);
+        action.Enable("Multiple Undo", state.undo);
+        action.Enable("Redo", state.redo);
+        action.Enable("Back to Snapshot", state.undoSnap);
+        action.Enable("Find Match", state.hint);
+        action.Enable("Accept", state.accept);
+        action.Check("Pause", state.paused);
+        action.Enable("Shuffle", state.shuffle);
+    }
+    clMenu preferences;
+    if (preferences.Initialize("Preferences")) {
+        preferences.Check("Show Discards", state.discards);
+        preferences.Check("Winnable", state.winnable);
+        preferences.Check("Game Saving", state.autoSave);
+        preferences.Enable("Winnable", !state.climbMode);
+        preferences.Enable("Game Saving", !state.climbMode);
+    }
+    clGameToolBar& bar = gInterface.gameToolBar;
+    bar.EnableUndo(state.undo);
+    bar.EnableRedo(state.redo);
+    bar.EnableUndoSnap(state.undoSnap);
+    bar.EnableNew(!state.climbMode);
+    bar.EnableSelect(!state.climbMode);
+    clGameTouchBar& touch = gInterface.gameTouchBar;
+    touch.EnableUndo(state.undo);
+    touch.EnableRedo(state.redo);
+    touch.EnableUndoSnap(state.undoSnap);
+    touch.EnableNew(!state.climbMode);
+    touch.EnableSelect(!state.climbMode);
+}
+
+} // namespace
+
+clMatchDialogs RealMatchDialogs()
+{
+    clMatchDialogs dialogs;
+    dialogs.endDialog = RunEndDialog;
+    dialogs.stuckSheet = RunStuckSheet;
+    dialogs.selectDeal = RunSelect;
+    dialogs.options = [] {
+        clMatchingOptions sheet;
+        sheet.Run(gPlayWindow.GetWindow());
+    };
+    dialogs.statistics = RunStatistics;
+    dialogs.chooseOpenFile = ChooseOpenFile;
+    dialogs.chooseSaveFile = ChooseSaveFile;
+    dialogs.bulkUndo = [](clBulkUndo& window) { return window.Run(); };
+    dialogs.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
+    dialogs.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
+    dialogs.updateMenus = UpdateMenus;
+    dialogs.setupMenus = SetupMenus;
+    return dialogs;
+}
+
+void InstallMatchDialogs()
+{
+    SetMatchDialogs(RealMatchDialogs());
+}

@@ -1,0 +1,140 @@
+#!/bin/bash
+# The matching game in the real program under Xvfb with a fresh home, driven with xdotool as a
+# player would: "Standard" opened from the game list, its deal, a pair found with Find Match and
+# taken with Return, Undo, then a while of play on Find Match and Return.
+# Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
+# Usage: tests/screenshots/matching.sh [build folder] [output folder]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(realpath -m "${1:-$here/build-test}")"
+out="$(realpath -m "${2:-$build/screenshots}")"
+program="$build/bin/tilvora"
+cmake --build "$build" --target tilvora -j"$(nproc)"
+mkdir -p "$out"
+
+home=$(mktemp -d)
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0
+display=:$((170 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+xvfb=$!
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$home"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+sleep 1
+
+snap() { sleep "${2:-0.6}"; import -window root "$out/matching-$1.png"; echo "shot $1"; }
+window() {
+    for _ in $(seq 1 80); do
+        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.25
+    done
+    echo "no window '$1'" >&2
+    return 1
+}
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+"$program" >>"$home/log.txt" 2>&1 &
+pid=$!
+window "Tilvora" >/dev/null
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 40 "Ann"
+xdotool key Return
+center=$(window "Help Center")
+sleep 0.3
+click "$center" 540 320
+list=$(window "Tilvora \[Ann\]")
+xdotool windowmove "$list" 0 0
+xdotool windowsize "$list" 1200 820
+sleep 0.8
+# "Standard" found through the search field and opened with a double click on its row.
+click "$list" 950 106
+xdotool type --delay 40 "standard"
+sleep 0.8
+xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
+play=$(window "Tilvora: Standard")
+xdotool windowactivate --sync "$play" 2>/dev/null || true
+snap deal 1.5
+# Find Match shows a pair; Return takes it.
+xdotool key --window "$play" ctrl+h
+snap hint 0.8
+xdotool key --window "$play" Return
+snap pair 0.8
+xdotool key --window "$play" ctrl+z
+snap undo 0.8
+# The Action menu follows the game: Undo off again, Find Match on, Accept off.
+click "$play" 133 8
+snap action-menu 0.8
+xdotool key Escape
+for _ in $(seq 1 20); do
+    xdotool key --window "$play" ctrl+h
+    sleep 0.2
+    xdotool key --window "$play" Return
+    sleep 0.3
+done
+snap played 1
+# The Statistics window of the game toolbar, closed with Done; then the Select sheet, cancelled.
+click "$play" 700 50
+snap statistics 1.2
+xdotool mousemove 887 661 click 1
+sleep 0.5
+click "$play" 620 50
+snap select 1
+xdotool key Escape
+sleep 0.5
+snap select-closed 0.3
+# The toolbar button keeps the keyboard; a click on the felt gives it back to the play field.
+click "$play" 780 600
+# On to the end of the deal: a new window is the victory dialog, or the stuck sheet when Find
+# Match led into a dead end.
+shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
+before=$(shown)
+for _ in $(seq 1 60); do
+    xdotool key --window "$play" ctrl+h
+    sleep 0.15
+    xdotool key --window "$play" Return
+    sleep 0.25
+    [ "$(shown)" -gt "$before" ] && break
+done
+snap end 1.5
+if xdotool search --onlyvisible --name "Victory|Complete|Loss" >/dev/null 2>&1; then
+    # OK on the end dialog goes back to the game list, which quits with the shortcut.
+    xdotool key Return
+    sleep 1
+    snap back-to-list 0.5
+    xdotool key ctrl+q
+    wait "$pid" || true
+    pid=""
+    exit 0
+fi
+if [ "$(shown)" -gt "$before" ]; then
+    # The stuck sheet: its own Shuffle button, and play goes on.
+    click "$play" 453 170
+    snap shuffled 1
+fi
+# Quit from the Tilvora menu; the deal under way goes into the autosave.
+click "$play" 30 8
+sleep 0.5
+xdotool key Up Return
+for _ in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+done
+if kill -0 "$pid" 2>/dev/null; then
+    snap quit-hung 0.2
+    echo "the program did not quit" >&2
+    exit 1
+fi
+wait "$pid" || true
+pid=""
+grep -v 'XDG_RUNTIME_DIR' "$home/log.txt" | tail -20 || true
