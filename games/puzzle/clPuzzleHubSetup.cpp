@@ -10,6 +10,9 @@
 #include "framework/clGameTable.h"
 #include "framework/clTileView.h"
 #include "games/puzzle/clPuzzle.h"
+#include "library/ui/clMenu.h"
+#include "platform/MainMenu.h"
+#include "shell/TilvoraEngine.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
@@ -69,8 +72,14 @@ void UpdateGameBar(const clPuzzleHub::MenuState& state)
     bar.EnableSelect(!state.climbMode);
 }
 
-void BuildStatusPanes()
+// The puzzle menus and the help menu on both windows, then the panes.
+void BuildMenus()
 {
+    if (gEngine && gEngine->puzzle)
+        platform::SetMainMenu(gEngine->puzzle);
+    clMenu help;
+    if (help.Initialize("Help"))
+        platform::SetHelpMenu(help.GetMenu());
     gInterface.ClearStatusPanes();
     gInterface.AddStatusPane("Game #0000000000*");
     gInterface.AddStatusPane(" score: 000");
@@ -94,9 +103,10 @@ void InstallPuzzleHub()
     hub.openHelp = [](const char* key) { gInterface.OpenHelpAnchor(key); };
     hub.closeGameWindow = [] { gInterface.CloseGameWindow(); };
     hub.refreshWindows = [] { gInterface.RefreshWindows(); };
-    hub.buildMenus = BuildStatusPanes;
+    hub.buildMenus = BuildMenus;
     hub.updateMenus = UpdateGameBar;
     hub.prepareDisplay = [](u32 width, u32 height, u32 depth) {
+        gMainWindow.Hide();
         gDisplay.SetBoardSize(width, height, depth, 0);
         gDisplay.PaintBackground();
         gDisplay.ReloadTiles();
