@@ -172,7 +172,11 @@ void InstallSolitaireHooks()
     hooks.addStatusPane = [](const char* sample) { gInterface.AddStatusPane(sample); };
     hooks.addClockPane = [] { gInterface.AddClockPane(); };
     hooks.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
-    hooks.hidePlayWindow = [] { gPlayWindow.Hide(); };
+    // A game leaves the list for the play window, which it shows again once it is set up.
+    hooks.hidePlayWindow = [] {
+        gMainWindow.Hide();
+        gPlayWindow.Hide();
+    };
     hooks.showPlayWindow = [] {
         gPlayWindow.Show();
         // The field takes the window's size before the first picture.
