@@ -1,37 +1,10 @@
-// Face codes of the puzzle dumps.
+// Cells of the puzzle dumps and the listed-pair walks.
 #include "games/puzzle/clPuzzleRules.h"
 
+#include "framework/clFaceCode.h"
 #include "framework/clTilePiece.h"
 
 #include <cstdio>
-
-std::string PuzzleFaceCode(u32 face)
-{
-    std::string code(2, '?');
-    if (face < kFirstDragon) {
-        code[0] = char('1' + face % 9);
-        code[1] = char('a' + face / 9);
-        return code;
-    }
-    struct Honour {
-        u32 first;
-        u32 end;
-        char letter;
-    };
-    static constexpr Honour kHonours[] = {
-        { kFirstDragon, kFirstWind, 'D' },
-        { kFirstWind, kFirstFlower, 'W' },
-        { kFirstFlower, kFirstSeason, 'F' },
-        { kFirstSeason, kFaceCount, 'S' },
-    };
-    for (const Honour& honour : kHonours) {
-        if (face >= honour.first && face < honour.end) {
-            code[0] = honour.letter;
-            code[1] = char('1' + face - honour.first);
-        }
-    }
-    return code;
-}
 
 void AppendPuzzleCell(std::string& text, bool firstOfRow, bool empty, u32 id, u32 face)
 {
@@ -44,7 +17,7 @@ void AppendPuzzleCell(std::string& text, bool firstOfRow, bool empty, u32 id, u3
     char cell[16];
     std::snprintf(cell, sizeof cell, "%3u:", id);
     text += cell;
-    text += PuzzleFaceCode(face);
+    text += FaceCode(face);
 }
 
 const clMoveStep* NextListedPair(const clMoveStep* list, u32 count, u32* cursor)

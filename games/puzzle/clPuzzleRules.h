@@ -89,10 +89,6 @@ const clMoveStep* NextListedPair(const clMoveStep* list, u32 count, u32* cursor)
 // cursor moves past every entry looked at, so repeated searches cycle through the partners.
 bool FindListedPartner(const clMoveStep* list, u32 count, u32 id, u32* cursor, u32* partner);
 
-// Two characters a face: "1a".."9c" for the suits, "D1".."D3", "W1".."W4", "F1".."F4", "S1".."S4";
-// "??" for a number that is no face.
-std::string PuzzleFaceCode(u32 face);
-
 // One cell of a dump row: "id:face", or "   .  " for an empty cell; a space before every cell but
 // the first of its row.
 void AppendPuzzleCell(std::string& text, bool firstOfRow, bool empty, u32 id, u32 face);

@@ -26,7 +26,4 @@ click "$list" 116 95
 snap statistics 1.2
 xdotool mousemove 887 661 click 1
 sleep 0.5
-# Quit from the toolbar.
-click "$list" 1174 50
-wait "$pid" || true
-pid=""
+quit

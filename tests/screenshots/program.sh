@@ -60,8 +60,10 @@ open_list() {
     xdotool windowsize "$list" 1200 820
     sleep 0.8
 }
+# Quit from the toolbar: a key sent to the window is lost when it has no keyboard focus, as
+# after a restart without a window manager.
 quit() {
-    xdotool key --window "$list" ctrl+q
+    click "$list" 1174 50
     wait "$pid" || true
     pid=""
 }

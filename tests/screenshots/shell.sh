@@ -5,53 +5,9 @@
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/shell.sh [build folder] [output folder]
 set -euo pipefail
-here="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$(realpath -m "${1:-$here/build-test}")"
-out="$(realpath -m "${2:-$build/screenshots}")"
-program="$build/bin/tilvora"
-cmake --build "$build" --target tilvora -j"$(nproc)"
-mkdir -p "$out"
-
-home=$(mktemp -d)
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0
-display=:$((70 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
-xvfb=$!
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$home"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-sleep 1
-
-snap() { sleep "${2:-0.6}"; import -window root "$out/shell-$1.png"; echo "shot $1"; }
-# Waits for a window with the title and prints its id.
-window() {
-    for _ in $(seq 1 80); do
-        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.25
-    done
-    echo "no window '$1'" >&2
-    return 1
-}
-# Clicks at a point of a window's client area.
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-}
+prefix=shell
+source "$(dirname "$0")/program.sh"
 geometry() { xdotool getwindowgeometry "$1" | sed -n 's/ *Position: \([0-9]*,[0-9]*\).*/\1/p'; }
-
-start() {
-    "$program" "$@" >>"$home/log.txt" 2>&1 &
-    pid=$!
-}
 
 # First start: the player names herself.
 start

@@ -2,6 +2,8 @@
 // hints, steps, replay and verification.
 #include "games/puzzle/wall/clWallBoard.h"
 
+#include "framework/clFaceCode.h"
+
 #include "games/puzzle/clPuzzleRules.h"
 
 #include <cstdio>
@@ -342,7 +344,7 @@ std::string clWallBoard::Dump() const
     std::string text = line;
     for (u32 k = 0; k < faceCount; ++k) {
         text += ' ';
-        text += PuzzleFaceCode(faces[k]);
+        text += FaceCode(faces[k]);
     }
     text += "\n";
     for (u32 level = 0; level < levels; ++level) {

@@ -2,6 +2,7 @@
 // no tile record and no sprite.
 #pragma once
 
+#include "framework/clFaceCode.h"
 #include "library/core/clTypes.h"
 
 #include <string>
@@ -44,6 +45,3 @@ constexpr bool IsSeasonFace(u32 face)
     return face >= kFirstSeasonFace && face < kFaceLimit;
 }
 
-// Two characters a face: "1a".."9c" for the three suits, "D1".."D3", "W1".."W4", "F1".."F4",
-// "S1".."S4"; "??" for a number that is no face.
-std::string FaceCode(u32 face);

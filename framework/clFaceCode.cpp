@@ -1,12 +1,13 @@
-// Short codes of the faces for position dumps.
-#include "games/solitaire/common/clFaces.h"
+#include "framework/clFaceCode.h"
+
+#include "framework/clTilePiece.h"
 
 std::string FaceCode(u32 face)
 {
     std::string code(2, '?');
-    if (IsSuitFace(face)) {
-        code[0] = char('0' + RankOf(face));
-        code[1] = char('a' + SuitOf(face) - 1);
+    if (face < kFirstDragon) {
+        code[0] = char('1' + face % 9);
+        code[1] = char('a' + face / 9);
         return code;
     }
     struct Honour {
@@ -15,10 +16,10 @@ std::string FaceCode(u32 face)
         char letter;
     };
     static constexpr Honour kHonours[] = {
-        { kFirstDragonFace, kFirstWindFace, 'D' },
-        { kFirstWindFace, kFirstFlowerFace, 'W' },
-        { kFirstFlowerFace, kFirstSeasonFace, 'F' },
-        { kFirstSeasonFace, kFaceLimit, 'S' },
+        { kFirstDragon, kFirstWind, 'D' },
+        { kFirstWind, kFirstFlower, 'W' },
+        { kFirstFlower, kFirstSeason, 'F' },
+        { kFirstSeason, kFaceCount, 'S' },
     };
     for (const Honour& honour : kHonours) {
         if (face >= honour.first && face < honour.end) {
