@@ -37,6 +37,37 @@ for _ in $(seq 1 20); do
     sleep 0.3
 done
 snap played 1
+# Menus by the mouse: Action > Multiple Undo… (cancelled), Preferences > Options… (cancelled),
+# Show Discards and Tile Legend (each shown, then turned off again from the menu), and
+# Game > Save into the file panel.
+menu() { click "$play" "$1" 8; sleep 0.6; click "$play" "$2" "$3"; }
+menu 133 180 51
+snap multiple-undo 1.2
+xdotool key Escape
+sleep 0.5
+menu 202 230 51
+snap options 1.2
+xdotool key Escape
+sleep 0.5
+menu 202 230 75
+# Without a window manager the floating windows open over the menu bar: moved aside.
+xdotool windowmove "$(window Discards)" 640 300
+snap discards 1.2
+menu 202 230 75
+sleep 0.5
+menu 202 230 187
+legend=$(window "Tile Legend")
+xdotool windowmove "$legend" 640 300
+snap legend 1.2
+menu 202 230 187
+sleep 0.5
+menu 82 110 163
+snap save-panel 1.2
+xdotool type --delay 30 "$home/played.vozk"
+xdotool key Return
+sleep 1
+test -s "$home/played.vozk" || { echo "Save wrote no file" >&2; exit 1; }
+click "$play" 1200 840
 # The Statistics window of the game toolbar, closed with Done; then the Select sheet, cancelled.
 click "$play" 700 50
 snap statistics 1.2
