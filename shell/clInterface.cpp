@@ -129,6 +129,20 @@ void clInterface::RestoreWindows()
     }
 }
 
+void clInterface::EnableGameBars(bool undo, bool redo, bool undoSnap, bool climbMode)
+{
+    gameToolBar.EnableUndo(undo);
+    gameToolBar.EnableRedo(redo);
+    gameToolBar.EnableUndoSnap(undoSnap);
+    gameToolBar.EnableNew(!climbMode);
+    gameToolBar.EnableSelect(!climbMode);
+    gameTouchBar.EnableUndo(undo);
+    gameTouchBar.EnableRedo(redo);
+    gameTouchBar.EnableUndoSnap(undoSnap);
+    gameTouchBar.EnableNew(!climbMode);
+    gameTouchBar.EnableSelect(!climbMode);
+}
+
 void clInterface::ApplyToolbarStyle()
 {
     if (gSettings.disableUnified) {
