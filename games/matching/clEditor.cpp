@@ -332,7 +332,9 @@ bool clEditor::SaveLayoutAs()
         Tell(message);
         return false;
     }
-    const std::string& fallback = fModel.layoutPath.empty() ? fModel.layoutName : fModel.layoutPath;
+    // An imported file is offered by its layout's name: saving beside it as "x.lay.layout" helps no one.
+    const bool saved = fModel.layoutPath == clEditorModel::SavePath(fModel.layoutPath);
+    const std::string& fallback = saved ? fModel.layoutPath : fModel.layoutName;
     const std::string chosen = fServices.chooseSavePath ? fServices.chooseSavePath(fallback.c_str()) : "";
     if (chosen.empty())
         return false;

@@ -57,8 +57,9 @@ protected:
             return answer;
         };
         s.showMessage = [this](const char* text) { messages.push_back(text); };
-        s.chooseSavePath = [this](const char*) {
+        s.chooseSavePath = [this](const char* name) {
             ++savePanels;
+            proposed = name;
             return savePath;
         };
         s.editOptions = [](std::string* name, bool) {
@@ -115,6 +116,7 @@ protected:
     bool answer = false;
     std::vector<std::string> messages;
     int savePanels = 0;
+    std::string proposed;
     std::string savePath;
     std::string chosenFile;
     u32 gridSize = 99;
@@ -265,6 +267,9 @@ TEST_F(EditorTest, ImportsOpensAndSetsTheGrid)
     EXPECT_EQ(title, "VOZK Layout Editor [Garden]");
     EXPECT_EQ(tilesPane, " tiles: 28");
     SaveFrame("editor-garden.png");
+    // Saving an import proposes the layout's name, not the imported file.
+    editor->Save();
+    EXPECT_EQ(proposed, "Garden");
 
     // A file that no reader takes leaves the editor empty and says why.
     chosenFile = (dir.path() + "/far.txt").toStdString();
