@@ -16,8 +16,9 @@ namespace {
 
 constexpr char kEditorTitle[] = "VOZK Layout Editor";
 constexpr char kSaveQuestion[] = "Do you want to save the current layout?";
-constexpr char kSaveBeforePlay[] = "Please save the layout before playing it. The test play deals the layout as "
-                                   "it is saved.";
+constexpr char kSaveBeforePlay[]
+    = "Please save the layout before playing it. The test play deals the layout as "
+      "it is saved.";
 constexpr u32 kBigLayout = 145;
 // Symbol 0 at the centre and the four corners of the editing area.
 constexpr double kMarkers[5][2] = { { 10, 5.5 }, { 0, 0 }, { 20, 0 }, { 20, 11 }, { 0, 11 } };
@@ -185,6 +186,8 @@ void clEditor::Options()
     std::string name = fModel.layoutName.empty() ? fModel.layoutPath : fModel.layoutName;
     if (!fServices.editOptions || !fServices.editOptions(&name, fModel.moves.count > 0))
         return;
+    if (fServices.storedFavorite)
+        fFavorite = fServices.storedFavorite();
     fModel.layoutName = CutLayoutTitle(name);
     fModel.modified = true;
     UpdateTitle();

@@ -48,6 +48,8 @@ struct clEditorServices {
     std::function<void(bool on)> setTestPlay;
     std::function<void(u32 mode)> storeGridSize;
     std::function<void(bool on)> storeFavorite;
+    // The stored Favorite flag; the options sheet's check box changes it too.
+    std::function<bool()> storedFavorite;
     // The layout index gained or retitled a row: the game list's table follows it.
     std::function<void()> layoutsChanged;
     // Opens a help topic; starts a game by name with a file argument.

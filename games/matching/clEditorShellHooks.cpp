@@ -176,6 +176,7 @@ clEditorServices RealEditorServices()
     s.setTestPlay = [](bool on) { gSettings.editorTestPlay = on; };
     s.storeGridSize = [](u32 mode) { gSettings.gridSize = i32(mode); };
     s.storeFavorite = StoreFavorite;
+    s.storedFavorite = StoredFavorite;
     s.layoutsChanged = [] { clGameList::RebuildGameTable(); };
     s.openHelp = [](const char* topic) { gInterface.OpenHelpAnchor(topic); };
     s.requestLaunch = [](const char* name, const char* file) { gInterface.RequestLaunch(name, file); };

@@ -28,7 +28,8 @@ protected:
         gSettings.SetPlayer("Tester");
         InstallGameFactories();
         clInterfaceHooks hooks = gInterface.Hooks();
-        hooks.showMessage = [](const char* text, QWidget*) { Log().push_back(std::string("message ") + text); };
+        hooks.showMessage
+            = [](const char* text, QWidget*) { Log().push_back(std::string("message ") + text); };
         hooks.ask = [](const char* question, QWidget*) {
             Log().push_back(std::string("ask ") + question);
             return false;

@@ -66,6 +66,8 @@ protected:
             *name = "Garden";
             return true;
         };
+        // The sheet's own check box put the editor among the favourites.
+        s.storedFavorite = [] { return true; };
         s.chooseFile = [this] { return chosenFile; };
         s.setTestPlay = [this](bool on) { testPlay = on; };
         s.storeGridSize = [this](u32 mode) { gridSize = mode; };
@@ -228,6 +230,7 @@ TEST_F(EditorTest, SavesNamesAndTestPlaysALayout)
     EXPECT_EQ(title, "VOZK Layout Editor [Garden]");
     EXPECT_FALSE(editor->Model().modified);
     EXPECT_EQ(tableRebuilds, 1);
+    EXPECT_TRUE(menus.favorite) << "the menu follows the name sheet's Favorite box";
     const std::string saved = savePath + ".layout";
     clLayout board;
     ASSERT_TRUE(board.Initialize());
