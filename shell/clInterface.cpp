@@ -28,6 +28,12 @@
 
 clInterface gInterface;
 
+namespace {
+
+constexpr char kEditorGameName[] = "Layout Editor";
+
+} // namespace
+
 clInterface::clInterface() = default;
 
 clInterface::~clInterface()
@@ -173,7 +179,7 @@ bool clInterface::CloseGame(bool quitting)
 {
     if (gCurrentGame) {
         if (gSettings.editorTestPlay) {
-            FormatString(launchName, sizeof launchName, "%s", "Layout Editor");
+            FormatString(launchName, sizeof launchName, "%s", kEditorGameName);
             PostLaunchProxy();
             return false;
         }
@@ -235,9 +241,12 @@ void clInterface::Launch()
     std::memcpy(name, launchName, sizeof name);
     std::memcpy(file, launchFile, sizeof file);
     if (name[0] != '\0') {
+        // The editor's test play hands the layout's title along for the way back to the editor;
+        // the game played would take it for a saved game of its own.
+        const bool testPlay = gSettings.editorTestPlay && std::strcmp(name, kEditorGameName) != 0;
         if (!gCurrentGame->LaunchGame(name))
             gCurrentGame->Initialize();
-        else
+        else if (!testPlay)
             gCurrentGame->OpenFile(file);
         return;
     }

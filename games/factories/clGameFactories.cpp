@@ -3,6 +3,7 @@
 // null and the start fails like any other.
 #include "games/factories/clGameFactories.h"
 
+#include "games/matching/clEditorShellHooks.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatch.h"
@@ -26,7 +27,7 @@ clGame* CreateMatch(u32)
 
 clGame* CreateEditor(u32)
 {
-    return nullptr;
+    return MakeEditor().release();
 }
 
 bool ReadShape(const char* path, clLayoutShape* shape)
