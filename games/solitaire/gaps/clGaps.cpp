@@ -203,6 +203,7 @@ void clGaps::AnimateDeal()
     clTilePiece source;
     source.present = true;
     RedealPosition(&source);
+    BeginAnimationGroup();
     ForEachCell([&](u32 column, u32 row) {
         clTilePiece* tile = Tile(Board().TileAt(column, row));
         if (!tile)
@@ -211,6 +212,7 @@ void clGaps::AnimateDeal()
         tileView->SetOrigin(&source, false);
         tileView->MoveFromOrigin(tile, kDealFrames, kDelay);
     });
+    EndAnimationGroup();
 }
 
 void clGaps::ShowTiles()
