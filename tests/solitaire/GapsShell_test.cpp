@@ -2,20 +2,17 @@
 // Accept; a won deal finished by the mouse ends in the victory dialog; New after moves records a
 // loss; the select sheet's Random between moves changes nothing a redeal, a save and a load
 // give.
-#include "../shell/ShellFixture.h"
+#include "GapsTestSupport.h"
+#include "SolitaireShellFixture.h"
 
-#include "dialogs/clPromptDialog.h"
 #include "framework/clResult.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/clSolitaireShellHooks.h"
 #include "games/solitaire/gaps/clGaps.h"
 #include "games/solitaire/gaps/clGapsFactory.h"
-#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
-#include "library/ui/clStatusBar.h"
 #include "support/TestEnvironment.h"
 
 #include <QLineEdit>
@@ -24,85 +21,19 @@
 #include <string>
 
 using namespace shelltest;
+using solitairetest::AnswerPrompt;
+using solitairetest::CellCentre;
 
 namespace {
 
 constexpr const char* kGapsKeys[]
     = { "gaps", "montana", "simplegaps", "valetparking", "freeparking", "slidegaps", "compulsivegaps" };
 
-QString PaneText(u32 pane)
-{
-    clStatusBar* bar = gInterface.PlayStatusBar();
-    if (!bar || pane >= bar->GetPaneCount())
-        return {};
-    return bar->GetPane(pane)->GetView()->property("text").toString();
-}
-
-void Answer(const char* button)
-{
-    platform::PushModalResponder([button](QWidget* window) {
-        auto* answer = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
-        ASSERT_NE(answer, nullptr) << button;
-        answer->click();
-    });
-}
-
-class GapsShellTest : public ShellTest {
+class GapsShellTest : public solitairetest::SolitaireShell {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        Launch();
-        clInterfaceHooks hooks = gInterface.Hooks();
-        hooks.ask
-            = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
-        gInterface.SetHooks(hooks);
-        InstallSolitaireHooks();
-        static int players = 0;
-        std::snprintf(gSettings.player, sizeof gSettings.player, "Gaps%d", ++players);
-        gSettings.autoSave = false;
-        gSettings.climbMode = false;
-        gSettings.animation = false;
-        gSettings.dealAnimation = false;
-        gSettings.prompt = true;
-    }
-    void TearDown() override
-    {
-        if (gCurrentGame && !gCurrentGame->IsGameList())
-            gCurrentGame->Terminate();
-        SetSolitaireHooks({});
-        ShellTest::TearDown();
-        gSettings.player[0] = 0;
-    }
-
-    // The factory's game in place of the list, as the list starts it, on the deal named.
     clGaps* Start(u32 variant, u32 deal = 1)
     {
-        clPrefKey key;
-        if (gSettings.CreateGameKey(&key, FindSolitaireRules(kGapsKeys[variant])->info->name)) {
-            key.SetUInt("Deal", deal);
-            key.Close();
-        }
-        clGame* list = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (list) {
-            list->Terminate();
-            delete list;
-        }
-        gSettings.gameListCurrent = false;
-        clGame* game = CreateGapsGame(variant);
-        gCurrentGame = game;
-        return dynamic_cast<clGaps*>(game);
-    }
-
-    static clPoint CentreOf(clGaps& game, u32 column, u32 row)
-    {
-        clTilePiece scratch;
-        scratch.present = true;
-        game.CellPosition(&scratch, column, row);
-        clRect rect;
-        EXPECT_TRUE(game.tileView->TileRect(scratch, &rect));
-        return clPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return dynamic_cast<clGaps*>(StartGame(CreateGapsGame, variant, kGapsKeys[variant], deal));
     }
 
     static const clResultHistory& Results(clGaps& game)
@@ -173,8 +104,8 @@ TEST_F(GapsShellTest, TheLastDragWinsEveryGameAndNewAfterMovesLoses)
             title = window->windowTitle();
             window->findChild<QAbstractButton*>(QStringLiteral("next"))->click();
         });
-        const clPoint press = CentreOf(*game, column, row);
-        const clPoint drop = CentreOf(*game, toColumn, toRow);
+        const clPoint press = CellCentre(*game, column, row);
+        const clPoint drop = CellCentre(*game, toColumn, toRow);
         game->MouseDown(&press);
         game->MouseDragged(&drop);
         game->MouseUp(&drop);
@@ -191,7 +122,7 @@ TEST_F(GapsShellTest, TheLastDragWinsEveryGameAndNewAfterMovesLoses)
             game->Hint();
         else
             game->Accept();
-        Answer("yes");
+        AnswerPrompt("yes", nullptr);
         game->New();
         EXPECT_NE(game->DealNumber(), won.Number() + 1) << key;
         ASSERT_EQ(Results(*game).Count(), 2u) << key;

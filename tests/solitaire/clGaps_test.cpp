@@ -1,5 +1,6 @@
 // The Gaps game classes without a window: tile records at their cells through deals, moves,
 // redeals and their undo, the redeal pane and Accept, and the mouse on a crafted grid.
+#include "GapsTestSupport.h"
 #include "SolitaireFakeDisplay.h"
 #include "SolitaireTestSupport.h"
 
@@ -103,17 +104,6 @@ TEST_F(clGapsTest, EveryVariantDrawsItsGridThroughMovesRedealsAndTheirUndo)
     }
 }
 
-// The centre of the rectangle a tile has (or would have) in a cell.
-clPoint CentreOf(clGaps& game, u32 column, u32 row)
-{
-    clTilePiece scratch;
-    scratch.present = true;
-    game.CellPosition(&scratch, column, row);
-    clRect rect;
-    EXPECT_TRUE(game.tileView->TileRect(scratch, &rect));
-    return clPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-}
-
 // A crafted grid on the game's own board, tiles numbered as laid: rows 0 and 3 end in a gap
 // after D 1a, row 1 after D 1b 2b, row 2 after a dragon alone; 2a lies in row 3, 3b in row 4,
 // and a wind in row 5.
@@ -158,7 +148,7 @@ public:
     }
     void Click(u32 column, u32 row)
     {
-        const clPoint point = CentreOf(game, column, row);
+        const clPoint point = CellCentre(game, column, row);
         game.MouseDown(&point);
         game.MouseUp(&point);
     }
@@ -188,7 +178,7 @@ TEST_F(clGapsTest, ClicksDropsAndRightClicksFindTheirGap)
     EXPECT_EQ(board.TileAt(9, 3), grid.twoA);
 
     // A right click takes the first gap column by column.
-    const clPoint two = CentreOf(game, 9, 3);
+    const clPoint two = CellCentre(game, 9, 3);
     game.RightMouseDown(&two);
     EXPECT_EQ(board.TileAt(2, 0), grid.twoA);
     game.Undo();
@@ -199,7 +189,7 @@ TEST_F(clGapsTest, ClicksDropsAndRightClicksFindTheirGap)
     game.Undo();
 
     // A refused drop is corrected within the drop row: 2a dropped on row 0's column 6.
-    grid.Drag(two, CentreOf(game, 6, 0));
+    grid.Drag(two, CellCentre(game, 6, 0));
     EXPECT_EQ(board.TileAt(2, 0), grid.twoA);
     game.Undo();
     // A drop outside every cell acts as a right click at the press point.
@@ -209,8 +199,8 @@ TEST_F(clGapsTest, ClicksDropsAndRightClicksFindTheirGap)
 
     // A tile in order is picked up and moved into another gap that takes it; while dragged it
     // is out of the grid.
-    const clPoint one = CentreOf(game, 1, 0);
-    const clPoint target = CentreOf(game, 1, 2);
+    const clPoint one = CellCentre(game, 1, 0);
+    const clPoint target = CellCentre(game, 1, 2);
     game.MouseDown(&one);
     game.MouseDragged(&target);
     EXPECT_EQ(board.TileAt(1, 0), kNoTile);
@@ -221,7 +211,7 @@ TEST_F(clGapsTest, ClicksDropsAndRightClicksFindTheirGap)
     // Nothing takes a wind: it stays, nothing is recorded; neither does empty space.
     const u32 count = game.Moves().count;
     grid.Click(6, 5);
-    const clPoint nothing = CentreOf(game, 8, 2);
+    const clPoint nothing = CellCentre(game, 8, 2);
     game.RightMouseDown(&nothing);
     game.MouseDown(&nothing);
     game.MouseUp(&nothing);

@@ -180,26 +180,29 @@ void clCompulsiveGaps::DrawMarkers()
     }
 }
 
-void clGaps::BuildBoard()
+bool clGaps::BeginRedraw()
 {
     PlaceTiles();
     if (!tileView)
-        return;
+        return false;
     RemoveAllSprites();
     tileView->ShowBackground();
     DrawMarkers();
+    return true;
+}
+
+void clGaps::BuildBoard()
+{
+    if (!BeginRedraw())
+        return;
     ForEachCell([this](u32 column, u32 row) { tileView->ShowTile(Tile(Board().TileAt(column, row))); });
 }
 
 // Every tile slides out of the redeal place to its cell, all on one clock.
 void clGaps::AnimateDeal()
 {
-    PlaceTiles();
-    if (!tileView)
+    if (!BeginRedraw())
         return;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
     clTilePiece source;
     source.present = true;
     RedealPosition(&source);

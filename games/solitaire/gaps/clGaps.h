@@ -58,6 +58,8 @@ protected:
     void AddRedealMarker();
 
 private:
+    // Places the tiles and shows the background with its markers; false without a tile view.
+    bool BeginRedraw();
     bool IsInRect(const clPoint& point, const clTilePiece& scratch, i32 inset) const;
     // The first cell, column by column, whose whole tile rectangle holds the point.
     bool FindDropCell(const clPoint& point, clMove* cell) const;
