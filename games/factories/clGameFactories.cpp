@@ -12,6 +12,7 @@
 #include "games/puzzle/clPuzzleHubSetup.h"
 #include "games/solitaire/clSolitaireFactory.h"
 #include "games/solitaire/clSolitaireShellHooks.h"
+#include "games/solitaire/gaps/clGapsFactory.h"
 #include "shell/clLayoutShapes.h"
 
 #include "framework/clGameTable.h"
@@ -74,6 +75,7 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
         { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 3, NewWallGame, "clWall::Initialize" },
     };
