@@ -196,7 +196,8 @@ TEST_F(clCrazyQuiltTest, TurnedTilesArePickedAndDroppedAtTwoTileSizes)
     }
 }
 
-// A tile held by both narrow ends, a foundation tile and a tile with nowhere to go stay put.
+// A tile held by both narrow ends, a foundation tile, a tile with nowhere to go and a paused
+// game's stock stay put.
 TEST_F(clCrazyQuiltTest, RefusedPicksAndClicksChangeNothing)
 {
     FakeDisplay display;
@@ -213,6 +214,12 @@ TEST_F(clCrazyQuiltTest, RefusedPicksAndClicksChangeNothing)
     game.MouseDown(&foundation);
     game.MouseUp(&waste);
     game.RightMouseDown(&foundation);
+    game.Pause();
+    const clPoint stock = CentreOf(game, QuiltStock(0));
+    game.MouseDown(&stock);
+    game.RightMouseDown(&stock);
+    game.Accept();
+    game.Pause();
     EXPECT_EQ(DumpPosition(game.GameRules()), dealt);
     EXPECT_EQ(game.Moves().count, 0u);
 

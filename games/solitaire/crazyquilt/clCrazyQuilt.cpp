@@ -439,9 +439,10 @@ void clCrazyQuilt::PutBack()
     ShowTiles();
 }
 
+// A paused game takes no move: a deal would show the faces the pause hides.
 void clCrazyQuilt::MouseDown(const clPoint* point)
 {
-    if (!point)
+    if (!point || paused)
         return;
     SetStatusText("");
     lastPoint = *point;
@@ -509,7 +510,7 @@ void clCrazyQuilt::MouseUp(const clPoint* point)
 
 void clCrazyQuilt::RightMouseDown(const clPoint* point)
 {
-    if (!point)
+    if (!point || paused)
         return;
     SetStatusText("");
     clMove place;
