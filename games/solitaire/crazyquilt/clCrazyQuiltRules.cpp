@@ -363,9 +363,9 @@ std::string clCrazyQuiltRules::PaneText(u32 pane) const
     case 1:
         return " score: " + std::to_string(Score());
     case 2:
-        return " stock: " + std::to_string(piles.StockCount());
+        return piles.StockPaneText();
     case 3:
-        return " waste: " + std::to_string(piles.WasteCount());
+        return piles.WastePaneText();
     case 4:
         if (variant.redealLimit == 0)
             return " no redeals";
@@ -377,29 +377,23 @@ std::string clCrazyQuiltRules::PaneText(u32 pane) const
 
 void clCrazyQuiltRules::DumpPiles(std::string& out) const
 {
-    const auto put = [this, &out](u16 tile, bool down) {
-        out += down ? " -" : " ";
+    const auto put = [this, &out](u16 tile) {
+        out += ' ';
         out += tile == kNoTile ? "." : FaceCode(faces[tile]);
     };
-    out += "stock:";
-    for (u32 i = 0; i < piles.StockCount(); ++i)
-        put(piles.StockAt(i), true);
-    out += piles.StockCount() ? "\nwaste:" : " .\nwaste:";
-    for (u32 i = 0; i < piles.WasteCount(); ++i)
-        put(piles.WasteAt(i), false);
-    out += piles.WasteCount() ? "\n" : " .\n";
+    piles.DumpPiles(out, faces);
     for (u32 pile = 0; pile < kPiles; ++pile) {
         out += "foundation " + std::to_string(pile) + ':';
         const u32 height = FoundationHeight(pile);
         for (u32 level = 0; level < height; ++level)
-            put(foundations[pile][level], false);
+            put(foundations[pile][level]);
         out += height == 0 ? " .\n" : "\n";
     }
     // Row by row as the quilt lies, a hole shown as ".".
     for (u32 row = 0; row < kQuiltSize; ++row) {
         out += "quilt row " + std::to_string(row) + ':';
         for (u32 column = 0; column < kQuiltSize; ++column)
-            put(quilt[column][row], false);
+            put(quilt[column][row]);
         out += '\n';
     }
     out += "redeals: " + std::to_string(redeals) + '\n';
