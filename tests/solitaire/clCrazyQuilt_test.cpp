@@ -236,6 +236,16 @@ TEST_F(clCrazyQuiltTest, RefusedPicksAndClicksChangeNothing)
     game.RightMouseDown(&corner00);
     EXPECT_EQ(board.piles.WasteTop(), corner);
     EXPECT_EQ(board.piles.WasteCount(), 2u);
+
+    // The waste's top lifted by a drag and dropped where nothing takes it comes back on top.
+    const clPoint wasteTop = CentreOf(game, QuiltWaste(1));
+    game.MouseDown(&wasteTop);
+    game.MouseDragged(&foundation);
+    EXPECT_EQ(board.piles.WasteCount(), 1u) << "lifted while dragged";
+    game.MouseUp(&foundation);
+    EXPECT_EQ(board.piles.WasteCount(), 2u);
+    EXPECT_EQ(board.piles.WasteTop(), corner);
+    EXPECT_EQ(game.Moves().count, 2u);
     game.Terminate();
 }
 
