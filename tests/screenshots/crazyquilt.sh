@@ -49,6 +49,10 @@ close_game() {
 open_list first
 open_game "Crazy Quilt"
 snap deal 0.5
+# A small window first, for small tiles.
+xdotool windowmove "$play" 0 0
+xdotool windowsize "$play" 800 640
+sleep 1
 # Deal 1 from the Select sheet.
 click "$play" 620 50
 sleep 1
