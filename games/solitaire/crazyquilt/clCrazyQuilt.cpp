@@ -11,6 +11,9 @@
 namespace {
 
 constexpr u32 kMoveFrames = 10;
+// The whole waste travels in a redeal, so each tile moves quickly; back again quicker still.
+constexpr u32 kRedealFrames = 3;
+constexpr u32 kUndoRedealFrames = 2;
 constexpr u32 kSlideFrames = 5;
 constexpr u32 kDelay = 8;
 constexpr i32 kTileInset = 2;
@@ -21,6 +24,11 @@ constexpr u8 kFaceDown = 2;
 constexpr u8 kTurned = 4;
 
 using Quilt = clCrazyQuiltRules;
+
+bool IsRedeal(const clMoveStep& step)
+{
+    return step.from.kind == clMove::kWaste && step.to.kind == clMove::kStock;
+}
 
 } // namespace
 
@@ -201,7 +209,7 @@ void clCrazyQuilt::ShowWasteTop()
     }
 }
 
-void clCrazyQuilt::ShowChange(const std::array<u8, clCrazyQuiltRules::kTiles>& before)
+void clCrazyQuilt::ShowChange(const std::array<u8, clCrazyQuiltRules::kTiles>& before, u32 frames)
 {
     PlaceTiles();
     if (!tileView)
@@ -217,7 +225,7 @@ void clCrazyQuilt::ShowChange(const std::array<u8, clCrazyQuiltRules::kTiles>& b
             tileView->ShowFace(&tile);
         if (tileView->IsDisplaced(&tile)) {
             toWaste = toWaste || (tile.column == 2.0 && tile.row == 0.5);
-            tileView->MoveTile(&tile, kMoveFrames, kDelay);
+            tileView->MoveTile(&tile, frames, kDelay);
         }
     }
     if (toWaste)
@@ -229,14 +237,14 @@ void clCrazyQuilt::DoMove(const clMoveStep& step)
 {
     const std::array<u8, Quilt::kTiles> before = FaceStates();
     clSolitaire::DoMove(step);
-    ShowChange(before);
+    ShowChange(before, IsRedeal(step) ? kRedealFrames : kMoveFrames);
 }
 
 void clCrazyQuilt::UndoMove(const clMoveStep& step)
 {
     const std::array<u8, Quilt::kTiles> before = FaceStates();
     clSolitaire::UndoMove(step);
-    ShowChange(before);
+    ShowChange(before, IsRedeal(step) ? kUndoRedealFrames : kMoveFrames);
 }
 
 void clCrazyQuilt::BuildMenus()

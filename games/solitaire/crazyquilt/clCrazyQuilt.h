@@ -62,7 +62,7 @@ private:
     bool BeginRedraw();
     bool IsOnPlace(const clPoint& point, const clMove& place) const;
     // Shows the change since `before`: faces turned or redrawn, tiles sliding to their places.
-    void ShowChange(const std::array<u8, clCrazyQuiltRules::kTiles>& before);
+    void ShowChange(const std::array<u8, clCrazyQuiltRules::kTiles>& before, u32 frames);
     std::array<u8, clCrazyQuiltRules::kTiles> FaceStates() const;
     // Only the two top waste tiles are drawn, however deep the waste.
     void ShowWasteTop();
