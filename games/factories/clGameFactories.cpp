@@ -76,6 +76,7 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
         { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
         { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
+        { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 3, NewWallGame, "clWall::Initialize" },
     };

@@ -1,7 +1,7 @@
 // The Gaps game classes without a window: tile records at their cells through deals, moves,
 // redeals and their undo, the redeal pane and Accept, and the mouse on a crafted grid.
 #include "GapsTestSupport.h"
-#include "SolitaireFakeDisplay.h"
+#include "FakeDisplay.h"
 #include "SolitaireTestSupport.h"
 
 #include "framework/clTilePiece.h"
