@@ -2,7 +2,7 @@
 # The game list in the real program under Xvfb with a fresh home, driven with xdotool as a
 # player would: the groups opened, a header click sorting, a column moved (and kept after a
 # restart), "sea" typed into the search field, the Standard row's drawn layout, a solitaire
-# row's fallback picture and a favourite added from the Game menu.
+# row's fallback picture, a solitaire and a puzzle game's own pictures and a favourite added from the Game menu.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/gamelist.sh [build folder] [output folder]
 set -euo pipefail
@@ -51,6 +51,19 @@ xdotool type --delay 40 "sea breeze"
 sleep 0.8
 click "$list" 120 172
 snap fallback 1
+# A solitaire and a puzzle game show the pictures the build made of their deal 1.
+click "$list" 950 106
+xdotool key ctrl+a
+xdotool type --delay 40 "rududize freecell"
+sleep 0.8
+click "$list" 120 172
+snap freecell 1
+click "$list" 950 106
+xdotool key ctrl+a
+xdotool type --delay 40 "four rivers"
+sleep 0.8
+click "$list" 120 172
+snap fourrivers 1
 # Include in Favorites from the Game menu; "Favorites" opened shows it.
 click "$list" 82 8
 snap game-menu 0.5
