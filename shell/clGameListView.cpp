@@ -52,18 +52,26 @@ constexpr const char* kModeNames[kViewModeCount] = {
 
 constexpr qint64 kReferenceDate = 978307200;
 
-// The list's pictures, loaded once per icon index.
-const QImage& IconImage(u32 icon)
+// The list's pictures, loaded once per icon index and size: 16 px, or 32 px (the "@2x" file)
+// with large icons.
+const QImage& IconImage(u32 icon, bool large)
 {
-    static std::array<QImage, kIconCount + 1> images;
-    static std::array<bool, kIconCount + 1> loaded {};
+    static std::array<std::array<QImage, kIconCount + 1>, 2> images;
+    static std::array<std::array<bool, kIconCount + 1>, 2> loaded {};
     const u32 slot = icon < kIconCount ? icon : kIconCount;
-    if (!loaded[slot]) {
+    if (!loaded[large][slot]) {
         const char* file = GameIconFile(slot);
-        images[slot] = LoadPicture(QString::fromLatin1(file ? file : "vozk.icns"));
-        loaded[slot] = true;
+        QString name = QString::fromLatin1(file ? file : "vozk.icns");
+        if (large) {
+            name = PictureFile(name);
+            name.insert(name.size() - int(sizeof ".png" - 1), QStringLiteral("@2x"));
+        }
+        images[large][slot] = LoadPicture(name);
+        // The reader takes an "@2x" file for half its pixels in points; large icons are 32 points.
+        images[large][slot].setDevicePixelRatio(1);
+        loaded[large][slot] = true;
     }
-    return images[slot];
+    return images[large][slot];
 }
 
 QVariant Cell(double order, QString text, QImage image = {})
@@ -124,7 +132,7 @@ void clGameListView::AddGroupRow(u32 index)
         return;
     shownGroups.push_back(index);
     QVariantMap row;
-    row.insert(kTreeIconKey, Cell(double(groupNodes.size()), QString(), IconImage(group->icon)));
+    row.insert(kTreeIconKey, Cell(double(groupNodes.size()), QString(), IconImage(group->icon, largeIcons)));
     row.insert(kTreeNameKey, group->name);
     row.insert(kTreeLeafKey, false);
     row.insert(kTreeChildrenKey, ChildRowsValue({}));
@@ -132,11 +140,11 @@ void clGameListView::AddGroupRow(u32 index)
     groupNodes.push_back(MakeRow(std::move(row)));
 }
 
-clRow clGameListView::MakeGameRow(const clGameItem& item, u32 index)
+clRow clGameListView::MakeGameRow(const clGameItem& item, u32 index, bool large)
 {
     const clGameInfo& entry = *item.entry;
     QVariantMap row;
-    row.insert(kTreeIconKey, Cell(index, QString(), IconImage(entry.icon)));
+    row.insert(kTreeIconKey, Cell(index, QString(), IconImage(entry.icon, large)));
     row.insert(kTreeNameKey, Text(entry.name));
     row.insert(kTreeLeafKey, true);
     row.insert(kItemKey, index);
@@ -172,7 +180,7 @@ void clGameListView::BuildRows(u32 count, clGameItem* newItems)
     clRows rows(count);
     for (u32 i = 0; i < count; ++i) {
         if (items[i].entry)
-            rows[i] = MakeGameRow(items[i], i);
+            rows[i] = MakeGameRow(items[i], i, largeIcons);
     }
     // The filter once per item, not once per item and group: this runs on every keystroke.
     std::vector<bool> passes(count);
@@ -308,6 +316,14 @@ void clGameListView::SetDefaultColumns()
         MoveColumn(column.identifier, column.position);
         SetColumnWidth(column.identifier, column.width);
     }
+    SetColumnWidth("Icon", IconColumnWidth());
+}
+
+// The outline's indentation takes its part of the first column: the large icons need the
+// difference in size on top of the normal width to be drawn whole. The width is never saved.
+i32 clGameListView::IconColumnWidth() const
+{
+    return kGameListColumns[0].width + (largeIcons ? i32(kLargeIconSize - kNormalIconSize) : 0);
 }
 
 void clGameListView::RestoreColumns()
@@ -429,11 +445,35 @@ void clGameListView::ClearShownSort()
 
 void clGameListView::SetLargeIcons(bool on)
 {
-    largeIcons = on;
+    if (on != largeIcons) {
+        largeIcons = on;
+        ResizeIcons();
+        SetColumnWidth("Icon", IconColumnWidth());
+    }
     SetRowHeight(on ? kLargeRowHeight : kNormalRowHeight);
     clMenu menu;
     if (menu.Initialize("Preferences"))
         menu.Check("Large Icons", on);
+}
+
+// The rows keep their icon cells (and so their order) and take the pictures of the new size.
+void clGameListView::ResizeIcons()
+{
+    const auto resize = [this](const clRow& row, u32 icon) {
+        const auto* cell = dynamic_cast<const clGameListCell*>(OrderedCellOf(row->value(kTreeIconKey)));
+        if (cell)
+            row->insert(kTreeIconKey, Cell(cell->Order(), QString(), IconImage(icon, largeIcons)));
+    };
+    for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
+        if (const clGameGroup* group = GetGameGroup(shownGroups[k]))
+            resize(groupNodes[k], group->icon);
+        for (const clRow& row : ChildRowsOf(*groupNodes[k])) {
+            if (const clGameItem* item = ItemOfRow(row))
+                resize(row, item->entry->icon);
+        }
+    }
+    if (QTreeView* outline = GetOutline())
+        outline->viewport()->update();
 }
 
 void clGameListView::ToggleLargeIcons()

@@ -22,6 +22,8 @@ extern clPopupList gPlayerPopup;
 constexpr u32 kViewModeCount = 8;
 constexpr u32 kNormalRowHeight = 20;
 constexpr u32 kLargeRowHeight = 33;
+constexpr u32 kNormalIconSize = 16;
+constexpr u32 kLargeIconSize = 32;
 // Row keys beside the columns' own: the item index of a game row, the table index of a group row.
 inline constexpr char kItemKey[] = "item";
 inline constexpr char kGroupKey[] = "group";
@@ -108,7 +110,9 @@ public:
 
 private:
     clGameItem* ItemOfRow(const clRow& row) const;
-    static clRow MakeGameRow(const clGameItem& item, u32 index);
+    static clRow MakeGameRow(const clGameItem& item, u32 index, bool large);
+    void ResizeIcons();
+    i32 IconColumnWidth() const;
     void CheckViewMenu() const;
     bool SelectNameIn(const QModelIndex& parent, const QString& name);
 

@@ -2,7 +2,8 @@
 # The game list in the real program under Xvfb with a fresh home, driven with xdotool as a
 # player would: the groups opened, a header click sorting, a column moved (and kept after a
 # restart), "sea" typed into the search field, the Standard row's drawn layout, a solitaire
-# row's fallback picture, a solitaire and a puzzle game's own pictures and a favourite added from the Game menu.
+# row's fallback picture, a solitaire and a puzzle game's own pictures, a favourite added from
+# the Game menu and large icons.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/gamelist.sh [build folder] [output folder]
 set -euo pipefail
@@ -71,6 +72,11 @@ click "$list" 140 116
 sleep 0.6
 click "$list" 90 212 # "Favorites", the group rows being sorted by name too
 snap favorite 1
+# Large Icons from the Preferences menu: taller rows with the 32 px icons (kept after restart).
+click "$list" 150 8
+sleep 0.5
+click "$list" 170 75
+snap large-icons 1
 quit
 
 # The moved column is where it was after a restart.

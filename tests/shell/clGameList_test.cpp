@@ -459,3 +459,42 @@ TEST_F(GameListTest, ChoosingTheShownViewAgainResetsTheSortAndTheMenuFollowsTheS
     EXPECT_TRUE(action("Statistics")->isEnabled());
     EXPECT_FALSE(action("Include in Favorites")->isChecked());
 }
+
+// Large icons draw the 32 px pictures in the taller rows, with room for them beside the
+// outline's indentation, on the shown rows at once and on the rows of a new list; switching
+// back gives the 16 px ones.
+TEST_F(GameListTest, LargeIconsDrawTheIconsAtTheLargeSize)
+{
+    gSettings.large = false;
+    Launch();
+    Outline()->expand(GroupIndex("Solitaire"));
+    Settle();
+    const auto sizes = [this] {
+        const QModelIndex group = GroupIndex("Solitaire");
+        const QModelIndex game = GameIndex(group, "Sea Breeze");
+        // In points, as the outline draws them.
+        const auto drawn = [](const QModelIndex& index) {
+            return index.data(Qt::DecorationRole).value<QImage>().deviceIndependentSize().toSize();
+        };
+        return std::vector<QSize> { drawn(group), drawn(game), Outline()->visualRect(game).size() };
+    };
+    const auto expect = [&sizes](int icon, int row, const char* when) {
+        const std::vector<QSize> now = sizes();
+        EXPECT_EQ(now[0], QSize(icon, icon)) << when << ": group row";
+        EXPECT_EQ(now[1], QSize(icon, icon)) << when << ": game row";
+        EXPECT_EQ(now[2].height(), row) << when;
+        EXPECT_GE(now[2].width(), icon + 4) << when << ": the icon cell's room";
+    };
+    expect(16, 20, "normal");
+    List()->LargeIcons();
+    Settle();
+    EXPECT_TRUE(gSettings.large);
+    expect(32, 33, "toggled on");
+    ASSERT_TRUE(gInterface.InitGameList());
+    Outline()->expand(GroupIndex("Solitaire"));
+    Settle();
+    expect(32, 33, "a new list");
+    List()->LargeIcons();
+    Settle();
+    expect(16, 20, "toggled off");
+}
