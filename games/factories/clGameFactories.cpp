@@ -74,7 +74,7 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
         { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
-        { kKindWall, 3, NewWallGame, "clWall::Initialize" },
+        { kKindWall, 6, NewWallGame, "clWall::Initialize" },
     };
 }
 
