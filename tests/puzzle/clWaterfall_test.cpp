@@ -1,14 +1,19 @@
 // The Waterfall game classes without a window, animation off: the layers at their cells and
 // levels, a stacked place hit at its top tile, a group taken through the layers by clicks and
 // brought back by undo, the hint, the stuck sheets, shading, and the autosave resumed through its
-// verified steps.
+// verified steps, also in the dump tool.
 #include "games/puzzle/clPuzzleFactory.h"
+#include "games/puzzle/wallpairs/clWallPairs.h"
 #include "games/puzzle/waterfall/clWaterfall.h"
 #include "puzzle/WallPicture.h"
 
 #include "PuzzleGameTest.h"
 
 #include "framework/clTileView.h"
+#include "library/core/clDataFile.h"
+
+#include <QProcess>
+#include <QStringList>
 
 #include <cstring>
 #include <map>
@@ -276,6 +281,69 @@ TEST_F(clWaterfallTest, TheAutosaveResumesThroughItsVerifiedSteps)
     EXPECT_EQ(game->moves->count, 0u);
     EXPECT_EQ(game->board.TilesLeft(), 288u);
     game->Terminate();
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+ToolRun RunDump(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump", arguments);
+    ToolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    return run;
+}
+
+// The tool deals as the rules do, and replays a save with an undo in it (Cumberland, then Wall
+// Pairs in the autosave of its game) to the position the game shows.
+TEST_F(clWaterfallTest, TheDumpToolDealsAndReplaysTheWallType)
+{
+    const ToolRun dealt = RunDump({ "--game", "Cumberland", "--deal", "500000" });
+    clWaterfallBoard board(kWaterfallVariants[1]);
+    board.Deal(500000, 0);
+    EXPECT_EQ(dealt.status, 0);
+    EXPECT_EQ(dealt.out, board.Dump());
+
+    for (u32 variant : { 4u, 5u }) {
+        clGame* created = nullptr;
+        ASSERT_TRUE(CreateWallGame(variant, &created));
+        std::unique_ptr<clPuzzle> game(static_cast<clPuzzle*>(created));
+        game->Hint();
+        game->Accept();
+        game->Hint();
+        game->Accept();
+        game->Undo();
+        game->Shuffle();
+        const std::string shown = variant == 4 ? static_cast<clWaterfall&>(*game).board.Dump()
+                                               : static_cast<clWallPairs&>(*game).pairs.Dump();
+        ASSERT_EQ(game->moves->count, 2u);
+        game->Terminate();
+        char path[1024];
+        ASSERT_TRUE(clDataFile::ResolvePath(path, sizeof path, (std::string(game->key) + ".vozk").c_str(),
+            gSettings.player));
+        const ToolRun replayed = RunDump({ "--replay", path });
+        EXPECT_EQ(replayed.status, 0) << game->key;
+        EXPECT_EQ(replayed.out, shown);
+    }
+
+    clMoveList bad;
+    const clMoveStep step = Removal(0, 7, 3);
+    bad.Push(&step);
+    clSavedGame record;
+    record.SetName("Cumberland");
+    record.number = 1234;
+    record.moves = &bad;
+    ASSERT_TRUE(record.Save("cumberland.vozk"));
+    static_cast<void>(record.Detach());
+    char path[1024];
+    ASSERT_TRUE(clDataFile::ResolvePath(path, sizeof path, "cumberland.vozk", gSettings.player));
+    EXPECT_EQ(RunDump({ "--replay", path }).status, 1);
 }
 
 } // namespace

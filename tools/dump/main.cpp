@@ -3,6 +3,9 @@
 // a row of the layout index, found by its title as the game list names it.
 // tilvora_dump --replay <file.vozk>: the tiles left by a saved game, its steps checked by the game's
 // own rules; a refused file gives status 1 and the reason.
+// The games of the Wall type answer both with the text of their position instead.
+#include "PuzzleDump.h"
+
 #include "framework/clSavedGame.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutDump.h"
@@ -107,6 +110,16 @@ int main(int argc, char** argv)
         return Usage();
     // The program moves into its resources folder: the file is found from where it was started.
     const std::string replay = options.replay ? std::filesystem::absolute(options.replay).string() : "";
+    std::string puzzle;
+    int status = 0;
+    if (options.replay ? ReplayPuzzleFile(replay.c_str(), &status, &puzzle)
+                       : DumpPuzzleDeal(options.game, options.deal, &puzzle)) {
+        if (status != 0)
+            std::fprintf(stderr, "tilvora_dump: %s", puzzle.c_str());
+        else
+            std::fputs(puzzle.c_str(), stdout);
+        return status;
+    }
     gProgramInfo.SetPath(argv[0]);
     if (!BuildLayoutIndex()) {
         std::fprintf(stderr, "tilvora_dump: the layout files cannot be loaded\n");

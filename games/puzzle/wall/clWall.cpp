@@ -11,13 +11,6 @@ clWall::clWall(std::unique_ptr<clWallBoard> rules)
     , board(*fBoard)
     , play(*this, board)
 {
-    const clWallVariant& v = *board.variant;
-    name = v.name;
-    key = v.key;
-    boardWidth = v.columns;
-    boardHeight = v.rows;
-    boardDepth = v.levels;
-    tileCount = board.tileCount;
 }
 
 bool clWall::Initialize()

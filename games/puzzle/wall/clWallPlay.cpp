@@ -23,6 +23,13 @@ clWallPlay::clWallPlay(clPuzzle& game, clWallBoard& board)
     , board(board)
     , tileShading(gSettings.gameShading)
 {
+    const clWallVariant& v = *board.variant;
+    game.name = v.name;
+    game.key = v.key;
+    game.boardWidth = v.columns;
+    game.boardHeight = v.rows;
+    game.boardDepth = v.levels;
+    game.tileCount = board.tileCount;
     for (u32 id = 0; id < kWallMaxTiles; ++id)
         tiles[id].number = id;
 }

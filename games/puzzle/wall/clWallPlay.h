@@ -13,6 +13,7 @@ class clPuzzle;
 
 class clWallPlay {
 public:
+    // Names the game and gives it the board's extent from the board's variant.
     clWallPlay(clPuzzle& game, clWallBoard& board);
 
     // The shading option on and the five tints set, as every game of the type starts.

@@ -122,22 +122,6 @@ void clWallPairs::Accept()
     UpdateStatus();
 }
 
-// Every face comes in an even number, so only a wall of fewer than two tiles cannot shuffle into
-// a pair.
-void clWallPairs::Shuffle()
-{
-    if (!moves || !pairs.CanShuffle()) {
-        gAudio.PlayError();
-        return;
-    }
-    moves->PushMarker();
-    RedoMove(moves->StepAt(moves->cursor - 1));
-    if (IsPaused())
-        HideTiles();
-    UpdateMenus();
-    UpdateStatus();
-}
-
 void clWallPairs::RedoMove(const clMoveStep* step)
 {
     if (!step)

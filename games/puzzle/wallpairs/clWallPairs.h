@@ -12,7 +12,6 @@ public:
 
     void Hint() override;
     void Accept() override;
-    void Shuffle() override;
     void MouseDown(const clPoint* point) override;
     void RightMouseDown(const clPoint* point) override;
 

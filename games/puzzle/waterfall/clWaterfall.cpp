@@ -5,13 +5,6 @@ clWaterfall::clWaterfall(u32 variant)
     : board(kWaterfallVariants[variant < kWaterfallVariantCount ? variant : 0])
     , play(*this, board)
 {
-    const clWallVariant& v = *board.variant;
-    name = v.name;
-    key = v.key;
-    boardWidth = v.columns;
-    boardHeight = v.rows;
-    boardDepth = v.levels;
-    tileCount = board.tileCount;
 }
 
 bool clWaterfall::Initialize()
