@@ -140,7 +140,8 @@ TEST_F(clWaterfallTest, ClicksTakeAGroupThroughTheLayersAndUndoBringsItBack)
     const clPoint at = CentreOf(*game, top);
     game->MouseDown(&at);
     ASSERT_TRUE(game->CanAccept());
-    EXPECT_TRUE(game->tiles[board.TileAt(top.column, top.row, 0)].inverted) << "the covered tile is in the group";
+    EXPECT_TRUE(game->tiles[board.TileAt(top.column, top.row, 0)].inverted)
+        << "the covered tile is in the group";
     game->MouseDown(&at);
     EXPECT_EQ(game->moves->count, 1u);
     EXPECT_EQ(board.score, i32(size));
@@ -325,8 +326,8 @@ TEST_F(clWaterfallTest, TheDumpToolDealsAndReplaysTheWallType)
         ASSERT_EQ(game->moves->count, 2u);
         game->Terminate();
         char path[1024];
-        ASSERT_TRUE(clDataFile::ResolvePath(path, sizeof path, (std::string(game->key) + ".vozk").c_str(),
-            gSettings.player));
+        ASSERT_TRUE(clDataFile::ResolvePath(
+            path, sizeof path, (std::string(game->key) + ".vozk").c_str(), gSettings.player));
         const ToolRun replayed = RunDump({ "--replay", path });
         EXPECT_EQ(replayed.status, 0) << game->key;
         EXPECT_EQ(replayed.out, shown);
