@@ -78,7 +78,7 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
         { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
-        { kKindWall, 3, NewWallGame, "clWall::Initialize" },
+        { kKindWall, 6, NewWallGame, "clWall::Initialize" },
     };
 }
 
