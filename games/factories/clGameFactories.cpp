@@ -72,7 +72,8 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindCustomMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
-        { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindFreeCell, 7, NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindSpider, 3, NewSpiderGame, "clSpider::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 3, NewWallGame, "clWall::Initialize" },
     };

@@ -563,9 +563,31 @@ void clSolitaire::Pause()
 
 void clSolitaire::Options()
 {
+    RunOptions(false);
+}
+
+void clSolitaire::RunOptions(bool autoPlayBox)
+{
     if (SolitaireHooks().options)
-        SolitaireHooks().options(*this, false);
+        SolitaireHooks().options(*this, autoPlayBox);
     UpdateMenus();
+}
+
+void clSolitaire::FlipAutoPlay()
+{
+    gSettings.autoPlay = !gSettings.autoPlay;
+    SaveGameSettings();
+    UpdateMenus();
+}
+
+void clSolitaire::ShowMessage(const char* text)
+{
+    Tell(SolitaireHooks().showMessage, text);
+}
+
+void clSolitaire::HideMenuItem(const char* menu, const char* item, bool hidden)
+{
+    Tell(SolitaireHooks().hideMenuItem, menu, item, hidden);
 }
 
 void clSolitaire::Statistics()

@@ -109,4 +109,10 @@ protected:
     // the player declines.
     bool ResignCurrent();
     void SetStatusText(const char* text);
+    // The options sheet, with or without the AutoPlay box, then the menus.
+    void RunOptions(bool autoPlayBox);
+    // Flips AutoPlay and keeps it in the game's preferences; automatic moves follow the next move.
+    void FlipAutoPlay();
+    void ShowMessage(const char* text);
+    void HideMenuItem(const char* menu, const char* item, bool hidden);
 };

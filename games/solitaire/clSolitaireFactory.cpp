@@ -1,7 +1,9 @@
-// The factory of the FreeCell family.
+// The factories of the FreeCell and Spider families.
 #include "games/solitaire/clSolitaireFactory.h"
 
 #include "games/solitaire/freecell/clFreeCell.h"
+#include "games/solitaire/seatowers/clSeaTowers.h"
+#include "games/solitaire/spider/clSpider.h"
 
 #include <memory>
 
@@ -14,23 +16,60 @@ std::unique_ptr<clGame> NewFreeCell(u32 variant)
         return std::make_unique<clFreeCell>();
     case 1:
         return std::make_unique<clLongFreeCell>();
+    case 2:
+        return std::make_unique<clSeaTowers>();
+    case 3:
+        return std::make_unique<clSeaBreeze>();
+    case 4:
+        return std::make_unique<clSeaWinds>();
+    case 5:
+        return std::make_unique<clSeaLevel>();
+    case 6:
+        return std::make_unique<clSeaCell>();
     default:
-        // Variants 2 to 6 (the Sea Towers games) follow with their own classes.
         return nullptr;
     }
+}
+
+std::unique_ptr<clGame> NewSpider(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clSpider>();
+    case 1:
+        return std::make_unique<clShortSpider>();
+    case 2:
+        return std::make_unique<clLongSpider>();
+    default:
+        return nullptr;
+    }
+}
+
+clGame* Started(std::unique_ptr<clGame> game)
+{
+    if (!game || !game->Initialize())
+        return nullptr;
+    return game.release();
 }
 
 } // namespace
 
 clGame* CreateFreeCellGame(u32 variant)
 {
-    std::unique_ptr<clGame> game = NewFreeCell(variant);
-    if (!game || !game->Initialize())
-        return nullptr;
-    return game.release();
+    return Started(NewFreeCell(variant));
 }
 
 clGame* NewFreeCellGame(u32 variant)
 {
     return NewFreeCell(variant).release();
+}
+
+clGame* CreateSpiderGame(u32 variant)
+{
+    return Started(NewSpider(variant));
+}
+
+clGame* NewSpiderGame(u32 variant)
+{
+    return NewSpider(variant).release();
 }

@@ -1,13 +1,17 @@
-// The factory the game list calls for the FreeCell family's entries.
+// The factories the game list calls for the FreeCell and Spider families' entries.
 #pragma once
 
 #include "library/core/clTypes.h"
 
 class clGame;
 
-// Variant 0 is FreeCell and 1 Long FreeCell. Null for a variant not built yet or a game that
-// could not start; the caller owns the game and makes it current.
+// FreeCell kind: 0 FreeCell, 1 Long FreeCell, 2 Sea Towers, 3 Sea Breeze, 4 Sea Winds, 5 Sea
+// Level, 6 Sea Cell. Null for another variant or a game that could not start; the caller owns
+// the game and makes it current.
 clGame* CreateFreeCellGame(u32 variant);
 // The game list's factory row: a new game of the variant, not yet initialised (the list's start
-// initialises it); null for a variant not built yet. The caller owns it.
+// initialises it); null for another variant. The caller owns it.
 clGame* NewFreeCellGame(u32 variant);
+// Spider kind: 0 RudUdize Spider, 1 Short Spider, 2 Long Spider; as the FreeCell pair.
+clGame* CreateSpiderGame(u32 variant);
+clGame* NewSpiderGame(u32 variant);
