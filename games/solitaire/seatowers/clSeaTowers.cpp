@@ -170,17 +170,10 @@ void clSeaTowers::AnimateDeal()
     double column = 0, row = 0, layer = 0;
     clSeaTowersRules::BoardPosition(
         clSeaTowersRules::CellPlace(Board().CellCount() - 1), &column, &row, &layer);
-    clTilePiece source;
-    source.present = true;
-    source.SetPosition(column, row, layer);
     const auto fly = [&](u32 kind, u32 frames) {
         ForEachPlace([&](const clMove& place) {
-            clTilePiece* tile = Tile(Board().TileAt(place));
-            if (!tile || place.kind != kind)
-                return;
-            tileView->ShowTile(tile);
-            tileView->SetOrigin(&source, false);
-            tileView->MoveFromOrigin(tile, frames, kDelay);
+            if (place.kind == kind)
+                AnimateFrom(Tile(Board().TileAt(place)), column, row, layer, frames);
         });
     };
     fly(clMove::kFoundation, 8);
@@ -266,20 +259,11 @@ void clSeaTowers::RemoveMenus()
     clSolitaire::RemoveMenus();
 }
 
-// Half-open: the left and top edges belong to the rectangle, the right and bottom ones do not.
 bool clSeaTowers::IsIn(const clPoint& point, const clMove& place, i32 inset) const
 {
     double column = 0, row = 0, layer = 0;
-    if (!tileView || !clSeaTowersRules::BoardPosition(place, &column, &row, &layer))
-        return false;
-    clTilePiece scratch;
-    scratch.present = true;
-    scratch.SetPosition(column, row, layer);
-    clRect rect;
-    if (!tileView->TileRect(scratch, &rect))
-        return false;
-    return point.h >= rect.left + inset && point.h < rect.right - inset && point.v >= rect.top + inset
-        && point.v < rect.bottom - inset;
+    return clSeaTowersRules::BoardPosition(place, &column, &row, &layer)
+        && IsInTileAt(point, column, row, layer, inset);
 }
 
 bool clSeaTowers::IsOnPilePlace(const clPoint& point, u32 pile, u32 place) const

@@ -205,26 +205,15 @@ void clSpider::AnimateDeal()
         return;
     double x = 0, y = 0, z = 0;
     clSpiderRules::BoardPosition(SpiderReserve(0), &x, &y, &z);
-    clTilePiece source;
-    source.present = true;
-    source.SetPosition(x, y, z);
-    const auto fly = [&](u16 tile, u32 frames) {
-        clTilePiece* piece = Tile(tile);
-        if (!piece)
-            return;
-        tileView->ShowTile(piece);
-        tileView->SetOrigin(&source, false);
-        tileView->MoveFromOrigin(piece, frames, kDelay);
-    };
     const clSpiderRules& board = Board();
     for (u32 f = 0; f < clSpiderRules::kFoundations; ++f) {
         for (u32 slot = 0; slot < clSpiderRules::kSlots; ++slot)
-            fly(board.FoundationAt(f, slot), 8);
+            AnimateFrom(Tile(board.FoundationAt(f, slot)), x, y, z, 8);
     }
     for (u32 column = 0; column < kColumns; ++column) {
         for (u32 row = 0; row < kRows; ++row) {
             for (u32 level = 0; level < kLevels; ++level)
-                fly(places[level][column][row], 4);
+                AnimateFrom(Tile(places[level][column][row]), x, y, z, 4);
         }
     }
 }
@@ -382,20 +371,10 @@ void clSpider::AutoPlay()
     FlipAutoPlay();
 }
 
-// Half-open: the left and top edges belong to the rectangle, the right and bottom ones do not.
 bool clSpider::IsIn(const clPoint& point, const clMove& place, i32 inset) const
 {
     double x = 0, y = 0, z = 0;
-    if (!tileView || !clSpiderRules::BoardPosition(place, &x, &y, &z))
-        return false;
-    clTilePiece scratch;
-    scratch.present = true;
-    scratch.SetPosition(x, y, z);
-    clRect rect;
-    if (!tileView->TileRect(scratch, &rect))
-        return false;
-    return point.h >= rect.left + inset && point.h < rect.right - inset && point.v >= rect.top + inset
-        && point.v < rect.bottom - inset;
+    return clSpiderRules::BoardPosition(place, &x, &y, &z) && IsInTileAt(point, x, y, z, inset);
 }
 
 u16 clSpider::HitTest(const clPoint& point, clMove* place) const
