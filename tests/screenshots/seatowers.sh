@@ -32,6 +32,17 @@ drag() {
     sleep 0.6
 }
 
+# The victory dialog's OK button, at its lower right corner.
+victory_ok() {
+    local dialog w h
+    dialog=$(window "Victory")
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    w=$WIDTH
+    h=$HEIGHT
+    click "$dialog" $((w - 62)) $((h - 28))
+    sleep 1
+}
+
 open_list first
 for game in "Sea Towers:seatowers" "Sea Breeze:seabreeze" "Sea Winds:seawinds" "Sea Level:sealevel" "Sea Cell:seacell"; do
     name=${game%%:*}
@@ -46,6 +57,9 @@ for game in "Sea Towers:seatowers" "Sea Breeze:seabreeze" "Sea Winds:seawinds" "
     xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
     play=$(window "Tilvora: $name")
     xdotool windowactivate --sync "$play" 2>/dev/null || true
+    # The window opens zoomed to the screen; the coordinates below are those of 800 x 640.
+    xdotool windowmove "$play" 0 0
+    xdotool windowsize "$play" 800 640
     snap "$key-deal" 1.5
     # Right clicks on the last tile of every pile: the click move finds a place or slides back.
     for p in $(seq 0 15); do
@@ -86,8 +100,7 @@ for game in "Sea Towers:seatowers" "Sea Breeze:seabreeze" "Sea Winds:seawinds" "
     if [ "$kind" = 3 ]; then rclick $(cell "$a"); else rclick $(pile "$b" "$c"); fi
     snap "$key-victory" 2
     # OK leaves the dialog and the play window: back to the list.
-    xdotool key Return
-    sleep 1
+    victory_ok
     xdotool search --onlyvisible --name "Tilvora: $name" >/dev/null 2>&1 && echo "$name still open" >&2
     list=$(window "Tilvora \[Ann\]")
 done

@@ -45,6 +45,17 @@ open_file() {
 # step taken back.
 rewind() { "$tool" rewind "$here/tests/fixtures/solitaire/won/$1.vozk" "$2" "$home/$1-$2.vozk"; }
 
+# The victory dialog's OK button, at its lower right corner.
+victory_ok() {
+    local dialog w h
+    dialog=$(window "Victory")
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    w=$WIDTH
+    h=$HEIGHT
+    click "$dialog" $((w - 62)) $((h - 28))
+    sleep 1
+}
+
 open_list first
 for game in "RudUdize Spider:spider:187" "Short Spider:shortspider:149" "Long Spider:longspider:0"; do
     IFS=: read -r name key refused <<<"$game"
@@ -55,6 +66,9 @@ for game in "RudUdize Spider:spider:187" "Short Spider:shortspider:149" "Long Sp
     xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
     play=$(window "Tilvora: $name")
     xdotool windowactivate --sync "$play" 2>/dev/null || true
+    # The window opens zoomed to the screen; the coordinates below are those of 800 x 640.
+    xdotool windowmove "$play" 0 0
+    xdotool windowsize "$play" 800 640
     snap "$key-deal" 1.5
     # A press on the face-down stack changes nothing; right clicks move the face-up tiles.
     lclick $(place 0 0)
@@ -87,10 +101,11 @@ for game in "RudUdize Spider:spider:187" "Short Spider:shortspider:149" "Long Sp
         snap "$key-empty-column" 0.5
         lclick $(reserve)
         snap "$key-refused" 1
-        # The sheet's OK, then Undo on the toolbar.
+        # The sheet's OK, then Undo (a click on the felt gives the play field the keyboard back).
         click "$play" 516 162
         sleep 0.8
-        click "$play" 27 50
+        click "$play" 700 560
+        xdotool key --window "$play" ctrl+z
         sleep 1
         lclick $(reserve)
         snap "$key-dealt" 1
@@ -108,8 +123,7 @@ for game in "RudUdize Spider:spider:187" "Short Spider:shortspider:149" "Long Sp
     fi
     snap "$key-victory" 2
     # OK leaves the dialog and the play window: back to the list.
-    xdotool key Return
-    sleep 1
+    victory_ok
     list=$(window "Tilvora \[Ann\]")
 done
 snap back-to-list 0.5
