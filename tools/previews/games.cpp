@@ -43,8 +43,8 @@ namespace {
 
 constexpr int kWidth = 388;
 constexpr int kHeight = 212;
-// The field is drawn at four times the picture's size and scaled down, so that the tiles come out
-// smooth and the status bar and toolbars never count.
+// The field is laid out at four times the picture's size, where every board fits at a tile size
+// of its own, and scaled down, so that the tiles come out smooth.
 constexpr int kFieldWidth = 4 * kWidth;
 constexpr int kFieldHeight = 4 * kHeight;
 // Modal windows a start may open (a message, a question): each is closed unanswered.
