@@ -45,10 +45,10 @@ xdotool type --delay 40 "standard"
 sleep 0.8
 click "$list" 120 172
 snap standard 1
-# A solitaire game without a picture of its own shows the fallback.
+# A game whose family has no factory row yet (so no picture of its own) shows the fallback.
 click "$list" 950 106
 xdotool key ctrl+a
-xdotool type --delay 40 "sea breeze"
+xdotool type --delay 40 "strict klondike"
 sleep 0.8
 click "$list" 120 172
 snap fallback 1
