@@ -2,10 +2,12 @@
 // whose kind has a factory row is started as the list starts it, on deal 1 with fresh
 // settings, and its play field is scaled into 388 x 212 as games/<key>.png. The matching
 // games keep the drawn layout over games/tilematching.png and get none.
-//   tilvora_gamepreviews <resources folder>
+//   tilvora_gamepreviews <resources folder>           every game, each in a process of its own
+//   tilvora_gamepreviews --game <key> <resources folder>   that one game, in this process
 // The program runs with the staged resources beside it (../share/tilvora) and writes into the
-// folder given. A game that does not start keeps the fallback picture: a line says so and the
-// run still succeeds.
+// folder given. A game that does not start, crashes or hangs keeps the fallback picture: a line
+// says so and the run still succeeds. A process per game also keeps each picture free of what
+// the games before it left behind.
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
 #include "games/factories/clGameFactories.h"
@@ -24,18 +26,26 @@
 #include "shell/clSettings.h"
 #include "shell/clShellSetup.h"
 #include "shell/clShellWindows.h"
+#include "shell/clSplashScreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMainWindow>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +59,11 @@ constexpr int kFieldWidth = 4 * kWidth;
 constexpr int kFieldHeight = 4 * kHeight;
 // Modal windows a start may open (a message, a question): each is closed unanswered.
 constexpr int kModalAnswers = 8;
+// A game's process that runs longer than this is stopped; the game keeps the fallback.
+constexpr int kGameSeconds = 120;
+constexpr int kMaxProcesses = 8;
+// Exit status of a game's process that did not draw (the reason is printed).
+constexpr int kNotDrawn = 3;
 
 struct Entry {
     std::string name;
@@ -74,9 +89,13 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-void CloseModals()
+// Each modal window to come is hidden, which every caller takes as a cancel; the first one
+// without a word when it is expected.
+void CloseModals(bool firstExpected = false)
 {
     platform::ClearModalResponders();
+    if (firstExpected)
+        platform::PushModalResponder([](QWidget* window) { window->hide(); });
     for (int i = 0; i < kModalAnswers; ++i) {
         platform::PushModalResponder([](QWidget* window) {
             std::fprintf(stderr, "tilvora_gamepreviews: closed \"%s\"\n", qPrintable(window->windowTitle()));
@@ -231,6 +250,8 @@ bool Launch(TilvoraEngine& engine)
         services.buildLayoutIndex = [] { return BuildLayoutIndex(); };
         services.freeLayoutIndex = [] { FreeLayoutIndex(); };
     });
+    // The splash screen's pause is for a player's eyes.
+    clSplashScreen::SetClock({ [] { return 0.0; }, [](double) { }, [](int) { } });
     clInterfaceHooks hooks;
     hooks.showMessage = [](const char* text, QWidget*) {
         std::fprintf(stderr, "tilvora_gamepreviews: message: %s\n", text ? text : "");
@@ -238,7 +259,7 @@ bool Launch(TilvoraEngine& engine)
     hooks.ask = [](const char*, QWidget*) { return false; };
     hooks.openUrl = [](const QString&) { };
     gInterface.SetHooks(std::move(hooks));
-    CloseModals();
+    CloseModals(true); // the Help Center
     engine.ApplicationDidFinishLaunching();
     platform::ClearModalResponders();
     Settle();
@@ -253,20 +274,17 @@ void ShutDown()
     gInterface.CloseGame(true);
     gInterface.Terminate();
     gInterface.SetHooks({});
+    clSplashScreen::SetClock({});
     SetGameFactories({});
     clGameList::DeleteRetiredLists();
     gEngine = nullptr;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// One game in this process: the program started in a home of its own, the game started from
+// the list and its field drawn.
+int DrawOneGame(int argc, char** argv, const std::string& key, const QDir& out)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tilvora_gamepreviews <resources folder>\n");
-        return 2;
-    }
-    // A home of its own: the builder's players, autosaves and settings are never read or touched.
+    // The builder's players, autosaves and settings are never read or touched.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tilvora-previews-XXXXXX"));
     if (!home.isValid())
         return 1;
@@ -279,10 +297,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietQt);
     QApplication app(argc, argv);
-
-    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
-    if (!out.mkpath(QStringLiteral("games")))
-        return 1;
     clFolder resources;
     if (!resources.Initialize(platform::ResourcesFolder().toUtf8().constData())) {
         std::fprintf(stderr, "tilvora_gamepreviews: no resources folder at %s\n", qPrintable(platform::ResourcesFolder()));
@@ -290,19 +304,104 @@ int main(int argc, char** argv)
     }
     PrintedAlerts alerts;
     const platform::ScopedAlertPresenter alertScope(alerts);
-    int drawn = 0;
+    bool drawn = false;
     {
         TilvoraEngine engine;
         if (Launch(engine)) {
             SizePlayField();
-            for (const Entry& entry : GamesWithFactories())
-                drawn += DrawEntry(entry, out) ? 1 : 0;
+            const std::vector<Entry> entries = GamesWithFactories();
+            const auto entry = std::find_if(
+                entries.begin(), entries.end(), [&key](const Entry& e) { return e.key == key; });
+            if (entry != entries.end())
+                drawn = DrawEntry(*entry, out);
+            else
+                std::fprintf(stderr, "tilvora_gamepreviews: no game with a factory row is keyed %s\n", key.c_str());
         } else {
-            std::fprintf(stderr, "tilvora_gamepreviews: the program does not start; every game keeps the fallback\n");
+            std::fprintf(stderr, "tilvora_gamepreviews: %s: the program does not start\n", key.c_str());
         }
         ShutDown();
     }
     ReleaseShellQtObjects();
+    return drawn ? 0 : kNotDrawn;
+}
+
+// Prints why a game's process drew nothing, when it did not say so itself.
+void ReportEnd(const std::string& key, QProcess& game, bool timedOut)
+{
+    if (timedOut)
+        std::fprintf(stderr, "tilvora_gamepreviews: %s did not finish in %d s; it keeps the fallback picture\n",
+            key.c_str(), kGameSeconds);
+    else if (game.exitStatus() != QProcess::NormalExit)
+        std::fprintf(stderr, "tilvora_gamepreviews: %s crashed; it keeps the fallback picture\n", key.c_str());
+    else if (game.exitCode() != 0 && game.exitCode() != kNotDrawn)
+        std::fprintf(stderr, "tilvora_gamepreviews: %s ended with status %d; it keeps the fallback picture\n",
+            key.c_str(), game.exitCode());
+}
+
+struct Running {
+    std::string key;
+    std::unique_ptr<QProcess> process;
+    QElapsedTimer clock;
+};
+
+// Every game with a factory row, a few processes at a time; the count of pictures drawn.
+int DrawEveryGame(const QString& self, const QString& folder)
+{
+    SetGameFactories(GameFactoryTable());
+    BuildGameTable();
+    std::deque<std::string> waiting;
+    for (const Entry& entry : GamesWithFactories())
+        waiting.push_back(entry.key);
+    SetGameFactories({});
+    const int lanes = std::max(1, std::min(kMaxProcesses, QThread::idealThreadCount()));
+    std::vector<Running> running;
+    int drawn = 0;
+    while (!waiting.empty() || !running.empty()) {
+        while (!waiting.empty() && int(running.size()) < lanes) {
+            Running game { waiting.front(), std::make_unique<QProcess>(), {} };
+            waiting.pop_front();
+            game.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            game.process->setStandardOutputFile(QProcess::nullDevice());
+            game.process->start(self, { QStringLiteral("--game"), QString::fromStdString(game.key), folder });
+            game.clock.start();
+            running.push_back(std::move(game));
+        }
+        for (auto it = running.begin(); it != running.end();) {
+            const bool finished = it->process->waitForFinished(20) || it->process->state() == QProcess::NotRunning;
+            const bool timedOut = !finished && it->clock.elapsed() > kGameSeconds * 1000;
+            if (!finished && !timedOut) {
+                ++it;
+                continue;
+            }
+            if (timedOut) {
+                it->process->kill();
+                it->process->waitForFinished(5000);
+            }
+            ReportEnd(it->key, *it->process, timedOut);
+            if (!timedOut && it->process->exitStatus() == QProcess::NormalExit && it->process->exitCode() == 0)
+                ++drawn;
+            it = running.erase(it);
+        }
+    }
+    return drawn;
+}
+
+} // namespace
+
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--game") == 0)
+        return DrawOneGame(argc, argv, argv[2], QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tilvora_gamepreviews [--game <key>] <resources folder>\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    if (!out.mkpath(QStringLiteral("games")))
+        return 1;
+    const int drawn = DrawEveryGame(QCoreApplication::applicationFilePath(), out.absolutePath());
     std::printf("tilvora_gamepreviews: %d pictures\n", drawn);
     return 0;
 }
