@@ -2,6 +2,7 @@
 #include "games/solitaire/clSolitaireFactory.h"
 
 #include "games/solitaire/freecell/clFreeCell.h"
+#include "games/solitaire/klondike/clKlondike.h"
 
 #include <memory>
 
@@ -20,17 +21,53 @@ std::unique_ptr<clGame> NewFreeCell(u32 variant)
     }
 }
 
+std::unique_ptr<clGame> NewKlondike(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clKlondike>();
+    case 1:
+        return std::make_unique<clStrictKlondike>();
+    case 2:
+        return std::make_unique<clKlondikeDealThree>();
+    case 3:
+        return std::make_unique<clKlondikeGoldRush>();
+    case 4:
+        return std::make_unique<clLongKlondike>();
+    case 5:
+        return std::make_unique<clLooseKlondike>();
+    case 6:
+        return std::make_unique<clFreeKlondike>();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<clGame> Started(std::unique_ptr<clGame> game)
+{
+    if (!game || !game->Initialize())
+        return nullptr;
+    return game;
+}
+
 } // namespace
 
 clGame* CreateFreeCellGame(u32 variant)
 {
-    std::unique_ptr<clGame> game = NewFreeCell(variant);
-    if (!game || !game->Initialize())
-        return nullptr;
-    return game.release();
+    return Started(NewFreeCell(variant)).release();
 }
 
 clGame* NewFreeCellGame(u32 variant)
 {
     return NewFreeCell(variant).release();
+}
+
+clGame* CreateKlondikeGame(u32 variant)
+{
+    return Started(NewKlondike(variant)).release();
+}
+
+clGame* NewKlondikeGame(u32 variant)
+{
+    return NewKlondike(variant).release();
 }

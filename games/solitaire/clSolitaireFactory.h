@@ -11,3 +11,8 @@ clGame* CreateFreeCellGame(u32 variant);
 // The game list's factory row: a new game of the variant, not yet initialised (the list's start
 // initialises it); null for a variant not built yet. The caller owns it.
 clGame* NewFreeCellGame(u32 variant);
+
+// Variants 0 to 6 are "RudUdize Klondike", Strict, Deal Three, Gold Rush, Long, Loose and Free
+// Klondike, as CreateFreeCellGame and NewFreeCellGame.
+clGame* CreateKlondikeGame(u32 variant);
+clGame* NewKlondikeGame(u32 variant);
