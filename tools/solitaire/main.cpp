@@ -3,6 +3,7 @@
 //   tilvora_solitaire deal <key> <number>
 //   tilvora_solitaire check <file>
 //   tilvora_solitaire solve <key> <number> <file> [nodes]
+//   tilvora_solitaire rewind <file> <steps> <out>
 #include "clSolitaireSolver.h"
 
 #include "framework/clSavedGame.h"
@@ -22,7 +23,8 @@ int Usage()
 {
     std::fputs("usage: tilvora_solitaire deal <key> <number>\n"
                "       tilvora_solitaire check <file>\n"
-               "       tilvora_solitaire solve <key> <number> <file> [nodes]\n",
+               "       tilvora_solitaire solve <key> <number> <file> [nodes]\n"
+               "       tilvora_solitaire rewind <file> <steps> <out>\n",
         stderr);
     for (const clSolitaireRulesEntry& entry : SolitaireRulesTable())
         std::fprintf(stderr, "  %s (%s)\n", entry.info->key, entry.info->name);
@@ -120,6 +122,31 @@ int Solve(const char* key, const char* numberText, const char* path, const char*
     return 0;
 }
 
+// The saved game with its cursor moved back by the steps and a clock that ran a minute: the last
+// moves of a won game left for a player to make (a clock at 0 records no victory).
+int Rewind(const char* path, const char* stepsText, const char* out)
+{
+    u32 steps = 0;
+    char name[clSavedGame::kNameSize + 1] = {};
+    if (!ParseNumber(stepsText, &steps) || !ReadSavedGameName(LocalPath(path).c_str(), name, sizeof name))
+        return Usage();
+    const clSolitaireRulesEntry* entry = FindSolitaireRules(name);
+    if (!entry)
+        return Usage();
+    clSolitaireSession session(entry->make);
+    if (session.Load(LocalPath(path).c_str()).result != clSolitaireSession::LoadResult::kLoaded) {
+        std::printf("refused: %s\n", path);
+        return 1;
+    }
+    for (u32 i = 0; i < steps && session.Undo(); ++i) {
+    }
+    if (!session.Save(LocalPath(out).c_str(), 600)) {
+        std::fprintf(stderr, "cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,5 +157,7 @@ int main(int argc, char** argv)
         return Check(argv[2]);
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "solve") == 0)
         return Solve(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
+    if (argc == 5 && std::strcmp(argv[1], "rewind") == 0)
+        return Rewind(argv[2], argv[3], argv[4]);
     return Usage();
 }

@@ -21,6 +21,11 @@ constexpr u32 kDelay = 8;
 constexpr double kStockColumn = 0.5;
 constexpr double kWasteColumn = 2.0;
 constexpr double kPileRow = 8.0;
+// The markers in the order DrawMarkers adds them: the stock, the waste, the twelve piles, the
+// twelve columns.
+constexpr u32 kStockMarker = 0;
+constexpr u32 kFirstPileMarker = 2;
+constexpr u32 kFirstColumnMarker = kFirstPileMarker + clFoundationGroups::kPiles;
 // A redeal and its undo send the tiles one after another.
 constexpr double kCascadeSeconds = 0.1;
 
@@ -211,12 +216,12 @@ void clKlondike::DrawMarkers()
     stockMarker = board.StockMarkerSymbol();
     tileView->AddMarker(stockMarker, kStockColumn, kPileRow);
     tileView->AddMarker(0, kWasteColumn, kPileRow);
+    for (u32 group = 0; group < clFoundationGroups::kGroups; ++group)
+        groupMarkers[group] = GroupMarkerSymbol(board.foundations, board.faces.data(), group);
     for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
         double column = 0, row = 0, layer = 0;
         board.BoardPosition(FoundationPlace(pile, 0), &column, &row, &layer);
-        tileView->AddMarker(
-            GroupMarkerSymbol(board.foundations, board.faces.data(), pile / clFoundationGroups::kGroupSize),
-            column, row);
+        tileView->AddMarker(groupMarkers[pile / clFoundationGroups::kGroupSize], column, row);
     }
     for (u32 column = 0; column < clKlondikeRules::kColumns; ++column)
         tileView->AddMarker(0, column + 4.0, 0.5);
@@ -476,11 +481,21 @@ u32 clKlondike::UpdateScore()
         for (u32 pane = 2; pane <= 4; ++pane)
             setPane(pane, board.PaneText(pane).c_str());
     }
+    const bool marked = tileView && clTileView::MarkerCount() > kFirstColumnMarker;
     const u32 symbol = board.StockMarkerSymbol();
     if (symbol != stockMarker) {
         stockMarker = symbol;
-        if (tileView && clTileView::MarkerCount() > 0)
-            tileView->SetMarkerSymbol(0, symbol);
+        if (marked)
+            tileView->SetMarkerSymbol(kStockMarker, symbol);
+    }
+    // A group's empty places show the dragon it took as soon as it takes one.
+    for (u32 group = 0; group < clFoundationGroups::kGroups; ++group) {
+        const u32 groupSymbol = GroupMarkerSymbol(board.foundations, board.faces.data(), group);
+        if (groupSymbol == groupMarkers[group])
+            continue;
+        groupMarkers[group] = groupSymbol;
+        for (u32 slot = 0; marked && slot < clFoundationGroups::kGroupSize; ++slot)
+            tileView->SetMarkerSymbol(kFirstPileMarker + group * clFoundationGroups::kGroupSize + slot, groupSymbol);
     }
     return score;
 }

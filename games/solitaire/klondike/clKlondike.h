@@ -80,6 +80,7 @@ private:
     clMove dragOrigin;
     bool lifted = false;
     u32 stockMarker = 14;
+    u32 groupMarkers[clFoundationGroups::kGroups] = { 16, 16, 16 };
 
     struct Drawn {
         double column = -1;
