@@ -568,6 +568,20 @@ void clSolitaire::Options()
     UpdateMenus();
 }
 
+void clSolitaire::OptionsWithAutoPlay()
+{
+    if (SolitaireHooks().options)
+        SolitaireHooks().options(*this, true);
+    UpdateMenus();
+}
+
+void clSolitaire::SwitchAutoPlay()
+{
+    gSettings.autoPlay = !gSettings.autoPlay;
+    SaveGameSettings();
+    UpdateMenus();
+}
+
 void clSolitaire::Statistics()
 {
     if (SolitaireHooks().statistics)

@@ -109,4 +109,8 @@ protected:
     // the player declines.
     bool ResignCurrent();
     void SetStatusText(const char* text);
+    // For the families whose automatic moves wait for the player's next move: the options sheet
+    // offers the AutoPlay choice, and switching AutoPlay on plays nothing at once.
+    void OptionsWithAutoPlay();
+    void SwitchAutoPlay();
 };

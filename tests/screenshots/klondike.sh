@@ -2,8 +2,9 @@
 # The seven Klondike games in the real program under Xvfb with a fresh home, driven with xdotool as
 # a player would: each opened from the game list on deal 1; in RudUdize Klondike a click on the
 # stock, Return, a run dragged, a near miss corrected, a plain click, a double click, a right click
-# on the stock, hints, a press that opens a stack and Undo; Strict Klondike hinted until no hint is
-# left; Gold Rush dealt through both redeals; a won game's last move made with the mouse.
+# on the stock, hints and Undo; in Long Klondike a press that opens a stack; Strict Klondike hinted
+# until no hint is left; Gold Rush dealt through both redeals; a won game's last move made with the
+# mouse, which ends in the victory dialog.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/klondike.sh [build folder] [output folder]
 set -euo pipefail
@@ -71,6 +72,21 @@ close_game() {
 
 open_list first
 
+# Long Klondike first, while the click move's column rotation still starts at 0: fifteen hints
+# on deal 1 fill column 8 with a run that piles up at row 3; a press on the stacked tile opens it.
+open_game "Long Klondike"
+snap long-klondike-deal 0.5
+# One hint a second, each with its moves done; Ctrl held for the hint skips the automatic moves.
+keys ctrl+h 15 1
+snap long-klondike-stacked 1
+# Each level lies 3 pixels left of and above the one below it. The 8a on the 9b opens the row;
+# the 6a, still on a stack one row further down, opens the column further.
+press $(($(col 8) - 3)) $(($(row 3) - 3))
+snap long-klondike-opened 0.5
+press $(($(col 8) - 6)) $(($(row 4) - 6))
+snap long-klondike-opened-further 0.5
+close_game
+
 open_game "RudUdize Klondike"
 snap deal 0.5
 press "$stock_x" "$stock_y"
@@ -92,7 +108,7 @@ xdotool mousemove "$(col 5)" "$(row 2)" click --repeat 2 --delay 120 1
 snap double-click 0.8
 press "$stock_x" "$stock_y" 3
 snap right-click-stock 0.3
-keys ctrl+h 60 0.25
+keys ctrl+h 40 0.6
 snap hints 1.5
 keys ctrl+z 3 0.4
 snap undo 0.8
@@ -100,7 +116,7 @@ close_game
 
 open_game "Strict Klondike"
 snap strict-deal 0.5
-keys ctrl+h 160 0.2
+keys ctrl+h 120 0.5
 snap strict-no-hint 1.5
 close_game
 
@@ -117,11 +133,11 @@ keys ctrl+z 1 0.4
 snap goldrush-undo 1
 close_game
 
-for name in "Klondike Deal Three" "Long Klondike" "Loose Klondike" "Free Klondike"; do
+for name in "Klondike Deal Three" "Loose Klondike" "Free Klondike"; do
     open_game "$name"
     snap "$(echo "$name" | tr 'A-Z ' 'a-z-')-deal" 0.5
     press "$stock_x" "$stock_y"
-    keys ctrl+h 8 0.3
+    keys ctrl+h 8 0.8
     snap "$(echo "$name" | tr 'A-Z ' 'a-z-')-play" 1
     close_game
 done

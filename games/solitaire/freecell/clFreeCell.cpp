@@ -6,7 +6,6 @@
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "shell/clSettings.h"
 
 clRotation clFreeCell::nextColumn;
 
@@ -187,17 +186,12 @@ clFreeCellMouse clFreeCell::Mouse()
 
 void clFreeCell::Options()
 {
-    if (SolitaireHooks().options)
-        SolitaireHooks().options(*this, true);
-    UpdateMenus();
+    OptionsWithAutoPlay();
 }
 
-// Unlike the base, switching AutoPlay on plays nothing at once.
 void clFreeCell::AutoPlay()
 {
-    gSettings.autoPlay = !gSettings.autoPlay;
-    SaveGameSettings();
-    UpdateMenus();
+    SwitchAutoPlay();
 }
 
 void clFreeCell::PutBack()

@@ -8,7 +8,6 @@
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "library/ui/clMenu.h"
 #include "platform/Animation.h"
-#include "shell/clSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -571,17 +570,12 @@ void clKlondike::Redeal()
 
 void clKlondike::Options()
 {
-    if (SolitaireHooks().options)
-        SolitaireHooks().options(*this, true);
-    UpdateMenus();
+    OptionsWithAutoPlay();
 }
 
-// Unlike the base, switching AutoPlay on plays nothing at once.
 void clKlondike::AutoPlay()
 {
-    gSettings.autoPlay = !gSettings.autoPlay;
-    SaveGameSettings();
-    UpdateMenus();
+    SwitchAutoPlay();
 }
 
 void clKlondike::PutBack()
