@@ -116,7 +116,7 @@ close_game
 
 open_game "Strict Klondike"
 snap strict-deal 0.5
-keys ctrl+h 120 0.5
+keys ctrl+h 200 0.4
 snap strict-no-hint 1.5
 close_game
 

@@ -306,7 +306,7 @@ void clKlondike::HideTiles()
 
 bool clKlondike::IsWasteSpriteVisible(u32 entry) const
 {
-    const clTilePiece* piece = Tile(const_cast<clKlondike*>(this)->Board().piles.WasteAt(entry));
+    const clTilePiece* piece = Tile(Board().piles.WasteAt(entry));
     return piece && piece->sprite.Layer() && piece->sprite.Layer()->Opacity() > 0;
 }
 

@@ -43,6 +43,7 @@ public:
     void RefreshColumns();
 
     clKlondikeRules& Board() { return static_cast<clKlondikeRules&>(GameRules()); }
+    const clKlondikeRules& Board() const { return static_cast<const clKlondikeRules&>(session->Rules()); }
     const clKlondikeField& Field() const { return field; }
     clKlondikeMouse Mouse();
     clTilePiece* Tile(u16 tile) const;
