@@ -6,8 +6,11 @@
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
 #include "library/core/clFormat.h"
+#include "library/core/clException.h"
 #include "library/core/clHttpClient.h"
+#include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
+#include "platform/MainMenu.h"
 #include "platform/Timer.h"
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
@@ -21,11 +24,18 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <cstdlib>
 #include <cstring>
 
 clInterface gInterface;
+
+namespace {
+
+constexpr char kEditorGameName[] = "Layout Editor";
+
+} // namespace
 
 clInterface::clInterface() = default;
 
@@ -119,9 +129,50 @@ void clInterface::RestoreWindows()
     mainTouchBar.Attach(gEngine ? gEngine->window : nullptr);
     gameTouchBar.Attach(gEngine ? gEngine->screen : nullptr);
     ApplyToolbarStyle();
-    // Zoomed without being shown: the play window appears only with a game.
-    if (!playFrame && gPlayWindow.GetWindow())
-        gPlayWindow.GetWindow()->setWindowState(gPlayWindow.GetWindow()->windowState() | Qt::WindowMaximized);
+    // Zoomed without being shown: the play window appears only with a game. The screen's free
+    // area is also its plain size, for a desktop whose window manager ignores the zoomed state.
+    if (QWidget* play = gPlayWindow.GetWindow(); !playFrame && play) {
+        if (const QScreen* screen = play->screen())
+            play->setGeometry(screen->availableGeometry());
+        play->setWindowState(play->windowState() | Qt::WindowMaximized);
+    }
+}
+
+void clInterface::EnableGameBars(bool undo, bool redo, bool undoSnap, bool climbMode)
+{
+    gameToolBar.EnableUndo(undo);
+    gameToolBar.EnableRedo(redo);
+    gameToolBar.EnableUndoSnap(undoSnap);
+    gameToolBar.EnableNew(!climbMode);
+    gameToolBar.EnableSelect(!climbMode);
+    gameTouchBar.EnableUndo(undo);
+    gameTouchBar.EnableRedo(redo);
+    gameTouchBar.EnableUndoSnap(undoSnap);
+    gameTouchBar.EnableNew(!climbMode);
+    gameTouchBar.EnableSelect(!climbMode);
+}
+
+void clInterface::PutUpGameMenus(QMenu* bar, bool abstractTiles)
+{
+    if (bar)
+        platform::SetMainMenu(bar);
+    clMenu help;
+    if (help.Initialize("Help"))
+        platform::SetHelpMenu(help.GetMenu());
+    try {
+        gSettings.UpdateTileMenus(abstractTiles);
+    } catch (const clException&) {
+    }
+    gSettings.UseAbstractTileSet();
+}
+
+void clInterface::EnableDealCommands(bool enable)
+{
+    clMenu game;
+    if (!game.Initialize("Game"))
+        return;
+    for (const char* item : { "New", "Select", "Previous", "Open…" })
+        game.Enable(item, enable);
 }
 
 void clInterface::ApplyToolbarStyle()
@@ -154,7 +205,7 @@ bool clInterface::CloseGame(bool quitting)
 {
     if (gCurrentGame) {
         if (gSettings.editorTestPlay) {
-            FormatString(launchName, sizeof launchName, "%s", "Layout Editor");
+            FormatString(launchName, sizeof launchName, "%s", kEditorGameName);
             PostLaunchProxy();
             return false;
         }
@@ -216,9 +267,12 @@ void clInterface::Launch()
     std::memcpy(name, launchName, sizeof name);
     std::memcpy(file, launchFile, sizeof file);
     if (name[0] != '\0') {
+        // The editor's test play hands the layout's title along for the way back to the editor;
+        // the game played would take it for a saved game of its own.
+        const bool testPlay = gSettings.editorTestPlay && std::strcmp(name, kEditorGameName) != 0;
         if (!gCurrentGame->LaunchGame(name))
             gCurrentGame->Initialize();
-        else
+        else if (!testPlay)
             gCurrentGame->OpenFile(file);
         return;
     }

@@ -3,6 +3,7 @@
 // null and the start fails like any other.
 #include "games/factories/clGameFactories.h"
 
+#include "games/matching/clEditorShellHooks.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatch.h"
@@ -11,6 +12,7 @@
 #include "games/puzzle/clPuzzleHubSetup.h"
 #include "games/solitaire/clSolitaireFactory.h"
 #include "games/solitaire/clSolitaireShellHooks.h"
+#include "games/solitaire/gaps/clGapsFactory.h"
 #include "shell/clLayoutShapes.h"
 
 #include "framework/clGameTable.h"
@@ -26,7 +28,7 @@ clGame* CreateMatch(u32)
 
 clGame* CreateEditor(u32)
 {
-    return nullptr;
+    return MakeEditor().release();
 }
 
 bool ReadShape(const char* path, clLayoutShape* shape)
@@ -74,8 +76,10 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
         { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
         { kKindKlondike, 7, NewKlondikeGame, "clKlondike::Initialize" },
+        { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
+        { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
-        { kKindWall, 3, NewWallGame, "clWall::Initialize" },
+        { kKindWall, 6, NewWallGame, "clWall::Initialize" },
     };
 }
 

@@ -1,6 +1,7 @@
-// The factory of the FreeCell family.
+// The factories of the solitaire families.
 #include "games/solitaire/clSolitaireFactory.h"
 
+#include "games/solitaire/crazyquilt/clCrazyQuilt.h"
 #include "games/solitaire/freecell/clFreeCell.h"
 #include "games/solitaire/klondike/clKlondike.h"
 
@@ -43,18 +44,34 @@ std::unique_ptr<clGame> NewKlondike(u32 variant)
     }
 }
 
-std::unique_ptr<clGame> Started(std::unique_ptr<clGame> game)
+std::unique_ptr<clGame> NewCrazyQuilt(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clCrazyQuilt>();
+    case 1:
+        return std::make_unique<clIndianCarpet>();
+    case 2:
+        return std::make_unique<clJapaneseRug>();
+    case 3:
+        return std::make_unique<clCarPark>();
+    default:
+        return nullptr;
+    }
+}
+
+clGame* Started(std::unique_ptr<clGame> game)
 {
     if (!game || !game->Initialize())
         return nullptr;
-    return game;
+    return game.release();
 }
 
 } // namespace
 
 clGame* CreateFreeCellGame(u32 variant)
 {
-    return Started(NewFreeCell(variant)).release();
+    return Started(NewFreeCell(variant));
 }
 
 clGame* NewFreeCellGame(u32 variant)
@@ -64,10 +81,20 @@ clGame* NewFreeCellGame(u32 variant)
 
 clGame* CreateKlondikeGame(u32 variant)
 {
-    return Started(NewKlondike(variant)).release();
+    return Started(NewKlondike(variant));
 }
 
 clGame* NewKlondikeGame(u32 variant)
 {
     return NewKlondike(variant).release();
+}
+
+clGame* CreateCrazyQuiltGame(u32 variant)
+{
+    return Started(NewCrazyQuilt(variant));
+}
+
+clGame* NewCrazyQuiltGame(u32 variant)
+{
+    return NewCrazyQuilt(variant).release();
 }

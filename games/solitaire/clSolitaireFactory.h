@@ -1,4 +1,4 @@
-// The factory the game list calls for the FreeCell family's entries.
+// The factories the game list calls for the solitaire families' entries.
 #pragma once
 
 #include "library/core/clTypes.h"
@@ -16,3 +16,7 @@ clGame* NewFreeCellGame(u32 variant);
 // Klondike, as CreateFreeCellGame and NewFreeCellGame.
 clGame* CreateKlondikeGame(u32 variant);
 clGame* NewKlondikeGame(u32 variant);
+// Variant 0 is Crazy Quilt, 1 Indian Carpet, 2 Japanese Rug and 3 Car Park; as for FreeCell, the
+// first starts the game and the second hands it over unstarted.
+clGame* CreateCrazyQuiltGame(u32 variant);
+clGame* NewCrazyQuiltGame(u32 variant);

@@ -1,6 +1,7 @@
 // The rows of the solitaire rules table.
 #include "games/solitaire/clSolitaireRulesTable.h"
 
+#include "games/solitaire/crazyquilt/clCrazyQuiltRules.h"
 #include "games/solitaire/freecell/clFreeCellRules.h"
 #include "games/solitaire/gaps/clGapsRules.h"
 #include "games/solitaire/klondike/clKlondikeRules.h"
@@ -39,6 +40,11 @@ template <const clGapsVariant& variant> std::unique_ptr<clSolitaireRules> MakeGa
     return std::make_unique<clGapsRules>(variant);
 }
 
+template <const clCrazyQuiltVariant& variant> std::unique_ptr<clSolitaireRules> MakeCrazyQuilt()
+{
+    return std::make_unique<clCrazyQuiltRules>(variant);
+}
+
 const clSolitaireRulesEntry kTable[] = {
     { &kFreeCellVariant.info, MakeFreeCell<kFreeCellVariant> },
     { &kLongFreeCellVariant.info, MakeFreeCell<kLongFreeCellVariant> },
@@ -64,6 +70,10 @@ const clSolitaireRulesEntry kTable[] = {
     { &kFreeParkingVariant.info, MakeGaps<kFreeParkingVariant> },
     { &kSlideGapsVariant.info, MakeGaps<kSlideGapsVariant> },
     { &kCompulsiveGapsVariant.info, MakeGaps<kCompulsiveGapsVariant> },
+    { &kCrazyQuiltVariant.info, MakeCrazyQuilt<kCrazyQuiltVariant> },
+    { &kIndianCarpetVariant.info, MakeCrazyQuilt<kIndianCarpetVariant> },
+    { &kJapaneseRugVariant.info, MakeCrazyQuilt<kJapaneseRugVariant> },
+    { &kCarParkVariant.info, MakeCrazyQuilt<kCarParkVariant> },
 };
 
 } // namespace

@@ -1,28 +1,22 @@
 // The seven Klondike games in the started shell with the installed hooks: made by the factory
 // row, Accept hidden from the menu while Return still deals, a won game ending in the real
 // victory dialog and a game given up after moves recorded as lost.
-#include "../shell/ShellFixture.h"
+#include "SolitaireShellFixture.h"
 
-#include "dialogs/clPromptDialog.h"
 #include "framework/clResult.h"
 #include "framework/clStatistics.h"
 #include "games/factories/clGameFactories.h"
 #include "games/solitaire/clSolitaireFactory.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/clSolitaireShellHooks.h"
 #include "games/solitaire/klondike/clKlondike.h"
-#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
-#include "library/ui/clStatusBar.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QTemporaryDir>
 
 #include <string>
 
-using namespace shelltest;
+using namespace solitairetest;
 
 namespace {
 
@@ -30,71 +24,17 @@ const char* const kKeys[]
     = { "klondike", "strictklondike", "klondikedealthree", "klondikegoldrush", "longklondike", "looseklondike",
           "freeklondike" };
 
-QString PaneText(u32 pane)
-{
-    clStatusBar* bar = gInterface.PlayStatusBar();
-    if (!bar || pane >= bar->GetPaneCount())
-        return {};
-    return bar->GetPane(pane)->GetView()->property("text").toString();
-}
-
-void AnswerPrompt(const char* button)
-{
-    platform::PushModalResponder([button](QWidget* window) {
-        auto* answer = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
-        ASSERT_NE(answer, nullptr) << button;
-        answer->click();
-    });
-}
-
-class KlondikeShellTest : public ShellTest {
+class KlondikeShellTest : public SolitaireShell {
 protected:
-    void SetUp() override
+    // On deal 1 with AutoPlay off, so the moves a test makes are its own.
+    static clKlondike* Start(u32 variant)
     {
-        ShellTest::SetUp();
-        Launch();
-        clInterfaceHooks hooks = gInterface.Hooks();
-        hooks.ask
-            = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
-        gInterface.SetHooks(hooks);
-        InstallSolitaireHooks();
-        static int players = 0;
-        std::snprintf(gSettings.player, sizeof gSettings.player, "Klondike%d", ++players);
-        gSettings.autoSave = false;
-        gSettings.climbMode = false;
-        gSettings.animation = false;
-        gSettings.dealAnimation = false;
-        gSettings.prompt = true;
-    }
-    void TearDown() override
-    {
-        if (gCurrentGame && !gCurrentGame->IsGameList())
-            gCurrentGame->Terminate();
-        SetSolitaireHooks({});
-        ShellTest::TearDown();
-        gSettings.player[0] = 0;
-    }
-
-    // The factory's game in place of the list (or of the game before), as the list starts it,
-    // on deal 1 with AutoPlay off, so the moves a test makes are its own.
-    clKlondike* Start(u32 variant)
-    {
-        clPrefKey key;
-        if (gSettings.CreateGameKey(&key, FindSolitaireRules(kKeys[variant])->info->name)) {
-            key.SetUInt("Deal", 1);
-            key.SetBool("AutoPlay", false);
-            key.Close();
+        clPrefKey prefs;
+        if (gSettings.CreateGameKey(&prefs, FindSolitaireRules(kKeys[variant])->info->name)) {
+            prefs.SetBool("AutoPlay", false);
+            prefs.Close();
         }
-        clGame* before = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (before) {
-            before->Terminate();
-            delete before;
-        }
-        gSettings.gameListCurrent = false;
-        clGame* game = CreateKlondikeGame(variant);
-        gCurrentGame = game;
-        return dynamic_cast<clKlondike*>(game);
+        return dynamic_cast<clKlondike*>(StartGame(CreateKlondikeGame, variant, kKeys[variant], 1));
     }
 
     static const clResultHistory& Results(clKlondike& game)
@@ -186,7 +126,7 @@ TEST_F(KlondikeShellTest, NewAfterMovesRecordsALoss)
         game->Accept();
         game->Hint();
         ASSERT_GE(game->Moves().count, 2u);
-        AnswerPrompt("yes");
+        AnswerPrompt("yes", nullptr);
         game->New();
         EXPECT_EQ(platform::ModalResponderCount(), 0);
         EXPECT_EQ(game->Moves().count, 0u);

@@ -1,20 +1,15 @@
 // FreeCell in the started shell with the installed hooks: the factory's game deals into the
 // play window, its panes reach the hub's status bar, and its questions, victory and file
 // commands go through the real prompt, victory dialog and panels, answered by responders.
-#include "../shell/ShellFixture.h"
+#include "SolitaireShellFixture.h"
 
-#include "dialogs/clPromptDialog.h"
 #include "framework/clResult.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireFactory.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/clSolitaireShellHooks.h"
 #include "games/solitaire/freecell/clFreeCell.h"
-#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
-#include "library/ui/clStatusBar.h"
 #include "platform/MainMenu.h"
 #include "support/TestEnvironment.h"
 
@@ -31,28 +26,9 @@
 #include <string>
 
 using namespace shelltest;
+using solitairetest::AnswerPrompt;
 
 namespace {
-
-QString PaneText(u32 pane)
-{
-    clStatusBar* bar = gInterface.PlayStatusBar();
-    if (!bar || pane >= bar->GetPaneCount())
-        return {};
-    return bar->GetPane(pane)->GetView()->property("text").toString();
-}
-
-// Answers the next prompt with its button, keeping the question it asked.
-void AnswerPrompt(const char* button, QString* question)
-{
-    platform::PushModalResponder([button, question](QWidget* window) {
-        if (auto* label = window->findChild<QLabel*>(QStringLiteral("text")); label && question)
-            *question = label->text();
-        auto* answer = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
-        ASSERT_NE(answer, nullptr) << button;
-        answer->click();
-    });
-}
 
 // Answers the next file panel with the path, typed as the player does.
 void AnswerPanel(const QString& path)
@@ -67,56 +43,12 @@ void AnswerPanel(const QString& path)
     });
 }
 
-class SolitaireShellTest : public ShellTest {
+class SolitaireShellTest : public solitairetest::SolitaireShell {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        Launch();
-        clInterfaceHooks hooks = gInterface.Hooks();
-        hooks.ask
-            = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
-        gInterface.SetHooks(hooks);
-        InstallSolitaireHooks();
-        static int players = 0;
-        std::snprintf(gSettings.player, sizeof gSettings.player, "Solitaire%d", ++players);
-        gSettings.gameNumber = 1;
-        gSettings.autoSave = false;
-        gSettings.climbMode = false;
-        gSettings.animation = false;
-        gSettings.dealAnimation = false;
-        gSettings.prompt = true;
-        gSettings.autoPlay = true;
-    }
-    void TearDown() override
-    {
-        if (gCurrentGame && !gCurrentGame->IsGameList())
-            gCurrentGame->Terminate();
-        SetSolitaireHooks({});
-        ShellTest::TearDown();
-        gSettings.player[0] = 0;
-    }
-
-    // The factory's game in place of the list, as the list starts it, on the deal the game's
-    // preferences name.
     clFreeCell* Start(u32 variant, u32 deal = 1)
     {
-        clPrefKey key;
-        if (gSettings.CreateGameKey(
-                &key, FindSolitaireRules(variant ? "longfreecell" : "freecell")->info->name)) {
-            key.SetUInt("Deal", deal);
-            key.Close();
-        }
-        clGame* list = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (list) {
-            list->Terminate();
-            delete list;
-        }
-        gSettings.gameListCurrent = false;
-        clGame* game = CreateFreeCellGame(variant);
-        gCurrentGame = game;
-        return dynamic_cast<clFreeCell*>(game);
+        return dynamic_cast<clFreeCell*>(
+            StartGame(CreateFreeCellGame, variant, variant ? "longfreecell" : "freecell", deal));
     }
 
     // Right-presses the foot of each column in turn until one of them moves.

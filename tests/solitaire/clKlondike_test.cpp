@@ -1,7 +1,7 @@
 // The Klondike game classes without a window, on a display of plain pictures with animation off:
 // every tile record stands where the rules and the column layout hold it after deals, moves,
 // undos and replays; the stock, the mouse and the panes behave as a player meets them.
-#include "FakeTileDisplay.h"
+#include "FakeDisplay.h"
 #include "KlondikeTestSupport.h"
 
 #include "framework/clTilePiece.h"
