@@ -76,6 +76,7 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
         { kKindFreeCell, 7, NewFreeCellGame, "clFreeCell::Initialize" },
         { kKindSpider, 3, NewSpiderGame, "clSpider::Initialize" },
+        { kKindKlondike, 7, NewKlondikeGame, "clKlondike::Initialize" },
         { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
         { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },

@@ -3,6 +3,7 @@
 
 #include "games/solitaire/crazyquilt/clCrazyQuilt.h"
 #include "games/solitaire/freecell/clFreeCell.h"
+#include "games/solitaire/klondike/clKlondike.h"
 #include "games/solitaire/seatowers/clSeaTowers.h"
 #include "games/solitaire/spider/clSpider.h"
 
@@ -27,6 +28,28 @@ std::unique_ptr<clGame> NewFreeCell(u32 variant)
         return std::make_unique<clSeaLevel>();
     case 6:
         return std::make_unique<clSeaCell>();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<clGame> NewKlondike(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clKlondike>();
+    case 1:
+        return std::make_unique<clStrictKlondike>();
+    case 2:
+        return std::make_unique<clKlondikeDealThree>();
+    case 3:
+        return std::make_unique<clKlondikeGoldRush>();
+    case 4:
+        return std::make_unique<clLongKlondike>();
+    case 5:
+        return std::make_unique<clLooseKlondike>();
+    case 6:
+        return std::make_unique<clFreeKlondike>();
     default:
         return nullptr;
     }
@@ -79,6 +102,16 @@ clGame* CreateFreeCellGame(u32 variant)
 clGame* NewFreeCellGame(u32 variant)
 {
     return NewFreeCell(variant).release();
+}
+
+clGame* CreateKlondikeGame(u32 variant)
+{
+    return Started(NewKlondike(variant));
+}
+
+clGame* NewKlondikeGame(u32 variant)
+{
+    return NewKlondike(variant).release();
 }
 
 clGame* CreateCrazyQuiltGame(u32 variant)

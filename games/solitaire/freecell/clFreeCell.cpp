@@ -6,7 +6,6 @@
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "shell/clSettings.h"
 
 clRotation clFreeCell::nextColumn;
 
@@ -190,7 +189,6 @@ void clFreeCell::Options()
     RunOptions(true);
 }
 
-// Unlike the base, switching AutoPlay on plays nothing at once.
 void clFreeCell::AutoPlay()
 {
     FlipAutoPlay();
