@@ -75,6 +75,8 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 3, NewWallGame, "clWall::Initialize" },
+        { kKindPelmanism, 4, NewPelmanismGame, "clPelmanism::Initialize" },
+        { kKindStones, 6, NewStonesGame, "clStones::Initialize" },
     };
 }
 
