@@ -1,8 +1,11 @@
 // tilvora_dump --game "<name>" --deal N [--winnable]: the tiles of one deal of a matching game as
 // text, one "id face column row level" line per present tile after a "# name N w" line. The game is
 // a row of the layout index, found by its title as the game list names it.
+// A grid puzzle game's name prints the dump of its rules for the deal instead.
 // tilvora_dump --replay <file.vozk>: the tiles left by a saved game, its steps checked by the game's
 // own rules; a refused file gives status 1 and the reason.
+#include "PuzzleDump.h"
+
 #include "framework/clSavedGame.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutDump.h"
@@ -105,6 +108,11 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseArguments(argc, argv, &options))
         return Usage();
+    std::string puzzle;
+    if (!options.replay && DumpPuzzleDeal(options.game, options.deal, &puzzle)) {
+        std::fputs(puzzle.c_str(), stdout);
+        return 0;
+    }
     // The program moves into its resources folder: the file is found from where it was started.
     const std::string replay = options.replay ? std::filesystem::absolute(options.replay).string() : "";
     gProgramInfo.SetPath(argv[0]);
