@@ -250,11 +250,29 @@ TEST_F(clPelmanismTest, TheAutosaveResumesWithItsPairsTaken)
         game->timer->tenths = 30;
         game->Terminate();
     }
+    {
+        auto game = Create(3);
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->board.matched, 2u);
+        EXPECT_FALSE(game->tiles[a].present || game->tiles[b].present);
+        EXPECT_FALSE(game->tiles[a].shown);
+        game->Terminate();
+    }
+    // A save that takes the same pair twice would count past the tiles: refused, dealt afresh.
+    clMoveList twice;
+    twice.PushPair(a, b);
+    twice.PushPair(a, b);
+    clSavedGame record;
+    record.SetName("Pelmanism Pairs");
+    record.number = 1234;
+    record.moves = &twice;
+    ASSERT_TRUE(record.Save("pelmanismpairs.vozk"));
+    static_cast<void>(record.Detach());
     auto game = Create(3);
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->board.matched, 2u);
-    EXPECT_FALSE(game->tiles[a].present || game->tiles[b].present);
-    EXPECT_FALSE(game->tiles[a].shown);
+    EXPECT_EQ(game->moves->count, 0u);
+    EXPECT_EQ(game->board.matched, 0u);
+    EXPECT_TRUE(game->tiles[a].present);
     game->Terminate();
 }
 

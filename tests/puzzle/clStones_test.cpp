@@ -262,6 +262,25 @@ TEST_F(clStonesTest, TheLastPlacementUndoesAndWins)
     ExpectStonesInPlace(*game);
     EXPECT_FALSE(game->tiles[id].faceDown);
 
+    // A saved game with one more placement after the last stone is refused: that step would put
+    // a stone of the grid into a second cell.
+    {
+        clMoveList extra = *game->moves;
+        extra.Redo();
+        clMove from, to;
+        from.SetStock(0);
+        to.SetCell(column == 0 ? 1 : 0, row, 0);
+        clMoveStep step;
+        step.SetMove(id, &from, &to);
+        extra.Push(&step);
+        gSettings.gameNumber = deal;
+        clMoveList kept = *game->moves;
+        *game->moves = extra;
+        EXPECT_FALSE(game->VerifyMoves());
+        *game->moves = kept;
+        game->Deal();
+    }
+
     game->timer->tenths = 90;
     ClickCell(*game, column, row);
     ASSERT_EQ(endTitles.size(), 1u);
