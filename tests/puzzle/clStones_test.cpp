@@ -307,6 +307,19 @@ TEST_F(clStonesTest, AStuckGameOffersNoShuffleAndResignRecordsTheLoss)
     ASSERT_EQ(endTitles.size(), 1u);
     EXPECT_EQ(endTitles[0], "Loss");
     EXPECT_EQ(game->statistics->History(clStatistics::kAll).last.result, u32(clResult::kLoss));
+
+    // A new deal in the middle of a game resigns it: a second loss, without a dialog.
+    game->StartDeal();
+    game->timer->tenths = 20;
+    u32 columns[kStonesMaxMarkers], rows[kStonesMaxMarkers];
+    ASSERT_GT(game->board.Placements(columns, rows), 0u);
+    ClickCell(*game, columns[0], rows[0]);
+    ASSERT_EQ(game->moves->count, 1u);
+    game->New();
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 2u);
+    EXPECT_EQ(game->statistics->History(clStatistics::kAll).last.result, u32(clResult::kLoss));
+    EXPECT_EQ(endTitles.size(), 1u);
+    EXPECT_EQ(game->moves->count, 0u);
     game->Terminate();
 }
 

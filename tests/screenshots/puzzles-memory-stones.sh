@@ -3,7 +3,8 @@
 # xdotool as a player would. Each of the ten is opened from the game list. A Pelmanism game goes
 # to deal 500000 through Select and is played pair by pair from that deal's dump (tilvora_dump)
 # to its victory. A Stones game is played with a right click, which marks the cells that take the
-# current stone, and a click on a marked cell, until it is won or stuck (then resigned).
+# current stone, and a click on a marked cell, until it is won or stuck (then resigned); Tiny
+# Pebbles plays the pinned win of tests/fixtures/puzzle to its victory the same way.
 # Needs xdotool and ImageMagick (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/puzzles-memory-stones.sh [build folder] [output folder]
 set -euo pipefail
@@ -159,13 +160,69 @@ play_stones() {
     snap "$key-back-to-list" 0.5
 }
 
+# Stones: "left top width height" of the grid's cell outlines in a screen grab. The background
+# has no red, the stones and outlines have: below the stock's rows comes a gap, then the grid.
+grid_box() {
+    convert "$work/$1.png" -crop "1280x$((900 - field_top - 40))+0+$field_top" +repage -channel R -separate \
+        -threshold 25% -depth 8 gray:- | python3 -c '
+import sys
+data, width, top = sys.stdin.buffer.read(), 1280, int(sys.argv[1])
+rows = [data[y * width:(y + 1) * width] for y in range(len(data) // width)]
+lit = [any(r) for r in rows]
+y = 0
+while not lit[y]:
+    y += 1
+while lit[y]:
+    y += 1
+while not lit[y]:
+    y += 1
+first = y
+last = max(i for i, v in enumerate(lit) if v)
+xs = [x for r in rows[first:last + 1] for x in range(width) if r[x]]
+print(min(xs), first + top, max(xs) - min(xs) + 1, last - first + 1)
+' "$field_top"
+}
+
+# Tiny Pebbles on the deal of the pinned win, each stone placed on the cell the win names after a
+# right click has marked where it fits.
+win_stones() {
+    local name=$1 key=$2 columns=$3 rows=$4 steps=$5 deal x y left top width height n=0
+    deal=$(sed -n 's/^deal //p' "$steps")
+    open_game "$name"
+    click "$play" 620 50
+    sleep 0.8
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$deal"
+    xdotool key Return
+    sleep 1.5
+    grab deal
+    cp "$work/deal.png" "$out/$prefix-$key-deal.png"
+    read -r left top width height < <(grid_box deal)
+    while read -r word _ _ column row; do
+        [ "$word" = place ] || continue
+        xdotool mousemove 4 $((field_top + 4)) click 3
+        sleep 0.3
+        n=$((n + 1))
+        [ "$n" -eq 1 ] && snap "$key-markers" 0.2
+        x=$((left + (2 * column + 1) * width / (2 * columns)))
+        y=$((top + (2 * row + 1) * height / (2 * rows)))
+        xdotool mousemove "$x" "$y" click 1
+        sleep 0.4
+        [ "$n" -eq 14 ] && snap "$key-half" 0.2
+    done <"$steps"
+    snap "$key-victory" 1.2
+    close_end_dialog || { echo "$name: no victory dialog" >&2; exit 1; }
+    snap "$key-back-to-list" 0.5
+}
+
 play_pelmanism "Pelmanism" pelmanism 12 6
 play_pelmanism "Big Pelmanism" bigpelmanism 16 9
 play_pelmanism "Small Pelmanism" smallpelmanism 9 4
 play_pelmanism "Pelmanism Pairs" pelmanismpairs 12 6
 for game in "RudUdize Stones:stones" "Loose Stones:loosestones" "Free Stones:freestones" \
-    "Throwing Stones:throwingstones" "Small Stones:smallstones" "Tiny Pebbles:tinypebbles"; do
+    "Throwing Stones:throwingstones" "Small Stones:smallstones"; do
     play_stones "${game%%:*}" "${game##*:}"
 done
+win_stones "Tiny Pebbles" tinypebbles 8 6 "$here/tests/fixtures/puzzle/tinypebbles_win.steps"
 
 quit
