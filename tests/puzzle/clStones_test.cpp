@@ -139,7 +139,8 @@ TEST_F(clStonesTest, AClickPlacesTheStoneOnItsCellOrOnANeighbourThatTakesIt)
     bool beside = false, far = false;
     for (u32 column = 0; column < board.gridColumns; ++column) {
         for (u32 row = 0; row < board.gridRows; ++row) {
-            if (board.grid[column][row] != kStonesNone || board.CanPlaceStone(board.currentStone, column, row))
+            if (board.grid[column][row] != kStonesNone
+                || board.CanPlaceStone(board.currentStone, column, row))
                 continue;
             clMoveStep step = board.Placement(column, row);
             if (board.FindNearbyPlace(&step)) {
@@ -197,7 +198,8 @@ TEST_F(clStonesTest, ARightClickMarksTheCellsThatTakeTheStone)
     for (u32 k = 0; k < game->markerCount; ++k) {
         const clTilePiece& marker = game->markers[k];
         EXPECT_TRUE(marker.shown && marker.faceDown);
-        EXPECT_TRUE(game->board.CanPlaceStone(game->board.currentStone, u32(marker.column), u32(marker.row) - 2));
+        EXPECT_TRUE(
+            game->board.CanPlaceStone(game->board.currentStone, u32(marker.column), u32(marker.row) - 2));
     }
     // A pause takes them off the field and its end brings them back; Hint while paused refuses.
     game->Pause();
@@ -229,7 +231,8 @@ TEST_F(clStonesTest, ARightClickMarksTheCellsThatTakeTheStone)
 TEST_F(clStonesTest, TheLastPlacementUndoesAndWins)
 {
     const std::string text
-        = tilvora::test::ReadWholeFile(tilvora::test::FixturePath("puzzle/tinypebbles_win.steps")).toStdString();
+        = tilvora::test::ReadWholeFile(tilvora::test::FixturePath("puzzle/tinypebbles_win.steps"))
+              .toStdString();
     ASSERT_FALSE(text.empty());
     std::istringstream in(text);
     std::string word;

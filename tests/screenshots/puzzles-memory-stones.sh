@@ -2,9 +2,10 @@
 # The Pelmanism and Stones games in the real program under Xvfb with a fresh home, driven with
 # xdotool as a player would. Each of the ten is opened from the game list. A Pelmanism game goes
 # to deal 500000 through Select and is played pair by pair from that deal's dump (tilvora_dump)
-# to its victory. A Stones game is played with a right click, which marks the cells that take the
-# current stone, and a click on a marked cell, until it is won or stuck (then resigned); Tiny
-# Pebbles plays the pinned win of tests/fixtures/puzzle to its victory the same way.
+# to its victory; Small Pelmanism keeps its pairs face up for half the game, then switches keep
+# off in the options sheet. A Stones game is played with a right click, which marks the cells
+# that take the current stone, and a click on a marked cell, until it is won or stuck (then
+# resigned); Tiny Pebbles plays the pinned win of tests/fixtures/puzzle the same way.
 # Needs xdotool and ImageMagick (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/puzzles-memory-stones.sh [build folder] [output folder]
 set -euo pipefail
@@ -74,8 +75,21 @@ for word in sys.stdin.read().split():
 ' "$columns" "$rows" "$w" "$h" "$left" "$((top + field_top))"
 }
 
+# Preferences > Options…, the sheet's "Keep matched pairs face up" clicked, OK.
+toggle_keep() {
+    click "$play" 202 8
+    sleep 0.5
+    xdotool key Down Down Return
+    sleep 0.8
+    xdotool mousemove 223 133 click 1
+    sleep 0.3
+    snap "$1" 0.2
+    xdotool mousemove 543 236 click 1
+    sleep 0.8
+}
+
 play_pelmanism() {
-    local name=$1 key=$2 columns=$3 rows=$4
+    local name=$1 key=$2 columns=$3 rows=$4 keep=${5:-}
     open_game "$name"
     snap "$key-deal" 0.3
     # Deal 500000 through Select.
@@ -87,6 +101,7 @@ play_pelmanism() {
     sleep 1.5
     grab deal
     mapfile -t pairs < <(pairs_of "$name" "$columns" "$rows")
+    [ -n "$keep" ] && toggle_keep "$key-keep-on"
     echo "$name: ${#pairs[@]} pairs"
     local n=0 before
     before=$(shown)
@@ -104,7 +119,14 @@ play_pelmanism() {
         xdotool mousemove "$x1" "$y1" click 1
         sleep 0.25
         [ "$n" -eq 1 ] && snap "$key-pair-taken" 0.3
-        [ "$n" -eq $((${#pairs[@]} / 2)) ] && snap "$key-half" 0.3
+        if [ "$n" -eq $((${#pairs[@]} / 2)) ]; then
+            snap "$key-half" 0.3
+            # Keep switched off again: the pairs taken so far leave the board at once.
+            if [ -n "$keep" ]; then
+                toggle_keep "$key-keep-off"
+                snap "$key-kept-pairs-gone" 0.3
+            fi
+        fi
     done
     snap "$key-victory" 1.2
     close_end_dialog || { echo "$name: no victory dialog" >&2; exit 1; }
@@ -217,7 +239,7 @@ win_stones() {
 
 play_pelmanism "Pelmanism" pelmanism 12 6
 play_pelmanism "Big Pelmanism" bigpelmanism 16 9
-play_pelmanism "Small Pelmanism" smallpelmanism 9 4
+play_pelmanism "Small Pelmanism" smallpelmanism 9 4 keep
 play_pelmanism "Pelmanism Pairs" pelmanismpairs 12 6
 for game in "RudUdize Stones:stones" "Loose Stones:loosestones" "Free Stones:freestones" \
     "Throwing Stones:throwingstones" "Small Stones:smallstones"; do

@@ -60,13 +60,13 @@ QImage Memory(const MemoryGame& game)
     const double left = (kPreviewWidth - tile.width() * game.columns) / 2;
     const double top = (kPreviewHeight - tile.height() * game.rows) / 2;
     // The found pair, and in Pelmanism Pairs a second one of another class.
-    const int up[][3] = { { 2, 1, 0 }, { game.columns - 3, game.rows - 2, 0 }, { 5, 0, 4 },
-        { game.columns - 2, 2, 4 } };
+    const int up[][3]
+        = { { 2, 1, 0 }, { game.columns - 3, game.rows - 2, 0 }, { 5, 0, 4 }, { game.columns - 2, 2, 4 } };
     const int shown = game.pairs ? 4 : 2;
     for (int column = 0; column < game.columns; ++column) {
         for (int row = 0; row < game.rows; ++row) {
-            const QRectF face(left + column * tile.width(), top + row * tile.height(), tile.width() - 2,
-                tile.height() - 2);
+            const QRectF face(
+                left + column * tile.width(), top + row * tile.height(), tile.width() - 2, tile.height() - 2);
             int mark = -1;
             for (int k = 0; k < shown; ++k) {
                 if (up[k][0] == column && up[k][1] == row)
@@ -117,8 +117,9 @@ QImage Stones(const StonesGame& game)
     painter.setBrush(Qt::NoBrush);
     for (int column = 0; column < game.columns; ++column) {
         for (int row = 0; row < game.rows; ++row)
-            painter.drawRoundedRect(QRectF(left + column * tile.width() + 1, gridTop + row * tile.height() + 1,
-                                        tile.width() - 4, tile.height() - 4),
+            painter.drawRoundedRect(
+                QRectF(left + column * tile.width() + 1, gridTop + row * tile.height() + 1, tile.width() - 4,
+                    tile.height() - 4),
                 3, 3);
     }
     // The first stones in the corners and the middle, and a short chain grown from one of them.
@@ -126,8 +127,8 @@ QImage Stones(const StonesGame& game)
     const int placed[][4] = { { 0, 0, 0, 0 }, { last, 0, 1, 1 }, { 0, bottom, 2, 2 }, { last, bottom, 3, 3 },
         { 1, 0, 0, 1 }, { 2, 0, 1, 1 }, { 2, 1, 1, 2 }, { 1, bottom, 2, 0 }, { last, 1, 1, 3 } };
     for (const auto& stone : placed) {
-        const QRectF face(
-            left + stone[0] * tile.width(), gridTop + stone[1] * tile.height(), tile.width() - 2, tile.height() - 2);
+        const QRectF face(left + stone[0] * tile.width(), gridTop + stone[1] * tile.height(),
+            tile.width() - 2, tile.height() - 2);
         Stone(painter, face, stone[2] % game.groups, stone[3] % game.groups);
     }
     return image;
