@@ -183,7 +183,8 @@ play_stones() {
 }
 
 # Stones: "left top width height" of the grid's cell outlines in a screen grab. The background
-# has no red, the stones and outlines have: below the stock's rows comes a gap, then the grid.
+# has no red, the stones and outlines have: below the stock's rows comes a gap, then the grid
+# (and after another gap the status bar).
 grid_box() {
     convert "$work/$1.png" -crop "1280x$((900 - field_top - 40))+0+$field_top" +repage -channel R -separate \
         -threshold 25% -depth 8 gray:- | python3 -c '
@@ -199,7 +200,9 @@ while lit[y]:
 while not lit[y]:
     y += 1
 first = y
-last = max(i for i, v in enumerate(lit) if v)
+while lit[y + 1]:
+    y += 1
+last = y
 xs = [x for r in rows[first:last + 1] for x in range(width) if r[x]]
 print(min(xs), first + top, max(xs) - min(xs) + 1, last - first + 1)
 ' "$field_top"
