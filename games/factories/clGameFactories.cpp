@@ -81,6 +81,8 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 6, NewWallGame, "clWall::Initialize" },
+        { kKindPelmanism, 4, NewPelmanismGame, "clPelmanism::Initialize" },
+        { kKindStones, 6, NewStonesGame, "clStones::Initialize" },
     };
 }
 
