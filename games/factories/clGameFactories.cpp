@@ -73,6 +73,7 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
         { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindPyramid, 4, NewPyramidGame, "clPyramid::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 3, NewWallGame, "clWall::Initialize" },
     };

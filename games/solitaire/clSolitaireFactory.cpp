@@ -2,6 +2,7 @@
 #include "games/solitaire/clSolitaireFactory.h"
 
 #include "games/solitaire/freecell/clFreeCell.h"
+#include "games/solitaire/pyramid/clPyramid.h"
 
 #include <memory>
 
@@ -20,17 +21,47 @@ std::unique_ptr<clGame> NewFreeCell(u32 variant)
     }
 }
 
+std::unique_ptr<clGame> NewPyramid(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clPyramid>();
+    case 1:
+        return std::make_unique<clPyramidComplete>();
+    case 2:
+        return std::make_unique<clContinuousPyramid>();
+    case 3:
+        return std::make_unique<clEasyPyramid>();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<clGame> Started(std::unique_ptr<clGame> game)
+{
+    if (!game || !game->Initialize())
+        return nullptr;
+    return game;
+}
+
 } // namespace
 
 clGame* CreateFreeCellGame(u32 variant)
 {
-    std::unique_ptr<clGame> game = NewFreeCell(variant);
-    if (!game || !game->Initialize())
-        return nullptr;
-    return game.release();
+    return Started(NewFreeCell(variant)).release();
 }
 
 clGame* NewFreeCellGame(u32 variant)
 {
     return NewFreeCell(variant).release();
+}
+
+clGame* CreatePyramidGame(u32 variant)
+{
+    return Started(NewPyramid(variant)).release();
+}
+
+clGame* NewPyramidGame(u32 variant)
+{
+    return NewPyramid(variant).release();
 }

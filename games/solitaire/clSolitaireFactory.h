@@ -11,3 +11,8 @@ clGame* CreateFreeCellGame(u32 variant);
 // The game list's factory row: a new game of the variant, not yet initialised (the list's start
 // initialises it); null for a variant not built yet. The caller owns it.
 clGame* NewFreeCellGame(u32 variant);
+
+// Variants 0-3: Pyramid of Wild Dragons, Pyramid Complete, Continuous Pyramid, Easy Pyramid; as
+// the FreeCell pair, started or left unstarted for the game list.
+clGame* CreatePyramidGame(u32 variant);
+clGame* NewPyramidGame(u32 variant);

@@ -4,6 +4,7 @@
 #include "games/solitaire/freecell/clFreeCellRules.h"
 #include "games/solitaire/gaps/clGapsRules.h"
 #include "games/solitaire/klondike/clKlondikeRules.h"
+#include "games/solitaire/pyramid/clPyramidRules.h"
 #include "games/solitaire/seatowers/clSeaTowersRules.h"
 #include "games/solitaire/spider/clSpiderRules.h"
 
@@ -39,6 +40,11 @@ template <const clGapsVariant& variant> std::unique_ptr<clSolitaireRules> MakeGa
     return std::make_unique<clGapsRules>(variant);
 }
 
+template <const clPyramidVariant& variant> std::unique_ptr<clSolitaireRules> MakePyramid()
+{
+    return std::make_unique<clPyramidRules>(variant);
+}
+
 const clSolitaireRulesEntry kTable[] = {
     { &kFreeCellVariant.info, MakeFreeCell<kFreeCellVariant> },
     { &kLongFreeCellVariant.info, MakeFreeCell<kLongFreeCellVariant> },
@@ -64,6 +70,10 @@ const clSolitaireRulesEntry kTable[] = {
     { &kFreeParkingVariant.info, MakeGaps<kFreeParkingVariant> },
     { &kSlideGapsVariant.info, MakeGaps<kSlideGapsVariant> },
     { &kCompulsiveGapsVariant.info, MakeGaps<kCompulsiveGapsVariant> },
+    { &kPyramidVariant.info, MakePyramid<kPyramidVariant> },
+    { &kPyramidCompleteVariant.info, MakePyramid<kPyramidCompleteVariant> },
+    { &kContinuousPyramidVariant.info, MakePyramid<kContinuousPyramidVariant> },
+    { &kEasyPyramidVariant.info, MakePyramid<kEasyPyramidVariant> },
 };
 
 } // namespace
