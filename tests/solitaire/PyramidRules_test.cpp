@@ -93,7 +93,7 @@ public:
     Rules rules;
 };
 
-[[maybe_unused]] std::unique_ptr<clSolitaireRules> Make(const char* key)
+std::unique_ptr<clSolitaireRules> Make(const char* key)
 {
     const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
     EXPECT_NE(entry, nullptr) << key;
@@ -307,6 +307,196 @@ TEST(PyramidRules, PlacementsOpenAndCloseAndTheirTakeBackRestores)
     undo();
     EXPECT_EQ(openPlaces(), (Open { { 4, 4 } })) << "the first tile undone reopens the centre alone";
     EXPECT_EQ(DumpPosition(rules), dealt);
+}
+
+TEST(PyramidRules, DropOnePlaceOffIsCorrectedWithinTheGrid)
+{
+    struct Case {
+        u32 standingColumn, standingRow;
+        u32 aimColumn, aimRow;
+        bool corrected;
+        u32 column, row, level;
+    };
+    const Case cases[] = {
+        { 4, 4, 4, 2, true, 4, 3, 0 }, // (4, 2) is not open; (4, 3) is the first open of the 3 x 3
+        { 4, 4, 5, 5, true, 4, 5, 0 }, // (4, 4) holds a tile and its level 1 has no support
+        { 0, 1, 0, 0, true, 1, 1, 0 }, // a corner: only the places inside the grid are tried
+        { 4, 4, 7, 7, false, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        PyramidBoard board;
+        board.Put(c.standingColumn, c.standingRow, 0, Suit(4, 1));
+        clMoveStep step = board.Offer(Suit(3, 2), At(c.aimColumn, c.aimRow, 0));
+        ASSERT_FALSE(board.rules.IsLegal(step));
+        EXPECT_EQ(board.rules.RetryDrop(&step), c.corrected) << c.aimColumn << "," << c.aimRow;
+        if (c.corrected) {
+            EXPECT_EQ(step.to, At(c.column, c.row, c.level)) << c.aimColumn << "," << c.aimRow;
+        }
+    }
+}
+
+TEST(PyramidRules, HintOffersADragonOnlyWhenNoOtherTileFits)
+{
+    PyramidBoard board;
+    Rules& rules = board.rules;
+    board.Put(4, 4, 0, Suit(4, 1));
+    for (u32 place = 0; place < 9; ++place)
+        rules.faces[rules.hand[place]] = Suit(9, 2);
+    rules.faces[rules.hand[1]] = Dragon(2);
+    clMoveStep step;
+    ASSERT_TRUE(rules.FindHint(&step));
+    EXPECT_EQ(step.from, Hand(1)) << "only the dragon fits";
+    rules.faces[rules.hand[6]] = Suit(5, 3);
+    ASSERT_TRUE(rules.FindHint(&step));
+    EXPECT_EQ(step.from, Hand(6));
+    EXPECT_EQ(step.to, At(3, 4, 0)) << "columns outer, rows inner";
+    rules.faces[rules.hand[1]] = Suit(9, 2);
+    rules.faces[rules.hand[6]] = Suit(9, 2);
+    EXPECT_FALSE(rules.FindHint(&step));
+}
+
+// Steps a file may hold that no play makes.
+TEST(PyramidRules, IsLegalChecksEveryFieldBeforeReading)
+{
+    Rules rules(kPyramidVariant);
+    DealNumber(rules, 1);
+    clMove stock;
+    stock.SetStock(134);
+    clMoveStep pair;
+    pair.SetPair(0, 1);
+    clMoveStep fromOnly;
+    const clMove hand0 = Hand(0);
+    fromOnly.SetFrom(&hand0);
+    const clMoveStep bad[] = {
+        Step(0, Hand(9), At(4, 4, 0)),
+        Step(0, Hand(0xFFFFFFFF), At(4, 4, 0)),
+        Step(1, Hand(0), At(4, 4, 0)), // the tile is not the hand place's
+        Step(0, Hand(0), At(9, 4, 0)),
+        Step(0, Hand(0), At(4, 9, 0)),
+        Step(0, Hand(0), At(4, 4, 5)),
+        Step(0, Hand(0), At(0xFFFFFFFF, 4, 0)),
+        Step(0, Hand(0), At(0, 0, 0)), // not in the shape
+        Step(0, Hand(0), At(4, 3, 0)), // not open
+        Step(0, Hand(0), Hand(1)),
+        Step(143, stock, At(4, 4, 0)),
+        pair,
+        fromOnly,
+    };
+    for (const clMoveStep& step : bad)
+        EXPECT_FALSE(rules.IsLegal(step)) << step.from.kind << ' ' << step.from.a << " -> " << step.to.b << ','
+                                          << step.to.c << ',' << step.to.d;
+    EXPECT_TRUE(rules.IsLegal(Step(0, Hand(0), At(4, 4, 0))));
+    // Apply and take-back of a step from an empty hand place change nothing.
+    const std::string before = DumpPosition(rules);
+    rules.hand[2] = kNoTile;
+    rules.ApplyMove(Step(2, Hand(2), At(4, 4, 0)));
+    rules.UndoMove(Step(2, Hand(2), At(4, 4, 0)));
+    rules.hand[2] = 2;
+    EXPECT_EQ(DumpPosition(rules), before);
+}
+
+const char* const kGames[] = { "pyramid", "pyramidcomplete", "continuouspyramid", "easypyramid" };
+
+class PyramidGame : public testing::TestWithParam<const char*> { };
+
+TEST_P(PyramidGame, DealsMatchTheGoldenDumps)
+{
+    auto rules = Make(GetParam());
+    ASSERT_TRUE(rules);
+    for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
+        DealNumber(*rules, number);
+        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
+        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
+    }
+}
+
+// Each hint step passes IsLegal and its take-back; the history replays and rebuilds to the same
+// dump, and the stock counts down by one a step until it is empty.
+TEST_P(PyramidGame, HintPlayoutsReplayToTheSameDump)
+{
+    for (u32 number : { 1u, 1000u, 2147483646u }) {
+        auto rules = Make(GetParam());
+        ASSERT_TRUE(rules);
+        clMoveList moves = PlayHints(*rules, number, 200);
+        EXPECT_GT(moves.count, 20u) << number;
+        const auto& pyramid = static_cast<const Rules&>(*rules);
+        EXPECT_EQ(pyramid.StockCount(), moves.count >= 135 ? 0 : 135 - moves.count) << number;
+        EXPECT_EQ(pyramid.Score(), moves.count);
+        const std::string played = DumpPosition(*rules);
+
+        auto verified = Make(GetParam());
+        const clVerifyResult result = VerifySteps(*verified, number, moves);
+        ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
+        EXPECT_EQ(DumpPosition(*verified), played) << number;
+        RebuildToCursor(*verified, number, moves);
+        EXPECT_EQ(DumpPosition(*verified), played) << number;
+    }
+}
+
+TEST_P(PyramidGame, CraftedStepsAreRefusedAtTheirNumber)
+{
+    auto rules = Make(GetParam());
+    const clMoveList played = PlayHints(*rules, 1, 30);
+    ASSERT_EQ(played.count, 30u);
+    const auto& pyramid = static_cast<const Rules&>(*rules);
+    clMoveStep legal;
+    ASSERT_TRUE(pyramid.FindHint(&legal));
+    u32 place = 0;
+    legal.from.GetFreeCell(&place);
+    const u32 other = (place + 1) % 9;
+
+    std::vector<clMoveStep> crafted = {
+        Step(legal.index, legal.from, At(9, 0, 0)), // column 9
+        Step(legal.index, legal.from, At(0, 9, 0)), // row 9
+        Step(legal.index, legal.from, At(4, 4, 5)), // level 5
+        Step(legal.index, Hand(9), legal.to), // hand place 9
+        Step(pyramid.HandAt(other), legal.from, legal.to), // another hand place's tile
+        Step(legal.index, legal.from, At(4, 4, 0)), // the occupied centre
+    };
+    for (const clMoveStep& bad : crafted) {
+        clMoveList moves = played;
+        moves.Push(&bad);
+        moves.Push(&legal);
+        auto verified = Make(GetParam());
+        const clVerifyResult result = VerifySteps(*verified, 1, moves);
+        EXPECT_FALSE(result.accepted);
+        EXPECT_EQ(result.refusedStep, played.count + 1) << bad.to.b << ',' << bad.to.c << ',' << bad.to.d;
+        EXPECT_EQ(moves.count, played.count + 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, PyramidGame, testing::ValuesIn(kGames));
+
+// The saved game is read by the framework's reader and verified as the game will.
+TEST_P(PyramidGame, WonStepListReplaysToVictory)
+{
+    auto rules = Make(GetParam());
+    ASSERT_TRUE(rules);
+    clMoveList moves;
+    clSavedGame saved;
+    saved.moves = &moves;
+    const std::string path = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam())).toStdString();
+    ASSERT_TRUE(saved.Load(path.c_str()));
+    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
+    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
+    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    EXPECT_EQ(rules->Score(), 144u);
+    const auto& pyramid = static_cast<const Rules&>(*rules);
+    u32 empty = 0;
+    for (u32 c = 0; c < 9; ++c) {
+        for (u32 r = 0; r < 9; ++r) {
+            for (u32 l = 0; l < 5; ++l)
+                empty += pyramid.IsShapePlace(c, r, l) && pyramid.PyramidAt(c, r, l) == kNoTile;
+        }
+    }
+    EXPECT_EQ(empty, std::string(GetParam()) == "easypyramid" ? 21u : 0u);
+    EXPECT_EQ(pyramid.StockCount(), 0u);
+
+    while (const clMoveStep* step = moves.Undo())
+        rules->UndoMove(*step);
+    auto dealt = Make(GetParam());
+    DealNumber(*dealt, saved.number);
+    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
 }
 
 } // namespace
