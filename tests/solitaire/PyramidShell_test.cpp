@@ -2,20 +2,15 @@
 // factory into the play window with its stock pane and its menu items hidden or off; the mouse
 // drags, clicks and right-clicks through the rules; tile records follow every move and undo; New
 // after moves records a loss and a won game opened ends in the victory dialog.
-#include "../shell/ShellFixture.h"
+#include "SolitaireShellFixture.h"
 
-#include "dialogs/clPromptDialog.h"
 #include "framework/clResult.h"
-#include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireFactory.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/clSolitaireShellHooks.h"
 #include "games/solitaire/pyramid/clPyramid.h"
-#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
-#include "library/ui/clStatusBar.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -25,18 +20,11 @@
 #include <string>
 
 using namespace shelltest;
+using namespace solitaireshell;
 
 namespace {
 
 const char* const kKeys[] = { "pyramid", "pyramidcomplete", "continuouspyramid", "easypyramid" };
-
-QString PaneText(u32 pane)
-{
-    clStatusBar* bar = gInterface.PlayStatusBar();
-    if (!bar || pane >= bar->GetPaneCount())
-        return {};
-    return bar->GetPane(pane)->GetView()->property("text").toString();
-}
 
 QAction* Item(const char* menu, const char* item)
 {
@@ -44,53 +32,16 @@ QAction* Item(const char* menu, const char* item)
     return found.FindItem(item);
 }
 
-class PyramidShellTest : public ShellTest {
+class PyramidShellTest : public SolitaireShellBase {
 protected:
-    void SetUp() override
+    PyramidShellTest()
+        : SolitaireShellBase("Pyramid")
     {
-        ShellTest::SetUp();
-        Launch();
-        clInterfaceHooks hooks = gInterface.Hooks();
-        hooks.ask
-            = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
-        gInterface.SetHooks(hooks);
-        InstallSolitaireHooks();
-        static int players = 0;
-        std::snprintf(gSettings.player, sizeof gSettings.player, "Pyramid%d", ++players);
-        gSettings.autoSave = false;
-        gSettings.climbMode = false;
-        gSettings.animation = false;
-        gSettings.dealAnimation = false;
-        gSettings.prompt = true;
-        gSettings.autoPlay = true;
-    }
-    void TearDown() override
-    {
-        if (gCurrentGame && !gCurrentGame->IsGameList())
-            gCurrentGame->Terminate();
-        SetSolitaireHooks({});
-        ShellTest::TearDown();
-        gSettings.player[0] = 0;
     }
 
-    // The factory's game in place of the list, as the list starts it, on the deal named.
     clPyramid* Start(u32 variant, u32 deal = 1)
     {
-        clPrefKey key;
-        if (gSettings.CreateGameKey(&key, FindSolitaireRules(kKeys[variant])->info->name)) {
-            key.SetUInt("Deal", deal);
-            key.Close();
-        }
-        clGame* list = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (list) {
-            list->Terminate();
-            delete list;
-        }
-        gSettings.gameListCurrent = false;
-        clGame* game = CreatePyramidGame(variant);
-        gCurrentGame = game;
-        return dynamic_cast<clPyramid*>(game);
+        return StartFromFactory<clPyramid>(CreatePyramidGame, variant, kKeys[variant], deal);
     }
 
     static clPoint Centre(clPyramid& game, const clMove& place)
@@ -104,8 +55,6 @@ protected:
         EXPECT_TRUE(game.tileView->TileRect(scratch, &rect));
         return clPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
-
-    static const clResultHistory& Results(clPyramid& game) { return game.statistics->History(clStatistics::kAll); }
 
     QTemporaryDir dir;
 };

@@ -1,7 +1,7 @@
 // FreeCell in the started shell with the installed hooks: the factory's game deals into the
 // play window, its panes reach the hub's status bar, and its questions, victory and file
 // commands go through the real prompt, victory dialog and panels, answered by responders.
-#include "../shell/ShellFixture.h"
+#include "SolitaireShellFixture.h"
 
 #include "dialogs/clPromptDialog.h"
 #include "framework/clResult.h"
@@ -31,16 +31,9 @@
 #include <string>
 
 using namespace shelltest;
+using namespace solitaireshell;
 
 namespace {
-
-QString PaneText(u32 pane)
-{
-    clStatusBar* bar = gInterface.PlayStatusBar();
-    if (!bar || pane >= bar->GetPaneCount())
-        return {};
-    return bar->GetPane(pane)->GetView()->property("text").toString();
-}
 
 // Answers the next prompt with its button, keeping the question it asked.
 void AnswerPrompt(const char* button, QString* question)
@@ -67,56 +60,16 @@ void AnswerPanel(const QString& path)
     });
 }
 
-class SolitaireShellTest : public ShellTest {
+class SolitaireShellTest : public SolitaireShellBase {
 protected:
-    void SetUp() override
+    SolitaireShellTest()
+        : SolitaireShellBase("Solitaire")
     {
-        ShellTest::SetUp();
-        Launch();
-        clInterfaceHooks hooks = gInterface.Hooks();
-        hooks.ask
-            = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
-        gInterface.SetHooks(hooks);
-        InstallSolitaireHooks();
-        static int players = 0;
-        std::snprintf(gSettings.player, sizeof gSettings.player, "Solitaire%d", ++players);
-        gSettings.gameNumber = 1;
-        gSettings.autoSave = false;
-        gSettings.climbMode = false;
-        gSettings.animation = false;
-        gSettings.dealAnimation = false;
-        gSettings.prompt = true;
-        gSettings.autoPlay = true;
-    }
-    void TearDown() override
-    {
-        if (gCurrentGame && !gCurrentGame->IsGameList())
-            gCurrentGame->Terminate();
-        SetSolitaireHooks({});
-        ShellTest::TearDown();
-        gSettings.player[0] = 0;
     }
 
-    // The factory's game in place of the list, as the list starts it, on the deal the game's
-    // preferences name.
     clFreeCell* Start(u32 variant, u32 deal = 1)
     {
-        clPrefKey key;
-        if (gSettings.CreateGameKey(
-                &key, FindSolitaireRules(variant ? "longfreecell" : "freecell")->info->name)) {
-            key.SetUInt("Deal", deal);
-            key.Close();
-        }
-        clGame* list = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (list) {
-            list->Terminate();
-            delete list;
-        }
-        gSettings.gameListCurrent = false;
-        clGame* game = CreateFreeCellGame(variant);
-        gCurrentGame = game;
-        return dynamic_cast<clFreeCell*>(game);
+        return StartFromFactory<clFreeCell>(CreateFreeCellGame, variant, variant ? "longfreecell" : "freecell", deal);
     }
 
     // Right-presses the foot of each column in turn until one of them moves.
@@ -140,11 +93,6 @@ protected:
             }
         }
         return false;
-    }
-
-    static const clResultHistory& Results(clFreeCell& game)
-    {
-        return game.statistics->History(clStatistics::kAll);
     }
 
     QTemporaryDir dir;

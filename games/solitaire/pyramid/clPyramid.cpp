@@ -116,13 +116,8 @@ void clPyramid::PlaceTiles()
 clPyramidMouse clPyramid::Mouse()
 {
     return clPyramidMouse(Board(), [this](const clMove& place, clRect* rect) {
-        clTilePiece scratch;
         double column = 0, row = 0, layer = 0;
-        if (!tileView || !Board().BoardPosition(place, &column, &row, &layer))
-            return false;
-        scratch.present = true;
-        scratch.SetPosition(column, row, layer);
-        return tileView->TileRect(scratch, rect);
+        return Board().BoardPosition(place, &column, &row, &layer) && TileRectAt(column, row, layer, rect);
     });
 }
 
@@ -182,17 +177,6 @@ void clPyramid::DrawMarkers()
         }
     }
     tileView->AddMarker(kStockSymbol, 0.0, 4.0);
-}
-
-bool clPyramid::BeginRedraw()
-{
-    PlaceTiles();
-    if (!tileView)
-        return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
-    return true;
 }
 
 void clPyramid::BuildBoard()

@@ -36,7 +36,7 @@ public:
     clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present and face-down flags and the board position of its
     // place; closed pyramid tiles and the stock lie face down.
-    void PlaceTiles();
+    void PlaceTiles() override;
     clPyramidMouse Mouse();
 
 protected:
@@ -45,7 +45,6 @@ protected:
 private:
     // Stock from the bottom, the pyramid level by level (columns, then rows), then the hand.
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
-    bool BeginRedraw();
     // Redraws the tiles and slides them to their places, then shows every tile's side.
     void SlideTiles(const std::vector<u16>& travelling);
     // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
