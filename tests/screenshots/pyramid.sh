@@ -1,9 +1,11 @@
 #!/bin/bash
 # The four Pyramid games in the real program under Xvfb with a fresh home, driven with xdotool as
 # a player would: each opened from the game list; on deal 1 of Pyramid of Wild Dragons a drag
-# onto the centre, a drop one place off corrected, a right click and a plain click placing tiles,
-# presses and right clicks on pyramid and stock tiles refused, Hint until none, Undo; then a won
-# game left one tile short, opened from its file and finished with a click.
+# onto the centre, a drop one place off corrected, a right click, a plain click and a double
+# click placing tiles, presses and right clicks on pyramid and stock tiles refused, Hint until
+# none, Undo, the Action and Preferences menus; the other three played on Hint (to the victory
+# dialog where the hints win); then a won game left one tile short, opened from its file and
+# finished with a click.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/pyramid.sh [build folder] [output folder]
 set -euo pipefail
@@ -74,6 +76,12 @@ close_game() {
 }
 
 open_list first
+# The four rows found by the search field, the first one's preview beside them.
+click "$list" 950 106
+xdotool type --delay 40 "pyramid"
+sleep 0.8
+click "$list" 120 172
+snap list 1
 open_game "Pyramid of Wild Dragons"
 select_deal_one
 snap wild-deal1 0.5
@@ -92,6 +100,9 @@ right_click "$(hand_x 1)" "$(hand_y 1)"
 click "$play" "$(hand_x 0)" "$(hand_y 0)"
 sleep 0.6
 snap wild-clicks
+# A double click is two clicks: the tile of place 4 goes where it fits, then its refill.
+xdotool mousemove --window "$play" "$(hand_x 4)" "$(hand_y 4)" click --repeat 2 --delay 120 1
+snap wild-double-click 1
 hints 160
 snap wild-no-hint 1
 xdotool key --window "$play" ctrl+z
