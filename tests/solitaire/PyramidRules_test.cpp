@@ -245,6 +245,8 @@ TEST(PyramidRules, PyramidCompleteOpensALevelOnlyOnceTheLevelsBelowAreFull)
     board.Take(2, 3, 2);
     EXPECT_FALSE(board.Takes(Dragon(2), 4, 4, 3)) << "the apex before the last tile";
     EXPECT_TRUE(board.Takes(Dragon(2), 2, 3, 2));
+    board.Put(2, 3, 2, Dragon(1));
+    EXPECT_TRUE(board.Takes(Dragon(2), 4, 4, 3)) << "the apex as the 144th tile";
 
     // The head game takes a level-1 tile over any cross of five.
     PyramidBoard head;
