@@ -78,6 +78,10 @@ std::unique_ptr<platform::TouchBarItem> PlayField::MakeItemForIdentifier(const Q
 
 signed char PlayField::KeyByte(const QKeyEvent& event)
 {
+    // Ctrl is the command key: what the menus leave of it is no character for the game (Ctrl+H's
+    // text is a Backspace, which would undo).
+    if (event.modifiers() & Qt::ControlModifier)
+        return 0;
     const QByteArray text = event.text().toUtf8();
     if (!text.isEmpty())
         return static_cast<signed char>(text.at(0));

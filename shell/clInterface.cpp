@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <cstdlib>
 #include <cstring>
@@ -119,9 +120,13 @@ void clInterface::RestoreWindows()
     mainTouchBar.Attach(gEngine ? gEngine->window : nullptr);
     gameTouchBar.Attach(gEngine ? gEngine->screen : nullptr);
     ApplyToolbarStyle();
-    // Zoomed without being shown: the play window appears only with a game.
-    if (!playFrame && gPlayWindow.GetWindow())
-        gPlayWindow.GetWindow()->setWindowState(gPlayWindow.GetWindow()->windowState() | Qt::WindowMaximized);
+    // Zoomed without being shown: the play window appears only with a game. The screen's free
+    // area is also its plain size, for a desktop whose window manager ignores the zoomed state.
+    if (QWidget* play = gPlayWindow.GetWindow(); !playFrame && play) {
+        if (const QScreen* screen = play->screen())
+            play->setGeometry(screen->availableGeometry());
+        play->setWindowState(play->windowState() | Qt::WindowMaximized);
+    }
 }
 
 void clInterface::ApplyToolbarStyle()

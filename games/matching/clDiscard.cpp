@@ -159,6 +159,8 @@ void clDiscard::SetCounts(const u32 newCounts[kFaceCount])
     }
     if (QWidget* shown = GetWindow())
         shown->setWindowFlag(Qt::Tool);
+    // The picture goes up before the window does: it opens showing the discards, not blank.
+    Redraw();
     DoModal();
 }
 
@@ -244,8 +246,6 @@ void clDiscard::OnInit()
 {
     clUtility::OnInit();
     image.Initialize(fController->image());
-    if (SizeCanvas())
-        DrawPicture();
 }
 
 bool clDiscard::OnCancel()

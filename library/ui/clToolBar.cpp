@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QToolButton>
 
 namespace {
 
@@ -142,6 +143,15 @@ void KWBToolBar::Show(const QStringList& identifiers)
         if (action)
             action->setObjectName(identifier);
     }
+    KeepKeysOffButtons();
+}
+
+void KWBToolBar::KeepKeysOffButtons()
+{
+    // A pressed toolbar button must not take the keyboard: the game's Return and Space would
+    // press it again. The overflow button counts too.
+    for (QToolButton* button : findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
 }
 
 void KWBToolBar::SetItemIdentifiers(const QStringList& identifiers)

@@ -68,6 +68,7 @@ private:
     // Keeps only identifiers the delegate allows (standard spaces may repeat, others once).
     QStringList Allowed(const QStringList& identifiers) const;
     void Show(const QStringList& identifiers);
+    void KeepKeysOffButtons();
     QStringList SavedIdentifiers(bool& saved, bool& shown) const;
     void Save() const;
     QString PreferencesPath() const;

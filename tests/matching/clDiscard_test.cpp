@@ -1,7 +1,10 @@
 // What the discards window draws for given counts: stacks, badges and the three arrangements.
 #include "games/matching/clDiscard.h"
+#include "platform/widgets/PictureButton.h"
 
+#include "framework/clDisplay.h"
 #include "framework/clGame.h"
+#include "library/core/clImage.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -108,8 +111,31 @@ public:
     int toggles = 0;
 };
 
+// Tiles of 40 x 50 with 4-pixel edges, all one white picture.
+void UseWhiteTiles(clImage* picture)
+{
+    picture->CreateImage(44, 54);
+    picture->Fill(0xFFFFFFFF);
+    static clImage* shared = nullptr;
+    shared = picture;
+    clDisplayHooks hooks;
+    hooks.settings = [] { return clDisplaySettings(); };
+    hooks.currentEntry = [](std::vector<clTileChunkSize>* out) {
+        *out = { { 40, 50, 4, 4 } };
+        return true;
+    };
+    hooks.loadTiles = [](const char*, u32, u32, u32, bool) { return true; };
+    hooks.loadedTiles = [] { return clTileMetrics { 40, 50, 4, 4, shared }; };
+    hooks.tilePicture = [](clTilePicture, u32) { return shared; };
+    gDisplay.SetHooks(hooks);
+    gDisplay.Initialize();
+    gDisplay.SetExplicitTileSize(40, 50);
+}
+
 TEST(DiscardsWindowTest, OpensFloatingAndClosingGoesThroughTheGame)
 {
+    clImage tiles;
+    UseWhiteTiles(&tiles);
     const QString saved = QDir::currentPath();
     QDir::setCurrent(platform::ResourcesFolder());
     DiscardsOwner game;
@@ -123,6 +149,9 @@ TEST(DiscardsWindowTest, OpensFloatingAndClosingGoesThroughTheGame)
     EXPECT_TRUE(shown->isVisible());
     EXPECT_TRUE(shown->windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(game.window->counts[3], 2u);
+    const auto* picture = shown->findChild<platform::PictureButton*>("image");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->picture().isNull()) << "the window opens with its picture";
     game.window->Redraw();
 
     // The close box: the window asks the game, which deletes it inside the call.

@@ -90,14 +90,18 @@ TEST(PlayFieldKeys, KeysWithoutTextSendTheFunctionKeyByte)
         int key;
         const char* text;
         int byte;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     } cases[] = {
         { Qt::Key_Left, "", 0xEF }, { Qt::Key_Down, "", 0xEF }, { Qt::Key_Home, "", 0xEF },
         { Qt::Key_PageDown, "", 0xEF }, { Qt::Key_F5, "", 0xEF }, { Qt::Key_A, "a", 'a' },
         { Qt::Key_Backspace, "\b", 8 }, { Qt::Key_Escape, "\x1b", 27 }, { Qt::Key_Shift, "", 0 },
         { Qt::Key_Dead_Acute, "", 0 },
+        // Ctrl is the command key: Ctrl+H is a menu's Find Match left unclaimed, never Backspace.
+        { Qt::Key_H, "\b", 0, Qt::ControlModifier }, { Qt::Key_Left, "", 0, Qt::ControlModifier },
+        { Qt::Key_Return, "\r", 13, Qt::KeypadModifier },
     };
     for (const auto& c : cases) {
-        QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
         EXPECT_EQ(static_cast<unsigned char>(PlayField::KeyByte(event)), c.byte) << c.key;
     }
 }

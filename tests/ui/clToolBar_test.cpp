@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,6 +92,12 @@ TEST_F(ToolBarTest, BuiltFromTheDelegateInOrderWithPicturesTipsAndEnableStates)
     // A palette label without a tip changes nothing.
     clToolBar::SetItemToolTip(hint, "only", nullptr);
     EXPECT_EQ(hint->toolTip(), QStringLiteral("Hint tip"));
+
+    // No button takes the keyboard, or Return after a click would press it again.
+    const QList<QToolButton*> buttons = bar.GetToolBar()->findChildren<QToolButton*>();
+    EXPECT_GE(buttons.size(), 3);
+    for (const QToolButton* button : buttons)
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->text().toStdString();
 
     std::vector<std::string> sent;
     platform::SetEngineActionHandler(

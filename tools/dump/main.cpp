@@ -3,6 +3,9 @@
 // a row of the layout index, found by its title as the game list names it.
 // tilvora_dump --replay <file.vozk>: the tiles left by a saved game, its steps checked by the game's
 // own rules; a refused file gives status 1 and the reason.
+// tilvora_dump --game "<name>" --deal N --winnable --save <file.vozk> [--leave K]: a saved game of
+// that winnable deal with its pairs taken in the generator's reverse order up to the last K pairs
+// (1 unless given), for playing a deal to its end by hand.
 #include "framework/clSavedGame.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutDump.h"
@@ -26,13 +29,17 @@ struct Options {
     bool winnable = false;
     // A saved game whose steps are replayed after its deal; it names the game and the deal.
     const char* replay = nullptr;
+    // A saved game to write of a winnable deal, and the pairs it leaves on the board.
+    const char* save = nullptr;
+    u32 leave = 1;
 };
 
 int Usage()
 {
     std::fprintf(stderr,
         "usage: tilvora_dump --game <name> --deal <number> [--winnable]\n"
-        "       tilvora_dump --replay <file.vozk>\n");
+        "       tilvora_dump --replay <file.vozk>\n"
+        "       tilvora_dump --game <name> --deal <number> --winnable --save <file.vozk> [--leave <pairs>]\n");
     return 2;
 }
 
@@ -62,10 +69,18 @@ bool ParseArguments(int argc, char** argv, Options* options)
             options->winnable = true;
         else if (word == "--replay" && hasValue)
             options->replay = argv[++i];
-        else
+        else if (word == "--save" && hasValue)
+            options->save = argv[++i];
+        else if (word == "--leave" && hasValue) {
+            if (!ParseDeal(argv[++i], &options->leave))
+                return false;
+        } else
             return false;
     }
-    return options->replay ? !options->game && !options->hasDeal : options->game && options->hasDeal;
+    if (options->save && !options->winnable)
+        return false;
+    return options->replay ? !options->game && !options->hasDeal && !options->save
+                           : options->game && options->hasDeal;
 }
 
 int Replay(const char* path)
@@ -98,6 +113,36 @@ int Replay(const char* path)
     return 0;
 }
 
+// The generator's pairs, last laid first, are a way through the deal: all but the last `leave`.
+int SaveNearEnd(clLayout& board, const char* title, const Options& options)
+{
+    const u32 pairs = clLayout::LaidCount() / 2;
+    if (options.leave > pairs) {
+        std::fprintf(stderr, "tilvora_dump: the deal has only %u pairs\n", pairs);
+        return 1;
+    }
+    clMoveList moves;
+    for (u32 k = pairs; k-- > options.leave;) {
+        const clTilePiece* a = board.GetTile(clLayout::Laid(2 * k));
+        const clTilePiece* b = board.GetTile(clLayout::Laid(2 * k + 1));
+        if (!a || !b)
+            return 1;
+        moves.PushPair(a->number, b->number);
+    }
+    clSavedGame record;
+    record.SetName(title);
+    record.number = options.deal;
+    record.winnable = true;
+    record.moves = &moves;
+    const bool saved = record.Save(options.save);
+    static_cast<void>(record.Detach());
+    if (!saved) {
+        std::fprintf(stderr, "tilvora_dump: %s cannot be written\n", options.save);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +152,8 @@ int main(int argc, char** argv)
         return Usage();
     // The program moves into its resources folder: the file is found from where it was started.
     const std::string replay = options.replay ? std::filesystem::absolute(options.replay).string() : "";
+    const std::string save = options.save ? std::filesystem::absolute(options.save).string() : "";
+    options.save = options.save ? save.c_str() : nullptr;
     gProgramInfo.SetPath(argv[0]);
     if (!BuildLayoutIndex()) {
         std::fprintf(stderr, "tilvora_dump: the layout files cannot be loaded\n");
@@ -124,6 +171,12 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool winnable = DealNumber(board, options.deal, options.winnable);
+    if (options.save) {
+        const int status = winnable ? SaveNearEnd(board, GetLayoutTitle(FindLayout(options.game)), options)
+                                    : (std::fprintf(stderr, "tilvora_dump: the deal is not winnable\n"), 1);
+        FreeLayoutIndex();
+        return status;
+    }
     const std::string text
         = DumpBoard(board, GetLayoutTitle(FindLayout(options.game)), options.deal, winnable);
     std::fputs(text.c_str(), stdout);
