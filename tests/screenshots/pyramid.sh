@@ -12,12 +12,15 @@ set -euo pipefail
 prefix=pyramid
 source "$(dirname "$0")/program.sh"
 
-# On the 800 x 640 play window the field shows tiles of 36 x 48 pixels from (154, 143): the
-# centre of hand place k, and of the bottom place (column, row) of the pyramid.
-hand_x() { if [ $(($1 % 2)) = 0 ]; then echo 280; else echo 226; fi; }
-hand_y() { echo $((167 + 48 * $1)); }
-place_x() { echo $((352 + 36 * $1)); }
-place_y() { echo $((167 + 48 * $1)); }
+# The play window is zoomed to the 1280 x 900 screen: the field shows a column every 54.67 and a
+# row every 72 pixels, column 3 of row 0 at (434, 168). The centre of hand place k, and of the
+# bottom place (column, row) of the pyramid; the stock's top.
+hand_x() { if [ $(($1 % 2)) = 0 ]; then echo 461; else echo 379; fi; }
+hand_y() { echo $((204 + 72 * $1)); }
+place_x() { echo $((570 + 164 * $1 / 3)); }
+place_y() { echo $((204 + 72 * $1)); }
+stock_x=292
+stock_y=486
 drag() {
     xdotool mousemove --window "$play" "$1" "$2" mousedown 1
     sleep 0.15
@@ -90,7 +93,7 @@ drag "$(hand_x 0)" "$(hand_y 0)" "$(place_x 4)" "$(place_y 4)"
 snap wild-centre
 # A press on the pyramid tile and on the stock, and a right click on the pyramid tile: refused.
 click "$play" "$(place_x 4)" "$(place_y 4)"
-click "$play" 172 359
+click "$play" "$stock_x" "$stock_y"
 right_click "$(place_x 4)" "$(place_y 4)"
 # The 2b dropped on (4, 2), two rows above the centre, lands on (4, 3) beside the 1c.
 drag "$(hand_x 7)" "$(hand_y 7)" "$(place_x 4)" "$(place_y 2)"
