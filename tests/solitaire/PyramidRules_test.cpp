@@ -301,7 +301,8 @@ TEST(PyramidRules, PlacementsOpenAndCloseAndTheirTakeBackRestores)
     EXPECT_FALSE(rules.IsClosed(4, 4, 0));
     undo();
     undo();
-    EXPECT_EQ(openPlaces(), (Open { { 2, 4 }, { 3, 3 }, { 3, 5 }, { 4, 3 }, { 4, 5 }, { 5, 3 }, { 5, 5 }, { 6, 4 } }))
+    EXPECT_EQ(openPlaces(),
+        (Open { { 2, 4 }, { 3, 3 }, { 3, 5 }, { 4, 3 }, { 4, 5 }, { 5, 3 }, { 5, 5 }, { 6, 4 } }))
         << "next to the three bottom tiles left";
     undo();
     undo();
@@ -385,8 +386,8 @@ TEST(PyramidRules, IsLegalChecksEveryFieldBeforeReading)
         fromOnly,
     };
     for (const clMoveStep& step : bad)
-        EXPECT_FALSE(rules.IsLegal(step)) << step.from.kind << ' ' << step.from.a << " -> " << step.to.b << ','
-                                          << step.to.c << ',' << step.to.d;
+        EXPECT_FALSE(rules.IsLegal(step)) << step.from.kind << ' ' << step.from.a << " -> " << step.to.b
+                                          << ',' << step.to.c << ',' << step.to.d;
     EXPECT_TRUE(rules.IsLegal(Step(0, Hand(0), At(4, 4, 0))));
     // Apply and take-back of a step from an empty hand place change nothing.
     const std::string before = DumpPosition(rules);

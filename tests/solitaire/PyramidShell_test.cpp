@@ -205,9 +205,8 @@ TEST_F(PyramidShellTest, NewAfterMovesRecordsALoss)
     game->Hint();
     game->Hint();
     ASSERT_EQ(game->Moves().count, 2u);
-    platform::PushModalResponder([](QWidget* window) {
-        window->findChild<QAbstractButton*>(QStringLiteral("yes"))->click();
-    });
+    platform::PushModalResponder(
+        [](QWidget* window) { window->findChild<QAbstractButton*>(QStringLiteral("yes"))->click(); });
     game->New();
     EXPECT_EQ(platform::ModalResponderCount(), 0);
     EXPECT_NE(game->DealNumber(), 1u);
@@ -227,7 +226,8 @@ TEST_F(PyramidShellTest, AWonGameOpenedEndsInTheVictoryDialog)
         clSolitaireSession won(FindSolitaireRules(kKeys[variant])->make);
         const std::string fixture
             = tilvora::test::FixturePath(QString("solitaire/won/%1.vozk").arg(kKeys[variant])).toStdString();
-        ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded) << kKeys[variant];
+        ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded)
+            << kKeys[variant];
         const QString timed = dir.filePath(QString("%1.vozk").arg(kKeys[variant]));
         ASSERT_TRUE(won.Save(timed.toUtf8().constData(), 600));
 

@@ -65,7 +65,8 @@ protected:
 
     // The factory's game of the key in place of the list, as the list starts it, on the deal the
     // game's preferences name.
-    template <class Game> Game* StartFromFactory(clGame* (*create)(u32), u32 variant, const char* key, u32 deal)
+    template <class Game>
+    Game* StartFromFactory(clGame* (*create)(u32), u32 variant, const char* key, u32 deal)
     {
         clPrefKey prefs;
         if (gSettings.CreateGameKey(&prefs, FindSolitaireRules(key)->info->name)) {

@@ -69,7 +69,8 @@ protected:
 
     clFreeCell* Start(u32 variant, u32 deal = 1)
     {
-        return StartFromFactory<clFreeCell>(CreateFreeCellGame, variant, variant ? "longfreecell" : "freecell", deal);
+        return StartFromFactory<clFreeCell>(
+            CreateFreeCellGame, variant, variant ? "longfreecell" : "freecell", deal);
     }
 
     // Right-presses the foot of each column in turn until one of them moves.

@@ -165,7 +165,8 @@ clFreeCellMouse clFreeCell::Mouse()
 {
     return clFreeCellMouse(Board(), [this](const clMove& place, clRect* rect) {
         double column = 0, row = 0, layer = 0;
-        return clFreeCellRules::BoardPosition(place, &column, &row, &layer) && TileRectAt(column, row, layer, rect);
+        return clFreeCellRules::BoardPosition(place, &column, &row, &layer)
+            && TileRectAt(column, row, layer, rect);
     });
 }
 

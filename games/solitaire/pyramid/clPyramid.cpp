@@ -108,7 +108,8 @@ void clPyramid::PlaceTiles()
             return;
         u32 c = 0, r = 0, l = 0;
         tile->present = true;
-        tile->faceDown = place.kind == clMove::kStock || (place.GetCell(&c, &r, &l) && board.IsClosed(c, r, l));
+        tile->faceDown
+            = place.kind == clMove::kStock || (place.GetCell(&c, &r, &l) && board.IsClosed(c, r, l));
         tile->SetPosition(column, row, layer);
     });
 }

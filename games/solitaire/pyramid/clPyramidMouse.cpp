@@ -103,7 +103,8 @@ clMouseHooks PyramidMouseHooks(const clPyramidRules& rules)
     };
     hooks.isLegal = [&rules](const clMoveStep& step) { return rules.IsLegal(step); };
     hooks.retryDrop = [&rules](clMoveStep* step) { return rules.RetryDrop(step); };
-    hooks.findDestination
-        = [&rules](clMoveStep* step, u32 tile, const clMove& from) { return rules.FindPlace(step, tile, from); };
+    hooks.findDestination = [&rules](clMoveStep* step, u32 tile, const clMove& from) {
+        return rules.FindPlace(step, tile, from);
+    };
     return hooks;
 }

@@ -241,7 +241,8 @@ bool clPyramidRules::IsClosed(u32 column, u32 row, u32 level) const
 {
     if (PyramidAt(column, row, level) == kNoTile)
         return false;
-    const auto emptyPlace = [this](u32 c, u32 r, u32 l) { return shape[c][r][l] && pyramid[c][r][l] == kNoTile; };
+    const auto emptyPlace
+        = [this](u32 c, u32 r, u32 l) { return shape[c][r][l] && pyramid[c][r][l] == kNoTile; };
     u32 c = 0, r = 0;
     for (u32 side = 0; side < 4; ++side) {
         if (Side(column, row, side, &c, &r) && emptyPlace(c, r, level))
@@ -255,7 +256,8 @@ u32 clPyramidRules::PyramidCount() const
     u32 count = 0;
     for (const auto& column : pyramid) {
         for (const auto& place : column)
-            count += u32(std::count_if(std::begin(place), std::end(place), [](u16 t) { return t != kNoTile; }));
+            count
+                += u32(std::count_if(std::begin(place), std::end(place), [](u16 t) { return t != kNoTile; }));
     }
     return count;
 }

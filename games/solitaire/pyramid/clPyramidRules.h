@@ -73,7 +73,10 @@ public:
     u32 StockCount() const { return stockCount; }
     u16 StockAt(u32 entry) const { return entry < stockCount ? stock[entry] : kNoTile; }
     u16 TileAt(const clMove& place) const;
-    bool IsOpen(u32 column, u32 row) const { return column < kGrid && row < kGrid && openPlaces[column][row]; }
+    bool IsOpen(u32 column, u32 row) const
+    {
+        return column < kGrid && row < kGrid && openPlaces[column][row];
+    }
     // A tile closed in on every side and from above shows its back.
     bool IsClosed(u32 column, u32 row, u32 level) const;
     u32 PyramidCount() const;
