@@ -563,6 +563,13 @@ bool clGameList::StartSolitaire(u32 kind, u32 variant)
     return ReplaceBy(CreateGame(kind, variant));
 }
 
+void clGameList::RebuildGameTable()
+{
+    BuildGameTable();
+    gListGameCount = gGameCount;
+    gListGames = gGameTable.empty() ? nullptr : gGameTable.data();
+}
+
 bool clGameList::LaunchGame(const char* name)
 {
     if (!name)
@@ -588,9 +595,7 @@ bool clGameList::LaunchGame(const char* name)
     std::string title;
     if (EndsInLayout(name) && AddLayoutToIndex(name, &title)) {
         // The new layout gets its entry; the items follow the table they point into.
-        BuildGameTable();
-        gListGameCount = gGameCount;
-        gListGames = gGameTable.data();
+        RebuildGameTable();
         BuildItems();
         gAudio.PlayShuffle();
         if (CreateMatchGame(title.c_str()))

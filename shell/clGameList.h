@@ -38,6 +38,9 @@ public:
     static void SetFilter(const char* text);
     // The filter in force, empty when none.
     static const char* Filter();
+    // Rebuilds the game table after the layout index changed and points the list's entries at it,
+    // so a layout added while a game runs is listed and can be launched.
+    static void RebuildGameTable();
 
     clGameList();
     ~clGameList() override;

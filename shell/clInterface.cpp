@@ -28,6 +28,12 @@
 
 clInterface gInterface;
 
+namespace {
+
+constexpr char kEditorGameName[] = "Layout Editor";
+
+} // namespace
+
 clInterface::clInterface() = default;
 
 clInterface::~clInterface()
@@ -129,6 +135,20 @@ void clInterface::RestoreWindows()
     }
 }
 
+void clInterface::EnableGameBars(bool undo, bool redo, bool undoSnap, bool climbMode)
+{
+    gameToolBar.EnableUndo(undo);
+    gameToolBar.EnableRedo(redo);
+    gameToolBar.EnableUndoSnap(undoSnap);
+    gameToolBar.EnableNew(!climbMode);
+    gameToolBar.EnableSelect(!climbMode);
+    gameTouchBar.EnableUndo(undo);
+    gameTouchBar.EnableRedo(redo);
+    gameTouchBar.EnableUndoSnap(undoSnap);
+    gameTouchBar.EnableNew(!climbMode);
+    gameTouchBar.EnableSelect(!climbMode);
+}
+
 void clInterface::ApplyToolbarStyle()
 {
     if (gSettings.disableUnified) {
@@ -159,7 +179,7 @@ bool clInterface::CloseGame(bool quitting)
 {
     if (gCurrentGame) {
         if (gSettings.editorTestPlay) {
-            FormatString(launchName, sizeof launchName, "%s", "Layout Editor");
+            FormatString(launchName, sizeof launchName, "%s", kEditorGameName);
             PostLaunchProxy();
             return false;
         }
@@ -221,9 +241,12 @@ void clInterface::Launch()
     std::memcpy(name, launchName, sizeof name);
     std::memcpy(file, launchFile, sizeof file);
     if (name[0] != '\0') {
+        // The editor's test play hands the layout's title along for the way back to the editor;
+        // the game played would take it for a saved game of its own.
+        const bool testPlay = gSettings.editorTestPlay && std::strcmp(name, kEditorGameName) != 0;
         if (!gCurrentGame->LaunchGame(name))
             gCurrentGame->Initialize();
-        else
+        else if (!testPlay)
             gCurrentGame->OpenFile(file);
         return;
     }

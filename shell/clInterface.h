@@ -88,6 +88,9 @@ public:
     // Windows.
     void WindowDidUpdate();
     void RefreshWindows();
+    // The game toolbar's and touch bar's history and deal items (New and Select are off in climb
+    // mode).
+    void EnableGameBars(bool undo, bool redo, bool undoSnap, bool climbMode);
     void SetPlayFieldMinSize(i32 width, i32 height);
     void GetPlayFieldSize(u32* width, u32* height) const;
     clRect GetPlayFieldSizeAsPoint() const;

@@ -3,6 +3,7 @@
 // null and the start fails like any other.
 #include "games/factories/clGameFactories.h"
 
+#include "games/matching/clEditorShellHooks.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatch.h"
@@ -11,6 +12,7 @@
 #include "games/puzzle/clPuzzleHubSetup.h"
 #include "games/solitaire/clSolitaireFactory.h"
 #include "games/solitaire/clSolitaireShellHooks.h"
+#include "games/solitaire/gaps/clGapsFactory.h"
 #include "shell/clLayoutShapes.h"
 
 #include "framework/clGameTable.h"
@@ -26,7 +28,7 @@ clGame* CreateMatch(u32)
 
 clGame* CreateEditor(u32)
 {
-    return nullptr;
+    return MakeEditor().release();
 }
 
 bool ReadShape(const char* path, clLayoutShape* shape)
@@ -73,6 +75,8 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
         { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
+        { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
         { kKindPyramid, 4, NewPyramidGame, "clPyramid::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 3, NewWallGame, "clWall::Initialize" },

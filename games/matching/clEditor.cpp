@@ -16,6 +16,9 @@ namespace {
 
 constexpr char kEditorTitle[] = "VOZK Layout Editor";
 constexpr char kSaveQuestion[] = "Do you want to save the current layout?";
+constexpr char kSaveBeforePlay[]
+    = "Please save the layout before playing it. The test play deals the layout as "
+      "it is saved.";
 constexpr u32 kBigLayout = 145;
 // Symbol 0 at the centre and the four corners of the editing area.
 constexpr double kMarkers[5][2] = { { 10, 5.5 }, { 0, 0 }, { 20, 0 }, { 20, 11 }, { 0, 11 } };
@@ -56,11 +59,12 @@ bool clEditor::Initialize()
     fTileView.reset(new (std::nothrow) clTileView);
     if (!fTileView)
         return false;
-    Call(fServices.showEditorWindow);
+    Call(fServices.leaveGameList);
     gDisplay.SetBoardSize(kEditorBoardColumns, kEditorBoardRows, kEditorBoardLevels, 0);
     gDisplay.PaintBackground();
     BuildMenus();
     New();
+    Call(fServices.showPlayWindow);
     gDisplay.AttachLayers();
     return true;
 }
@@ -69,6 +73,7 @@ void clEditor::Terminate()
 {
     Call(fServices.setTilesPane, "");
     Status("");
+    Call(fServices.leavePlayWindow);
     OfferSave();
 }
 
@@ -150,8 +155,30 @@ void clEditor::Accept()
         gAudio.PlayError();
         return;
     }
+    // The matching game deals what the index lists, so only a saved layout can be played.
+    u32 row = 0;
+    if (!SavedRow(&row)) {
+        gAudio.PlayError();
+        Tell(kSaveBeforePlay);
+        return;
+    }
+    // Launched by its file, the game is this layout's row whatever other games are called; the
+    // index's title, distinct from every other, brings the editor back to this file.
     Call(fServices.setTestPlay, true);
-    fServices.requestLaunch(name.c_str(), name.c_str());
+    fServices.requestLaunch(GetLayoutPath(row), GetLayoutTitle(row));
+}
+
+bool clEditor::SavedRow(u32* row) const
+{
+    if (fModel.modified || fModel.layoutPath.empty())
+        return false;
+    for (u32 k = 0; k < GetLayoutCount(); ++k) {
+        if (fModel.layoutPath == GetLayoutPath(k)) {
+            *row = k;
+            return true;
+        }
+    }
+    return false;
 }
 
 void clEditor::Options()
@@ -159,6 +186,8 @@ void clEditor::Options()
     std::string name = fModel.layoutName.empty() ? fModel.layoutPath : fModel.layoutName;
     if (!fServices.editOptions || !fServices.editOptions(&name, fModel.moves.count > 0))
         return;
+    if (fServices.storedFavorite)
+        fFavorite = fServices.storedFavorite();
     fModel.layoutName = CutLayoutTitle(name);
     fModel.modified = true;
     UpdateTitle();
@@ -306,7 +335,9 @@ bool clEditor::SaveLayoutAs()
         Tell(message);
         return false;
     }
-    const std::string& fallback = fModel.layoutPath.empty() ? fModel.layoutName : fModel.layoutPath;
+    // An imported file is offered by its layout's name: saving beside it as "x.lay.layout" helps no one.
+    const bool saved = fModel.layoutPath == clEditorModel::SavePath(fModel.layoutPath);
+    const std::string& fallback = saved ? fModel.layoutPath : fModel.layoutName;
     const std::string chosen = fServices.chooseSavePath ? fServices.chooseSavePath(fallback.c_str()) : "";
     if (chosen.empty())
         return false;
@@ -326,6 +357,7 @@ bool clEditor::SaveLayoutAs()
         Tell("The layout could not be saved.");
         return false;
     }
+    Call(fServices.layoutsChanged);
     return true;
 }
 
@@ -354,6 +386,7 @@ void clEditor::OpenLayout()
     std::string reason;
     if (fModel.LoadLayoutFile(path, &reason)) {
         AddLayout(fModel.layoutName.c_str(), path.c_str(), KindFor(u32(fModel.moves.count)));
+        Call(fServices.layoutsChanged);
         Redraw();
     } else {
         Tell("The layout could not be opened. " + reason);
@@ -377,6 +410,7 @@ void clEditor::OpenFile(const char* title)
         if (!fModel.LoadLayoutFile(GetLayoutPath(row), &reason))
             continue;
         AddLayout(fModel.layoutName.c_str(), GetLayoutPath(row), GetLayoutKind(row));
+        Call(fServices.layoutsChanged);
         Redraw();
         break;
     }

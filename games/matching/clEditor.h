@@ -30,8 +30,12 @@ struct clEditorServices {
     // The editor's main menu and status panes; and the menus' enabled and checked states.
     std::function<void()> buildMenus;
     std::function<void(const clEditorMenuState& state)> updateMenus;
-    // Hides the game list, switches to the abstract tile set and shows the play window.
-    std::function<void()> showEditorWindow;
+    // Before the first picture: hides the game list and switches to the abstract tile set. After
+    // it: shows the play window.
+    std::function<void()> leaveGameList;
+    std::function<void()> showPlayWindow;
+    // At the end: the status panes go and the tile set chosen meanwhile is kept for next time.
+    std::function<void()> leavePlayWindow;
     // A yes/no question on the play window; a message on it.
     std::function<bool(const char* question)> ask;
     std::function<void(const char* message)> showMessage;
@@ -44,6 +48,10 @@ struct clEditorServices {
     std::function<void(bool on)> setTestPlay;
     std::function<void(u32 mode)> storeGridSize;
     std::function<void(bool on)> storeFavorite;
+    // The stored Favorite flag; the options sheet's check box changes it too.
+    std::function<bool()> storedFavorite;
+    // The layout index gained or retitled a row: the game list's table follows it.
+    std::function<void()> layoutsChanged;
     // Opens a help topic; starts a game by name with a file argument.
     std::function<void(const char* topic)> openHelp;
     std::function<void(const char* name, const char* file)> requestLaunch;
@@ -97,6 +105,8 @@ private:
     void ShowTileCount();
     void RedrawOrder();
     bool Ask(const char* question);
+    // The index row of the file the layout was last saved to or opened from, unchanged since.
+    bool SavedRow(u32* row) const;
     void Tell(const std::string& message);
 
     clEditorServices fServices;

@@ -451,6 +451,8 @@ bool clEditorModel::SaveLayout(const std::string& path)
     const std::string title = CutLayoutTitle(layoutName, kLayoutTitleSize);
     if (!title.empty())
         AddLayout(title.c_str(), path.c_str(), TileCount() < kBigLayout ? kLayoutKindCustom : kLayoutKindBig);
+    // The next save offers this file, and a test play finds its row by it.
+    layoutPath = path;
     modified = false;
     return true;
 }

@@ -126,7 +126,8 @@ public:
     // That, and whether a file at path may be replaced; the message to show when not Ready.
     clEditorSaveCheck CheckSave(const std::string& path, std::string* message);
     bool WriteLayoutFile(const std::string& path);
-    // Writes, adds the layout to the index and clears the modified flag; false when the write fails.
+    // Writes, adds the layout to the index, makes path the layout's and clears the modified flag;
+    // false when the write fails.
     bool SaveLayout(const std::string& path);
 
     clMoveList moves;

@@ -3,6 +3,7 @@
 #include "dialogs/clFinishedDialog.h"
 #include "dialogs/clGameOptions.h"
 #include "dialogs/clPromptDialog.h"
+#include "dialogs/clSavedGamePanels.h"
 #include "dialogs/clSelectDialog.h"
 #include "dialogs/clStatisticsDialog.h"
 #include "dialogs/clStuckDialog.h"
@@ -11,7 +12,6 @@
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "library/core/clException.h"
-#include "library/ui/clFileNavigation.h"
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "shell/TilvoraEngine.h"
@@ -19,7 +19,6 @@
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 
-#include <QByteArray>
 #include <cstring>
 
 namespace {
@@ -95,37 +94,6 @@ void RunStatistics()
     dialog.Run();
 }
 
-bool CopyPath(const QString& path, char* buffer, u32 size)
-{
-    const QByteArray text = path.toUtf8();
-    if (u32(text.size()) + 1 > size)
-        return false;
-    std::memcpy(buffer, text.constData(), size_t(text.size()) + 1);
-    return true;
-}
-
-bool ChooseOpenFile(char* path, u32 size)
-{
-    clFileChooseDialog panel;
-    if (!panel.Create())
-        return false;
-    panel.SetFileTypes({ "vozk" });
-    return panel.RunForPath(path, size);
-}
-
-bool ChooseSaveFile(const char* proposed, char* path, u32 size)
-{
-    clFileSaveDialog panel;
-    if (!panel.Create())
-        return false;
-    panel.SetParent(gPlayWindow);
-    panel.SetFileTypes({ "vozk" });
-    panel.SetFileType("vozk");
-    panel.SetFileName(proposed);
-    const std::optional<QString> chosen = panel.Run();
-    return chosen && CopyPath(*chosen, path, size);
-}
-
 void SetupMenus()
 {
     if (gEngine && gEngine->matching)
@@ -170,18 +138,7 @@ void UpdateMenus(const clMatchDialogs::MenuState& state)
         preferences.Enable("Winnable", !state.climbMode);
         preferences.Enable("Game Saving", !state.climbMode);
     }
-    clGameToolBar& bar = gInterface.gameToolBar;
-    bar.EnableUndo(state.undo);
-    bar.EnableRedo(state.redo);
-    bar.EnableUndoSnap(state.undoSnap);
-    bar.EnableNew(!state.climbMode);
-    bar.EnableSelect(!state.climbMode);
-    clGameTouchBar& touch = gInterface.gameTouchBar;
-    touch.EnableUndo(state.undo);
-    touch.EnableRedo(state.redo);
-    touch.EnableUndoSnap(state.undoSnap);
-    touch.EnableNew(!state.climbMode);
-    touch.EnableSelect(!state.climbMode);
+    gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, state.climbMode);
 }
 
 } // namespace
@@ -197,8 +154,8 @@ clMatchDialogs RealMatchDialogs()
         sheet.Run(gPlayWindow.GetWindow());
     };
     dialogs.statistics = RunStatistics;
-    dialogs.chooseOpenFile = ChooseOpenFile;
-    dialogs.chooseSaveFile = ChooseSaveFile;
+    dialogs.chooseOpenFile = ChooseSavedGameToOpen;
+    dialogs.chooseSaveFile = ChooseSavedGameToSave;
     dialogs.bulkUndo = [](clBulkUndo& window) { return window.Run(); };
     dialogs.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
     dialogs.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };

@@ -297,6 +297,12 @@ void clPuzzle::Rules()
         gPuzzleHub.openHelp(key);
 }
 
+void clPuzzle::Statistics()
+{
+    if (gPuzzleHub.showStatistics && statistics)
+        gPuzzleHub.showStatistics(*this);
+}
+
 void clPuzzle::Pause()
 {
     if (paused) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class clPuzzle;
 class clStatistics;
 class clTileView;
 class clTilePiece;
@@ -48,6 +49,8 @@ struct clPuzzleHub {
     std::function<Choice(bool allowShuffle, const char* note)> runStuckSheet;
     std::function<void(const char* name, const char* path)> requestLaunch;
     std::function<void(const char* key)> openHelp;
+    // The statistics dialog of the game with its results and moves.
+    std::function<void(clPuzzle& game)> showStatistics;
     std::function<void()> closeGameWindow;
     std::function<void()> refreshWindows;
     // Menus and bars: the base hands over what each item shows.
@@ -85,6 +88,7 @@ public:
     void Snapshot() override;
     void UndoSnap() override;
     void Rules() override;
+    void Statistics() override;
     void Pause() override;
     bool IsPaused() override { return paused; }
     void Favorites() override;

@@ -4,12 +4,15 @@
 #include "games/puzzle/clPuzzleHubSetup.h"
 
 #include "dialogs/clFinishedDialog.h"
+#include "dialogs/clSavedGamePanels.h"
 #include "dialogs/clSelectDialog.h"
+#include "dialogs/clStatisticsDialog.h"
 #include "dialogs/clStuckDialog.h"
 #include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
 #include "framework/clTileView.h"
 #include "games/puzzle/clPuzzle.h"
+#include "library/core/clException.h"
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "shell/TilvoraEngine.h"
@@ -61,18 +64,42 @@ bool SelectDeal(u32* number)
     return true;
 }
 
-// The game bar's buttons; the menu bar's items are not wired here yet.
-void UpdateGameBar(const clPuzzleHub::MenuState& state)
+void ShowStatistics(clPuzzle& game)
 {
-    clGameToolBar& bar = gInterface.gameToolBar;
-    bar.EnableUndo(state.undo);
-    bar.EnableRedo(state.redo);
-    bar.EnableUndoSnap(state.undoSnap);
-    bar.EnableNew(!state.climbMode);
-    bar.EnableSelect(!state.climbMode);
+    clStatisticsDialog dialog;
+    dialog.SetGameNames(game.name, game.key);
+    dialog.SetGameKind(0, HashString(game.name), false);
+    dialog.SetStatistics(game.statistics.get());
+    dialog.SetMoveList(game.moves.get());
+    dialog.Run();
 }
 
-// The puzzle menus and the help menu on both windows, then the panes.
+// The menu bar's items and both game bars.
+void UpdateMenus(const clPuzzleHub::MenuState& state)
+{
+    clMenu game;
+    if (game.Initialize("Game"))
+        game.Check("Include in Favorites", state.favorite);
+    clMenu action;
+    if (action.Initialize("Action")) {
+        action.Enable("Undo", state.undo);
+        action.Enable("Redo", state.redo);
+        action.Enable("Back to Snapshot", state.undoSnap);
+        action.Enable("Hint", state.hint);
+        action.Enable("Accept", state.accept);
+        action.Check("Pause", state.paused);
+        action.Enable("Shuffle", !state.climbMode);
+    }
+    clMenu preferences;
+    if (preferences.Initialize("Preferences")) {
+        preferences.Check("Game Saving", state.autoSave);
+        preferences.Enable("Game Saving", !state.climbMode);
+    }
+    gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, state.climbMode);
+}
+
+// The puzzle menus and the help menu on both windows, the deal commands climb mode fixes, the
+// tile menus, then the panes.
 void BuildMenus()
 {
     if (gEngine && gEngine->puzzle)
@@ -80,11 +107,22 @@ void BuildMenus()
     clMenu help;
     if (help.Initialize("Help"))
         platform::SetHelpMenu(help.GetMenu());
+    clMenu game;
+    if (game.Initialize("Game")) {
+        for (const char* item : { "New", "Select", "Previous", "Open…" })
+            game.Enable(item, !gSettings.climbMode);
+    }
     gInterface.ClearStatusPanes();
     gInterface.AddStatusPane("Game #0000000000*");
     gInterface.AddStatusPane(" score: 000");
     gInterface.AddStatusPane(" matches: 000");
     gInterface.AddClockPane();
+    // The tile-set menu is the menu bar's; a bar without it must not stop the game.
+    try {
+        gSettings.UpdateTileMenus(true);
+    } catch (const clException&) {
+    }
+    gSettings.UseAbstractTileSet();
 }
 
 } // namespace
@@ -104,7 +142,10 @@ void InstallPuzzleHub()
     hub.closeGameWindow = [] { gInterface.CloseGameWindow(); };
     hub.refreshWindows = [] { gInterface.RefreshWindows(); };
     hub.buildMenus = BuildMenus;
-    hub.updateMenus = UpdateGameBar;
+    hub.updateMenus = UpdateMenus;
+    hub.showStatistics = ShowStatistics;
+    hub.chooseOpenFile = ChooseSavedGameToOpen;
+    hub.chooseSaveFile = ChooseSavedGameToSave;
     hub.prepareDisplay = [](u32 width, u32 height, u32 depth) {
         gMainWindow.Hide();
         gDisplay.SetBoardSize(width, height, depth, 0);

@@ -1,6 +1,7 @@
-// The factory of the FreeCell family.
+// The factories of the solitaire families.
 #include "games/solitaire/clSolitaireFactory.h"
 
+#include "games/solitaire/crazyquilt/clCrazyQuilt.h"
 #include "games/solitaire/freecell/clFreeCell.h"
 #include "games/solitaire/pyramid/clPyramid.h"
 
@@ -21,6 +22,22 @@ std::unique_ptr<clGame> NewFreeCell(u32 variant)
     }
 }
 
+std::unique_ptr<clGame> NewCrazyQuilt(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clCrazyQuilt>();
+    case 1:
+        return std::make_unique<clIndianCarpet>();
+    case 2:
+        return std::make_unique<clJapaneseRug>();
+    case 3:
+        return std::make_unique<clCarPark>();
+    default:
+        return nullptr;
+    }
+}
+
 std::unique_ptr<clGame> NewPyramid(u32 variant)
 {
     switch (variant) {
@@ -37,18 +54,18 @@ std::unique_ptr<clGame> NewPyramid(u32 variant)
     }
 }
 
-std::unique_ptr<clGame> Started(std::unique_ptr<clGame> game)
+clGame* Started(std::unique_ptr<clGame> game)
 {
     if (!game || !game->Initialize())
         return nullptr;
-    return game;
+    return game.release();
 }
 
 } // namespace
 
 clGame* CreateFreeCellGame(u32 variant)
 {
-    return Started(NewFreeCell(variant)).release();
+    return Started(NewFreeCell(variant));
 }
 
 clGame* NewFreeCellGame(u32 variant)
@@ -56,9 +73,19 @@ clGame* NewFreeCellGame(u32 variant)
     return NewFreeCell(variant).release();
 }
 
+clGame* CreateCrazyQuiltGame(u32 variant)
+{
+    return Started(NewCrazyQuilt(variant));
+}
+
+clGame* NewCrazyQuiltGame(u32 variant)
+{
+    return NewCrazyQuilt(variant).release();
+}
+
 clGame* CreatePyramidGame(u32 variant)
 {
-    return Started(NewPyramid(variant)).release();
+    return Started(NewPyramid(variant));
 }
 
 clGame* NewPyramidGame(u32 variant)

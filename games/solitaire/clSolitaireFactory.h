@@ -1,4 +1,4 @@
-// The factory the game list calls for the FreeCell family's entries.
+// The factories the game list calls for the solitaire families' entries.
 #pragma once
 
 #include "library/core/clTypes.h"
@@ -11,6 +11,11 @@ clGame* CreateFreeCellGame(u32 variant);
 // The game list's factory row: a new game of the variant, not yet initialised (the list's start
 // initialises it); null for a variant not built yet. The caller owns it.
 clGame* NewFreeCellGame(u32 variant);
+
+// Variant 0 is Crazy Quilt, 1 Indian Carpet, 2 Japanese Rug and 3 Car Park; as for FreeCell, the
+// first starts the game and the second hands it over unstarted.
+clGame* CreateCrazyQuiltGame(u32 variant);
+clGame* NewCrazyQuiltGame(u32 variant);
 
 // Variants 0-3: Pyramid of Wild Dragons, Pyramid Complete, Continuous Pyramid, Easy Pyramid; as
 // the FreeCell pair, started or left unstarted for the game list.

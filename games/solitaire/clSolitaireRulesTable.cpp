@@ -1,6 +1,7 @@
 // The rows of the solitaire rules table.
 #include "games/solitaire/clSolitaireRulesTable.h"
 
+#include "games/solitaire/crazyquilt/clCrazyQuiltRules.h"
 #include "games/solitaire/freecell/clFreeCellRules.h"
 #include "games/solitaire/gaps/clGapsRules.h"
 #include "games/solitaire/klondike/clKlondikeRules.h"
@@ -40,6 +41,11 @@ template <const clGapsVariant& variant> std::unique_ptr<clSolitaireRules> MakeGa
     return std::make_unique<clGapsRules>(variant);
 }
 
+template <const clCrazyQuiltVariant& variant> std::unique_ptr<clSolitaireRules> MakeCrazyQuilt()
+{
+    return std::make_unique<clCrazyQuiltRules>(variant);
+}
+
 template <const clPyramidVariant& variant> std::unique_ptr<clSolitaireRules> MakePyramid()
 {
     return std::make_unique<clPyramidRules>(variant);
@@ -70,6 +76,10 @@ const clSolitaireRulesEntry kTable[] = {
     { &kFreeParkingVariant.info, MakeGaps<kFreeParkingVariant> },
     { &kSlideGapsVariant.info, MakeGaps<kSlideGapsVariant> },
     { &kCompulsiveGapsVariant.info, MakeGaps<kCompulsiveGapsVariant> },
+    { &kCrazyQuiltVariant.info, MakeCrazyQuilt<kCrazyQuiltVariant> },
+    { &kIndianCarpetVariant.info, MakeCrazyQuilt<kIndianCarpetVariant> },
+    { &kJapaneseRugVariant.info, MakeCrazyQuilt<kJapaneseRugVariant> },
+    { &kCarParkVariant.info, MakeCrazyQuilt<kCarParkVariant> },
     { &kPyramidVariant.info, MakePyramid<kPyramidVariant> },
     { &kPyramidCompleteVariant.info, MakePyramid<kPyramidCompleteVariant> },
     { &kContinuousPyramidVariant.info, MakePyramid<kContinuousPyramidVariant> },

@@ -86,11 +86,15 @@ bool clFileNavigation::RunPanel(QWidget* placeOver)
                 window->move(placeOver->frameGeometry().center() - window->rect().center());
         });
     }
-    QObject::connect(panel.get(), &QDialog::finished, panel.get(), [&session](int result) {
-        if (session.IsRunning())
-            session.Stop(result);
-    });
-    return session.Run() == QDialog::Accepted;
+    // The session lives on this stack; a panel kept for another run must not reach it then.
+    const QMetaObject::Connection finished
+        = QObject::connect(panel.get(), &QDialog::finished, panel.get(), [&session](int result) {
+              if (session.IsRunning())
+                  session.Stop(result);
+          });
+    const int result = session.Run();
+    QObject::disconnect(finished);
+    return result == QDialog::Accepted;
 }
 
 std::optional<QString> clFileNavigation::Run()

@@ -57,17 +57,21 @@ protected:
             return answer;
         };
         s.showMessage = [this](const char* text) { messages.push_back(text); };
-        s.chooseSavePath = [this](const char*) {
+        s.chooseSavePath = [this](const char* name) {
             ++savePanels;
+            proposed = name;
             return savePath;
         };
         s.editOptions = [](std::string* name, bool) {
             *name = "Garden";
             return true;
         };
+        // The sheet's own check box put the editor among the favourites.
+        s.storedFavorite = [] { return true; };
         s.chooseFile = [this] { return chosenFile; };
         s.setTestPlay = [this](bool on) { testPlay = on; };
         s.storeGridSize = [this](u32 mode) { gridSize = mode; };
+        s.layoutsChanged = [this] { ++tableRebuilds; };
         s.requestLaunch
             = [this](const char* name, const char* file) { launched = std::string(name) + "|" + file; };
         editor = std::make_unique<clEditor>(s);
@@ -114,11 +118,13 @@ protected:
     bool answer = false;
     std::vector<std::string> messages;
     int savePanels = 0;
+    std::string proposed;
     std::string savePath;
     std::string chosenFile;
     u32 gridSize = 99;
     bool testPlay = false;
     std::string launched;
+    int tableRebuilds = 0;
     QTemporaryDir dir;
     std::unique_ptr<clEditor> editor;
 
@@ -207,30 +213,50 @@ TEST_F(EditorTest, SavesNamesAndTestPlaysALayout)
 
     Click(1, 0);
     Click(3, 0);
+    // Not saved yet: no test play of an older file or of "Standard".
+    editor->Accept();
+    EXPECT_TRUE(launched.empty());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].find("Please save the layout before playing it"), std::string::npos);
+
+    // Another layout already listed under the same title.
+    const std::string other = (dir.path() + "/other.layout").toStdString();
+    ASSERT_TRUE(WriteLayoutFile(other.c_str(), "Garden", 0, { { 0, 0, 0 }, { 1, 0, 0 } }));
+    AddLayout("Garden", other.c_str(), kLayoutKindCustom);
+
     savePath = (dir.path() + "/garden").toStdString();
     editor->Save();
     EXPECT_EQ(savePanels, 1);
     EXPECT_EQ(title, "VOZK Layout Editor [Garden]");
     EXPECT_FALSE(editor->Model().modified);
+    EXPECT_EQ(tableRebuilds, 1);
+    EXPECT_TRUE(menus.favorite) << "the menu follows the name sheet's Favorite box";
+    const std::string saved = savePath + ".layout";
     clLayout board;
     ASSERT_TRUE(board.Initialize());
-    ASSERT_TRUE(board.LoadFile((savePath + ".layout").c_str()));
+    ASSERT_TRUE(board.LoadFile(saved.c_str()));
     EXPECT_EQ(board.count, 3u);
 
+    // The game is started by the saved file's row; the way back names it by that row's title.
     editor->Accept();
-    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(asked.size(), 1u) << "only the unsaved layout is offered for saving";
     EXPECT_TRUE(testPlay);
-    EXPECT_EQ(launched, "Garden|Garden");
+    const u32 row = GetLayoutCount() - 1;
+    ASSERT_STREQ(GetLayoutPath(row), saved.c_str());
+    const std::string listed = GetLayoutTitle(row);
+    EXPECT_NE(listed, "Garden") << "the index keeps titles distinct";
+    EXPECT_EQ(launched, saved + "|" + listed);
 
-    // Back from the test play, a fresh editor reopens the layout by its title.
+    // Back from the test play, a fresh editor reopens this layout, not the other "Garden".
     clEditorServices services;
     services.setTestPlay = [this](bool on) { testPlay = on; };
     clEditor again(services);
     ASSERT_TRUE(again.Initialize());
-    again.OpenFile("GARDEN");
+    again.OpenFile(listed.c_str());
     EXPECT_FALSE(testPlay);
     EXPECT_EQ(again.Model().moves.count, 3u);
     EXPECT_EQ(again.Model().layoutName, "Garden");
+    EXPECT_EQ(again.Model().layoutPath, saved);
     EXPECT_FALSE(again.Model().modified);
 }
 
@@ -244,6 +270,9 @@ TEST_F(EditorTest, ImportsOpensAndSetsTheGrid)
     EXPECT_EQ(title, "VOZK Layout Editor [Garden]");
     EXPECT_EQ(tilesPane, " tiles: 28");
     SaveFrame("editor-garden.png");
+    // Saving an import proposes the layout's name, not the imported file.
+    editor->Save();
+    EXPECT_EQ(proposed, "Garden");
 
     // A file that no reader takes leaves the editor empty and says why.
     chosenFile = (dir.path() + "/far.txt").toStdString();

@@ -151,7 +151,10 @@ TEST_F(ShellTest, MainMenusCarryTheTitlesTheProgramLooksUp)
                 { "Action", { "Undo", "Redo", "Back to Snapshot", "Hint", "Accept", "AutoMove", "Pause" } },
                 { "Preferences", { "AutoPlay", "Game Saving", "Tile Set", "Tile Size" } } } },
         { "editor",
-            { { "Game", { "Include in Favorites" } }, { "Action", { "Undo", "Redo", "Back to Snapshot" } },
+            { { "Game",
+                  { "New", "Import\u2026", "Open\u2026", "Save\u2026", "Layout Name\u2026",
+                      "Include in Favorites" } },
+                { "Action", { "Undo", "Redo", "Back to Snapshot", "Test Play" } },
                 { "Preferences", { "Grid Size", "Tile Set", "Tile Size" } },
                 { "Preferences/Grid Size", { "Large", "Small", "Tiny" } } } },
     };

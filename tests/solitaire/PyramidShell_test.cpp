@@ -5,6 +5,7 @@
 #include "SolitaireShellFixture.h"
 
 #include "framework/clResult.h"
+#include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireFactory.h"
@@ -20,7 +21,7 @@
 #include <string>
 
 using namespace shelltest;
-using namespace solitaireshell;
+using namespace solitairetest;
 
 namespace {
 
@@ -32,16 +33,16 @@ QAction* Item(const char* menu, const char* item)
     return found.FindItem(item);
 }
 
-class PyramidShellTest : public SolitaireShellBase {
+class PyramidShellTest : public SolitaireShell {
 protected:
-    PyramidShellTest()
-        : SolitaireShellBase("Pyramid")
+    static clPyramid* Start(u32 variant, u32 deal = 1)
     {
+        return dynamic_cast<clPyramid*>(StartGame(CreatePyramidGame, variant, kKeys[variant], deal));
     }
 
-    clPyramid* Start(u32 variant, u32 deal = 1)
+    static const clResultHistory& Results(clPyramid& game)
     {
-        return StartFromFactory<clPyramid>(CreatePyramidGame, variant, kKeys[variant], deal);
+        return game.statistics->History(clStatistics::kAll);
     }
 
     static clPoint Centre(clPyramid& game, const clMove& place)

@@ -1,40 +1,36 @@
-// A started shell with the solitaire hooks installed, the prompt answering through the real
-// dialog, animation off and a fresh player per test; games start from their factory as the game
-// list starts them.
+// The started shell with the solitaire hooks installed, the prompt answering through its real
+// dialog, and a fresh player per test; a game is started as the list starts it.
 #pragma once
 
 #include "../shell/ShellFixture.h"
 
 #include "dialogs/clPromptDialog.h"
-#include "framework/clStatistics.h"
-#include "games/solitaire/clSolitaire.h"
+#include "games/solitaire/clSolitaireHooks.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/clSolitaireShellHooks.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clStatusBar.h"
 
-#include <QVariant>
+#include <QLabel>
 
 #include <cstdio>
 
-namespace solitaireshell {
+namespace solitairetest {
 
-inline QString PaneText(u32 pane)
+// Answers the next prompt with its button, keeping the question it asked (when asked to).
+inline void AnswerPrompt(const char* button, QString* question)
 {
-    clStatusBar* bar = gInterface.PlayStatusBar();
-    if (!bar || pane >= bar->GetPaneCount())
-        return {};
-    return bar->GetPane(pane)->GetView()->property("text").toString();
+    platform::PushModalResponder([button, question](QWidget* window) {
+        if (auto* label = window->findChild<QLabel*>(QStringLiteral("text")); label && question)
+            *question = label->text();
+        auto* answer = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_NE(answer, nullptr) << button;
+        answer->click();
+    });
 }
 
-class SolitaireShellBase : public shelltest::ShellTest {
+class SolitaireShell : public shelltest::ShellTest {
 protected:
-    // Test programs run side by side: each names its players apart.
-    explicit SolitaireShellBase(const char* prefix)
-        : playerPrefix(prefix)
-    {
-    }
-
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -45,7 +41,7 @@ protected:
         gInterface.SetHooks(hooks);
         InstallSolitaireHooks();
         static int players = 0;
-        std::snprintf(gSettings.player, sizeof gSettings.player, "%s%d", playerPrefix, ++players);
+        std::snprintf(gSettings.player, sizeof gSettings.player, "Solitaire%d", ++players);
         gSettings.gameNumber = 1;
         gSettings.autoSave = false;
         gSettings.climbMode = false;
@@ -63,10 +59,9 @@ protected:
         gSettings.player[0] = 0;
     }
 
-    // The factory's game of the key in place of the list, as the list starts it, on the deal the
-    // game's preferences name.
-    template <class Game>
-    Game* StartFromFactory(clGame* (*create)(u32), u32 variant, const char* key, u32 deal)
+    // The factory's game in place of the list, as the list starts it, on the deal the game's
+    // preferences name.
+    static clGame* StartGame(clGame* (*create)(u32), u32 variant, const char* key, u32 deal)
     {
         clPrefKey prefs;
         if (gSettings.CreateGameKey(&prefs, FindSolitaireRules(key)->info->name)) {
@@ -80,17 +75,17 @@ protected:
             delete list;
         }
         gSettings.gameListCurrent = false;
-        clGame* game = create(variant);
-        gCurrentGame = game;
-        return dynamic_cast<Game*>(game);
+        gCurrentGame = create(variant);
+        return gCurrentGame;
     }
 
-    static const clResultHistory& Results(clSolitaire& game)
+    static QString PaneText(u32 pane)
     {
-        return game.statistics->History(clStatistics::kAll);
+        clStatusBar* bar = gInterface.PlayStatusBar();
+        if (!bar || pane >= bar->GetPaneCount())
+            return {};
+        return bar->GetPane(pane)->GetView()->property("text").toString();
     }
-
-    const char* playerPrefix;
 };
 
-} // namespace solitaireshell
+} // namespace solitairetest

@@ -3,18 +3,13 @@
 // commands go through the real prompt, victory dialog and panels, answered by responders.
 #include "SolitaireShellFixture.h"
 
-#include "dialogs/clPromptDialog.h"
 #include "framework/clResult.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireFactory.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/clSolitaireShellHooks.h"
 #include "games/solitaire/freecell/clFreeCell.h"
-#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
-#include "library/ui/clStatusBar.h"
 #include "platform/MainMenu.h"
 #include "support/TestEnvironment.h"
 
@@ -31,21 +26,9 @@
 #include <string>
 
 using namespace shelltest;
-using namespace solitaireshell;
+using solitairetest::AnswerPrompt;
 
 namespace {
-
-// Answers the next prompt with its button, keeping the question it asked.
-void AnswerPrompt(const char* button, QString* question)
-{
-    platform::PushModalResponder([button, question](QWidget* window) {
-        if (auto* label = window->findChild<QLabel*>(QStringLiteral("text")); label && question)
-            *question = label->text();
-        auto* answer = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
-        ASSERT_NE(answer, nullptr) << button;
-        answer->click();
-    });
-}
 
 // Answers the next file panel with the path, typed as the player does.
 void AnswerPanel(const QString& path)
@@ -60,17 +43,12 @@ void AnswerPanel(const QString& path)
     });
 }
 
-class SolitaireShellTest : public SolitaireShellBase {
+class SolitaireShellTest : public solitairetest::SolitaireShell {
 protected:
-    SolitaireShellTest()
-        : SolitaireShellBase("Solitaire")
-    {
-    }
-
     clFreeCell* Start(u32 variant, u32 deal = 1)
     {
-        return StartFromFactory<clFreeCell>(
-            CreateFreeCellGame, variant, variant ? "longfreecell" : "freecell", deal);
+        return dynamic_cast<clFreeCell*>(
+            StartGame(CreateFreeCellGame, variant, variant ? "longfreecell" : "freecell", deal));
     }
 
     // Right-presses the foot of each column in turn until one of them moves.
@@ -94,6 +72,11 @@ protected:
             }
         }
         return false;
+    }
+
+    static const clResultHistory& Results(clFreeCell& game)
+    {
+        return game.statistics->History(clStatistics::kAll);
     }
 
     QTemporaryDir dir;

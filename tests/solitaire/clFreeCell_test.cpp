@@ -1,5 +1,6 @@
 // The FreeCell game classes without a window: every tile record stands at its place after a
 // deal, a move, an undo and a replay, with animation off.
+#include "FakeDisplay.h"
 #include "SolitaireTestSupport.h"
 
 #include "framework/clDisplay.h"
@@ -94,43 +95,6 @@ TEST_F(clFreeCellTest, LongFreeCellDealsNineRowsAndSwitchingAutoPlayPlaysNothing
     EXPECT_EQ(game.Moves().count, count);
     game.Terminate();
 }
-
-// One plain picture for every face, the blank and the back: enough for sprites and rectangles.
-class FakeDisplay {
-public:
-    FakeDisplay()
-    {
-        picture.CreateImage(44, 54);
-        picture.Fill(0xFF3060A0);
-        clDisplayHooks hooks;
-        hooks.settings = [] { return clDisplaySettings(); };
-        hooks.currentEntry = [](std::vector<clTileChunkSize>* out) {
-            *out = { { 40, 50, 4, 4 } };
-            return true;
-        };
-        hooks.loadTiles = [](const char*, u32, u32, u32, bool) { return true; };
-        hooks.loadedTiles = [this] { return clTileMetrics { 40, 50, 4, 4, &picture }; };
-        hooks.tilePicture = [this](clTilePicture, u32) { return &picture; };
-        hooks.symbolPicture = [this](u32) { return &picture; };
-        hooks.windowContentSize = [](i32* w, i32* h) {
-            *w = 1000;
-            *h = 800;
-            return true;
-        };
-        gDisplay.SetHooks(hooks);
-        gDisplay.Initialize();
-        gDisplay.SetExplicitTileSize(40, 50);
-        gDisplay.SetBoardSize(18, 12, 12, 0);
-        gDisplay.SetFieldSize(1000, 800);
-    }
-    ~FakeDisplay()
-    {
-        RemoveAllSprites();
-        gDisplay.SetHooks({});
-    }
-
-    clImage picture;
-};
 
 // The centre of the rectangle a tile has (or would have) at a place.
 clPoint CentreOf(clFreeCell& game, const clMove& place)

@@ -56,6 +56,10 @@ TEST_F(FilePanelTest, SaveGivesTheChosenPathWithItsType)
     char path[1024];
     ASSERT_TRUE(save.RunForPath(path, sizeof path));
     EXPECT_EQ(std::string(path), (fDir.path() + QStringLiteral("/game.vozk")).toStdString());
+    // A panel kept for another run ends that run alone: the first one's session is gone.
+    Answer(QStringLiteral("again"));
+    ASSERT_TRUE(save.RunForPath(path, sizeof path));
+    EXPECT_EQ(std::string(path), (fDir.path() + QStringLiteral("/again.vozk")).toStdString());
 }
 
 TEST_F(FilePanelTest, CancelZeroLengthAndATooLongPathGiveFalseAndLeaveTheBuffer)

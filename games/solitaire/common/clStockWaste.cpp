@@ -54,3 +54,15 @@ u16 clStockWaste::PopWaste()
 {
     return wasteCount ? waste[--wasteCount] : kNoTile;
 }
+
+void clStockWaste::DumpPiles(std::string& out, const std::vector<u32>& faces) const
+{
+    const auto put = [&](const char* name, const u16* tiles, u32 count, const char* mark) {
+        out += name;
+        for (u32 i = 0; i < count; ++i)
+            out += mark + (tiles[i] < faces.size() ? FaceCode(faces[tiles[i]]) : std::string("?"));
+        out += count ? "\n" : " .\n";
+    };
+    put("stock:", stock, stockCount, " -");
+    put("waste:", waste, wasteCount, " ");
+}

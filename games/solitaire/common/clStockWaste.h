@@ -6,6 +6,9 @@
 #include "games/solitaire/common/clFaces.h"
 #include "library/core/clTypes.h"
 
+#include <string>
+#include <vector>
+
 class clStockWaste {
 public:
     static constexpr u32 kCapacity = 144;
@@ -47,6 +50,13 @@ public:
     {
         return redealPossible ? kStockUsableSymbol : kStockSpentSymbol;
     }
+
+    // The status panes " stock: N" and " waste: N".
+    std::string StockPaneText() const { return " stock: " + std::to_string(stockCount); }
+    std::string WastePaneText() const { return " waste: " + std::to_string(wasteCount); }
+    // The dump lines "stock:" and "waste:", bottom first, the stock face down ("-" before each
+    // face) and the waste face up; "." for an empty pile. faces[t] is the face of tile t.
+    void DumpPiles(std::string& out, const std::vector<u32>& faces) const;
 
 private:
     u16 stock[kCapacity];

@@ -414,9 +414,9 @@ std::string clKlondikeRules::PaneText(u32 pane) const
     case 1:
         return " score: " + std::to_string(Score());
     case 2:
-        return " stock: " + std::to_string(piles.StockCount());
+        return piles.StockPaneText();
     case 3:
-        return " waste: " + std::to_string(piles.WasteCount());
+        return piles.WastePaneText();
     case 4:
         if (variant.redealLimit == clKlondikeVariant::kUnlimited)
             return " unlimited";
@@ -436,13 +436,7 @@ void clKlondikeRules::DumpPiles(std::string& out) const
         out += faceDown[tile] ? " -" : " ";
         out += FaceCode(faces[tile]);
     };
-    out += "stock:";
-    for (u32 i = 0; i < piles.StockCount(); ++i)
-        put(piles.StockAt(i));
-    out += piles.StockCount() ? "\nwaste:" : " .\nwaste:";
-    for (u32 i = 0; i < piles.WasteCount(); ++i)
-        put(piles.WasteAt(i));
-    out += piles.WasteCount() ? "\n" : " .\n";
+    piles.DumpPiles(out, faces);
     for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
         out += "foundation " + std::to_string(pile) + ':';
         const u32 height = foundations.Height(pile);

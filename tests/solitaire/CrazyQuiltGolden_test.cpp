@@ -1,0 +1,150 @@
+// The four Crazy Quilt games end to end: deals pinned by golden dumps, won step lists that replay
+// to victory, hint-driven playouts whose every undo equals a replay, and crafted steps refused at
+// their number.
+#include "CrazyQuiltTestSupport.h"
+
+#include "framework/clSavedGame.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "games/solitaire/common/clSolitaireSession.h"
+#include "support/TestEnvironment.h"
+
+#include <string>
+
+using namespace solitairetest;
+using tilvora::test::FixturePath;
+using tilvora::test::ReadWholeFile;
+
+namespace {
+
+const char* const kGames[] = { "crazyquilt", "indiancarpet", "japaneserug", "carpark" };
+
+std::unique_ptr<clSolitaireRules> Make(const char* key)
+{
+    const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
+    EXPECT_NE(entry, nullptr) << key;
+    return entry ? entry->make() : nullptr;
+}
+
+const clCrazyQuiltRules& Quilted(const clSolitaireRules& rules)
+{
+    return static_cast<const clCrazyQuiltRules&>(rules);
+}
+
+class CrazyQuiltFamily : public testing::TestWithParam<const char*> { };
+
+TEST_P(CrazyQuiltFamily, DealsMatchTheGoldenDumps)
+{
+    for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
+        auto rules = Make(GetParam());
+        ASSERT_TRUE(rules);
+        DealNumber(*rules, number);
+        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
+        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
+    }
+}
+
+// The saved game is read by the framework's reader and verified as the game will.
+TEST_P(CrazyQuiltFamily, WonStepListReplaysToVictory)
+{
+    auto rules = Make(GetParam());
+    ASSERT_TRUE(rules);
+    clMoveList moves;
+    clSavedGame saved;
+    saved.moves = &moves;
+    const std::string path = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam())).toStdString();
+    ASSERT_TRUE(saved.Load(path.c_str()));
+    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
+    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
+    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    EXPECT_EQ(rules->Score(), 108u);
+
+    while (const clMoveStep* step = moves.Undo())
+        rules->UndoMove(*step);
+    auto dealt = Make(GetParam());
+    DealNumber(*dealt, saved.number);
+    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
+}
+
+// The hint plays until it has nothing left, the redeal included; every step passes IsLegal and
+// its exact take-back (PlayHints), the list verifies to the same position, and every undo equals
+// dealing again and replaying to the cursor.
+TEST_P(CrazyQuiltFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
+{
+    for (u32 number : { 1u, 1000u, 2147483646u }) {
+        auto rules = Make(GetParam());
+        clMoveList moves = PlayHints(*rules, number, 1000);
+        clMoveStep none;
+        EXPECT_FALSE(rules->FindHint(&none)) << number << ": the playout ran to its end";
+        EXPECT_EQ(Quilted(*rules).piles.StockCount(), 0u);
+        EXPECT_EQ(rules->redeals, Quilted(*rules).Variant().redealLimit) << number;
+        const std::string played = DumpPosition(*rules);
+
+        auto verified = Make(GetParam());
+        const clVerifyResult result = VerifySteps(*verified, number, moves);
+        ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
+        EXPECT_EQ(DumpPosition(*verified), played) << number;
+
+        clSolitaireSession session(FindSolitaireRules(GetParam())->make);
+        session.StartDeal(number);
+        for (u32 i = 0; i < moves.count; ++i)
+            ASSERT_TRUE(session.Play(*moves.StepAt(i))) << number << " step " << i + 1;
+        auto replayed = Make(GetParam());
+        while (session.Undo()) {
+            RebuildToCursor(*replayed, number, session.Moves());
+            ASSERT_EQ(DumpPosition(session.Rules()), DumpPosition(*replayed))
+                << number << " undo to " << session.Moves().cursor;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, CrazyQuiltFamily, testing::ValuesIn(kGames));
+
+void ExpectRefusedAfter(const char* key, u32 number, const clMoveList& played, u32 at, const clMoveStep& bad,
+    const char* what)
+{
+    clMoveList moves = played;
+    moves.Seek(at);
+    moves.Push(&bad);
+    moves.Push(played.StepAt(0));
+    auto verified = Make(key);
+    const clVerifyResult result = VerifySteps(*verified, number, moves);
+    EXPECT_FALSE(result.accepted) << key << ": " << what;
+    EXPECT_EQ(result.refusedStep, at + 1) << key << ": " << what;
+}
+
+// Found in a hint playout of deal 1000: the redeal, a waste deeper than one tile, and the end
+// after the redeal was spent.
+TEST(CrazyQuiltVerify, CraftedStepsAreRefusedAtTheirNumber)
+{
+    for (const char* key : { "crazyquilt", "japaneserug", "carpark" }) {
+        auto rules = Make(key);
+        const clMoveList played = PlayHints(*rules, 1000, 1000);
+        u32 redealAt = played.count;
+        for (u32 i = 0; i < played.count; ++i) {
+            const clMoveStep& step = *played.StepAt(i);
+            if (step.from.kind == clMove::kWaste && step.to.kind == clMove::kStock)
+                redealAt = i;
+        }
+        ASSERT_LT(redealAt, played.count) << key;
+        const clMoveStep& redeal = *played.StepAt(redealAt);
+        clMoveStep farStock = redeal;
+        farStock.to.SetStock(200);
+        ExpectRefusedAfter(key, 1000, played, redealAt, farStock, "a redeal to stock 200");
+
+        // The end of the playout: the stock is spent after the redeal.
+        const auto& end = Quilted(*rules);
+        ASSERT_GT(end.piles.WasteCount(), 1u) << key;
+        const u32 waste = end.piles.WasteCount();
+        ExpectRefusedAfter(key, 1000, played, played.count,
+            Step(end.piles.WasteTop(), QuiltWaste(waste), QuiltStock(0)), "a second redeal");
+        for (u32 pile = 0; pile < 12; ++pile) {
+            if (end.FoundationHeight(pile) < 9) {
+                const clMoveStep under = Step(end.piles.WasteAt(0), QuiltWaste(0), QuiltFoundation(pile, end.FoundationHeight(pile)));
+                ExpectRefusedAfter(key, 1000, played, played.count, under, "a waste tile under the top");
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
