@@ -61,7 +61,8 @@ hints() {
     sleep 0.5
 }
 # Back to the list: OK on the victory dialog when the hints won the deal; otherwise Close, and
-# Yes to the resign question when moves were made.
+# Yes to the resign question when moves were made. The toolbar's Close, since a key is lost
+# when the window has no keyboard focus (as after the help window).
 close_game() {
     if xdotool search --onlyvisible --name "Victory" >/dev/null 2>&1; then
         xdotool key Return
@@ -69,7 +70,7 @@ close_game() {
         list=$(window "Tilvora \[Ann\]")
         return
     fi
-    xdotool key --window "$play" ctrl+w
+    click "$play" 1250 50
     sleep 0.8
     if xdotool search --onlyvisible --name "Tilvora: $1" >/dev/null 2>&1; then
         xdotool key Return
@@ -120,6 +121,13 @@ xdotool key Escape
 click "$play" 202 8
 snap wild-preferences-menu 0.8
 xdotool key Escape
+# Rules on the toolbar opens the game's page in the help window.
+click "$play" 831 50
+help=$(window "Tilvora Help")
+snap wild-rules 1.5
+xdotool windowclose "$help" 2>/dev/null || xdotool key --window "$help" Escape || true
+sleep 0.5
+xdotool windowactivate --sync "$play" 2>/dev/null || true
 close_game "Pyramid of Wild Dragons"
 
 for game in "Pyramid Complete" "Continuous Pyramid" "Easy Pyramid"; do
