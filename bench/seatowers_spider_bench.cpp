@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* KeyOf(const benchmark::State& state)
@@ -47,6 +49,28 @@ void BM_HintInPlay(benchmark::State& state)
     state.counters["steps"] = moves.count;
 }
 BENCHMARK(BM_HintInPlay)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// Every Long Spider tile face up in twelve columns of twelve, dealt from a shuffled deck: the
+// hint walks every tile of every column against every column.
+void BM_SpiderHintOnLongColumns(benchmark::State& state)
+{
+    clSpiderRules rules(kLongSpiderVariant);
+    DealNumber(rules, 1000);
+    for (auto& column : rules.columns)
+        std::fill(std::begin(column), std::end(column), kNoTile);
+    std::fill(std::begin(rules.faceDown), std::end(rules.faceDown), false);
+    rules.reserveCount = 0;
+    const u32 total = u32(rules.faces.size());
+    for (u32 k = 0; k < clSpiderRules::kColumns; ++k) {
+        rules.counts[k] = 0;
+        for (u32 tile = k; tile < total; tile += clSpiderRules::kColumns)
+            rules.columns[k][rules.counts[k]++] = u16(tile);
+    }
+    clMoveStep step;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rules.FindHint(&step));
+}
+BENCHMARK(BM_SpiderHintOnLongColumns)->Unit(benchmark::kMicrosecond);
 
 // The undo of the last step of a 500-step history rebuilds the position from the deal.
 void BM_SpiderUndoAt500(benchmark::State& state)

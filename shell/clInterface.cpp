@@ -6,8 +6,11 @@
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
 #include "library/core/clFormat.h"
+#include "library/core/clException.h"
 #include "library/core/clHttpClient.h"
+#include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
+#include "platform/MainMenu.h"
 #include "platform/Timer.h"
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
@@ -147,6 +150,29 @@ void clInterface::EnableGameBars(bool undo, bool redo, bool undoSnap, bool climb
     gameTouchBar.EnableUndoSnap(undoSnap);
     gameTouchBar.EnableNew(!climbMode);
     gameTouchBar.EnableSelect(!climbMode);
+}
+
+void clInterface::PutUpGameMenus(QMenu* bar, bool abstractTiles)
+{
+    if (bar)
+        platform::SetMainMenu(bar);
+    clMenu help;
+    if (help.Initialize("Help"))
+        platform::SetHelpMenu(help.GetMenu());
+    try {
+        gSettings.UpdateTileMenus(abstractTiles);
+    } catch (const clException&) {
+    }
+    gSettings.UseAbstractTileSet();
+}
+
+void clInterface::EnableDealCommands(bool enable)
+{
+    clMenu game;
+    if (!game.Initialize("Game"))
+        return;
+    for (const char* item : { "New", "Select", "Previous", "Open…" })
+        game.Enable(item, enable);
 }
 
 void clInterface::ApplyToolbarStyle()

@@ -3,6 +3,8 @@
 // panes and runs the shell's commands, questions, web pages and help topics.
 #pragma once
 
+class QMenu;
+
 #include "library/core/clGeometry.h"
 #include "library/core/clTypes.h"
 #include "shell/clTouchBars.h"
@@ -91,6 +93,11 @@ public:
     // The game toolbar's and touch bar's history and deal items (New and Select are off in climb
     // mode).
     void EnableGameBars(bool undo, bool redo, bool undoSnap, bool climbMode);
+    // A game's own menu bar with the Help menu on both windows, then the tile menus (a bar without
+    // them must not stop the game) and the player's abstract tile set.
+    void PutUpGameMenus(QMenu* bar, bool abstractTiles);
+    // New, Select, Previous and Open… of the Game menu, which climb mode turns off.
+    void EnableDealCommands(bool enable);
     void SetPlayFieldMinSize(i32 width, i32 height);
     void GetPlayFieldSize(u32* width, u32* height) const;
     clRect GetPlayFieldSizeAsPoint() const;

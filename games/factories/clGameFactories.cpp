@@ -74,12 +74,13 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindCustomMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
-        { kKindFreeCell, 2, NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindFreeCell, 7, NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindSpider, 3, NewSpiderGame, "clSpider::Initialize" },
         { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
         { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
         { kKindPyramid, 4, NewPyramidGame, "clPyramid::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
-        { kKindWall, 3, NewWallGame, "clWall::Initialize" },
+        { kKindWall, 6, NewWallGame, "clWall::Initialize" },
     };
 }
 

@@ -27,24 +27,13 @@ constexpr char kEditorName[] = "Layout Editor";
 
 void BuildMenus()
 {
-    if (gEngine && gEngine->editor)
-        platform::SetMainMenu(gEngine->editor);
-    clMenu help;
-    if (help.Initialize("Help"))
-        platform::SetHelpMenu(help.GetMenu());
     gInterface.ClearStatusPanes();
     gInterface.AddStatusPane(" tiles: 000 ");
     // The editor has no clock; the pane keeps the bar's layout the games have.
     gInterface.AddClockPane();
     gInterface.SetClockText("");
     gInterface.RefreshWindows();
-    gInterface.RefreshWindows();
-    // The tile-set menu is the menu bar's; a bar without it must not stop the editor.
-    try {
-        gSettings.UpdateTileMenus(true);
-    } catch (const clException&) {
-    }
-    gSettings.UseAbstractTileSet();
+    gInterface.PutUpGameMenus(gEngine ? gEngine->editor.data() : nullptr, true);
 }
 
 void UpdateMenus(const clEditorMenuState& state)

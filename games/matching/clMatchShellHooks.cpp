@@ -96,22 +96,8 @@ void RunStatistics()
 
 void SetupMenus()
 {
-    if (gEngine && gEngine->matching)
-        platform::SetMainMenu(gEngine->matching);
-    clMenu help;
-    if (help.Initialize("Help"))
-        platform::SetHelpMenu(help.GetMenu());
-    clMenu game;
-    if (game.Initialize("Game")) {
-        for (const char* item : { "New", "Select", "Previous", "Open…" })
-            game.Enable(item, !gSettings.climbMode);
-    }
-    // The tile-set menu is the menu bar's; a bar without it (or none at all) must not stop the game.
-    try {
-        gSettings.UpdateTileMenus(true);
-    } catch (const clException&) {
-    }
-    gSettings.UseAbstractTileSet();
+    gInterface.PutUpGameMenus(gEngine ? gEngine->matching.data() : nullptr, true);
+    gInterface.EnableDealCommands(!gSettings.climbMode);
 }
 
 void UpdateMenus(const clMatchDialogs::MenuState& state)

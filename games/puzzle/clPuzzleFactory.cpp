@@ -3,6 +3,8 @@
 
 #include "games/puzzle/fourrivers/clFourRivers.h"
 #include "games/puzzle/wall/clWall.h"
+#include "games/puzzle/wallpairs/clWallPairs.h"
+#include "games/puzzle/waterfall/clWaterfall.h"
 
 #include <memory>
 
@@ -30,7 +32,7 @@ std::unique_ptr<clFourRivers> NewFourRivers(u32 variant)
     }
 }
 
-std::unique_ptr<clWall> NewWall(u32 variant)
+std::unique_ptr<clPuzzle> NewWall(u32 variant)
 {
     switch (variant) {
     case 0:
@@ -39,6 +41,12 @@ std::unique_ptr<clWall> NewWall(u32 variant)
         return std::make_unique<clHardWall>();
     case 2:
         return std::make_unique<clEasyWall>();
+    case 3:
+        return std::make_unique<clWaterfall>();
+    case 4:
+        return std::make_unique<clCumberland>();
+    case 5:
+        return std::make_unique<clWallPairs>();
     default:
         return nullptr;
     }

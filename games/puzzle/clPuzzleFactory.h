@@ -12,7 +12,8 @@ constexpr u32 kFourRiversKind = 12;
 // for an unknown variant or a game that fails to initialise.
 bool CreateFourRiversGame(u32 variant, clGame** game);
 
-// The same for the Wall games: Great Wall, Hard Wall and Easy Wall as variants 0-2.
+// The same for the Wall type: Great Wall, Hard Wall and Easy Wall as variants 0-2, Waterfall 3,
+// Cumberland 4 and Wall Pairs 5.
 bool CreateWallGame(u32 variant, clGame** game);
 
 // The game list's factory rows: a new game of the variant, not yet initialised (the list's start

@@ -98,31 +98,16 @@ void UpdateMenus(const clPuzzleHub::MenuState& state)
     gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, state.climbMode);
 }
 
-// The puzzle menus and the help menu on both windows, the deal commands climb mode fixes, the
-// tile menus, then the panes.
+// The puzzle menus, the deal commands climb mode fixes, then the panes.
 void BuildMenus()
 {
-    if (gEngine && gEngine->puzzle)
-        platform::SetMainMenu(gEngine->puzzle);
-    clMenu help;
-    if (help.Initialize("Help"))
-        platform::SetHelpMenu(help.GetMenu());
-    clMenu game;
-    if (game.Initialize("Game")) {
-        for (const char* item : { "New", "Select", "Previous", "Open…" })
-            game.Enable(item, !gSettings.climbMode);
-    }
+    gInterface.PutUpGameMenus(gEngine ? gEngine->puzzle.data() : nullptr, true);
+    gInterface.EnableDealCommands(!gSettings.climbMode);
     gInterface.ClearStatusPanes();
     gInterface.AddStatusPane("Game #0000000000*");
     gInterface.AddStatusPane(" score: 000");
     gInterface.AddStatusPane(" matches: 000");
     gInterface.AddClockPane();
-    // The tile-set menu is the menu bar's; a bar without it must not stop the game.
-    try {
-        gSettings.UpdateTileMenus(true);
-    } catch (const clException&) {
-    }
-    gSettings.UseAbstractTileSet();
 }
 
 } // namespace

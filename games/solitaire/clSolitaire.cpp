@@ -584,9 +584,57 @@ void clSolitaire::Pause()
 
 void clSolitaire::Options()
 {
+    RunOptions(false);
+}
+
+void clSolitaire::RunOptions(bool autoPlayBox)
+{
     if (SolitaireHooks().options)
-        SolitaireHooks().options(*this, false);
+        SolitaireHooks().options(*this, autoPlayBox);
     UpdateMenus();
+}
+
+void clSolitaire::FlipAutoPlay()
+{
+    gSettings.autoPlay = !gSettings.autoPlay;
+    SaveGameSettings();
+    UpdateMenus();
+}
+
+void clSolitaire::ShowMessage(const char* text)
+{
+    Tell(SolitaireHooks().showMessage, text);
+}
+
+bool clSolitaire::IsInTileAt(const clPoint& point, double column, double row, double layer, i32 inset) const
+{
+    if (!tileView)
+        return false;
+    clTilePiece scratch;
+    scratch.present = true;
+    scratch.SetPosition(column, row, layer);
+    clRect rect;
+    if (!tileView->TileRect(scratch, &rect))
+        return false;
+    return point.h >= rect.left + inset && point.h < rect.right - inset && point.v >= rect.top + inset
+        && point.v < rect.bottom - inset;
+}
+
+void clSolitaire::AnimateFrom(clTilePiece* tile, double column, double row, double layer, u32 frames)
+{
+    if (!tileView || !tile)
+        return;
+    clTilePiece source;
+    source.present = true;
+    source.SetPosition(column, row, layer);
+    tileView->ShowTile(tile);
+    tileView->SetOrigin(&source, false);
+    tileView->MoveFromOrigin(tile, frames, 8);
+}
+
+void clSolitaire::HideMenuItem(const char* menu, const char* item, bool hidden)
+{
+    Tell(SolitaireHooks().hideMenuItem, menu, item, hidden);
 }
 
 void clSolitaire::Statistics()

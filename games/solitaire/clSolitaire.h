@@ -115,4 +115,15 @@ protected:
     // the player declines.
     bool ResignCurrent();
     void SetStatusText(const char* text);
+    // The options sheet, with or without the AutoPlay box, then the menus.
+    void RunOptions(bool autoPlayBox);
+    // Flips AutoPlay and keeps it in the game's preferences; automatic moves follow the next move.
+    void FlipAutoPlay();
+    void ShowMessage(const char* text);
+    void HideMenuItem(const char* menu, const char* item, bool hidden);
+    // Does the point lie in the rectangle a tile at the board position has, shrunk by `inset`
+    // pixels on every side? Half-open: the left and top edges are inside. False without a view.
+    bool IsInTileAt(const clPoint& point, double column, double row, double layer, i32 inset) const;
+    // Shows the tile and slides it in from the board position.
+    void AnimateFrom(clTilePiece* tile, double column, double row, double layer, u32 frames);
 };

@@ -4,6 +4,8 @@
 #include "games/solitaire/crazyquilt/clCrazyQuilt.h"
 #include "games/solitaire/freecell/clFreeCell.h"
 #include "games/solitaire/pyramid/clPyramid.h"
+#include "games/solitaire/seatowers/clSeaTowers.h"
+#include "games/solitaire/spider/clSpider.h"
 
 #include <memory>
 
@@ -16,8 +18,17 @@ std::unique_ptr<clGame> NewFreeCell(u32 variant)
         return std::make_unique<clFreeCell>();
     case 1:
         return std::make_unique<clLongFreeCell>();
+    case 2:
+        return std::make_unique<clSeaTowers>();
+    case 3:
+        return std::make_unique<clSeaBreeze>();
+    case 4:
+        return std::make_unique<clSeaWinds>();
+    case 5:
+        return std::make_unique<clSeaLevel>();
+    case 6:
+        return std::make_unique<clSeaCell>();
     default:
-        // Variants 2 to 6 (the Sea Towers games) follow with their own classes.
         return nullptr;
     }
 }
@@ -33,6 +44,20 @@ std::unique_ptr<clGame> NewCrazyQuilt(u32 variant)
         return std::make_unique<clJapaneseRug>();
     case 3:
         return std::make_unique<clCarPark>();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<clGame> NewSpider(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clSpider>();
+    case 1:
+        return std::make_unique<clShortSpider>();
+    case 2:
+        return std::make_unique<clLongSpider>();
     default:
         return nullptr;
     }
@@ -81,6 +106,16 @@ clGame* CreateCrazyQuiltGame(u32 variant)
 clGame* NewCrazyQuiltGame(u32 variant)
 {
     return NewCrazyQuilt(variant).release();
+}
+
+clGame* CreateSpiderGame(u32 variant)
+{
+    return Started(NewSpider(variant));
+}
+
+clGame* NewSpiderGame(u32 variant)
+{
+    return NewSpider(variant).release();
 }
 
 clGame* CreatePyramidGame(u32 variant)

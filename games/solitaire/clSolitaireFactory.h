@@ -5,17 +5,21 @@
 
 class clGame;
 
-// Variant 0 is FreeCell and 1 Long FreeCell. Null for a variant not built yet or a game that
-// could not start; the caller owns the game and makes it current.
+// FreeCell kind: 0 FreeCell, 1 Long FreeCell, 2 Sea Towers, 3 Sea Breeze, 4 Sea Winds, 5 Sea
+// Level, 6 Sea Cell. Null for another variant or a game that could not start; the caller owns
+// the game and makes it current.
 clGame* CreateFreeCellGame(u32 variant);
 // The game list's factory row: a new game of the variant, not yet initialised (the list's start
-// initialises it); null for a variant not built yet. The caller owns it.
+// initialises it); null for another variant. The caller owns it.
 clGame* NewFreeCellGame(u32 variant);
 
 // Variant 0 is Crazy Quilt, 1 Indian Carpet, 2 Japanese Rug and 3 Car Park; as for FreeCell, the
 // first starts the game and the second hands it over unstarted.
 clGame* CreateCrazyQuiltGame(u32 variant);
 clGame* NewCrazyQuiltGame(u32 variant);
+// Spider kind: 0 RudUdize Spider, 1 Short Spider, 2 Long Spider; as the FreeCell pair.
+clGame* CreateSpiderGame(u32 variant);
+clGame* NewSpiderGame(u32 variant);
 
 // Variants 0-3: Pyramid of Wild Dragons, Pyramid Complete, Continuous Pyramid, Easy Pyramid; as
 // the FreeCell pair, started or left unstarted for the game list.

@@ -54,6 +54,10 @@ struct clSolitaireHooks {
     std::function<void(const char* name, const char* path)> requestLaunch;
     std::function<void()> closeGameWindow;
     std::function<bool()> isCommandKeyDown;
+    // A message sheet on the play window.
+    std::function<void(const char* text)> showMessage;
+    // Hides or shows again an item of the main menu, found by the menu's and the item's titles.
+    std::function<void(const char* menu, const char* item, bool hidden)> hideMenuItem;
 };
 
 void SetSolitaireHooks(clSolitaireHooks hooks);

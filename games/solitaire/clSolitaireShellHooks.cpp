@@ -196,5 +196,11 @@ void InstallSolitaireHooks()
     hooks.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };
     hooks.closeGameWindow = [] { gInterface.CloseGameWindow(); };
     hooks.isCommandKeyDown = [] { return gInterface.IsCommandKeyDown(); };
+    hooks.showMessage = [](const char* text) { gInterface.ShowMessage(text); };
+    hooks.hideMenuItem = [](const char* title, const char* item, bool hidden) {
+        clMenu menu;
+        if (menu.Initialize(title))
+            menu.Hide(item, hidden);
+    };
     SetSolitaireHooks(std::move(hooks));
 }

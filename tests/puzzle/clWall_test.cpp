@@ -56,10 +56,10 @@ void ExpectWallAtItsCells(clWall& game)
             EXPECT_EQ(tile.face, board.tileFaces[id]);
             EXPECT_DOUBLE_EQ(tile.column, double(column));
             EXPECT_DOUBLE_EQ(tile.row, double(row));
-            u32 c = 99, r = 99;
-            EXPECT_TRUE(game.HitTest(CentreOf(game, column, row), &c, &r));
-            EXPECT_EQ(c, column);
-            EXPECT_EQ(r, row);
+            clWallCell hit = { 99, 99, 99 };
+            EXPECT_TRUE(game.HitTest(CentreOf(game, column, row), &hit));
+            EXPECT_EQ(hit.column, column);
+            EXPECT_EQ(hit.row, row);
         }
     }
     EXPECT_EQ(shown, board.TilesLeft());
@@ -103,7 +103,7 @@ TEST_F(clWallTest, EveryVariantShowsItsWall)
         game->Terminate();
     }
     clGame* none = nullptr;
-    EXPECT_FALSE(CreateWallGame(3, &none));
+    EXPECT_FALSE(CreateWallGame(6, &none));
     EXPECT_EQ(none, nullptr);
 }
 

@@ -9,6 +9,9 @@
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireFactory.h"
 #include "games/solitaire/freecell/clFreeCell.h"
+#include "games/solitaire/seatowers/clSeaTowers.h"
+#include "games/solitaire/spider/clSpider.h"
+#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "support/TestEnvironment.h"
@@ -84,8 +87,8 @@ protected:
 
 TEST_F(SolitaireShellTest, TheFactoryMakesOnlyTheBuiltVariants)
 {
-    for (u32 variant : { 2u, 3u, 6u, 7u })
-        EXPECT_EQ(CreateFreeCellGame(variant), nullptr) << variant;
+    EXPECT_EQ(CreateFreeCellGame(7), nullptr);
+    EXPECT_EQ(CreateSpiderGame(3), nullptr);
     clFreeCell* game = Start(1);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->Board().Rows(), 9u) << "variant 1 is Long FreeCell";
@@ -230,5 +233,112 @@ TEST_F(SolitaireShellTest, ScreenshotOfTheDealInThePlayWindow)
         game->Terminate();
     }
 }
+
+// The Sea Towers and Spider games as the list starts them: their factory row and variant.
+struct TowerOrSpider {
+    const char* key;
+    bool spider;
+    u32 variant;
+};
+
+const TowerOrSpider kTowersAndSpiders[] = {
+    { "seatowers", false, 2 },
+    { "seabreeze", false, 3 },
+    { "seawinds", false, 4 },
+    { "sealevel", false, 5 },
+    { "seacell", false, 6 },
+    { "spider", true, 0 },
+    { "shortspider", true, 1 },
+    { "longspider", true, 2 },
+};
+
+class TowersAndSpiders : public SolitaireShellTest, public testing::WithParamInterface<TowerOrSpider> {
+protected:
+    clSolitaire* StartParam()
+    {
+        clGame* list = gCurrentGame;
+        gCurrentGame = nullptr;
+        if (list) {
+            list->Terminate();
+            delete list;
+        }
+        gSettings.gameListCurrent = false;
+        const TowerOrSpider& game = GetParam();
+        clGame* started = game.spider ? CreateSpiderGame(game.variant) : CreateFreeCellGame(game.variant);
+        gCurrentGame = started;
+        return dynamic_cast<clSolitaire*>(started);
+    }
+};
+
+TEST_P(TowersAndSpiders, TheFactoryStartsTheGameWithItsMenusAndPanes)
+{
+    clSolitaire* game = StartParam();
+    ASSERT_NE(game, nullptr);
+    EXPECT_STREQ(game->Key(), GetParam().key);
+    clSolitaireSession fresh(FindSolitaireRules(GetParam().key)->make);
+    fresh.StartDeal(game->DealNumber());
+    EXPECT_EQ(DumpPosition(game->GameRules()), DumpPosition(fresh.Rules()));
+    EXPECT_EQ(PaneText(1), QStringLiteral(" score: 0"));
+    clMenu action("Action");
+    ASSERT_NE(action.FindItem("Accept"), nullptr);
+    if (GetParam().spider) {
+        EXPECT_EQ(PaneText(2).left(10), QStringLiteral(" reserve: "));
+        EXPECT_TRUE(action.FindItem("Accept")->isVisible());
+        EXPECT_TRUE(action.FindItem("Accept")->isEnabled()) << "every column holds a tile";
+    } else {
+        EXPECT_FALSE(action.FindItem("Accept")->isVisible()) << "Sea Towers has nothing to accept";
+        game->RemoveMenus();
+        EXPECT_TRUE(action.FindItem("Accept")->isVisible());
+        game->BuildMenus();
+    }
+}
+
+TEST_P(TowersAndSpiders, NewAfterAMoveRecordsALoss)
+{
+    clSolitaire* game = StartParam();
+    ASSERT_NE(game, nullptr);
+    const u32 deal = game->DealNumber();
+    game->Hint();
+    if (game->Moves().count == 0)
+        game->Accept();
+    ASSERT_GT(game->Moves().count, 0u);
+    AnswerPrompt("yes", nullptr);
+    game->New();
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+    const clResultHistory& results = game->statistics->History(clStatistics::kAll);
+    ASSERT_EQ(results.Count(), 1u);
+    EXPECT_EQ(results.Newest(0).result, clResult::kLoss);
+    EXPECT_EQ(results.Newest(0).number, deal);
+}
+
+// The won fixture saved again on a clock that ran, then opened: the victory dialog.
+TEST_P(TowersAndSpiders, AWonFixtureEndsInTheVictoryDialog)
+{
+    clSolitaire* game = StartParam();
+    ASSERT_NE(game, nullptr);
+    const std::string fixture
+        = tilvora::test::FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam().key)).toStdString();
+    clSolitaireSession won(FindSolitaireRules(GetParam().key)->make);
+    ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
+    const QString timed = dir.filePath(QStringLiteral("timed.vozk"));
+    ASSERT_TRUE(won.Save(timed.toUtf8().constData(), 600));
+    QString title;
+    platform::PushModalResponder([&title](QWidget* window) {
+        title = window->windowTitle();
+        auto* next = window->findChild<QAbstractButton*>(QStringLiteral("next"));
+        ASSERT_NE(next, nullptr);
+        next->click();
+    });
+    game->OpenFile(timed.toUtf8().constData());
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+    EXPECT_EQ(title, QStringLiteral("Victory"));
+    const clResultHistory& results = game->statistics->History(clStatistics::kAll);
+    ASSERT_EQ(results.Count(), 1u);
+    EXPECT_EQ(results.Newest(0).result, clResult::kWin);
+    EXPECT_EQ(game->DealNumber(), won.Number() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, TowersAndSpiders, testing::ValuesIn(kTowersAndSpiders),
+    [](const testing::TestParamInfo<TowerOrSpider>& info) { return std::string(info.param.key); });
 
 } // namespace

@@ -227,4 +227,34 @@ TEST(SpiderRules, ColumnLayoutStaysWithinTheRows)
     }
 }
 
+// Every column of up to 80 tiles with its face-down tiles below, laid out plain and opened at
+// each entry: the entries take distinct places in order, within rows 0-8 and levels 0-12.
+TEST(SpiderRules, EveryColumnUpToEightyTilesFitsTheDisplayPlaces)
+{
+    clColumnPlace places[clSpiderRules::kEntries];
+    SpiderBoard board;
+    clSpiderRules& rules = board.rules;
+    for (u32 e = 0; e < clSpiderRules::kEntries; ++e)
+        rules.columns[0][e] = u16(e);
+    for (u32 n = 1; n <= clSpiderRules::kEntries; ++n) {
+        rules.counts[0] = n;
+        for (u32 down = 0; down <= n; ++down) {
+            for (u32 e = 0; e < n; ++e)
+                rules.faceDown[e] = e < down;
+            for (u32 open = 0; open <= n; ++open) {
+                ASSERT_EQ(rules.LayoutOf(0, open == n ? kNoOpenEntry : open, places), n);
+                for (u32 e = 0; e < n; ++e) {
+                    ASSERT_LE(places[e].row, 8u) << n << " tiles, " << down << " down, open " << open;
+                    ASSERT_LE(places[e].level, 12u) << n << " tiles, " << down << " down, open " << open;
+                    if (e > 0) {
+                        const bool after = places[e].row > places[e - 1].row
+                            || (places[e].row == places[e - 1].row && places[e].level == places[e - 1].level + 1);
+                        ASSERT_TRUE(after) << n << " tiles, " << down << " down, open " << open << ", entry " << e;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace

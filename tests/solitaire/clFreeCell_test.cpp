@@ -1,6 +1,6 @@
 // The FreeCell game classes without a window: every tile record stands at its place after a
 // deal, a move, an undo and a replay, with animation off.
-#include "FakeDisplay.h"
+#include "SolitaireDisplaySupport.h"
 #include "SolitaireTestSupport.h"
 
 #include "framework/clDisplay.h"

@@ -6,6 +6,9 @@
 // tilvora_dump --game "<name>" --deal N --winnable --save <file.vozk> [--leave K]: a saved game of
 // that winnable deal with its pairs taken in the generator's reverse order up to the last K pairs
 // (1 unless given), for playing a deal to its end by hand.
+// The games of the Wall type answer --game and --replay with the text of their position instead.
+#include "PuzzleDump.h"
+
 #include "framework/clSavedGame.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutDump.h"
@@ -154,6 +157,17 @@ int main(int argc, char** argv)
     const std::string replay = options.replay ? std::filesystem::absolute(options.replay).string() : "";
     const std::string save = options.save ? std::filesystem::absolute(options.save).string() : "";
     options.save = options.save ? save.c_str() : nullptr;
+    std::string puzzle;
+    int status = 0;
+    if (!options.save
+        && (options.replay ? ReplayPuzzleFile(replay.c_str(), &status, &puzzle)
+                           : DumpPuzzleDeal(options.game, options.deal, &puzzle))) {
+        if (status != 0)
+            std::fprintf(stderr, "tilvora_dump: %s", puzzle.c_str());
+        else
+            std::fputs(puzzle.c_str(), stdout);
+        return status;
+    }
     gProgramInfo.SetPath(argv[0]);
     if (!BuildLayoutIndex()) {
         std::fprintf(stderr, "tilvora_dump: the layout files cannot be loaded\n");

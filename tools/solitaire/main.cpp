@@ -3,6 +3,7 @@
 //   tilvora_solitaire deal <key> <number>
 //   tilvora_solitaire check <file>
 //   tilvora_solitaire solve <key> <number> <file> [nodes]
+//   tilvora_solitaire rewind <file> <steps> <out>
 #include "clSolitaireSolver.h"
 
 #include "framework/clSavedGame.h"
@@ -22,7 +23,8 @@ int Usage()
 {
     std::fputs("usage: tilvora_solitaire deal <key> <number>\n"
                "       tilvora_solitaire check <file>\n"
-               "       tilvora_solitaire solve <key> <number> <file> [nodes]\n",
+               "       tilvora_solitaire solve <key> <number> <file> [nodes]\n"
+               "       tilvora_solitaire rewind <file> <steps> <out>\n",
         stderr);
     for (const clSolitaireRulesEntry& entry : SolitaireRulesTable())
         std::fprintf(stderr, "  %s (%s)\n", entry.info->key, entry.info->name);
@@ -120,6 +122,38 @@ int Solve(const char* key, const char* numberText, const char* path, const char*
     return 0;
 }
 
+// Takes back the last steps of a saved game and saves it with a clock that ran, so that a
+// player (or a screenshot run) can finish it and see the result recorded. Prints the first
+// step taken back: its tile and its from place (kind a b c d).
+int Rewind(const char* path, const char* stepsText, const char* out)
+{
+    const std::string local = LocalPath(path);
+    char name[clSavedGame::kNameSize + 1] = {};
+    u32 steps = 0;
+    const clSolitaireRulesEntry* entry
+        = ReadSavedGameName(local.c_str(), name, sizeof name) ? FindSolitaireRules(name) : nullptr;
+    if (!entry || !ParseNumber(stepsText, &steps))
+        return Usage();
+    clSolitaireSession session(entry->make);
+    if (session.Load(local.c_str()).result != clSolitaireSession::LoadResult::kLoaded) {
+        std::printf("refused: the saved game does not load\n");
+        return 1;
+    }
+    clMoveStep next;
+    for (u32 i = 0; i < steps && session.Moves().cursor > 0; ++i) {
+        next = *session.Moves().StepAt(session.Moves().cursor - 1);
+        session.Undo();
+    }
+    session.Moves().count = session.Moves().cursor;
+    if (!session.Save(LocalPath(out).c_str(), 600)) {
+        std::fprintf(stderr, "cannot write %s\n", out);
+        return 1;
+    }
+    std::printf("tile %u from %u %u %u %u %u\n", u32(next.index), u32(next.from.kind), u32(next.from.a),
+        u32(next.from.b), u32(next.from.c), u32(next.from.d));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,5 +164,7 @@ int main(int argc, char** argv)
         return Check(argv[2]);
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "solve") == 0)
         return Solve(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
+    if (argc == 5 && std::strcmp(argv[1], "rewind") == 0)
+        return Rewind(argv[2], argv[3], argv[4]);
     return Usage();
 }

@@ -6,6 +6,9 @@
 #include "framework/clTilePiece.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/wall/clWallBoard.h"
+#include "games/puzzle/wall/clWallPlay.h"
+
+#include <memory>
 
 class clWall : public clPuzzle {
 public:
@@ -16,49 +19,44 @@ public:
     ~clWall() override = default;
 
     bool Initialize() override;
-    void Hint() override;
-    void Accept() override;
-    void Shuffle() override;
-    void Options() override;
-    void MouseDown(const clPoint* point) override;
-    void RightMouseDown(const clPoint* point) override;
-    void Refresh() override;
+    void Hint() override { play.Hint(); }
+    void Accept() override { play.Accept(); }
+    void Shuffle() override { play.Shuffle(); }
+    void Options() override { play.Options(); }
+    void MouseDown(const clPoint* point) override { play.MouseDown(point); }
+    void RightMouseDown(const clPoint* point) override { play.RightMouseDown(point); }
+    void Refresh() override { play.Refresh(); }
 
-    bool CanAccept() override { return selection.kind != clMove::kEmpty; }
-    void Deal() override;
-    bool VerifyMoves() override;
-    void AnimateDeal() override;
-    void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
+    bool CanAccept() override { return play.CanAccept(); }
+    void Deal() override { play.Deal(); }
+    bool VerifyMoves() override { return play.VerifyMoves(); }
+    void AnimateDeal() override { play.AnimateDeal(); }
+    void BuildBoard() override { play.BuildBoard(); }
+    void ShowTiles() override { play.ShowTiles(); }
+    void HideTiles() override { play.HideTiles(); }
     void DrawMarkers() override { }
-    void ApplyMove(const clMoveStep* step) override;
-    void UndoMove(const clMoveStep* step) override;
-    void RedoMove(const clMoveStep* step) override;
-    void UpdateStatus() override;
-    i32 GetScore(u32* second) override;
+    void ApplyMove(const clMoveStep* step) override { board.ApplyMove(step); }
+    void UndoMove(const clMoveStep* step) override { play.UndoMove(step); }
+    void RedoMove(const clMoveStep* step) override { play.RedoMove(step); }
+    void UpdateStatus() override { play.UpdateStatus(); }
+    i32 GetScore(u32* second) override { return play.GetScore(second); }
 
     // The cell of the tile at the point; false beside every tile.
-    bool HitTest(const clPoint& point, u32* column, u32* row) const;
-    void ClearSelection();
-
-    clWallBoard board;
-    clTilePiece tiles[kWallMaxTiles];
-    bool tileShading = true;
-    clMove selection;
+    bool HitTest(const clPoint& point, clWallCell* cell) const { return play.HitTest(point, cell); }
+    void ClearSelection() { play.ClearSelection(); }
 
 protected:
     explicit clWall(u32 variant);
+    // A game of the type with rules of its own (Wall Pairs), which the game owns from here on.
+    explicit clWall(std::unique_ptr<clWallBoard> rules);
 
 private:
-    // The tile records follow the board: faces, tints, cells and group marks.
-    void SyncTiles();
-    // Tiles not yet on the field are shown; those away from their cells slide there.
-    void PlaceTiles();
-    void RemoveAt(u32 column, u32 row);
-    void Select(u32 column, u32 row);
-    static i32 TileSetType();
-    template <class Visit> void ForEachOnBoard(Visit visit);
+    std::unique_ptr<clWallBoard> fBoard;
+
+public:
+    clWallBoard& board;
+    clWallPlay play;
+    clTilePiece (&tiles)[kWallMaxTiles] = play.tiles;
 };
 
 class clHardWall : public clWall {

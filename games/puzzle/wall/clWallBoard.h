@@ -40,6 +40,10 @@ struct clWallCell {
 class clWallBoard {
 public:
     explicit clWallBoard(const clWallVariant& variant);
+    // Wall Pairs' rules are owned through this type by the game.
+    virtual ~clWallBoard() = default;
+    clWallBoard(const clWallBoard&) = default;
+    clWallBoard& operator=(const clWallBoard&) = default;
 
     // Seeds gRandom with the number, then BuildTiles and PlaceTiles; counters 0.
     void Deal(u32 dealNumber, i32 tileSetType);

@@ -18,7 +18,7 @@ void LayoutColumn(std::span<const bool> faceDown, u32 openEntry, const clColumnL
             firstFaceUpSeen = true;
             // Every tile still to come can have a row of its own within the column's rows.
             const bool restFits = row + (count - 1 - i) < rule.rows;
-            newRow = newRow || first || restFits || i == openEntry || i + 1 == openEntry;
+            newRow = newRow || (first && rule.firstFaceUpAlone) || restFits || i == openEntry || i + 1 == openEntry;
         }
         if (newRow) {
             ++row;

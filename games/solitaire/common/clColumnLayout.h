@@ -10,6 +10,7 @@
 struct clColumnLayoutRule {
     u32 rows = 9; // display rows a column has
     u32 levels = 4; // tiles a stack may hold
+    bool firstFaceUpAlone = true; // the first face-up tile always ends its row
 };
 
 struct clColumnPlace {

@@ -172,17 +172,13 @@ clFreeCellMouse clFreeCell::Mouse()
 
 void clFreeCell::Options()
 {
-    if (SolitaireHooks().options)
-        SolitaireHooks().options(*this, true);
-    UpdateMenus();
+    RunOptions(true);
 }
 
 // Unlike the base, switching AutoPlay on plays nothing at once.
 void clFreeCell::AutoPlay()
 {
-    gSettings.autoPlay = !gSettings.autoPlay;
-    SaveGameSettings();
-    UpdateMenus();
+    FlipAutoPlay();
 }
 
 void clFreeCell::PutBack()

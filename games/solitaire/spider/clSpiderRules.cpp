@@ -423,7 +423,7 @@ u32 clSpiderRules::LayoutOf(u32 column, u32 openEntry, std::span<clColumnPlace> 
     for (u32 e = 0; e < count; ++e)
         down[e] = faceDown[columns[column][e]];
     // Long columns stack higher so that they stay within the rows.
-    const clColumnLayoutRule rule { kRows, std::max<u32>((count + 3) / 6, 5) };
+    const clColumnLayoutRule rule { kRows, std::max<u32>((count + 3) / 6, 5), false };
     LayoutColumn(
         std::span<const bool>(down, count), openEntry, rule, out.first(std::min<size_t>(count, out.size())));
     return count;
