@@ -79,6 +79,7 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindKlondike, 7, NewKlondikeGame, "clKlondike::Initialize" },
         { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
         { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
+        { kKindPyramid, 4, NewPyramidGame, "clPyramid::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 6, NewWallGame, "clWall::Initialize" },
         { kKindPelmanism, 4, NewPelmanismGame, "clPelmanism::Initialize" },

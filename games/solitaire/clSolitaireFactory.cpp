@@ -4,6 +4,7 @@
 #include "games/solitaire/crazyquilt/clCrazyQuilt.h"
 #include "games/solitaire/freecell/clFreeCell.h"
 #include "games/solitaire/klondike/clKlondike.h"
+#include "games/solitaire/pyramid/clPyramid.h"
 #include "games/solitaire/seatowers/clSeaTowers.h"
 #include "games/solitaire/spider/clSpider.h"
 
@@ -85,6 +86,22 @@ std::unique_ptr<clGame> NewSpider(u32 variant)
     }
 }
 
+std::unique_ptr<clGame> NewPyramid(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clPyramid>();
+    case 1:
+        return std::make_unique<clPyramidComplete>();
+    case 2:
+        return std::make_unique<clContinuousPyramid>();
+    case 3:
+        return std::make_unique<clEasyPyramid>();
+    default:
+        return nullptr;
+    }
+}
+
 clGame* Started(std::unique_ptr<clGame> game)
 {
     if (!game || !game->Initialize())
@@ -132,4 +149,14 @@ clGame* CreateSpiderGame(u32 variant)
 clGame* NewSpiderGame(u32 variant)
 {
     return NewSpider(variant).release();
+}
+
+clGame* CreatePyramidGame(u32 variant)
+{
+    return Started(NewPyramid(variant));
+}
+
+clGame* NewPyramidGame(u32 variant)
+{
+    return NewPyramid(variant).release();
 }

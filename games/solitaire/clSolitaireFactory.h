@@ -24,3 +24,8 @@ clGame* NewCrazyQuiltGame(u32 variant);
 // Spider kind: 0 RudUdize Spider, 1 Short Spider, 2 Long Spider; as the FreeCell pair.
 clGame* CreateSpiderGame(u32 variant);
 clGame* NewSpiderGame(u32 variant);
+
+// Variants 0-3: Pyramid of Wild Dragons, Pyramid Complete, Continuous Pyramid, Easy Pyramid; as
+// the FreeCell pair, started or left unstarted for the game list.
+clGame* CreatePyramidGame(u32 variant);
+clGame* NewPyramidGame(u32 variant);

@@ -93,17 +93,6 @@ void clFreeCell::DrawMarkers()
     }
 }
 
-bool clFreeCell::BeginRedraw()
-{
-    PlaceTiles();
-    if (!tileView)
-        return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
-    return true;
-}
-
 void clFreeCell::BuildBoard()
 {
     if (!BeginRedraw())
@@ -174,13 +163,9 @@ void clFreeCell::UndoMove(const clMoveStep& step)
 clFreeCellMouse clFreeCell::Mouse()
 {
     return clFreeCellMouse(Board(), [this](const clMove& place, clRect* rect) {
-        clTilePiece scratch;
         double column = 0, row = 0, layer = 0;
-        if (!tileView || !clFreeCellRules::BoardPosition(place, &column, &row, &layer))
-            return false;
-        scratch.present = true;
-        scratch.SetPosition(column, row, layer);
-        return tileView->TileRect(scratch, rect);
+        return clFreeCellRules::BoardPosition(place, &column, &row, &layer)
+            && TileRectAt(column, row, layer, rect);
     });
 }
 
