@@ -43,8 +43,8 @@ clMove RawPlace(u32 high, u32 low)
     case 2:
         place.SetCell(low % 17, low / 17 % 11, high / 5 % 14);
         break;
-    case 3:
-        place.SetFreeCell(low % 6);
+    case 3: // up to the tenth place of a hand of nine
+        place.SetFreeCell(low % 11);
         break;
     case 4:
         place.SetPosition(low, high, 0);

@@ -76,10 +76,14 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
         { kKindFreeCell, 7, NewFreeCellGame, "clFreeCell::Initialize" },
         { kKindSpider, 3, NewSpiderGame, "clSpider::Initialize" },
+        { kKindKlondike, 7, NewKlondikeGame, "clKlondike::Initialize" },
         { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
         { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
+        { kKindPyramid, 4, NewPyramidGame, "clPyramid::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 6, NewWallGame, "clWall::Initialize" },
+        { kKindPelmanism, 4, NewPelmanismGame, "clPelmanism::Initialize" },
+        { kKindStones, 6, NewStonesGame, "clStones::Initialize" },
     };
 }
 

@@ -2,6 +2,8 @@
 #include "games/puzzle/clPuzzleFactory.h"
 
 #include "games/puzzle/fourrivers/clFourRivers.h"
+#include "games/puzzle/pelmanism/clPelmanism.h"
+#include "games/puzzle/stones/clStones.h"
 #include "games/puzzle/wall/clWall.h"
 #include "games/puzzle/wallpairs/clWallPairs.h"
 #include "games/puzzle/waterfall/clWaterfall.h"
@@ -52,6 +54,42 @@ std::unique_ptr<clPuzzle> NewWall(u32 variant)
     }
 }
 
+std::unique_ptr<clPelmanism> NewPelmanism(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clPelmanism>();
+    case 1:
+        return std::make_unique<clBigPelmanism>();
+    case 2:
+        return std::make_unique<clSmallPelmanism>();
+    case 3:
+        return std::make_unique<clPelmanismPairs>();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<clStones> NewStones(u32 variant)
+{
+    switch (variant) {
+    case 0:
+        return std::make_unique<clStones>();
+    case 1:
+        return std::make_unique<clLooseStones>();
+    case 2:
+        return std::make_unique<clFreeStones>();
+    case 3:
+        return std::make_unique<clThrowingStones>();
+    case 4:
+        return std::make_unique<clSmallStones>();
+    case 5:
+        return std::make_unique<clTinyPebbles>();
+    default:
+        return nullptr;
+    }
+}
+
 template <class Game> bool Hand(std::unique_ptr<Game> created, clGame** game)
 {
     if (!game)
@@ -75,6 +113,16 @@ bool CreateWallGame(u32 variant, clGame** game)
     return Hand(NewWall(variant), game);
 }
 
+bool CreatePelmanismGame(u32 variant, clGame** game)
+{
+    return Hand(NewPelmanism(variant), game);
+}
+
+bool CreateStonesGame(u32 variant, clGame** game)
+{
+    return Hand(NewStones(variant), game);
+}
+
 clGame* NewFourRiversGame(u32 variant)
 {
     return NewFourRivers(variant).release();
@@ -83,4 +131,14 @@ clGame* NewFourRiversGame(u32 variant)
 clGame* NewWallGame(u32 variant)
 {
     return NewWall(variant).release();
+}
+
+clGame* NewPelmanismGame(u32 variant)
+{
+    return NewPelmanism(variant).release();
+}
+
+clGame* NewStonesGame(u32 variant)
+{
+    return NewStones(variant).release();
 }

@@ -6,7 +6,9 @@
 class clGame;
 
 constexpr u32 kWallKind = 10;
+constexpr u32 kPelmanismKind = 11;
 constexpr u32 kFourRiversKind = 12;
+constexpr u32 kStonesKind = 13;
 
 // Creates and initialises variant 0-6 of the Four Rivers family into *game; false with *game null
 // for an unknown variant or a game that fails to initialise.
@@ -16,7 +18,16 @@ bool CreateFourRiversGame(u32 variant, clGame** game);
 // Cumberland 4 and Wall Pairs 5.
 bool CreateWallGame(u32 variant, clGame** game);
 
+// Pelmanism, Big Pelmanism, Small Pelmanism and Pelmanism Pairs as variants 0-3.
+bool CreatePelmanismGame(u32 variant, clGame** game);
+
+// RudUdize Stones, Loose Stones, Free Stones, Throwing Stones, Small Stones and Tiny Pebbles as
+// variants 0-5.
+bool CreateStonesGame(u32 variant, clGame** game);
+
 // The game list's factory rows: a new game of the variant, not yet initialised (the list's start
 // initialises it); null for an unknown variant. The caller owns it.
 clGame* NewFourRiversGame(u32 variant);
 clGame* NewWallGame(u32 variant);
+clGame* NewPelmanismGame(u32 variant);
+clGame* NewStonesGame(u32 variant);

@@ -199,6 +199,27 @@ u32 clSolitaire::UpdateScore()
     return score;
 }
 
+bool clSolitaire::BeginRedraw()
+{
+    PlaceTiles();
+    if (!tileView)
+        return false;
+    RemoveAllSprites();
+    tileView->ShowBackground();
+    DrawMarkers();
+    return true;
+}
+
+bool clSolitaire::TileRectAt(double column, double row, double layer, clRect* rect) const
+{
+    if (!tileView)
+        return false;
+    clTilePiece scratch;
+    scratch.present = true;
+    scratch.SetPosition(column, row, layer);
+    return tileView->TileRect(scratch, rect);
+}
+
 void clSolitaire::StartDeal()
 {
     if (timer)

@@ -59,6 +59,8 @@ public:
     virtual void ShowTiles() { }
     virtual void HideTiles() { }
     virtual void DrawMarkers() { }
+    // Every tile record takes the present flag, the side and the board position of its place.
+    virtual void PlaceTiles() { }
     // Applies a step to the position and shows it; the history is the caller's.
     virtual void DoMove(const clMoveStep& step);
     // Takes a step back and shows it; the history's cursor is already before it.
@@ -92,6 +94,10 @@ public:
     bool started = false;
 
 protected:
+    // Places the tiles and shows the background with its markers; false without a tile view.
+    bool BeginRedraw();
+    // The rectangle a present tile would have at the board position; false without a tile view.
+    bool TileRectAt(double column, double row, double layer, clRect* rect) const;
     void StartDeal();
     void Replay();
     bool LoadGame(const char* path);

@@ -13,6 +13,10 @@ clGame* CreateFreeCellGame(u32 variant);
 // initialises it); null for another variant. The caller owns it.
 clGame* NewFreeCellGame(u32 variant);
 
+// Variants 0 to 6 are "RudUdize Klondike", Strict, Deal Three, Gold Rush, Long, Loose and Free
+// Klondike, as CreateFreeCellGame and NewFreeCellGame.
+clGame* CreateKlondikeGame(u32 variant);
+clGame* NewKlondikeGame(u32 variant);
 // Variant 0 is Crazy Quilt, 1 Indian Carpet, 2 Japanese Rug and 3 Car Park; as for FreeCell, the
 // first starts the game and the second hands it over unstarted.
 clGame* CreateCrazyQuiltGame(u32 variant);
@@ -20,3 +24,8 @@ clGame* NewCrazyQuiltGame(u32 variant);
 // Spider kind: 0 RudUdize Spider, 1 Short Spider, 2 Long Spider; as the FreeCell pair.
 clGame* CreateSpiderGame(u32 variant);
 clGame* NewSpiderGame(u32 variant);
+
+// Variants 0-3: Pyramid of Wild Dragons, Pyramid Complete, Continuous Pyramid, Easy Pyramid; as
+// the FreeCell pair, started or left unstarted for the game list.
+clGame* CreatePyramidGame(u32 variant);
+clGame* NewPyramidGame(u32 variant);

@@ -5,6 +5,7 @@
 #include "games/solitaire/freecell/clFreeCellRules.h"
 #include "games/solitaire/gaps/clGapsRules.h"
 #include "games/solitaire/klondike/clKlondikeRules.h"
+#include "games/solitaire/pyramid/clPyramidRules.h"
 #include "games/solitaire/seatowers/clSeaTowersRules.h"
 #include "games/solitaire/spider/clSpiderRules.h"
 
@@ -45,6 +46,11 @@ template <const clCrazyQuiltVariant& variant> std::unique_ptr<clSolitaireRules> 
     return std::make_unique<clCrazyQuiltRules>(variant);
 }
 
+template <const clPyramidVariant& variant> std::unique_ptr<clSolitaireRules> MakePyramid()
+{
+    return std::make_unique<clPyramidRules>(variant);
+}
+
 const clSolitaireRulesEntry kTable[] = {
     { &kFreeCellVariant.info, MakeFreeCell<kFreeCellVariant> },
     { &kLongFreeCellVariant.info, MakeFreeCell<kLongFreeCellVariant> },
@@ -74,6 +80,10 @@ const clSolitaireRulesEntry kTable[] = {
     { &kIndianCarpetVariant.info, MakeCrazyQuilt<kIndianCarpetVariant> },
     { &kJapaneseRugVariant.info, MakeCrazyQuilt<kJapaneseRugVariant> },
     { &kCarParkVariant.info, MakeCrazyQuilt<kCarParkVariant> },
+    { &kPyramidVariant.info, MakePyramid<kPyramidVariant> },
+    { &kPyramidCompleteVariant.info, MakePyramid<kPyramidCompleteVariant> },
+    { &kContinuousPyramidVariant.info, MakePyramid<kContinuousPyramidVariant> },
+    { &kEasyPyramidVariant.info, MakePyramid<kEasyPyramidVariant> },
 };
 
 } // namespace

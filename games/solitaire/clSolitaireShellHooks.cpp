@@ -3,6 +3,7 @@
 
 #include "dialogs/clFinishedDialog.h"
 #include "dialogs/clGameOptions.h"
+#include "dialogs/clSavedGamePanels.h"
 #include "dialogs/clSelectDialog.h"
 #include "dialogs/clStatisticsDialog.h"
 #include "framework/clDisplay.h"
@@ -10,7 +11,7 @@
 #include "framework/clStatistics.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaire.h"
-#include "library/ui/clFileNavigation.h"
+#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "shell/TilvoraEngine.h"
@@ -18,13 +19,7 @@
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 
-#include <QFileInfo>
-
-#include <cstring>
-
 namespace {
-
-const char* kSavedGameType = "vozk";
 
 // The toolbar and the touch bar of the play window take the same states.
 template <class Bar> void EnableBar(Bar& bar, const clSolitaireMenuState& state)
@@ -114,6 +109,10 @@ void Options(clSolitaire& game, bool autoPlayBox)
     clSolitaireOptions options(game.SolitaireName());
     options.autoPlayOffered = autoPlayBox;
     options.Run();
+    // The sheet files the favourite flag with the game's settings; the Game menu reads memory.
+    clPrefKey key;
+    if (gSettings.OpenGameKey(&key, game.SolitaireName()))
+        key.GetBool("Favorite", gSettings.favourite);
 }
 
 void Statistics(clSolitaire& game)
@@ -122,43 +121,6 @@ void Statistics(clSolitaire& game)
     Describe(dialog, game);
     dialog.SetMoveList(&game.Moves());
     dialog.Run();
-}
-
-bool ChooseOpenFile(char* path, u32 size)
-{
-    clFileChooseDialog panel;
-    panel.Create();
-    panel.SetFileTypes({ QString::fromLatin1(kSavedGameType) });
-    return panel.RunForPath(path, size);
-}
-
-// One panel for the whole run, so that it opens where the player saved last.
-clFileSaveDialog& SavePanel()
-{
-    static clFileSaveDialog panel;
-    return panel;
-}
-
-bool ChooseSaveFile(char* path, u32 size, const char* defaultName)
-{
-    clFileSaveDialog& panel = SavePanel();
-    if (!panel.GetPanel())
-        panel.Create();
-    // The overwrite question is ours, asked on the play window like every other.
-    panel.GetPanel()->setOption(QFileDialog::DontConfirmOverwrite, true);
-    panel.SetParent(gPlayWindow);
-    panel.SetFileType(kSavedGameType);
-    panel.SetFileName(defaultName ? defaultName : "");
-    char chosen[1024] = {};
-    if (!panel.RunForPath(chosen, u32(sizeof chosen)))
-        return false;
-    if (QFileInfo::exists(QString::fromUtf8(chosen))
-        && !gInterface.Ask("Do you want to overwrite the existing file?", &gPlayWindow))
-        return false;
-    if (std::strlen(chosen) >= size)
-        return false;
-    std::memcpy(path, chosen, std::strlen(chosen) + 1);
-    return true;
 }
 
 } // namespace
@@ -190,8 +152,9 @@ void InstallSolitaireHooks()
     hooks.victory = Victory;
     hooks.options = Options;
     hooks.statistics = Statistics;
-    hooks.chooseOpenFile = ChooseOpenFile;
-    hooks.chooseSaveFile = ChooseSaveFile;
+    hooks.chooseOpenFile = ChooseSavedGameToOpen;
+    hooks.chooseSaveFile
+        = [](char* path, u32 size, const char* proposed) { return ChooseSavedGameToSave(proposed, path, size); };
     hooks.openHelp = [](const char* anchor) { gInterface.OpenHelpAnchor(anchor); };
     hooks.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };
     hooks.closeGameWindow = [] { gInterface.CloseGameWindow(); };

@@ -60,6 +60,28 @@ open_list() {
     xdotool windowsize "$list" 1200 820
     sleep 0.8
 }
+# Opens a game from the list by its name, through the search field and a double click on the
+# one row left; sets $play to the play window.
+open_game() {
+    click "$list" 950 106
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+    sleep 0.8
+    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
+    play=$(window "Tilvora: $1")
+    xdotool windowactivate --sync "$play" 2>/dev/null || true
+    sleep 1
+}
+# A drag in the play window from (x1, y1) to (x2, y2) by way of the middle.
+drag() {
+    xdotool mousemove --window "$play" "$1" "$2" mousedown 1
+    sleep 0.2
+    xdotool mousemove --window "$play" $((($1 + $3) / 2)) $((($2 + $4) / 2))
+    sleep 0.2
+    xdotool mousemove --window "$play" "$3" "$4"
+    sleep 0.2
+    xdotool mouseup 1
+}
 # Quit from the toolbar: a key sent to the window is lost when it has no keyboard focus, as
 # after a restart without a window manager.
 quit() {

@@ -17,15 +17,16 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QScreen>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <string>
 
 using namespace shelltest;
@@ -208,29 +209,81 @@ TEST_F(SolitaireShellTest, AWonGameSavedAndOpenedThroughThePanelsEndsInTheVictor
     EXPECT_EQ(gCurrentGame, game);
 }
 
-// The deal as the player sees it in the play window, for tests/screenshots/freecell.sh.
-TEST_F(SolitaireShellTest, ScreenshotOfTheDealInThePlayWindow)
+// Statistics opens the real window on the current game: its name, the Solitaire tab, the loss
+// that New recorded; in climb mode Clear empties the game's moves and starts the climb again.
+TEST_F(SolitaireShellTest, StatisticsShowsTheCurrentGamesResultsAndClearRestartsTheClimb)
 {
-    const QString folder = qEnvironmentVariable("TILVORA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set TILVORA_SCREENSHOT_DIR (tests/screenshots/freecell.sh)";
-    for (u32 variant : { 0u, 1u }) {
-        clFreeCell* game = Start(variant);
-        ASSERT_NE(game, nullptr);
-        QWidget* window = gPlayWindow.GetWindow();
-        ASSERT_TRUE(window->isVisible());
-        window->raise();
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 400)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const QRect frame = window->frameGeometry();
-        const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(
-            0, frame.x(), frame.y(), frame.width(), frame.height());
-        const QString name
-            = variant ? QStringLiteral("longfreecell-deal1.png") : QStringLiteral("freecell-deal1.png");
-        EXPECT_TRUE(picture.save(QDir(folder).filePath(name)));
-        game->Terminate();
+    clFreeCell* game = Start(0);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(ClickMoveAnyFoot(*game));
+    AnswerPrompt("yes", nullptr);
+    game->New();
+    ASSERT_EQ(Results(*game).Count(), 1u);
+    QString title, tab, text;
+    int rows = 0;
+    platform::PushModalResponder([&](QWidget* window) {
+        title = window->windowTitle();
+        auto* mode = window->findChild<QTabWidget*>(QStringLiteral("mode"));
+        ASSERT_NE(mode, nullptr);
+        tab = mode->tabText(mode->currentIndex());
+        text = window->findChild<QPlainTextEdit*>(QStringLiteral("stats"))->toPlainText();
+        rows = window->findChild<QTableView*>(QStringLiteral("results"))->model()->rowCount();
+        window->findChild<QAbstractButton*>(QStringLiteral("done"))->click();
+    });
+    game->Statistics();
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+    EXPECT_EQ(title, QString("Statistics for ") + game->SolitaireName());
+    EXPECT_EQ(tab, QStringLiteral("Solitaire"));
+    EXPECT_TRUE(text.contains(QStringLiteral("W/L: 0 - 1"))) << text.toStdString();
+    EXPECT_EQ(rows, 1);
+
+    gSettings.climbMode = true;
+    clResult climbed;
+    climbed.SetVictory(1, 132, 900, false);
+    game->statistics->AddResult(game->Key(), &climbed);
+    ASSERT_TRUE(ClickMoveAnyFoot(*game));
+    platform::PushModalResponder([](QWidget* window) {
+        AnswerPrompt("yes", nullptr);
+        window->findChild<QAbstractButton*>(QStringLiteral("clear"))->click();
+    });
+    game->Statistics();
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+    EXPECT_EQ(game->Moves().count, 0u) << "the climb's moves were emptied";
+    EXPECT_EQ(game->DealNumber(), 1u) << "the climb starts again at its first deal";
+    EXPECT_EQ(game->statistics->History(clStatistics::kClimb).Count(), 0u);
+    gSettings.climbMode = false;
+}
+
+// The options sheet of FreeCell offers AutoPlay; OK files both boxes and the menus follow at
+// once, Cancel changes nothing.
+TEST_F(SolitaireShellTest, TheOptionsSheetSetsAutoPlayAndFavouriteForTheMenus)
+{
+    clFreeCell* game = Start(0);
+    ASSERT_NE(game, nullptr);
+    clMenu gameMenu("Game");
+    clMenu preferences("Preferences");
+    ASSERT_NE(gameMenu.FindItem("Include in Favorites"), nullptr);
+    ASSERT_NE(preferences.FindItem("AutoPlay"), nullptr);
+    for (const char* button : { "cancel", "accept" }) {
+        bool offered = false, checked = false;
+        platform::PushModalResponder([&](QWidget* window) {
+            auto* autoplay = window->findChild<QAbstractButton*>(QStringLiteral("autoplay"));
+            ASSERT_NE(autoplay, nullptr);
+            offered = autoplay->isEnabled();
+            checked = autoplay->isChecked();
+            autoplay->click();
+            window->findChild<QAbstractButton*>(QStringLiteral("favorite"))->click();
+            window->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        });
+        game->Options();
+        EXPECT_EQ(platform::ModalResponderCount(), 0);
+        EXPECT_TRUE(offered);
+        EXPECT_TRUE(checked) << button << ": the sheet shows AutoPlay as it stands";
+        const bool ok = std::strcmp(button, "accept") == 0;
+        EXPECT_EQ(gSettings.autoPlay, !ok) << button;
+        EXPECT_EQ(gSettings.favourite, ok) << button;
+        EXPECT_EQ(preferences.FindItem("AutoPlay")->isChecked(), !ok) << button;
+        EXPECT_EQ(gameMenu.FindItem("Include in Favorites")->isChecked(), ok) << button;
     }
 }
 

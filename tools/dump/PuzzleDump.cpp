@@ -1,8 +1,12 @@
-// Wall-type positions for the dump tool, dealt as the golden files are (no tile set of type 3).
+// Puzzle positions for the dump tool, each through the dump of its family's rules, dealt as the
+// golden files are (no tile set of type 3; Stones with the full 42 faces).
 #include "PuzzleDump.h"
 
 #include "framework/clMoveList.h"
 #include "framework/clSavedGame.h"
+#include "games/puzzle/fourrivers/clRiversBoard.h"
+#include "games/puzzle/pelmanism/clPelmanismBoard.h"
+#include "games/puzzle/stones/clStonesBoard.h"
 #include "games/puzzle/wallpairs/clWallPairsBoard.h"
 #include "games/puzzle/waterfall/clWaterfallBoard.h"
 
@@ -27,13 +31,56 @@ const clWallVariant* FindWallVariant(const char* name)
     return strcasecmp(kWallPairsVariant.name, name) == 0 ? &kWallPairsVariant : nullptr;
 }
 
+template <class Variant, u32 count, class Dump>
+bool DumpFamily(const Variant (&variants)[count], const char* name, Dump dump, std::string* text)
+{
+    for (const Variant& variant : variants) {
+        if (strcasecmp(variant.name, name) == 0) {
+            *text = dump(variant);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The Four Rivers, Pelmanism and Stones games; false for every other name.
+bool DumpOtherFamilies(const char* name, u32 deal, std::string* text)
+{
+    return DumpFamily(
+               kRiversVariants, name,
+               [deal](const clRiversVariant& v) {
+                   clRiversBoard board(v);
+                   board.Deal(deal);
+                   return board.Dump();
+               },
+               text)
+        || DumpFamily(
+            kPelmanismVariants, name,
+            [deal](const clPelmanismVariant& v) {
+                clPelmanismBoard board(v);
+                board.Deal(deal);
+                return board.Dump();
+            },
+            text)
+        || DumpFamily(
+            kStonesVariants, name,
+            [deal](const clStonesVariant& v) {
+                clStonesBoard board(v);
+                board.Deal(deal, 0);
+                return board.Dump();
+            },
+            text);
+}
+
 } // namespace
 
 bool DumpPuzzleDeal(const char* name, u32 deal, std::string* text)
 {
+    if (!name || !text)
+        return false;
     const clWallVariant* variant = FindWallVariant(name);
     if (!variant)
-        return false;
+        return DumpOtherFamilies(name, deal, text);
     if (variant == &kWallPairsVariant) {
         clWallPairsBoard board;
         board.Deal(deal, 0);

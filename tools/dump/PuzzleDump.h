@@ -1,12 +1,12 @@
-// The games of the Wall type in the dump tool: the position of a deal, or the position a saved
-// game's steps leave once the game's own rules have checked them.
+// The puzzle games in the dump tool: the position of a deal, or, for the games of the Wall type,
+// the position a saved game's steps leave once the game's own rules have checked them.
 #pragma once
 
 #include "library/core/clTypes.h"
 
 #include <string>
 
-// False when the name is no game of the Wall type.
+// False when the name (as the game list names it) is no puzzle game.
 bool DumpPuzzleDeal(const char* name, u32 deal, std::string* text);
 
 // False when the file names no game of the Wall type (or cannot be read at all). Otherwise the

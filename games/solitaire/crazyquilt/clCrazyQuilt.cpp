@@ -129,17 +129,6 @@ void clCrazyQuilt::DrawMarkers()
     }
 }
 
-bool clCrazyQuilt::BeginRedraw()
-{
-    PlaceTiles();
-    if (!tileView)
-        return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
-    return true;
-}
-
 void clCrazyQuilt::BuildBoard()
 {
     if (!BeginRedraw())

@@ -40,7 +40,7 @@ public:
     clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present, face-down and turned flags and the board position of
     // its place.
-    void PlaceTiles();
+    void PlaceTiles() override;
 
     // The deal from the stock and the turn of the waste, as a click on the stock makes them.
     void DealOne();
@@ -59,7 +59,6 @@ protected:
 
 private:
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
-    bool BeginRedraw();
     bool IsOnPlace(const clPoint& point, const clMove& place) const;
     // Shows the change since `before`: faces turned or redrawn, tiles sliding to their places.
     void ShowChange(const std::array<u8, clCrazyQuiltRules::kTiles>& before, u32 frames);

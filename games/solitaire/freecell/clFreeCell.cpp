@@ -6,7 +6,6 @@
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "shell/clSettings.h"
 
 clRotation clFreeCell::nextColumn;
 
@@ -94,17 +93,6 @@ void clFreeCell::DrawMarkers()
     }
 }
 
-bool clFreeCell::BeginRedraw()
-{
-    PlaceTiles();
-    if (!tileView)
-        return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
-    return true;
-}
-
 void clFreeCell::BuildBoard()
 {
     if (!BeginRedraw())
@@ -175,13 +163,9 @@ void clFreeCell::UndoMove(const clMoveStep& step)
 clFreeCellMouse clFreeCell::Mouse()
 {
     return clFreeCellMouse(Board(), [this](const clMove& place, clRect* rect) {
-        clTilePiece scratch;
         double column = 0, row = 0, layer = 0;
-        if (!tileView || !clFreeCellRules::BoardPosition(place, &column, &row, &layer))
-            return false;
-        scratch.present = true;
-        scratch.SetPosition(column, row, layer);
-        return tileView->TileRect(scratch, rect);
+        return clFreeCellRules::BoardPosition(place, &column, &row, &layer)
+            && TileRectAt(column, row, layer, rect);
     });
 }
 
@@ -190,7 +174,6 @@ void clFreeCell::Options()
     RunOptions(true);
 }
 
-// Unlike the base, switching AutoPlay on plays nothing at once.
 void clFreeCell::AutoPlay()
 {
     FlipAutoPlay();

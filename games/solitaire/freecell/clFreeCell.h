@@ -31,7 +31,7 @@ public:
     clFreeCellRules& Board() { return static_cast<clFreeCellRules&>(GameRules()); }
     clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present flag and the board position of its place.
-    void PlaceTiles();
+    void PlaceTiles() override;
 
     // The column the click move starts at, shared by both games for the whole run.
     static clRotation nextColumn;
@@ -41,8 +41,6 @@ protected:
 
 private:
     clFreeCellMouse Mouse();
-    // Places the tiles and shows the background with its markers; false without a tile view.
-    bool BeginRedraw();
     void PutBack();
     // Shows a move of the tiles that travel with it, from where they are shown to their places.
     void AnimateTiles(const std::vector<u16>& travelling, u32 frames);

@@ -180,17 +180,6 @@ void clCompulsiveGaps::DrawMarkers()
     }
 }
 
-bool clGaps::BeginRedraw()
-{
-    PlaceTiles();
-    if (!tileView)
-        return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
-    return true;
-}
-
 void clGaps::BuildBoard()
 {
     if (!BeginRedraw())

@@ -49,7 +49,7 @@ public:
     const clGapsRules& Board() const { return static_cast<const clGapsRules&>(session->Rules()); }
     clTilePiece* Tile(u16 tile) const;
     // Every tile record takes its face, and the present flag and position of its cell.
-    void PlaceTiles();
+    void PlaceTiles() override;
 
 protected:
     explicit clGaps(const char* key);
@@ -58,8 +58,6 @@ protected:
     void AddRedealMarker();
 
 private:
-    // Places the tiles and shows the background with its markers; false without a tile view.
-    bool BeginRedraw();
     bool IsInRect(const clPoint& point, const clTilePiece& scratch, i32 inset) const;
     // The first cell, column by column, whose whole tile rectangle holds the point.
     bool FindDropCell(const clPoint& point, clMove* cell) const;

@@ -144,17 +144,6 @@ u32 clSeaTowers::UpdateScore()
     return score;
 }
 
-bool clSeaTowers::BeginRedraw()
-{
-    PlaceTiles();
-    if (!tileView)
-        return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
-    return true;
-}
-
 void clSeaTowers::BuildBoard()
 {
     if (!BeginRedraw())

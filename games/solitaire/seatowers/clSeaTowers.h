@@ -37,7 +37,7 @@ public:
     const clSeaTowersRules& Board() const { return static_cast<const clSeaTowersRules&>(session->Rules()); }
     clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present flag and the board position of its place.
-    void PlaceTiles();
+    void PlaceTiles() override;
 
     // The first tile whose rectangle, shrunk by 2 pixels, holds the point: the piles from their
     // top, then the foundations' top tiles, then the free cells.
@@ -60,8 +60,6 @@ protected:
 
 private:
     bool IsIn(const clPoint& point, const clMove& place, i32 inset) const;
-    // Places the tiles and shows the background with its markers; false without a tile view.
-    bool BeginRedraw();
     template <class Visit> void ForEachPlace(Visit&& visit) const;
     void Lift();
     void PutBack();

@@ -47,7 +47,7 @@ public:
     // stands alone in its row. The column's tile records take their places.
     void LayoutColumn(u32 column, u32 focus = kNoOpenEntry);
     // Every tile record takes the present flag, the side and the board position of its place.
-    void PlaceTiles();
+    void PlaceTiles() override;
 
     // The tile under the point, topmost first: a display place (column, row, level) or a
     // foundation's shown tile (foundation, 0).

@@ -1,0 +1,107 @@
+// The Stones games: the stones of the rules drawn through the tile view, the stock in piles above
+// the grid with its top stone face up, placements by click, and face-down markers on the cells
+// where the current stone fits.
+#pragma once
+
+#include "framework/clTilePiece.h"
+#include "games/puzzle/clPuzzle.h"
+#include "games/puzzle/stones/clStonesBoard.h"
+
+constexpr u32 kStonesMaxMarkers = kStonesMaxColumns * kStonesMaxRows;
+
+class clStones : public clPuzzle {
+public:
+    clStones()
+        : clStones(0)
+    {
+    }
+    ~clStones() override = default;
+
+    bool Initialize() override;
+    void Hint() override;
+    void Options() override;
+    void MouseDown(const clPoint* point) override;
+    void RightMouseDown(const clPoint* point) override;
+
+    void Deal() override;
+    bool VerifyMoves() override;
+    void AnimateDeal() override;
+    void BuildBoard() override;
+    void ShowTiles() override;
+    void HideTiles() override;
+    void DrawMarkers() override;
+    void ApplyMove(const clMoveStep* step) override;
+    void UndoMove(const clMoveStep* step) override;
+    void RedoMove(const clMoveStep* step) override;
+    void UpdateStatus() override;
+    i32 GetScore(u32* second) override;
+
+    // The empty cell whose stone rectangle holds the point, from the last column and row.
+    bool HitEmptyCell(const clPoint& point, u32* column, u32* row) const;
+    void ShowPlacements();
+    void HideMarkers();
+    void CountStatus();
+
+    // Board positions: the grid stands two rows below the stock's piles.
+    static constexpr u32 kGridTop = 2;
+    void CellPosition(clTilePiece& tile, u32 column, u32 row) const;
+    void SlotPosition(clTilePiece& tile, u32 slot) const;
+
+    clStonesBoard board;
+    clTilePiece tiles[kStonesMaxStones];
+    clTilePiece markers[kStonesMaxMarkers];
+    u32 markerCount = 0;
+    bool markersShown = false;
+
+protected:
+    explicit clStones(u32 variant);
+
+private:
+    // The stone records follow the board: on the grid face up, in the stock face down but the
+    // current stone.
+    void SyncTiles();
+    // Stones not yet on the field are shown; those away from their places slide there.
+    void PlaceStones();
+    static i32 TileSetType();
+    template <class Visit> void ForEachStone(Visit visit);
+};
+
+class clLooseStones : public clStones {
+public:
+    clLooseStones()
+        : clStones(1)
+    {
+    }
+};
+
+class clFreeStones : public clStones {
+public:
+    clFreeStones()
+        : clStones(2)
+    {
+    }
+};
+
+class clThrowingStones : public clStones {
+public:
+    clThrowingStones()
+        : clStones(3)
+    {
+    }
+};
+
+class clSmallStones : public clStones {
+public:
+    clSmallStones()
+        : clStones(4)
+    {
+    }
+};
+
+class clTinyPebbles : public clStones {
+public:
+    clTinyPebbles()
+        : clStones(5)
+    {
+    }
+};

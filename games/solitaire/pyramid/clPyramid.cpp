@@ -1,0 +1,344 @@
+// The Pyramid play field: drawing, animation, menus and the mouse over the family's rules.
+#include "games/solitaire/pyramid/clPyramid.h"
+
+#include "framework/clAudio.h"
+#include "framework/clSprite.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "library/ui/clMenu.h"
+#include "shell/clSettings.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr u32 kMoveFrames = 10;
+constexpr u32 kSlideFrames = 5;
+constexpr u32 kDealFrames = 8;
+constexpr u32 kDelay = 8;
+constexpr u32 kOpenSymbol = 0;
+constexpr u32 kStockSymbol = 15;
+
+// The family plays no automatic moves and accepts nothing: while one of its games plays these
+// items are hidden or off, and the next game finds them as they were.
+void ShowFamilyItems(bool pyramid)
+{
+    clMenu action;
+    if (action.Initialize("Action")) {
+        action.Hide("Accept", pyramid);
+        action.Hide("AutoMove", pyramid);
+    }
+    clMenu preferences;
+    if (preferences.Initialize("Preferences")) {
+        if (pyramid)
+            preferences.Check("AutoPlay", false);
+        preferences.Enable("AutoPlay", !pyramid);
+    }
+}
+
+} // namespace
+
+clPyramid::clPyramid()
+    : clPyramid("pyramid")
+{
+}
+
+clPyramid::clPyramid(const char* key)
+    : clSolitaire(FindSolitaireRules(key)->make)
+{
+}
+
+clPyramidComplete::clPyramidComplete()
+    : clPyramid("pyramidcomplete")
+{
+}
+
+clContinuousPyramid::clContinuousPyramid()
+    : clPyramid("continuouspyramid")
+{
+}
+
+clEasyPyramid::clEasyPyramid()
+    : clPyramid("easypyramid")
+{
+}
+
+clTilePiece* clPyramid::Tile(u16 tile) const
+{
+    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
+}
+
+template <class Visit> void clPyramid::ForEachPlacedTile(Visit&& visit)
+{
+    const clPyramidRules& board = Board();
+    for (u32 entry = 0; entry < board.StockCount(); ++entry) {
+        clMove place;
+        place.SetStock(entry);
+        visit(place);
+    }
+    for (u32 level = 0; level < clPyramidRules::kLevels; ++level) {
+        for (u32 column = 0; column < clPyramidRules::kGrid; ++column) {
+            for (u32 row = 0; row < clPyramidRules::kGrid; ++row) {
+                if (board.PyramidAt(column, row, level) != kNoTile)
+                    visit(clPyramidRules::PyramidPlace(column, row, level));
+            }
+        }
+    }
+    for (u32 hand = 0; hand < clPyramidRules::kHand; ++hand) {
+        if (board.HandAt(hand) != kNoTile)
+            visit(clPyramidRules::HandPlace(hand));
+    }
+}
+
+void clPyramid::PlaceTiles()
+{
+    if (!tiles)
+        return;
+    const clPyramidRules& board = Board();
+    for (u32 i = 0; i < info.tileCount; ++i) {
+        tiles[i].present = false;
+        tiles[i].number = i;
+        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
+    }
+    ForEachPlacedTile([&](const clMove& place) {
+        clTilePiece* tile = Tile(board.TileAt(place));
+        double column = 0, row = 0, layer = 0;
+        if (!tile || !board.BoardPosition(place, &column, &row, &layer))
+            return;
+        u32 c = 0, r = 0, l = 0;
+        tile->present = true;
+        tile->faceDown
+            = place.kind == clMove::kStock || (place.GetCell(&c, &r, &l) && board.IsClosed(c, r, l));
+        tile->SetPosition(column, row, layer);
+    });
+}
+
+clPyramidMouse clPyramid::Mouse()
+{
+    return clPyramidMouse(Board(), [this](const clMove& place, clRect* rect) {
+        double column = 0, row = 0, layer = 0;
+        return Board().BoardPosition(place, &column, &row, &layer) && TileRectAt(column, row, layer, rect);
+    });
+}
+
+void clPyramid::BuildMenus()
+{
+    clSolitaire::BuildMenus();
+    // Kept off, so that the base's menu updates leave the item unchecked.
+    gSettings.autoPlay = false;
+    ShowFamilyItems(true);
+    UpdateMenus();
+}
+
+void clPyramid::RemoveMenus()
+{
+    ShowFamilyItems(false);
+    clSolitaire::RemoveMenus();
+}
+
+void clPyramid::AddStatusFields()
+{
+    if (SolitaireHooks().addStatusPane)
+        SolitaireHooks().addStatusPane(" stock: 000");
+}
+
+u32 clPyramid::UpdateScore()
+{
+    const u32 score = clSolitaire::UpdateScore();
+    const clPyramidRules& board = Board();
+    if (tileView) {
+        for (u32 column = 0; column < clPyramidRules::kGrid; ++column) {
+            for (u32 row = 0; row < clPyramidRules::kGrid; ++row) {
+                const u32 marker = column * clPyramidRules::kGrid + row;
+                if (board.IsOpen(column, row))
+                    tileView->ShowMarker(marker);
+                else
+                    tileView->HideMarker(marker);
+            }
+        }
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, " stock: %u", board.StockCount());
+    if (SolitaireHooks().setPaneText)
+        SolitaireHooks().setPaneText(2, text);
+    return score;
+}
+
+// The markers show where the next bottom tile may go.
+void clPyramid::DrawMarkers()
+{
+    if (!tileView)
+        return;
+    for (u32 column = 0; column < clPyramidRules::kGrid; ++column) {
+        for (u32 row = 0; row < clPyramidRules::kGrid; ++row) {
+            tileView->AddMarker(kOpenSymbol, column + 5.0, row);
+            if (!Board().IsOpen(column, row))
+                tileView->HideMarker(column * clPyramidRules::kGrid + row);
+        }
+    }
+    tileView->AddMarker(kStockSymbol, 0.0, 4.0);
+}
+
+void clPyramid::BuildBoard()
+{
+    if (!BeginRedraw())
+        return;
+    ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
+}
+
+// The stock is laid, then the pyramid and the hand fly in from its top.
+void clPyramid::AnimateDeal()
+{
+    if (!BeginRedraw())
+        return;
+    clTilePiece source;
+    source.present = true;
+    source.SetPosition(0.0, 4.0, 1.0);
+    ForEachPlacedTile([&](const clMove& place) {
+        clTilePiece* tile = Tile(Board().TileAt(place));
+        tileView->ShowTile(tile);
+        if (place.kind == clMove::kStock)
+            return;
+        tileView->SetOrigin(&source, false);
+        tileView->MoveFromOrigin(tile, kDealFrames, kDelay);
+    });
+}
+
+void clPyramid::ShowTiles()
+{
+    if (!tileView)
+        return;
+    ForEachPlacedTile([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
+}
+
+void clPyramid::HideTiles()
+{
+    if (!tileView)
+        return;
+    ForEachPlacedTile([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
+}
+
+void clPyramid::SlideTiles(const std::vector<u16>& travelling)
+{
+    PlaceTiles();
+    if (!tileView)
+        return;
+    for (u16 tile : travelling) {
+        if (clTilePiece* piece = Tile(tile); piece && piece->present) {
+            tileView->ShowFace(piece);
+            tileView->MoveTile(piece, kMoveFrames, kDelay);
+        }
+    }
+    tileView->WaitForMoves();
+    ShowTiles();
+}
+
+// The placed tile, then the hand with the refill from the stock, then the stock's new top.
+void clPyramid::DoMove(const clMoveStep& step)
+{
+    const u16 placed = Board().TileAt(step.from);
+    clSolitaire::DoMove(step);
+    std::vector<u16> travelling { placed };
+    for (u32 hand = 0; hand < clPyramidRules::kHand; ++hand)
+        travelling.push_back(Board().HandAt(hand));
+    if (Board().StockCount() > 0)
+        travelling.push_back(Board().StockAt(Board().StockCount() - 1));
+    SlideTiles(travelling);
+}
+
+// The refill back onto the stock over the former top, and the placed tile back to the hand.
+void clPyramid::UndoMove(const clMoveStep& step)
+{
+    const u16 refill = Board().TileAt(step.from);
+    const u16 placed = Board().TileAt(step.to);
+    clSolitaire::UndoMove(step);
+    std::vector<u16> travelling { refill };
+    const u32 count = Board().StockCount();
+    if (count >= 2)
+        travelling.push_back(Board().StockAt(count - 2));
+    travelling.push_back(placed);
+    SlideTiles(travelling);
+}
+
+void clPyramid::MouseDown(const clPoint* point)
+{
+    if (!point)
+        return;
+    lastPoint = *point;
+    dragTile = kNoTile;
+    clMove place;
+    const u16 tile = Mouse().HitTest(*point, &place);
+    if (tile == kNoTile)
+        return;
+    if (place.kind != clMove::kFreeCell) {
+        gAudio.PlayError();
+        return;
+    }
+    dragTile = tile;
+    dragOrigin = place;
+    if (tileView)
+        tileView->BeginDrag(Tile(tile));
+    MouseDragged(point);
+}
+
+// The dragged tile keeps its hand place in the rules, so that a command arriving during the drag
+// (an undo, a hint) sees the whole position; only its picture travels.
+void clPyramid::MouseDragged(const clPoint* point)
+{
+    if (dragTile == kNoTile || !point)
+        return;
+    if (tileView)
+        tileView->DragTo(point->h, point->v);
+}
+
+void clPyramid::Commit(const clMoveStep& step)
+{
+    gAudio.PlayTile();
+    DoMove(step);
+    Moves().Push(&step);
+    AfterMove();
+}
+
+void clPyramid::MouseUp(const clPoint* point)
+{
+    if (dragTile == kNoTile || !point)
+        return;
+    if (tileView)
+        tileView->EndDrag();
+    const u16 tile = dragTile;
+    dragTile = kNoTile;
+    clMove to;
+    const bool aimed = Mouse().FindDropTarget(*point, &to);
+    clMoveStep step;
+    if (ResolveDrop(PyramidMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, &step)
+        == clDropResult::kMove)
+        Commit(step);
+    else
+        RightMouseDown(&lastPoint);
+}
+
+void clPyramid::RightMouseDown(const clPoint* point)
+{
+    if (!point)
+        return;
+    clMove place;
+    const u16 tile = Mouse().HitTest(*point, &place);
+    clMoveStep step;
+    switch (ResolveClick(PyramidMouseHooks(Board()), tile != kNoTile, tile, place, &step)) {
+    case clClickResult::kNothing:
+        return;
+    case clClickResult::kWarning:
+        gAudio.PlayWarning();
+        return;
+    case clClickResult::kMove:
+        Commit(step);
+        return;
+    case clClickResult::kSlideBack:
+        gAudio.PlayError();
+        PlaceTiles();
+        if (tileView)
+            tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
+        return;
+    }
+}
