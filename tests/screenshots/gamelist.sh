@@ -1,9 +1,8 @@
 #!/bin/bash
 # The game list in the real program under Xvfb with a fresh home, driven with xdotool as a
 # player would: the groups opened, a header click sorting, a column moved (and kept after a
-# restart), "sea" typed into the search field, the Standard row's drawn layout, a solitaire
-# row's fallback picture, a solitaire and a puzzle game's own pictures, a favourite added from
-# the Game menu and large icons.
+# restart), "sea" typed into the search field, the Standard row's drawn layout, a solitaire and
+# a puzzle game's own pictures, a favourite added from the Game menu and large icons.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/gamelist.sh [build folder] [output folder]
 set -euo pipefail
@@ -45,14 +44,8 @@ xdotool type --delay 40 "standard"
 sleep 0.8
 click "$list" 120 172
 snap standard 1
-# A game whose family has no factory row yet (so no picture of its own) shows the fallback.
-click "$list" 950 106
-xdotool key ctrl+a
-xdotool type --delay 40 "strict klondike"
-sleep 0.8
-click "$list" 120 172
-snap fallback 1
-# A solitaire and a puzzle game show the pictures the build made of their deal 1.
+# A solitaire and a puzzle game show the pictures the build made of their deal 1 (every game
+# has one now; the fallback is left for a game that does not start when the build draws them).
 click "$list" 950 106
 xdotool key ctrl+a
 xdotool type --delay 40 "rududize freecell"
