@@ -60,12 +60,7 @@ void clFourRivers::SyncTiles()
 void clFourRivers::RebuildBoard()
 {
     SyncTiles();
-    if (moves->cursor == 0 && gSettings.dealAnimation)
-        AnimateDeal();
-    else
-        BuildBoard();
-    if (IsPaused())
-        HideTiles();
+    ShowDealt(moves->cursor == 0);
 }
 
 void clFourRivers::Deal()
@@ -84,21 +79,15 @@ bool clFourRivers::VerifyMoves()
 
 void clFourRivers::BuildBoard()
 {
-    ClearShown(tiles, kRiversMaxTiles);
-    if (!tileView)
+    if (!ClearField(tiles, kRiversMaxTiles))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     ForEachOnBoard([this](clTilePiece& tile) { tileView->ShowTile(&tile); });
 }
 
 void clFourRivers::AnimateDeal()
 {
-    ClearShown(tiles, kRiversMaxTiles);
-    if (!tileView)
+    if (!ClearField(tiles, kRiversMaxTiles))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     clTilePiece source;
     source.present = true;
     source.SetPosition(0, 0, 0);
@@ -158,12 +147,8 @@ void clFourRivers::RedoMove(const clMoveStep* step)
 
 void clFourRivers::UndoMove(const clMoveStep* step)
 {
-    if (!step)
+    if (!PlayUndoSound(step))
         return;
-    if (step->IsMarker())
-        gAudio.PlayShuffle();
-    else
-        gAudio.PlayReplace();
     board.RebuildTo(gSettings.gameNumber, *moves);
     RebuildBoard();
 }

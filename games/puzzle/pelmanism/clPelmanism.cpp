@@ -76,12 +76,7 @@ void clPelmanism::Deal()
     board.keep = gSettings.gameShading;
     board.RebuildTo(gSettings.gameNumber, *moves);
     SyncTiles();
-    if (moves->cursor == 0 && gSettings.dealAnimation)
-        AnimateDeal();
-    else
-        BuildBoard();
-    if (IsPaused())
-        HideTiles();
+    ShowDealt(moves->cursor == 0);
 }
 
 bool clPelmanism::VerifyMoves()
@@ -92,21 +87,15 @@ bool clPelmanism::VerifyMoves()
 
 void clPelmanism::BuildBoard()
 {
-    ClearShown(tiles, kPelmanismMaxTiles);
-    if (!tileView)
+    if (!ClearField(tiles, kPelmanismMaxTiles))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     ForEachPresent([this](clTilePiece& tile) { tileView->ShowTile(&tile); });
 }
 
 void clPelmanism::AnimateDeal()
 {
-    ClearShown(tiles, kPelmanismMaxTiles);
-    if (!tileView)
+    if (!ClearField(tiles, kPelmanismMaxTiles))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     clTilePiece source;
     source.present = true;
     source.SetPosition((boardWidth - 1) * 0.5, boardHeight, 0);

@@ -4,7 +4,6 @@
 #include "dialogs/clGameOptions.h"
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
-#include "framework/clTileSetList.h"
 #include "framework/clTileView.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/clPuzzleView.h"
@@ -41,12 +40,6 @@ void clWallPlay::SetTints()
         gDisplay.SetHighlightColor(i + 1, kTints[i], kTintAlpha);
 }
 
-i32 clWallPlay::TileSetType()
-{
-    const clTileSetInfo* set = gSettings.GetCurrentTileSet();
-    return set ? i32(set->type) : 0;
-}
-
 // Level by level, column by column, each column from the top: the order of the deal's drawing.
 template <class Visit> void clWallPlay::ForEachOnBoard(Visit visit)
 {
@@ -79,21 +72,15 @@ void clWallPlay::SyncTiles()
 
 void clWallPlay::BuildBoard()
 {
-    clPuzzle::ClearShown(tiles, board.tileCount);
-    if (!game.tileView)
+    if (!game.ClearField(tiles, board.tileCount))
         return;
-    game.tileView->ShowBackground();
-    game.DrawMarkers();
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) { game.tileView->ShowTile(&tile); });
 }
 
 void clWallPlay::AnimateDeal()
 {
-    clPuzzle::ClearShown(tiles, board.tileCount);
-    if (!game.tileView)
+    if (!game.ClearField(tiles, board.tileCount))
         return;
-    game.tileView->ShowBackground();
-    game.DrawMarkers();
     // From the middle below the bottom row.
     clTilePiece source;
     source.present = true;
@@ -182,7 +169,7 @@ void clWallPlay::HideMarked()
 
 void clWallPlay::Deal()
 {
-    board.RebuildTo(gSettings.gameNumber, TileSetType(), *game.moves);
+    board.RebuildTo(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
     board.ClearMarks();
     selection.Clear();
     ShowDeal();
@@ -190,7 +177,7 @@ void clWallPlay::Deal()
 
 bool clWallPlay::VerifyMoves()
 {
-    return board.Verify(gSettings.gameNumber, TileSetType(), *game.moves);
+    return board.Verify(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
 }
 
 void clWallPlay::RedoMove(const clMoveStep* step)
@@ -216,13 +203,9 @@ void clWallPlay::RedoMove(const clMoveStep* step)
 
 void clWallPlay::UndoMove(const clMoveStep* step)
 {
-    if (!step)
+    if (!clPuzzle::PlayUndoSound(step))
         return;
-    if (step->IsMarker())
-        gAudio.PlayShuffle();
-    else
-        gAudio.PlayReplace();
-    board.RebuildTo(gSettings.gameNumber, TileSetType(), *game.moves);
+    board.RebuildTo(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
     board.ClearMarks();
     selection.Clear();
     SyncTiles();

@@ -18,7 +18,6 @@ public:
 
     // The shading option on and the five tints set, as every game of the type starts.
     static void SetTints();
-    static i32 TileSetType();
 
     // The tile records follow the board: faces, tints, cells and group marks.
     void SyncTiles();
