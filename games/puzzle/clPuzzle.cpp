@@ -658,6 +658,12 @@ void clPuzzle::ClearShown(clTilePiece* tiles, u32 count)
         tiles[i].shown = false;
 }
 
+void clPuzzle::NumberTiles(clTilePiece* tiles, u32 count)
+{
+    for (u32 i = 0; i < count; ++i)
+        tiles[i].number = i;
+}
+
 bool clPuzzle::ClearField(clTilePiece* tiles, u32 count)
 {
     ClearShown(tiles, count);

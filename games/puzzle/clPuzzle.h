@@ -128,6 +128,8 @@ public:
     void ShowStuck(u32 allowShuffle, bool fromHere);
     void AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames);
     static void ClearShown(clTilePiece* tiles, u32 count);
+    // Each record numbered with its index, which names its tile to the view and in the moves.
+    static void NumberTiles(clTilePiece* tiles, u32 count);
     // The field emptied of the records and drawn afresh with its background and markers, ready for
     // the tiles; false without a view.
     bool ClearField(clTilePiece* tiles, u32 count);

@@ -27,8 +27,7 @@ clFourRivers::clFourRivers(u32 variant)
     boardHeight = v.boardHeight;
     boardDepth = v.boardDepth;
     tileCount = v.tileCount;
-    for (u32 id = 0; id < kRiversMaxTiles; ++id)
-        tiles[id].number = id;
+    NumberTiles(tiles, kRiversMaxTiles);
 }
 
 template <class Visit> void clFourRivers::ForEachOnBoard(Visit visit)

@@ -29,8 +29,7 @@ clPelmanism::clPelmanism(u32 variant)
     boardHeight = board.rows;
     boardDepth = 1;
     tileCount = board.tileCount;
-    for (u32 id = 0; id < kPelmanismMaxTiles; ++id)
-        tiles[id].number = id;
+    NumberTiles(tiles, kPelmanismMaxTiles);
 }
 
 template <class Visit> void clPelmanism::ForEachPresent(Visit visit)

@@ -29,10 +29,8 @@ clStones::clStones(u32 variant)
     boardHeight = v.boardHeight;
     boardDepth = v.boardDepth;
     tileCount = board.stoneCount;
-    for (u32 id = 0; id < kStonesMaxStones; ++id)
-        tiles[id].number = id;
-    for (u32 k = 0; k < kStonesMaxMarkers; ++k)
-        markers[k].number = k;
+    NumberTiles(tiles, kStonesMaxStones);
+    NumberTiles(markers, kStonesMaxMarkers);
 }
 
 // The stock in slot order, then the grid column by column.

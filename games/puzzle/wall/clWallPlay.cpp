@@ -29,8 +29,7 @@ clWallPlay::clWallPlay(clPuzzle& game, clWallBoard& board)
     game.boardHeight = v.rows;
     game.boardDepth = v.levels;
     game.tileCount = board.tileCount;
-    for (u32 id = 0; id < kWallMaxTiles; ++id)
-        tiles[id].number = id;
+    clPuzzle::NumberTiles(tiles, kWallMaxTiles);
 }
 
 void clWallPlay::SetTints()
