@@ -2,11 +2,13 @@
 // puzzle family.
 #include "games/puzzle/clPuzzle.h"
 
+#include "framework/clAudio.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
 #include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
+#include "framework/clTileSetList.h"
 #include "framework/clTileView.h"
 #include "framework/clTimer.h"
 #include "games/puzzle/clPuzzleRules.h"
@@ -654,4 +656,47 @@ void clPuzzle::ClearShown(clTilePiece* tiles, u32 count)
     RemoveAllSprites();
     for (u32 i = 0; tiles && i < count; ++i)
         tiles[i].shown = false;
+}
+
+void clPuzzle::NumberTiles(clTilePiece* tiles, u32 count)
+{
+    for (u32 i = 0; i < count; ++i)
+        tiles[i].number = i;
+}
+
+bool clPuzzle::ClearField(clTilePiece* tiles, u32 count)
+{
+    ClearShown(tiles, count);
+    if (!tileView)
+        return false;
+    tileView->ShowBackground();
+    DrawMarkers();
+    return true;
+}
+
+void clPuzzle::ShowDealt(bool fresh)
+{
+    if (fresh && gSettings.dealAnimation)
+        AnimateDeal();
+    else
+        BuildBoard();
+    if (IsPaused())
+        HideTiles();
+}
+
+bool clPuzzle::PlayUndoSound(const clMoveStep* step)
+{
+    if (!step)
+        return false;
+    if (step->IsMarker())
+        gAudio.PlayShuffle();
+    else
+        gAudio.PlayReplace();
+    return true;
+}
+
+i32 clPuzzle::TileSetType()
+{
+    const clTileSetInfo* set = gSettings.GetCurrentTileSet();
+    return set ? i32(set->type) : 0;
 }

@@ -128,6 +128,17 @@ public:
     void ShowStuck(u32 allowShuffle, bool fromHere);
     void AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames);
     static void ClearShown(clTilePiece* tiles, u32 count);
+    // Each record numbered with its index, which names its tile to the view and in the moves.
+    static void NumberTiles(clTilePiece* tiles, u32 count);
+    // The field emptied of the records and drawn afresh with its background and markers, ready for
+    // the tiles; false without a view.
+    bool ClearField(clTilePiece* tiles, u32 count);
+    // A dealt board drawn, animated when it is fresh and the player wants that; hidden while paused.
+    void ShowDealt(bool fresh);
+    // The undo sound of a step, the shuffle's for a shuffle marker; false without a step.
+    static bool PlayUndoSound(const clMoveStep* step);
+    // The type of the player's tile set, which some deals depend on; 0 without one.
+    static i32 TileSetType();
 
     const char* name = nullptr;
     const char* key = nullptr;

@@ -27,8 +27,7 @@ clFourRivers::clFourRivers(u32 variant)
     boardHeight = v.boardHeight;
     boardDepth = v.boardDepth;
     tileCount = v.tileCount;
-    for (u32 id = 0; id < kRiversMaxTiles; ++id)
-        tiles[id].number = id;
+    NumberTiles(tiles, kRiversMaxTiles);
 }
 
 template <class Visit> void clFourRivers::ForEachOnBoard(Visit visit)
@@ -60,12 +59,7 @@ void clFourRivers::SyncTiles()
 void clFourRivers::RebuildBoard()
 {
     SyncTiles();
-    if (moves->cursor == 0 && gSettings.dealAnimation)
-        AnimateDeal();
-    else
-        BuildBoard();
-    if (IsPaused())
-        HideTiles();
+    ShowDealt(moves->cursor == 0);
 }
 
 void clFourRivers::Deal()
@@ -84,21 +78,15 @@ bool clFourRivers::VerifyMoves()
 
 void clFourRivers::BuildBoard()
 {
-    ClearShown(tiles, kRiversMaxTiles);
-    if (!tileView)
+    if (!ClearField(tiles, kRiversMaxTiles))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     ForEachOnBoard([this](clTilePiece& tile) { tileView->ShowTile(&tile); });
 }
 
 void clFourRivers::AnimateDeal()
 {
-    ClearShown(tiles, kRiversMaxTiles);
-    if (!tileView)
+    if (!ClearField(tiles, kRiversMaxTiles))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     clTilePiece source;
     source.present = true;
     source.SetPosition(0, 0, 0);
@@ -158,12 +146,8 @@ void clFourRivers::RedoMove(const clMoveStep* step)
 
 void clFourRivers::UndoMove(const clMoveStep* step)
 {
-    if (!step)
+    if (!PlayUndoSound(step))
         return;
-    if (step->IsMarker())
-        gAudio.PlayShuffle();
-    else
-        gAudio.PlayReplace();
     board.RebuildTo(gSettings.gameNumber, *moves);
     RebuildBoard();
 }

@@ -29,8 +29,7 @@ clPelmanism::clPelmanism(u32 variant)
     boardHeight = board.rows;
     boardDepth = 1;
     tileCount = board.tileCount;
-    for (u32 id = 0; id < kPelmanismMaxTiles; ++id)
-        tiles[id].number = id;
+    NumberTiles(tiles, kPelmanismMaxTiles);
 }
 
 template <class Visit> void clPelmanism::ForEachPresent(Visit visit)
@@ -76,12 +75,7 @@ void clPelmanism::Deal()
     board.keep = gSettings.gameShading;
     board.RebuildTo(gSettings.gameNumber, *moves);
     SyncTiles();
-    if (moves->cursor == 0 && gSettings.dealAnimation)
-        AnimateDeal();
-    else
-        BuildBoard();
-    if (IsPaused())
-        HideTiles();
+    ShowDealt(moves->cursor == 0);
 }
 
 bool clPelmanism::VerifyMoves()
@@ -92,21 +86,15 @@ bool clPelmanism::VerifyMoves()
 
 void clPelmanism::BuildBoard()
 {
-    ClearShown(tiles, kPelmanismMaxTiles);
-    if (!tileView)
+    if (!ClearField(tiles, kPelmanismMaxTiles))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     ForEachPresent([this](clTilePiece& tile) { tileView->ShowTile(&tile); });
 }
 
 void clPelmanism::AnimateDeal()
 {
-    ClearShown(tiles, kPelmanismMaxTiles);
-    if (!tileView)
+    if (!ClearField(tiles, kPelmanismMaxTiles))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     clTilePiece source;
     source.present = true;
     source.SetPosition((boardWidth - 1) * 0.5, boardHeight, 0);

@@ -5,7 +5,6 @@
 #include "dialogs/clGameOptions.h"
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
-#include "framework/clTileSetList.h"
 #include "framework/clTileView.h"
 #include "games/puzzle/clPuzzleView.h"
 #include "library/core/clFormat.h"
@@ -30,10 +29,8 @@ clStones::clStones(u32 variant)
     boardHeight = v.boardHeight;
     boardDepth = v.boardDepth;
     tileCount = board.stoneCount;
-    for (u32 id = 0; id < kStonesMaxStones; ++id)
-        tiles[id].number = id;
-    for (u32 k = 0; k < kStonesMaxMarkers; ++k)
-        markers[k].number = k;
+    NumberTiles(tiles, kStonesMaxStones);
+    NumberTiles(markers, kStonesMaxMarkers);
 }
 
 // The stock in slot order, then the grid column by column.
@@ -51,18 +48,18 @@ template <class Visit> void clStones::ForEachStone(Visit visit)
     }
 }
 
-i32 clStones::TileSetType()
-{
-    const clTileSetInfo* set = gSettings.GetCurrentTileSet();
-    return set ? i32(set->type) : 0;
-}
-
 bool clStones::Initialize()
 {
     gSettings.gameShading = true;
     for (u32 i = 0; i < kStonesMaxGroups; ++i)
         gDisplay.SetHighlightColor(i + 1, kColours[i], kColourAlpha);
     return clPuzzle::Initialize();
+}
+
+void clStones::ClearMarkersShown()
+{
+    for (clTilePiece& marker : markers)
+        marker.shown = false;
 }
 
 void clStones::CellPosition(clTilePiece& tile, u32 column, u32 row) const
@@ -110,12 +107,7 @@ void clStones::Deal()
     markerCount = 0;
     markersShown = false;
     SyncTiles();
-    if (moves->count == 0 && gSettings.dealAnimation)
-        AnimateDeal();
-    else
-        BuildBoard();
-    if (IsPaused())
-        HideTiles();
+    ShowDealt(moves->count == 0);
 }
 
 bool clStones::VerifyMoves()
@@ -135,13 +127,9 @@ void clStones::DrawMarkers()
 
 void clStones::BuildBoard()
 {
-    ClearShown(tiles, kStonesMaxStones);
-    for (clTilePiece& marker : markers)
-        marker.shown = false;
-    if (!tileView)
+    ClearMarkersShown();
+    if (!ClearField(tiles, kStonesMaxStones))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     ForEachStone([this](clTilePiece& tile) { tileView->ShowTile(&tile); });
     if (markersShown)
         ShowPlacements();
@@ -149,13 +137,9 @@ void clStones::BuildBoard()
 
 void clStones::AnimateDeal()
 {
-    ClearShown(tiles, kStonesMaxStones);
-    for (clTilePiece& marker : markers)
-        marker.shown = false;
-    if (!tileView)
+    ClearMarkersShown();
+    if (!ClearField(tiles, kStonesMaxStones))
         return;
-    tileView->ShowBackground();
-    DrawMarkers();
     clTilePiece source;
     source.present = true;
     source.SetPosition(board.gridColumns / 2, 1, 0);

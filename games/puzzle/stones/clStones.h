@@ -62,7 +62,8 @@ private:
     void SyncTiles();
     // Stones not yet on the field are shown; those away from their places slide there.
     void PlaceStones();
-    static i32 TileSetType();
+    // The markers of the placements count as off the field, as the tiles do on a fresh drawing.
+    void ClearMarkersShown();
     template <class Visit> void ForEachStone(Visit visit);
 };
 

@@ -41,13 +41,14 @@ public:
     void UpdateStatus() override { play.UpdateStatus(); }
     i32 GetScore(u32* second) override { return play.GetScore(second); }
 
-    // The cell of the tile at the point; false beside every tile.
+    // The cell of the tile at the point, the top level first; false beside every tile.
     bool HitTest(const clPoint& point, clWallCell* cell) const { return play.HitTest(point, cell); }
     void ClearSelection() { play.ClearSelection(); }
 
 protected:
     explicit clWall(u32 variant);
-    // A game of the type with rules of its own (Wall Pairs), which the game owns from here on.
+    // A game of the type with a board of its own (Waterfall's levels, Wall Pairs' rules), which the
+    // game owns from here on.
     explicit clWall(std::unique_ptr<clWallBoard> rules);
 
 private:

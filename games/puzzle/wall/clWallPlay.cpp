@@ -4,7 +4,6 @@
 #include "dialogs/clGameOptions.h"
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
-#include "framework/clTileSetList.h"
 #include "framework/clTileView.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/clPuzzleView.h"
@@ -30,8 +29,7 @@ clWallPlay::clWallPlay(clPuzzle& game, clWallBoard& board)
     game.boardHeight = v.rows;
     game.boardDepth = v.levels;
     game.tileCount = board.tileCount;
-    for (u32 id = 0; id < kWallMaxTiles; ++id)
-        tiles[id].number = id;
+    clPuzzle::NumberTiles(tiles, kWallMaxTiles);
 }
 
 void clWallPlay::SetTints()
@@ -39,12 +37,6 @@ void clWallPlay::SetTints()
     gSettings.gameShading = true;
     for (u32 i = 0; i < kWallMaxFaces; ++i)
         gDisplay.SetHighlightColor(i + 1, kTints[i], kTintAlpha);
-}
-
-i32 clWallPlay::TileSetType()
-{
-    const clTileSetInfo* set = gSettings.GetCurrentTileSet();
-    return set ? i32(set->type) : 0;
 }
 
 // Level by level, column by column, each column from the top: the order of the deal's drawing.
@@ -79,21 +71,15 @@ void clWallPlay::SyncTiles()
 
 void clWallPlay::BuildBoard()
 {
-    clPuzzle::ClearShown(tiles, board.tileCount);
-    if (!game.tileView)
+    if (!game.ClearField(tiles, board.tileCount))
         return;
-    game.tileView->ShowBackground();
-    game.DrawMarkers();
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) { game.tileView->ShowTile(&tile); });
 }
 
 void clWallPlay::AnimateDeal()
 {
-    clPuzzle::ClearShown(tiles, board.tileCount);
-    if (!game.tileView)
+    if (!game.ClearField(tiles, board.tileCount))
         return;
-    game.tileView->ShowBackground();
-    game.DrawMarkers();
     // From the middle below the bottom row.
     clTilePiece source;
     source.present = true;
@@ -182,7 +168,7 @@ void clWallPlay::HideMarked()
 
 void clWallPlay::Deal()
 {
-    board.RebuildTo(gSettings.gameNumber, TileSetType(), *game.moves);
+    board.RebuildTo(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
     board.ClearMarks();
     selection.Clear();
     ShowDeal();
@@ -190,7 +176,7 @@ void clWallPlay::Deal()
 
 bool clWallPlay::VerifyMoves()
 {
-    return board.Verify(gSettings.gameNumber, TileSetType(), *game.moves);
+    return board.Verify(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
 }
 
 void clWallPlay::RedoMove(const clMoveStep* step)
@@ -216,13 +202,9 @@ void clWallPlay::RedoMove(const clMoveStep* step)
 
 void clWallPlay::UndoMove(const clMoveStep* step)
 {
-    if (!step)
+    if (!clPuzzle::PlayUndoSound(step))
         return;
-    if (step->IsMarker())
-        gAudio.PlayShuffle();
-    else
-        gAudio.PlayReplace();
-    board.RebuildTo(gSettings.gameNumber, TileSetType(), *game.moves);
+    board.RebuildTo(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
     board.ClearMarks();
     selection.Clear();
     SyncTiles();

@@ -1,7 +1,8 @@
 // What the games of the Wall type share on the screen and under the mouse: the tile records that
 // follow a wall of any level count, their drawing, the hit test from the top level down, and the
-// play of groups (select, remove, hint, shuffle, undo and redo). The Wall games and the layered
-// Waterfall games each own one and hand their puzzle operations to it; Wall Pairs uses its drawing.
+// play of groups (select, remove, hint, shuffle, undo and redo). The Wall games, the layered
+// Waterfall games among them, own one and hand their puzzle operations to it; Wall Pairs uses its
+// drawing.
 #pragma once
 
 #include "framework/clMoveList.h"
@@ -18,7 +19,6 @@ public:
 
     // The shading option on and the five tints set, as every game of the type starts.
     static void SetTints();
-    static i32 TileSetType();
 
     // The tile records follow the board: faces, tints, cells and group marks.
     void SyncTiles();

@@ -42,14 +42,14 @@ u16 clWallPairs::TileAt(const clPoint& point) const
 
 void clWallPairs::Deal()
 {
-    pairs.RebuildTo(gSettings.gameNumber, clWallPlay::TileSetType(), *moves);
+    pairs.RebuildTo(gSettings.gameNumber, TileSetType(), *moves);
     board.ClearMarks();
     play.ShowDeal();
 }
 
 bool clWallPairs::VerifyMoves()
 {
-    return pairs.Verify(gSettings.gameNumber, clWallPlay::TileSetType(), *moves);
+    return pairs.Verify(gSettings.gameNumber, TileSetType(), *moves);
 }
 
 void clWallPairs::MouseDown(const clPoint* point)
@@ -145,13 +145,9 @@ void clWallPairs::RedoMove(const clMoveStep* step)
 
 void clWallPairs::UndoMove(const clMoveStep* step)
 {
-    if (!step)
+    if (!PlayUndoSound(step))
         return;
-    if (step->IsMarker())
-        gAudio.PlayShuffle();
-    else
-        gAudio.PlayReplace();
-    pairs.RebuildTo(gSettings.gameNumber, clWallPlay::TileSetType(), *moves);
+    pairs.RebuildTo(gSettings.gameNumber, TileSetType(), *moves);
     ShowPlaced();
 }
 

@@ -1,14 +1,8 @@
-// The Waterfall games on the puzzle base; the shared Wall-type play does the work in layers.
+// The Waterfall games on the puzzle base: a Wall of more levels, whose play works through them.
 #include "games/puzzle/waterfall/clWaterfall.h"
 
 clWaterfall::clWaterfall(u32 variant)
-    : board(kWaterfallVariants[variant < kWaterfallVariantCount ? variant : 0])
-    , play(*this, board)
+    : clWall(std::make_unique<clWaterfallBoard>(
+        kWaterfallVariants[variant < kWaterfallVariantCount ? variant : 0]))
 {
-}
-
-bool clWaterfall::Initialize()
-{
-    clWallPlay::SetTints();
-    return clPuzzle::Initialize();
 }
