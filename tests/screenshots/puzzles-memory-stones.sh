@@ -81,10 +81,12 @@ toggle_keep() {
     sleep 0.5
     xdotool key Down Down Return
     sleep 0.8
-    xdotool mousemove 223 133 click 1
+    # The sheet is 400 wide, centred along the top of the play window.
+    local left=$(($(xdotool getwindowgeometry --shell "$play" | sed -n 's/^WIDTH=//p') / 2 - 200))
+    click "$play" $((left + 23)) 133
     sleep 0.3
     snap "$1" 0.2
-    xdotool mousemove 543 236 click 1
+    click "$play" $((left + 343)) 236
     sleep 0.8
 }
 
