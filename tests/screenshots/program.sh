@@ -19,6 +19,8 @@ pid=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
+    # The program's own output (warnings, sanitizer reports) kept beside the PNGs.
+    cp "$home/log.txt" "$out/$prefix-log.txt" 2>/dev/null || true
     rm -rf "$home"
 }
 trap cleanup EXIT

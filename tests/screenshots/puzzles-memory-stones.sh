@@ -81,10 +81,12 @@ toggle_keep() {
     sleep 0.5
     xdotool key Down Down Return
     sleep 0.8
-    xdotool mousemove 223 133 click 1
+    # The sheet is 400 wide, centred along the top of the play window.
+    local left=$(($(xdotool getwindowgeometry --shell "$play" | sed -n 's/^WIDTH=//p') / 2 - 200))
+    click "$play" $((left + 23)) 133
     sleep 0.3
     snap "$1" 0.2
-    xdotool mousemove 543 236 click 1
+    click "$play" $((left + 343)) 236
     sleep 0.8
 }
 
@@ -199,10 +201,15 @@ while lit[y]:
     y += 1
 while not lit[y]:
     y += 1
-first = y
-while lit[y + 1]:
+first = last = y
+# The dashed outlines leave short unlit runs between rows of empty cells: bridge those.
+gap = 0
+while y + 1 < len(lit) and gap <= 12:
     y += 1
-last = y
+    if lit[y]:
+        last, gap = y, 0
+    else:
+        gap += 1
 xs = [x for r in rows[first:last + 1] for x in range(width) if r[x]]
 print(min(xs), first + top, max(xs) - min(xs) + 1, last - first + 1)
 ' "$field_top"

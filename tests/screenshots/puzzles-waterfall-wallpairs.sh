@@ -17,7 +17,11 @@ open_game() {
     sleep 0.8
     xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
     play=$(window "Tilvora: $1")
+    # The play window opens at the screen's size: the coordinates below are those of 800 x 640.
+    xdotool windowmove "$play" 0 0
+    xdotool windowsize "$play" 800 640
     xdotool windowactivate --sync "$play" 2>/dev/null || true
+    sleep 1
 }
 
 # Deals the numbered game through the Select sheet of the toolbar.

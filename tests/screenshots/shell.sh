@@ -24,7 +24,12 @@ click "$center" 540 320
 list=$(window "Tilvora \[Ann\]")
 snap list 1
 click "$list" 594 200 # the list window's Play button: a random game of the group
-snap play
+play=$(window "Tilvora: .* \[Ann\]")
+snap play 1
+# The toolbar's Close ends the untouched deal and brings the list back.
+click "$play" 1250 50
+list=$(window "Tilvora \[Ann\]")
+sleep 0.5
 
 # Each menu of the list window's bar.
 x=10
