@@ -11,17 +11,6 @@ set -euo pipefail
 prefix=crazyquilt
 source "$(dirname "$0")/program.sh"
 
-# Opens a game from the list by its name, through the search field and a double click.
-open_game() {
-    click "$list" 950 106
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    sleep 0.8
-    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-    play=$(window "Tilvora: $1")
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
-    sleep 1
-}
 drag() {
     xdotool mousemove --window "$play" "$1" "$2" mousedown 1
     sleep 0.2

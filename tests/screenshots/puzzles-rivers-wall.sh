@@ -10,16 +10,6 @@ set -euo pipefail
 prefix=puzzles
 source "$(dirname "$0")/program.sh"
 
-# Opens a game from the list by typing its name into the search field and double-clicking the
-# one row left; answers the play window.
-open_game() {
-    click "$list" 950 106
-    xdotool key ctrl+a
-    xdotool type --delay 30 "$1"
-    sleep 0.8
-    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-    window "Tilvora: $1"
-}
 # Back to the list with the play window's Close (toolbar, right end).
 close_game() {
     click "$1" 1250 50
@@ -29,7 +19,7 @@ shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
 menu() { click "$play" "$1" 8; sleep 0.6; click "$play" "$2" "$3"; }
 
 open_list first
-play=$(open_game "Four Rivers")
+open_game "Four Rivers"
 snap fourrivers-deal 1.5
 xdotool key --window "$play" ctrl+h
 snap fourrivers-hint 0.8
@@ -79,12 +69,12 @@ close_game "$play"
 
 # The other games of both families, each dealt; in the Wall games Hint and Return take groups.
 for game in "Shisen-Sho" "Two Rivers" "Four Square" "River Deep" "Three Deep" "Four Deep"; do
-    play=$(open_game "$game")
+    open_game "$game"
     snap "$(echo "$game" | tr -d ' -' | tr 'A-Z' 'a-z')-deal" 1.5
     close_game "$play"
 done
 for game in "Great Wall" "Hard Wall" "Easy Wall"; do
-    play=$(open_game "$game")
+    open_game "$game"
     name=$(echo "$game" | tr -d ' ' | tr 'A-Z' 'a-z')
     snap "$name-deal" 1.5
     before=$(shown)
