@@ -10,10 +10,12 @@
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "framework/clTimer.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clDealNumber.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clPrefKey.h"
 #include "library/core/clRandom.h"
+#include "library/ui/clMenu.h"
 #include "shell/clSettings.h"
 
 #include <cstdio>
@@ -70,6 +72,36 @@ clSolitaire::clSolitaire(clSolitaireSession::Factory make)
 {
     info = session->Rules().Info();
     descriptor = &info;
+}
+
+clSolitaire::clSolitaire(const char* key)
+    : clSolitaire(FindSolitaireRules(key)->make)
+{
+}
+
+clTilePiece* clSolitaire::Tile(u16 tile) const
+{
+    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
+}
+
+void clSolitaire::ResetTileRecords()
+{
+    const std::vector<u32>& faces = GameRules().faces;
+    for (u32 i = 0; tiles && i < info.tileCount; ++i) {
+        tiles[i].present = false;
+        tiles[i].number = i;
+        tiles[i].face = faces.size() > i ? faces[i] : 0;
+    }
+}
+
+void clSolitaire::CommitStep(const clMoveStep& step, bool showFaces)
+{
+    gAudio.PlayTile();
+    DoMove(step);
+    if (showFaces)
+        ShowTiles();
+    Moves().Push(&step);
+    AfterMove();
 }
 
 clSolitaire::~clSolitaire()
@@ -635,6 +667,23 @@ void clSolitaire::AnimateFrom(clTilePiece* tile, double column, double row, doub
 void clSolitaire::HideMenuItem(const char* menu, const char* item, bool hidden)
 {
     Tell(SolitaireHooks().hideMenuItem, menu, item, hidden);
+}
+
+void clSolitaire::HideAcceptItem(bool hidden)
+{
+    clMenu action;
+    if (action.Initialize("Action"))
+        action.Hide("Accept", hidden);
+}
+
+void clSolitaire::HideAutoMoveItems(bool hidden)
+{
+    clMenu action;
+    if (action.Initialize("Action"))
+        action.Hide("AutoMove", hidden);
+    clMenu preferences;
+    if (preferences.Initialize("Preferences"))
+        preferences.Enable("AutoPlay", !hidden);
 }
 
 void clSolitaire::Statistics()

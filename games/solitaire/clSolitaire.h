@@ -17,6 +17,8 @@ class clTimer;
 class clSolitaire : public clGame {
 public:
     explicit clSolitaire(clSolitaireSession::Factory make);
+    // The game of that key in the solitaire rules table.
+    explicit clSolitaire(const char* key);
     ~clSolitaire() override;
 
     bool Initialize() override;
@@ -79,6 +81,8 @@ public:
     clSolitaireRules& GameRules() { return session->Rules(); }
     clMoveList& Moves() { return session->Moves(); }
     u32 DealNumber() const;
+    // The tile record of a tile number; null without records or past the deck.
+    clTilePiece* Tile(u16 tile) const;
     const char* SolitaireName() const { return info.name; }
     const char* Key() const { return info.key; }
 
@@ -121,6 +125,15 @@ protected:
     void FlipAutoPlay();
     void ShowMessage(const char* text);
     void HideMenuItem(const char* menu, const char* item, bool hidden);
+    // The shared menus, for a family that has no use for Accept or for the automatic moves: hidden
+    // (AutoPlay greyed) while one of its games plays, and as the base left them when it leaves.
+    static void HideAcceptItem(bool hidden);
+    static void HideAutoMoveItems(bool hidden);
+    // Every tile record absent, with its number and face; the family then places the dealt ones.
+    void ResetTileRecords();
+    // A legal step from the mouse: the tile sound, the move (its faces shown again where
+    // `showFaces`), the history, AfterMove.
+    void CommitStep(const clMoveStep& step, bool showFaces);
     // Does the point lie in the rectangle a tile at the board position has, shrunk by `inset`
     // pixels on every side? Half-open: the left and top edges are inside. False without a view.
     bool IsInTileAt(const clPoint& point, double column, double row, double layer, i32 inset) const;

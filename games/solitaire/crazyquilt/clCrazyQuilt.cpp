@@ -5,8 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "library/ui/clMenu.h"
 
 namespace {
 
@@ -38,7 +36,7 @@ clCrazyQuilt::clCrazyQuilt()
 }
 
 clCrazyQuilt::clCrazyQuilt(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
@@ -55,11 +53,6 @@ clJapaneseRug::clJapaneseRug()
 clCarPark::clCarPark()
     : clCrazyQuilt("carpark")
 {
-}
-
-clTilePiece* clCrazyQuilt::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 // The stock, the waste, the foundations level by level, then the quilt row by row: the order of
@@ -85,11 +78,7 @@ void clCrazyQuilt::PlaceTiles()
 {
     if (!tiles)
         return;
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = GameRules().faces.size() > i ? GameRules().faces[i] : 0;
-    }
+    ResetTileRecords();
     ForEachPlacedTile([this](const clMove& place) {
         clTilePiece* tile = Tile(Board().TileAt(place));
         double column = 0, row = 0, layer = 0;
@@ -239,23 +228,13 @@ void clCrazyQuilt::UndoMove(const clMoveStep& step)
 void clCrazyQuilt::BuildMenus()
 {
     clSolitaire::BuildMenus();
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Hide("AutoMove", true);
-    clMenu preferences;
-    if (preferences.Initialize("Preferences"))
-        preferences.Disable("AutoPlay");
+    HideAutoMoveItems(true);
 }
 
 // The menus are shared by every solitaire game: the next one finds them as they were.
 void clCrazyQuilt::RemoveMenus()
 {
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Show("AutoMove");
-    clMenu preferences;
-    if (preferences.Initialize("Preferences"))
-        preferences.Enable("AutoPlay", true);
+    HideAutoMoveItems(false);
     clSolitaire::RemoveMenus();
 }
 
@@ -478,15 +457,6 @@ void clCrazyQuilt::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clCrazyQuilt::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    ShowTiles();
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clCrazyQuilt::MouseUp(const clPoint* point)
 {
     if (dragTile == kNoTile || !point)
@@ -500,7 +470,7 @@ void clCrazyQuilt::MouseUp(const clPoint* point)
     const bool aimed = FindDropTarget(*point, &to);
     clMoveStep step;
     if (ResolveDrop(Hooks(), tile, dragOrigin, aimed ? &to : nullptr, &step) == clDropResult::kMove)
-        Commit(step);
+        CommitStep(step, true);
     else
         RightMouseDown(&lastPoint);
 }
@@ -521,7 +491,7 @@ void clCrazyQuilt::RightMouseDown(const clPoint* point)
         gAudio.PlayWarning();
         return;
     case clClickResult::kMove:
-        Commit(step);
+        CommitStep(step, true);
         return;
     case clClickResult::kSlideBack:
         gAudio.PlayError();

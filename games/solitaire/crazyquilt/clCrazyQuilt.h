@@ -37,7 +37,6 @@ public:
 
     clCrazyQuiltRules& Board() { return static_cast<clCrazyQuiltRules&>(GameRules()); }
     const clCrazyQuiltRules& Board() const { return static_cast<const clCrazyQuiltRules&>(session->Rules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present, face-down and turned flags and the board position of
     // its place.
     void PlaceTiles() override;
@@ -66,7 +65,6 @@ private:
     // Only the two top waste tiles are drawn, however deep the waste.
     void ShowWasteTop();
     void PlayStockStep(const clMoveStep& step);
-    void Commit(const clMoveStep& step);
     void Lift();
     void PutBack();
     clMouseHooks Hooks();

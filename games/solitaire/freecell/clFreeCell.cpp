@@ -5,7 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
 
 clRotation clFreeCell::nextColumn;
 
@@ -23,18 +22,13 @@ clFreeCell::clFreeCell()
 }
 
 clFreeCell::clFreeCell(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
 clLongFreeCell::clLongFreeCell()
     : clFreeCell("longfreecell")
 {
-}
-
-clTilePiece* clFreeCell::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 // Free cells, foundations level by level, then the tableau level by level, columns and rows from
@@ -60,11 +54,7 @@ void clFreeCell::PlaceTiles()
 {
     if (!tiles)
         return;
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = GameRules().faces.size() > i ? GameRules().faces[i] : 0;
-    }
+    ResetTileRecords();
     ForEachPlacedTile([this](const clMove& place) {
         clTilePiece* tile = Tile(Board().TileAt(place));
         double column = 0, row = 0, layer = 0;
@@ -235,15 +225,6 @@ void clFreeCell::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clFreeCell::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    ShowTiles();
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clFreeCell::MouseUp(const clPoint* point)
 {
     if (dragTile == kNoTile || !point)
@@ -258,7 +239,7 @@ void clFreeCell::MouseUp(const clPoint* point)
     clMoveStep step;
     const clMouseHooks hooks = FreeCellMouseHooks(Board(), nextColumn);
     if (ResolveDrop(hooks, tile, dragOrigin, aimed ? &to : nullptr, &step) == clDropResult::kMove)
-        Commit(step);
+        CommitStep(step, true);
     else
         RightMouseDown(&lastPoint);
 }
@@ -279,7 +260,7 @@ void clFreeCell::RightMouseDown(const clPoint* point)
         gAudio.PlayWarning();
         return;
     case clClickResult::kMove:
-        Commit(step);
+        CommitStep(step, true);
         return;
     case clClickResult::kSlideBack:
         gAudio.PlayError();

@@ -6,8 +6,6 @@
 #include "framework/clSymbols.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "library/ui/clMenu.h"
 
 #include <cstdio>
 
@@ -27,17 +25,6 @@ bool IsRedeal(const clMoveStep& step)
     return step.IsCompound() && step.from.GetStock(&redeals);
 }
 
-// The menus every other game wants back the way the base left them.
-void SetAutoMenus(bool gapsGame)
-{
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Hide("AutoMove", gapsGame);
-    clMenu preferences;
-    if (preferences.Initialize("Preferences"))
-        preferences.Enable("AutoPlay", !gapsGame);
-}
-
 } // namespace
 
 clGaps::clGaps()
@@ -46,7 +33,7 @@ clGaps::clGaps()
 }
 
 clGaps::clGaps(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
@@ -90,11 +77,6 @@ clCompulsiveGaps::clCompulsiveGaps()
 {
 }
 
-clTilePiece* clGaps::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
-}
-
 // Column by column, row by row within a column: the order of redraws, slides and searches.
 template <class Visit> void clGaps::ForEachCell(Visit&& visit) const
 {
@@ -134,11 +116,7 @@ void clGaps::PlaceTiles()
     if (!tiles)
         return;
     const clGapsRules& board = Board();
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
-    }
+    ResetTileRecords();
     ForEachCell([&](u32 column, u32 row) {
         if (clTilePiece* tile = Tile(board.TileAt(column, row))) {
             tile->present = true;
@@ -287,12 +265,12 @@ void clGaps::AddStatusFields()
 void clGaps::BuildMenus()
 {
     clSolitaire::BuildMenus();
-    SetAutoMenus(true);
+    HideAutoMoveItems(true);
 }
 
 void clGaps::RemoveMenus()
 {
-    SetAutoMenus(false);
+    HideAutoMoveItems(false);
     clSolitaire::RemoveMenus();
 }
 
@@ -419,14 +397,6 @@ void clGaps::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clGaps::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clGaps::MouseUp(const clPoint* point)
 {
     if (!dragTile || !point)
@@ -447,7 +417,7 @@ void clGaps::MouseUp(const clPoint* point)
         RightMouseDown(&lastPoint);
         return;
     }
-    Commit(step);
+    CommitStep(step, false);
 }
 
 void clGaps::RightMouseDown(const clPoint* point)
@@ -461,7 +431,7 @@ void clGaps::RightMouseDown(const clPoint* point)
         return;
     clMoveStep step;
     if (Board().FindGapFor(&step, tile->number, cell)) {
-        Commit(step);
+        CommitStep(step, false);
         return;
     }
     gAudio.PlayError();

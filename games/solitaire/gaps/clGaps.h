@@ -47,7 +47,6 @@ public:
 
     clGapsRules& Board() { return static_cast<clGapsRules&>(GameRules()); }
     const clGapsRules& Board() const { return static_cast<const clGapsRules&>(session->Rules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes its face, and the present flag and position of its cell.
     void PlaceTiles() override;
 
@@ -62,8 +61,6 @@ private:
     // The first cell, column by column, whose whole tile rectangle holds the point.
     bool FindDropCell(const clPoint& point, clMove* cell) const;
     void PutBackDragged();
-    // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
-    void Commit(const clMoveStep& step);
     // Every grid tile slides to its place, column by column.
     void SlideAll(u32 frames);
     template <class Visit> void ForEachCell(Visit&& visit) const;

@@ -5,8 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "library/ui/clMenu.h"
 #include "platform/Animation.h"
 
 #include <algorithm>
@@ -65,7 +63,7 @@ clKlondike::clKlondike()
 }
 
 clKlondike::clKlondike(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
     drawn.resize(info.tileCount);
 }
@@ -108,11 +106,6 @@ clLooseKlondike::clLooseKlondike()
 clFreeKlondike::clFreeKlondike()
     : clStrictKlondike("freeklondike")
 {
-}
-
-clTilePiece* clKlondike::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 clKlondikeMouse clKlondike::Mouse()
@@ -162,12 +155,9 @@ void clKlondike::PlaceTiles()
         return;
     clKlondikeRules& board = Board();
     field.Update(board);
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
+    ResetTileRecords();
+    for (u32 i = 0; i < info.tileCount; ++i)
         tiles[i].faceDown = board.IsFaceDown(u16(i));
-    }
     const auto place = [this, &board](u16 tile, const clMove& at) {
         clTilePiece* piece = Tile(tile);
         double column = 0, row = 0, layer = 0;
@@ -512,16 +502,12 @@ void clKlondike::AddStatusFields()
 void clKlondike::BuildMenus()
 {
     clSolitaire::BuildMenus();
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Hide("Accept", true);
+    HideAcceptItem(true);
 }
 
 void clKlondike::RemoveMenus()
 {
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Show("Accept");
+    HideAcceptItem(false);
     clSolitaire::RemoveMenus();
 }
 
@@ -650,10 +636,7 @@ void clKlondike::MouseDragged(const clPoint* point)
 
 void clKlondike::Commit(const clMoveStep& step)
 {
-    gAudio.PlayTile();
-    DoMove(step);
-    Moves().Push(&step);
-    AfterMove();
+    CommitStep(step, false);
     RefreshColumns();
 }
 

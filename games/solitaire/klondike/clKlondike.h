@@ -46,7 +46,6 @@ public:
     const clKlondikeRules& Board() const { return static_cast<const clKlondikeRules&>(session->Rules()); }
     const clKlondikeField& Field() const { return field; }
     clKlondikeMouse Mouse();
-    clTilePiece* Tile(u16 tile) const;
     // The symbol the stock's marker shows: 14 while a redeal is still to be had, else 15.
     u32 StockMarker() const { return stockMarker; }
     // The sprite of a waste tile is visible: only the two top ones are.
@@ -70,7 +69,7 @@ private:
     void ShowWasteTop();
     void ShowAllWaste();
     void RememberDrawn();
-    // A legal step of the player's: the tile sound, the move, the history, AfterMove.
+    // A legal step of the player's through CommitStep, then the columns laid out again.
     void Commit(const clMoveStep& step);
     void PutBack();
     void SlideBack(const clMove& place);

@@ -5,7 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
 #include "library/ui/clMenu.h"
 #include "shell/clSettings.h"
 
@@ -20,23 +19,6 @@ constexpr u32 kDelay = 8;
 constexpr u32 kOpenSymbol = 0;
 constexpr u32 kStockSymbol = 15;
 
-// The family plays no automatic moves and accepts nothing: while one of its games plays these
-// items are hidden or off, and the next game finds them as they were.
-void ShowFamilyItems(bool pyramid)
-{
-    clMenu action;
-    if (action.Initialize("Action")) {
-        action.Hide("Accept", pyramid);
-        action.Hide("AutoMove", pyramid);
-    }
-    clMenu preferences;
-    if (preferences.Initialize("Preferences")) {
-        if (pyramid)
-            preferences.Check("AutoPlay", false);
-        preferences.Enable("AutoPlay", !pyramid);
-    }
-}
-
 } // namespace
 
 clPyramid::clPyramid()
@@ -45,7 +27,7 @@ clPyramid::clPyramid()
 }
 
 clPyramid::clPyramid(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
@@ -62,11 +44,6 @@ clContinuousPyramid::clContinuousPyramid()
 clEasyPyramid::clEasyPyramid()
     : clPyramid("easypyramid")
 {
-}
-
-clTilePiece* clPyramid::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 template <class Visit> void clPyramid::ForEachPlacedTile(Visit&& visit)
@@ -96,11 +73,7 @@ void clPyramid::PlaceTiles()
     if (!tiles)
         return;
     const clPyramidRules& board = Board();
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
-    }
+    ResetTileRecords();
     ForEachPlacedTile([&](const clMove& place) {
         clTilePiece* tile = Tile(board.TileAt(place));
         double column = 0, row = 0, layer = 0;
@@ -127,13 +100,19 @@ void clPyramid::BuildMenus()
     clSolitaire::BuildMenus();
     // Kept off, so that the base's menu updates leave the item unchecked.
     gSettings.autoPlay = false;
-    ShowFamilyItems(true);
+    // The family plays no automatic moves and accepts nothing.
+    HideAcceptItem(true);
+    HideAutoMoveItems(true);
+    clMenu preferences;
+    if (preferences.Initialize("Preferences"))
+        preferences.Check("AutoPlay", false);
     UpdateMenus();
 }
 
 void clPyramid::RemoveMenus()
 {
-    ShowFamilyItems(false);
+    HideAcceptItem(false);
+    HideAutoMoveItems(false);
     clSolitaire::RemoveMenus();
 }
 
@@ -292,14 +271,6 @@ void clPyramid::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clPyramid::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clPyramid::MouseUp(const clPoint* point)
 {
     if (dragTile == kNoTile || !point)
@@ -313,7 +284,7 @@ void clPyramid::MouseUp(const clPoint* point)
     clMoveStep step;
     if (ResolveDrop(PyramidMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, &step)
         == clDropResult::kMove)
-        Commit(step);
+        CommitStep(step, false);
     else
         RightMouseDown(&lastPoint);
 }
@@ -332,7 +303,7 @@ void clPyramid::RightMouseDown(const clPoint* point)
         gAudio.PlayWarning();
         return;
     case clClickResult::kMove:
-        Commit(step);
+        CommitStep(step, false);
         return;
     case clClickResult::kSlideBack:
         gAudio.PlayError();

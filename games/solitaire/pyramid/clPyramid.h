@@ -33,7 +33,6 @@ public:
     u32 UpdateScore() override;
 
     clPyramidRules& Board() { return static_cast<clPyramidRules&>(GameRules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present and face-down flags and the board position of its
     // place; closed pyramid tiles and the stock lie face down.
     void PlaceTiles() override;
@@ -47,8 +46,6 @@ private:
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
     // Redraws the tiles and slides them to their places, then shows every tile's side.
     void SlideTiles(const std::vector<u16>& travelling);
-    // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
-    void Commit(const clMoveStep& step);
 
     u16 dragTile = kNoTile;
     clMove dragOrigin;

@@ -5,7 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clMouseCycle.h"
 
 #include <algorithm>
@@ -38,7 +37,7 @@ clSeaTowers::clSeaTowers()
 }
 
 clSeaTowers::clSeaTowers(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
@@ -72,11 +71,6 @@ clSeaCell::clSeaCell()
 {
 }
 
-clTilePiece* clSeaTowers::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
-}
-
 // Free cells, foundations level by level, then the piles one after the other from the top: the
 // order of every full redraw.
 template <class Visit> void clSeaTowers::ForEachPlace(Visit&& visit) const
@@ -99,12 +93,9 @@ void clSeaTowers::PlaceTiles()
     if (!tiles)
         return;
     const clSeaTowersRules& board = Board();
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
+    ResetTileRecords();
+    for (u32 i = 0; i < info.tileCount; ++i)
         tiles[i].faceDown = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
-    }
     ForEachPlace([this, &board](const clMove& place) {
         clTilePiece* tile = Tile(board.TileAt(place));
         double column = 0, row = 0, layer = 0;
@@ -401,15 +392,6 @@ void clSeaTowers::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clSeaTowers::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    ShowTiles();
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clSeaTowers::MouseUp(const clPoint* point)
 {
     if (dragTile == kNoTile || !point)
@@ -424,7 +406,7 @@ void clSeaTowers::MouseUp(const clPoint* point)
     clMoveStep step;
     if (ResolveDrop(SeaTowersMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, &step)
         == clDropResult::kMove)
-        Commit(step);
+        CommitStep(step, true);
     else
         RightMouseDown(&lastPoint);
 }
@@ -444,7 +426,7 @@ void clSeaTowers::RightMouseDown(const clPoint* point)
         gAudio.PlayWarning();
         return;
     case clClickResult::kMove:
-        Commit(step);
+        CommitStep(step, true);
         return;
     case clClickResult::kSlideBack:
         gAudio.PlayError();

@@ -35,7 +35,6 @@ public:
 
     clSeaTowersRules& Board() { return static_cast<clSeaTowersRules&>(GameRules()); }
     const clSeaTowersRules& Board() const { return static_cast<const clSeaTowersRules&>(session->Rules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present flag and the board position of its place.
     void PlaceTiles() override;
 
@@ -64,8 +63,6 @@ private:
     void Lift();
     void PutBack();
     void Slide(const std::vector<u16>& tiles, u32 frames);
-    // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
-    void Commit(const clMoveStep& step);
 
     u16 dragTile = kNoTile;
     clMove dragOrigin;

@@ -5,7 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +35,7 @@ clSpider::clSpider()
 }
 
 clSpider::clSpider(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
     for (auto& level : places) {
         for (auto& column : level)
@@ -57,11 +56,6 @@ clShortSpider::clShortSpider()
 clLongSpider::clLongSpider()
     : clSpider("longspider")
 {
-}
-
-clTilePiece* clSpider::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 u16 clSpider::PlaceAt(u32 level, u32 column, u32 row) const
@@ -105,12 +99,9 @@ void clSpider::PlaceTiles()
     if (!tiles)
         return;
     const clSpiderRules& board = Board();
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
+    ResetTileRecords();
+    for (u32 i = 0; i < info.tileCount; ++i)
         tiles[i].faceDown = board.IsFaceDown(u16(i));
-    }
     double x = 0, y = 0, z = 0;
     clSpiderRules::BoardPosition(SpiderReserve(0), &x, &y, &z);
     for (u32 e = 0; e < board.ReserveCount(); ++e) {
