@@ -242,6 +242,26 @@ bool clSolitaire::BeginRedraw()
     return true;
 }
 
+bool clSolitaire::RedrawTiles()
+{
+    if (!BeginRedraw())
+        return false;
+    ForEachDrawnTile([this](clTilePiece* tile) { tileView->ShowTile(tile); });
+    return true;
+}
+
+void clSolitaire::ShowTiles()
+{
+    if (tileView)
+        ForEachDrawnTile([this](clTilePiece* tile) { tileView->ShowFace(tile); });
+}
+
+void clSolitaire::HideTiles()
+{
+    if (tileView)
+        ForEachDrawnTile([this](clTilePiece* tile) { tileView->HideFace(tile); });
+}
+
 bool clSolitaire::TileRectAt(double column, double row, double layer, clRect* rect) const
 {
     if (!tileView)

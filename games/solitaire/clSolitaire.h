@@ -7,6 +7,7 @@
 #include "games/solitaire/clSolitaireHooks.h"
 #include "games/solitaire/common/clSolitaireSession.h"
 
+#include <functional>
 #include <memory>
 
 class clStatistics;
@@ -58,8 +59,9 @@ public:
     virtual void AddStatusFields() { }
     virtual void AnimateDeal() { BuildBoard(); }
     virtual void BuildBoard() { }
-    virtual void ShowTiles() { }
-    virtual void HideTiles() { }
+    // The faces of the tiles ForEachDrawnTile visits, shown or hidden.
+    virtual void ShowTiles();
+    virtual void HideTiles();
     virtual void DrawMarkers() { }
     // Every tile record takes the present flag, the side and the board position of its place.
     virtual void PlaceTiles() { }
@@ -100,6 +102,11 @@ public:
 protected:
     // Places the tiles and shows the background with its markers; false without a tile view.
     bool BeginRedraw();
+    // BeginRedraw, then every tile ForEachDrawnTile visits shown; false without a tile view.
+    bool RedrawTiles();
+    // The family's tiles on the board in drawing order (a null for an empty place is passed over
+    // by the view); none by default.
+    virtual void ForEachDrawnTile(const std::function<void(clTilePiece*)>&) { }
     // The rectangle a present tile would have at the board position; false without a tile view.
     bool TileRectAt(double column, double row, double layer, clRect* rect) const;
     void StartDeal();

@@ -74,6 +74,11 @@ template <class Visit> void clCrazyQuilt::ForEachPlacedTile(Visit&& visit)
     }
 }
 
+void clCrazyQuilt::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachPlacedTile([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+}
+
 void clCrazyQuilt::PlaceTiles()
 {
     if (!tiles)
@@ -120,10 +125,8 @@ void clCrazyQuilt::DrawMarkers()
 
 void clCrazyQuilt::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
-    ShowWasteTop();
+    if (RedrawTiles())
+        ShowWasteTop();
 }
 
 // Tiles fly from the waste's place: the foundations, the quilt, then the stock.
@@ -155,20 +158,6 @@ void clCrazyQuilt::AnimateDeal()
     for (u32 entry = 0; entry < Board().piles.StockCount(); ++entry)
         fly(Quilt::StockPlace(entry), 2);
     ShowWasteTop();
-}
-
-void clCrazyQuilt::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
-}
-
-void clCrazyQuilt::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
 }
 
 void clCrazyQuilt::ShowWasteTop()

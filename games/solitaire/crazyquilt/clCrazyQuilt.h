@@ -28,8 +28,6 @@ public:
     void AddStatusFields() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -57,6 +55,7 @@ protected:
     explicit clCrazyQuilt(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
     bool IsOnPlace(const clPoint& point, const clMove& place) const;
     // Shows the change since `before`: faces turned or redrawn, tiles sliding to their places.

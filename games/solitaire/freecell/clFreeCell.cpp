@@ -50,6 +50,11 @@ template <class Visit> void clFreeCell::ForEachPlacedTile(Visit&& visit)
     }
 }
 
+void clFreeCell::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachPlacedTile([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+}
+
 void clFreeCell::PlaceTiles()
 {
     if (!tiles)
@@ -85,9 +90,7 @@ void clFreeCell::DrawMarkers()
 
 void clFreeCell::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
+    RedrawTiles();
 }
 
 // Tiles fly from the bottom free cell to their places: the foundations, the tableau, the cells.
@@ -111,20 +114,6 @@ void clFreeCell::AnimateDeal()
     fly(clMove::kFoundation, 8);
     fly(clMove::kCell, 4);
     fly(clMove::kFreeCell, 8);
-}
-
-void clFreeCell::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
-}
-
-void clFreeCell::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
 }
 
 void clFreeCell::AnimateTiles(const std::vector<u16>& travelling, u32 frames)

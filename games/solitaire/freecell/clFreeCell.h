@@ -22,8 +22,6 @@ public:
 
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -39,6 +37,7 @@ protected:
     explicit clFreeCell(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     clFreeCellMouse Mouse();
     void PutBack();
     // Shows a move of the tiles that travel with it, from where they are shown to their places.

@@ -87,6 +87,11 @@ template <class Visit> void clGaps::ForEachCell(Visit&& visit) const
     }
 }
 
+void clGaps::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachCell([&](u32 column, u32 row) { visit(Tile(Board().TileAt(column, row))); });
+}
+
 void clGaps::CellPosition(clTilePiece* tile, u32 column, u32 row) const
 {
     if (tile && Board().IsGridCell(column, row))
@@ -160,9 +165,7 @@ void clCompulsiveGaps::DrawMarkers()
 
 void clGaps::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachCell([this](u32 column, u32 row) { tileView->ShowTile(Tile(Board().TileAt(column, row))); });
+    RedrawTiles();
 }
 
 // Every tile slides out of the redeal place to its cell, all on one clock.
@@ -183,20 +186,6 @@ void clGaps::AnimateDeal()
         tileView->MoveFromOrigin(tile, kDealFrames, kDelay);
     });
     EndAnimationGroup();
-}
-
-void clGaps::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachCell([this](u32 column, u32 row) { tileView->ShowFace(Tile(Board().TileAt(column, row))); });
-}
-
-void clGaps::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachCell([this](u32 column, u32 row) { tileView->HideFace(Tile(Board().TileAt(column, row))); });
 }
 
 void clGaps::SlideAll(u32 frames)

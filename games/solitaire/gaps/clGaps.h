@@ -23,8 +23,6 @@ public:
     void AddStatusFields() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -57,6 +55,7 @@ protected:
     void AddRedealMarker();
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     bool IsInRect(const clPoint& point, const clTilePiece& scratch, i32 inset) const;
     // The first cell, column by column, whose whole tile rectangle holds the point.
     bool FindDropCell(const clPoint& point, clMove* cell) const;

@@ -149,6 +149,11 @@ template <class Visit> void clKlondike::ForEachShownTile(Visit&& visit)
     }
 }
 
+void clKlondike::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachShownTile([&](u16 tile) { visit(Tile(tile)); });
+}
+
 void clKlondike::PlaceTiles()
 {
     if (!tiles)
@@ -219,13 +224,7 @@ void clKlondike::DrawMarkers()
 bool clKlondike::BeginRedraw()
 {
     field.Reset(Board());
-    PlaceTiles();
-    if (!tileView)
-        return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
-    return true;
+    return clSolitaire::BeginRedraw();
 }
 
 void clKlondike::BuildBoard()
@@ -280,18 +279,6 @@ void clKlondike::AnimateDeal()
         fly(board.piles.WasteAt(i), 8);
     ShowWasteTop();
     RememberDrawn();
-}
-
-void clKlondike::ShowTiles()
-{
-    if (tileView)
-        ForEachShownTile([this](u16 tile) { tileView->ShowFace(Tile(tile)); });
-}
-
-void clKlondike::HideTiles()
-{
-    if (tileView)
-        ForEachShownTile([this](u16 tile) { tileView->HideFace(Tile(tile)); });
 }
 
 bool clKlondike::IsWasteSpriteVisible(u32 entry) const

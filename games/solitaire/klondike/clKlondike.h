@@ -28,8 +28,6 @@ public:
     void AddStatusFields() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -55,9 +53,10 @@ protected:
     explicit clKlondike(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     // Every tile record takes the present flag, its side and the board position of its place.
     void PlaceTiles();
-    // Places the tiles and shows the background with its markers; false without a tile view.
+    // The base's redraw over a column layout laid out afresh from the rules.
     bool BeginRedraw();
     template <class Visit> void ForEachShownTile(Visit&& visit);
     // Draws what changed since the last draw: a turned tile shows its other side, a moved tile

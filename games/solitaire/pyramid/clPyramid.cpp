@@ -68,6 +68,11 @@ template <class Visit> void clPyramid::ForEachPlacedTile(Visit&& visit)
     }
 }
 
+void clPyramid::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachPlacedTile([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+}
+
 void clPyramid::PlaceTiles()
 {
     if (!tiles)
@@ -161,9 +166,7 @@ void clPyramid::DrawMarkers()
 
 void clPyramid::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
+    RedrawTiles();
 }
 
 // The stock is laid, then the pyramid and the hand fly in from its top.
@@ -182,20 +185,6 @@ void clPyramid::AnimateDeal()
         tileView->SetOrigin(&source, false);
         tileView->MoveFromOrigin(tile, kDealFrames, kDelay);
     });
-}
-
-void clPyramid::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
-}
-
-void clPyramid::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
 }
 
 void clPyramid::SlideTiles(const std::vector<u16>& travelling)

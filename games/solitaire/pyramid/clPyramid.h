@@ -25,8 +25,6 @@ public:
     void AddStatusFields() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -42,6 +40,7 @@ protected:
     explicit clPyramid(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     // Stock from the bottom, the pyramid level by level (columns, then rows), then the hand.
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
     // Redraws the tiles and slides them to their places, then shows every tile's side.

@@ -88,6 +88,11 @@ template <class Visit> void clSeaTowers::ForEachPlace(Visit&& visit) const
     }
 }
 
+void clSeaTowers::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachPlace([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+}
+
 void clSeaTowers::PlaceTiles()
 {
     if (!tiles)
@@ -137,9 +142,7 @@ u32 clSeaTowers::UpdateScore()
 
 void clSeaTowers::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachPlace([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
+    RedrawTiles();
 }
 
 // Tiles fly in from the last free cell: the foundations, the piles, the cells.
@@ -159,20 +162,6 @@ void clSeaTowers::AnimateDeal()
     fly(clMove::kFoundation, 8);
     fly(clMove::kCell, 4);
     fly(clMove::kFreeCell, 8);
-}
-
-void clSeaTowers::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlace([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
-}
-
-void clSeaTowers::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlace([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
 }
 
 std::vector<u16> clSeaTowers::RunAt(const clMove& place) const

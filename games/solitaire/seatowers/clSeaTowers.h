@@ -26,8 +26,6 @@ public:
     void RemoveMenus() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -58,6 +56,7 @@ protected:
     explicit clSeaTowers(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     bool IsIn(const clPoint& point, const clMove& place, i32 inset) const;
     template <class Visit> void ForEachPlace(Visit&& visit) const;
     void Lift();

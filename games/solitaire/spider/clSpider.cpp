@@ -165,12 +165,8 @@ void clSpider::DrawMarkers()
 bool clSpider::BeginRedraw()
 {
     LayoutAll();
-    PlaceTiles();
-    if (!tileView)
+    if (!clSolitaire::BeginRedraw())
         return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
     const clSpiderRules& board = Board();
     for (u32 e = 0; e < board.ReserveCount(); ++e)
         tileView->ShowTile(Tile(board.ReserveAt(e)));
