@@ -12,6 +12,7 @@
 #include "framework/clTimer.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clDealNumber.h"
+#include "games/solitaire/common/clMouseCycle.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clPrefKey.h"
 #include "library/core/clRandom.h"
@@ -102,6 +103,31 @@ void clSolitaire::CommitStep(const clMoveStep& step, bool showFaces)
         ShowTiles();
     Moves().Push(&step);
     AfterMove();
+}
+
+bool clSolitaire::CommitDrop(const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces)
+{
+    clMoveStep step;
+    if (ResolveDrop(hooks, tile, from, to, &step) != clDropResult::kMove) {
+        RightMouseDown(&lastPoint);
+        return false;
+    }
+    CommitStep(step, showFaces);
+    return true;
+}
+
+void clSolitaire::BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack)
+{
+    if (!tileView)
+        return;
+    if (!asStack) {
+        tileView->BeginDrag(Tile(tile));
+        return;
+    }
+    std::vector<clTilePiece*> dragged;
+    for (u16 t : run)
+        dragged.push_back(Tile(t));
+    tileView->BeginDragStack(u32(dragged.size()), dragged.data());
 }
 
 clSolitaire::~clSolitaire()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+struct clMouseHooks;
 class clStatistics;
 class clTilePiece;
 class clTileView;
@@ -141,6 +142,11 @@ protected:
     // A legal step from the mouse: the tile sound, the move (its faces shown again where
     // `showFaces`), the history, AfterMove.
     void CommitStep(const clMoveStep& step, bool showFaces);
+    // A drop the family's hooks judge: a legal step through CommitStep (true), else the press
+    // point judged again as a click (false). `to` is null with no place under the point.
+    bool CommitDrop(const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces);
+    // The view's drag of `tile` alone, or where `asStack` of the run it heads as one stack.
+    void BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack);
     // Does the point lie in the rectangle a tile at the board position has, shrunk by `inset`
     // pixels on every side? Half-open: the left and top edges are inside. False without a view.
     bool IsInTileAt(const clPoint& point, double column, double row, double layer, i32 inset) const;

@@ -457,11 +457,7 @@ void clCrazyQuilt::MouseUp(const clPoint* point)
     dragTile = kNoTile;
     clMove to;
     const bool aimed = FindDropTarget(*point, &to);
-    clMoveStep step;
-    if (ResolveDrop(Hooks(), tile, dragOrigin, aimed ? &to : nullptr, &step) == clDropResult::kMove)
-        CommitStep(step, true);
-    else
-        RightMouseDown(&lastPoint);
+    CommitDrop(Hooks(), tile, dragOrigin, aimed ? &to : nullptr, true);
 }
 
 void clCrazyQuilt::RightMouseDown(const clPoint* point)

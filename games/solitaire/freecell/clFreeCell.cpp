@@ -188,15 +188,7 @@ void clFreeCell::MouseDown(const clPoint* point)
     }
     dragTile = tile;
     dragOrigin = place;
-    if (tileView) {
-        std::vector<clTilePiece*> dragged;
-        for (u16 t : Mouse().DraggedTiles(place))
-            dragged.push_back(Tile(t));
-        if (place.kind == clMove::kCell)
-            tileView->BeginDragStack(u32(dragged.size()), dragged.data());
-        else
-            tileView->BeginDrag(Tile(tile));
-    }
+    BeginTileDrag(tile, Mouse().DraggedTiles(place), place.kind == clMove::kCell);
     MouseDragged(point);
 }
 
@@ -225,12 +217,7 @@ void clFreeCell::MouseUp(const clPoint* point)
     PutBack();
     clMove to;
     const bool aimed = Mouse().FindDropTarget(*point, &to);
-    clMoveStep step;
-    const clMouseHooks hooks = FreeCellMouseHooks(Board(), nextColumn);
-    if (ResolveDrop(hooks, tile, dragOrigin, aimed ? &to : nullptr, &step) == clDropResult::kMove)
-        CommitStep(step, true);
-    else
-        RightMouseDown(&lastPoint);
+    CommitDrop(FreeCellMouseHooks(Board(), nextColumn), tile, dragOrigin, aimed ? &to : nullptr, true);
 }
 
 void clFreeCell::RightMouseDown(const clPoint* point)

@@ -597,15 +597,7 @@ void clKlondike::MouseDown(const clPoint* point)
     dragTile = tile;
     dragOrigin = place;
     lifted = false;
-    if (tileView) {
-        std::vector<clTilePiece*> dragged;
-        for (u16 t : mouse.DraggedTiles(place))
-            dragged.push_back(Tile(t));
-        if (place.kind == clMove::kCell)
-            tileView->BeginDragStack(u32(dragged.size()), dragged.data());
-        else
-            tileView->BeginDrag(Tile(tile));
-    }
+    BeginTileDrag(tile, mouse.DraggedTiles(place), place.kind == clMove::kCell);
     MouseDragged(point);
 }
 
@@ -643,11 +635,8 @@ void clKlondike::MouseUp(const clPoint* point)
         return;
     }
     const clMove from = mouse.ToColumnEntry(dragOrigin);
-    clMoveStep step;
-    if (ResolveDrop(KlondikeMouseHooks(Board(), field), tile, from, &to, &step) == clDropResult::kMove)
-        Commit(step);
-    else
-        RightMouseDown(&lastPoint);
+    if (CommitDrop(KlondikeMouseHooks(Board(), field), tile, from, &to, false))
+        RefreshColumns();
 }
 
 void clKlondike::SlideBack(const clMove& place)

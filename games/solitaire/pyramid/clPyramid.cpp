@@ -270,12 +270,7 @@ void clPyramid::MouseUp(const clPoint* point)
     dragTile = kNoTile;
     clMove to;
     const bool aimed = Mouse().FindDropTarget(*point, &to);
-    clMoveStep step;
-    if (ResolveDrop(PyramidMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, &step)
-        == clDropResult::kMove)
-        CommitStep(step, false);
-    else
-        RightMouseDown(&lastPoint);
+    CommitDrop(PyramidMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, false);
 }
 
 void clPyramid::RightMouseDown(const clPoint* point)

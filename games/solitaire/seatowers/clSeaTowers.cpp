@@ -359,15 +359,7 @@ void clSeaTowers::MouseDown(const clPoint* point)
         return;
     }
     dragTile = tile;
-    if (tileView) {
-        std::vector<clTilePiece*> dragged;
-        for (u16 t : RunAt(place))
-            dragged.push_back(Tile(t));
-        if (place.kind == clMove::kCell)
-            tileView->BeginDragStack(u32(dragged.size()), dragged.data());
-        else
-            tileView->BeginDrag(Tile(tile));
-    }
+    BeginTileDrag(tile, RunAt(place), place.kind == clMove::kCell);
     MouseDragged(point);
 }
 
@@ -392,12 +384,7 @@ void clSeaTowers::MouseUp(const clPoint* point)
     PutBack();
     clMove to;
     const bool aimed = FindDropTarget(*point, &to);
-    clMoveStep step;
-    if (ResolveDrop(SeaTowersMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, &step)
-        == clDropResult::kMove)
-        CommitStep(step, true);
-    else
-        RightMouseDown(&lastPoint);
+    CommitDrop(SeaTowersMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, true);
 }
 
 void clSeaTowers::RightMouseDown(const clPoint* point)

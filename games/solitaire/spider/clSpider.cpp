@@ -521,12 +521,7 @@ void clSpider::MouseDown(const clPoint* point)
         dragTile = kNoTile;
         return;
     }
-    if (tileView) {
-        std::vector<clTilePiece*> dragged;
-        for (u16 t : RunFrom(column, entry))
-            dragged.push_back(Tile(t));
-        tileView->BeginDragStack(u32(dragged.size()), dragged.data());
-    }
+    BeginTileDrag(dragTile, RunFrom(column, entry), true);
     MouseDragged(point);
 }
 
