@@ -12,6 +12,7 @@
 #include "framework/clTimer.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clDealNumber.h"
+#include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clMouseCycle.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clPrefKey.h"
@@ -114,6 +115,26 @@ bool clSolitaire::CommitDrop(const clMouseHooks& hooks, u16 tile, const clMove& 
     }
     CommitStep(step, showFaces);
     return true;
+}
+
+clClickResult clSolitaire::CommitClick(const clMouseHooks& hooks, u16 tile, const clMove& place, bool showFaces)
+{
+    clMoveStep step;
+    const clClickResult result = ResolveClick(hooks, tile != kNoTile, tile, place, &step);
+    switch (result) {
+    case clClickResult::kNothing:
+        break;
+    case clClickResult::kWarning:
+        gAudio.PlayWarning();
+        break;
+    case clClickResult::kMove:
+        CommitStep(step, showFaces);
+        break;
+    case clClickResult::kSlideBack:
+        gAudio.PlayError();
+        break;
+    }
+    return result;
 }
 
 void clSolitaire::BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack)

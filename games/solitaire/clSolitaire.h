@@ -13,6 +13,7 @@
 struct clMouseHooks;
 class clStatistics;
 class clTilePiece;
+enum class clClickResult;
 class clTileView;
 class clTimer;
 
@@ -145,6 +146,10 @@ protected:
     // A drop the family's hooks judge: a legal step through CommitStep (true), else the press
     // point judged again as a click (false). `to` is null with no place under the point.
     bool CommitDrop(const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces);
+    // A click the family's hooks judge (`tile` kNoTile: nothing under the point): the warning
+    // sound, a legal step through CommitStep, or for a tile with nowhere to go the error sound,
+    // the family sliding it back on the answer kSlideBack.
+    clClickResult CommitClick(const clMouseHooks& hooks, u16 tile, const clMove& place, bool showFaces);
     // The view's drag of `tile` alone, or where `asStack` of the run it heads as one stack.
     void BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack);
     // Does the point lie in the rectangle a tile at the board position has, shrunk by `inset`

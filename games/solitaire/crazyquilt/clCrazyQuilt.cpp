@@ -467,22 +467,16 @@ void clCrazyQuilt::RightMouseDown(const clPoint* point)
     SetStatusText("");
     clMove place;
     const u16 tile = HitTest(*point, &place);
-    clMoveStep step;
-    switch (ResolveClick(Hooks(), tile != kNoTile, tile, place, &step)) {
+    switch (CommitClick(Hooks(), tile, place, true)) {
     case clClickResult::kNothing:
         MouseDown(point);
         return;
-    case clClickResult::kWarning:
-        gAudio.PlayWarning();
-        return;
-    case clClickResult::kMove:
-        CommitStep(step, true);
-        return;
     case clClickResult::kSlideBack:
-        gAudio.PlayError();
         PlaceTiles();
         if (tileView)
             tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
+        return;
+    default:
         return;
     }
 }

@@ -227,28 +227,15 @@ void clFreeCell::RightMouseDown(const clPoint* point)
     SetStatusText("");
     clMove place;
     const u16 tile = Mouse().HitTest(*point, &place);
-    clMoveStep step;
-    const clMouseHooks hooks = FreeCellMouseHooks(Board(), nextColumn);
-    switch (ResolveClick(hooks, tile != kNoTile, tile, place, &step)) {
-    case clClickResult::kNothing:
+    if (CommitClick(FreeCellMouseHooks(Board(), nextColumn), tile, place, true) != clClickResult::kSlideBack)
         return;
-    case clClickResult::kWarning:
-        gAudio.PlayWarning();
+    PlaceTiles();
+    if (!tileView)
         return;
-    case clClickResult::kMove:
-        CommitStep(step, true);
-        return;
-    case clClickResult::kSlideBack:
-        gAudio.PlayError();
-        PlaceTiles();
-        if (!tileView)
-            return;
-        if (place == dragOrigin && place.kind == clMove::kCell) {
-            for (u16 t : Mouse().DraggedTiles(place))
-                tileView->MoveTile(Tile(t), kSlideFrames, kDelay);
-        } else {
-            tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
-        }
-        return;
+    if (place == dragOrigin && place.kind == clMove::kCell) {
+        for (u16 t : Mouse().DraggedTiles(place))
+            tileView->MoveTile(Tile(t), kSlideFrames, kDelay);
+    } else {
+        tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
     }
 }

@@ -279,21 +279,9 @@ void clPyramid::RightMouseDown(const clPoint* point)
         return;
     clMove place;
     const u16 tile = Mouse().HitTest(*point, &place);
-    clMoveStep step;
-    switch (ResolveClick(PyramidMouseHooks(Board()), tile != kNoTile, tile, place, &step)) {
-    case clClickResult::kNothing:
+    if (CommitClick(PyramidMouseHooks(Board()), tile, place, false) != clClickResult::kSlideBack)
         return;
-    case clClickResult::kWarning:
-        gAudio.PlayWarning();
-        return;
-    case clClickResult::kMove:
-        CommitStep(step, false);
-        return;
-    case clClickResult::kSlideBack:
-        gAudio.PlayError();
-        PlaceTiles();
-        if (tileView)
-            tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
-        return;
-    }
+    PlaceTiles();
+    if (tileView)
+        tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
 }

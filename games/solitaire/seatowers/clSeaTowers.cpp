@@ -394,21 +394,8 @@ void clSeaTowers::RightMouseDown(const clPoint* point)
     SetStatusText("");
     clMove place;
     const u16 tile = HitTest(*point, &place);
-    clMoveStep step;
-    switch (ResolveClick(SeaTowersMouseHooks(Board()), tile != kNoTile, tile, place, &step)) {
-    case clClickResult::kNothing:
+    if (CommitClick(SeaTowersMouseHooks(Board()), tile, place, true) != clClickResult::kSlideBack)
         return;
-    case clClickResult::kWarning:
-        gAudio.PlayWarning();
-        return;
-    case clClickResult::kMove:
-        CommitStep(step, true);
-        return;
-    case clClickResult::kSlideBack:
-        gAudio.PlayError();
-        // After a drag of the run, the whole run slides back; after a plain click, the tile.
-        Slide(place == dragOrigin && place.kind == clMove::kCell ? RunAt(place) : std::vector<u16> { tile },
-            kSlideFrames);
-        return;
-    }
+    // After a drag of the run, the whole run slides back; after a plain click, the tile.
+    Slide(place == dragOrigin && place.kind == clMove::kCell ? RunAt(place) : std::vector<u16> { tile }, kSlideFrames);
 }
