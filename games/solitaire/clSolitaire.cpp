@@ -137,6 +137,17 @@ clClickResult clSolitaire::CommitClick(const clMouseHooks& hooks, u16 tile, cons
     return result;
 }
 
+bool clSolitaire::EndTileDrag(const clPoint* point, u16* tile)
+{
+    if (dragTile == kNoTile || !point)
+        return false;
+    if (tileView)
+        tileView->EndDrag();
+    *tile = dragTile;
+    dragTile = kNoTile;
+    return true;
+}
+
 void clSolitaire::BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack)
 {
     if (!tileView)

@@ -5,6 +5,7 @@
 
 #include "framework/clGame.h"
 #include "games/solitaire/clSolitaireHooks.h"
+#include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clSolitaireSession.h"
 
 #include <functional>
@@ -150,6 +151,9 @@ protected:
     // sound, a legal step through CommitStep, or for a tile with nowhere to go the error sound,
     // the family sliding it back on the answer kSlideBack.
     clClickResult CommitClick(const clMouseHooks& hooks, u16 tile, const clMove& place, bool showFaces);
+    // Ends the view's drag and hands out the held tile, the drag forgotten; false (nothing done)
+    // with no drag or no point.
+    bool EndTileDrag(const clPoint* point, u16* tile);
     // The view's drag of `tile` alone, or where `asStack` of the run it heads as one stack.
     void BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack);
     // Does the point lie in the rectangle a tile at the board position has, shrunk by `inset`
@@ -157,4 +161,10 @@ protected:
     bool IsInTileAt(const clPoint& point, double column, double row, double layer, i32 inset) const;
     // Shows the tile and slides it in from the board position.
     void AnimateFrom(clTilePiece* tile, double column, double row, double layer, u32 frames);
+
+    // The mouse's drag: the tile held (kNoTile: none), the place it was picked up from, and
+    // whether the family has taken it out of its places for the drag.
+    u16 dragTile = kNoTile;
+    clMove dragOrigin;
+    bool lifted = false;
 };

@@ -68,9 +68,6 @@ private:
     void PutBack();
     clMouseHooks Hooks();
 
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
 };
 
 class clIndianCarpet : public clCrazyQuilt {

@@ -208,12 +208,9 @@ void clFreeCell::MouseDragged(const clPoint* point)
 
 void clFreeCell::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     PutBack();
     clMove to;
     const bool aimed = Mouse().FindDropTarget(*point, &to);

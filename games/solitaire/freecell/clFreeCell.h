@@ -44,9 +44,6 @@ private:
     void AnimateTiles(const std::vector<u16>& travelling, u32 frames);
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
 
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
     std::vector<u16> carried;
 };
 

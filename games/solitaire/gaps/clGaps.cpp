@@ -39,7 +39,7 @@ clGaps::clGaps(const char* key)
 
 clGaps::~clGaps()
 {
-    dragTile = nullptr;
+    dragPiece = nullptr;
 }
 
 clMontana::clMontana()
@@ -348,8 +348,8 @@ bool clGaps::FindDropCell(const clPoint& point, clMove* cell) const
 void clGaps::PutBackDragged()
 {
     u32 column = 0, row = 0, level = 0;
-    if (lifted && dragTile && dragOrigin.GetCell(&column, &row, &level) && Board().IsGridCell(column, row))
-        Board().grid[column][row] = u16(dragTile->number);
+    if (lifted && dragPiece && dragOrigin.GetCell(&column, &row, &level) && Board().IsGridCell(column, row))
+        Board().grid[column][row] = u16(dragPiece->number);
     lifted = false;
 }
 
@@ -359,12 +359,12 @@ void clGaps::MouseDown(const clPoint* point)
         return;
     SetStatusText("");
     lastPoint = *point;
-    if (dragTile && lifted)
+    if (dragPiece && lifted)
         PutBackDragged();
-    dragTile = HitTest(*point, &dragOrigin);
-    if (dragTile) {
+    dragPiece = HitTest(*point, &dragOrigin);
+    if (dragPiece) {
         if (tileView)
-            tileView->BeginDrag(dragTile);
+            tileView->BeginDrag(dragPiece);
         MouseDragged(point);
         return;
     }
@@ -374,7 +374,7 @@ void clGaps::MouseDown(const clPoint* point)
 
 void clGaps::MouseDragged(const clPoint* point)
 {
-    if (!dragTile || !point)
+    if (!dragPiece || !point)
         return;
     if (!lifted) {
         u32 column = 0, row = 0, level = 0;
@@ -388,13 +388,13 @@ void clGaps::MouseDragged(const clPoint* point)
 
 void clGaps::MouseUp(const clPoint* point)
 {
-    if (!dragTile || !point)
+    if (!dragPiece || !point)
         return;
     if (tileView)
         tileView->EndDrag();
-    clTilePiece* tile = dragTile;
+    clTilePiece* tile = dragPiece;
     PutBackDragged();
-    dragTile = nullptr;
+    dragPiece = nullptr;
     clMove cell;
     if (!FindDropCell(*point, &cell)) {
         RightMouseDown(&lastPoint);

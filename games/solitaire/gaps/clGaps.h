@@ -64,9 +64,7 @@ private:
     void SlideAll(u32 frames);
     template <class Visit> void ForEachCell(Visit&& visit) const;
 
-    clTilePiece* dragTile = nullptr;
-    clMove dragOrigin;
-    bool lifted = false;
+    clTilePiece* dragPiece = nullptr;
 };
 
 class clMontana : public clGaps {

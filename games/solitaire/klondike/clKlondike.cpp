@@ -621,12 +621,9 @@ void clKlondike::Commit(const clMoveStep& step)
 
 void clKlondike::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     PutBack();
     const clKlondikeMouse mouse = Mouse();
     clMove to;

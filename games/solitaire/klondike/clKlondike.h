@@ -75,9 +75,6 @@ private:
     bool PlayStockMove(bool redeal);
 
     clKlondikeField field;
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
     u32 stockMarker = 14;
     u32 groupMarkers[clFoundationGroups::kGroups] = { 16, 16, 16 };
 

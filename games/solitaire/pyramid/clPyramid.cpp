@@ -262,12 +262,9 @@ void clPyramid::MouseDragged(const clPoint* point)
 
 void clPyramid::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     clMove to;
     const bool aimed = Mouse().FindDropTarget(*point, &to);
     CommitDrop(PyramidMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, false);

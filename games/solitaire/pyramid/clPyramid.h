@@ -46,8 +46,6 @@ private:
     // Redraws the tiles and slides them to their places, then shows every tile's side.
     void SlideTiles(const std::vector<u16>& travelling);
 
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
 };
 
 class clPyramidComplete : public clPyramid {

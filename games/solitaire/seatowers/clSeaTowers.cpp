@@ -375,12 +375,9 @@ void clSeaTowers::MouseDragged(const clPoint* point)
 
 void clSeaTowers::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     PutBack();
     clMove to;
     const bool aimed = FindDropTarget(*point, &to);

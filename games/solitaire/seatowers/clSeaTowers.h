@@ -63,9 +63,6 @@ private:
     void PutBack();
     void Slide(const std::vector<u16>& tiles, u32 frames);
 
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
     std::vector<u16> carried;
 };
 

@@ -550,12 +550,9 @@ void clSpider::MouseDragged(const clPoint* point)
 
 void clSpider::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     u32 column = 0, row = 0, level = 0;
     dragOrigin.GetCell(&column, &row, &level);
     if (lifted) {

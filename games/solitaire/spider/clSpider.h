@@ -82,9 +82,6 @@ private:
     void Commit(const clMoveStep& step, bool deal);
 
     u16 places[kLevels][kColumns][kRows];
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
 };
 
 class clShortSpider : public clSpider {
