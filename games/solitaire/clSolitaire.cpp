@@ -106,7 +106,8 @@ void clSolitaire::CommitStep(const clMoveStep& step, bool showFaces)
     AfterMove();
 }
 
-bool clSolitaire::CommitDrop(const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces)
+bool clSolitaire::CommitDrop(
+    const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces)
 {
     clMoveStep step;
     if (ResolveDrop(hooks, tile, from, to, &step) != clDropResult::kMove) {
@@ -117,7 +118,8 @@ bool clSolitaire::CommitDrop(const clMouseHooks& hooks, u16 tile, const clMove& 
     return true;
 }
 
-clClickResult clSolitaire::CommitClick(const clMouseHooks& hooks, u16 tile, const clMove& place, bool showFaces)
+clClickResult clSolitaire::CommitClick(
+    const clMouseHooks& hooks, u16 tile, const clMove& place, bool showFaces)
 {
     clMoveStep step;
     const clClickResult result = ResolveClick(hooks, tile != kNoTile, tile, place, &step);

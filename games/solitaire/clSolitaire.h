@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
+enum class clClickResult;
 struct clMouseHooks;
 class clStatistics;
 class clTilePiece;
-enum class clClickResult;
 class clTileView;
 class clTimer;
 
@@ -146,7 +146,8 @@ protected:
     void CommitStep(const clMoveStep& step, bool showFaces);
     // A drop the family's hooks judge: a legal step through CommitStep (true), else the press
     // point judged again as a click (false). `to` is null with no place under the point.
-    bool CommitDrop(const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces);
+    bool CommitDrop(
+        const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces);
     // A click the family's hooks judge (`tile` kNoTile: nothing under the point): the warning
     // sound, a legal step through CommitStep, or for a tile with nowhere to go the error sound,
     // the family sliding it back on the answer kSlideBack.

@@ -52,7 +52,8 @@ bool clStockWaste::RedealNamed(u32 entry, u32 tile)
     return true;
 }
 
-bool clStockWaste::BoardPosition(const clMove& place, double row, double* column, double* placeRow, double* level) const
+bool clStockWaste::BoardPosition(
+    const clMove& place, double row, double* column, double* placeRow, double* level) const
 {
     u32 entry = 0;
     if (!place.GetStock(&entry) && !place.GetWaste(&entry))

@@ -50,7 +50,8 @@ public:
     static u32 EntryLevel(u32 entry, u32 count) { return entry > 0 && entry + 1 == count ? 1 : 0; }
     // A stock or waste place at its board position: the stock at column 0.5 and the waste at 2.0,
     // both on `row`; false for any other place.
-    bool BoardPosition(const clMove& place, double row, double* column, double* placeRow, double* level) const;
+    bool BoardPosition(
+        const clMove& place, double row, double* column, double* placeRow, double* level) const;
     // Only the two top waste tiles show.
     bool IsWasteShown(u32 entry) const { return entry < wasteCount && entry + 2 >= wasteCount; }
     static u32 StockMarkerSymbol(bool redealPossible)

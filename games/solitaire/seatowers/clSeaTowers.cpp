@@ -394,5 +394,6 @@ void clSeaTowers::RightMouseDown(const clPoint* point)
     if (CommitClick(SeaTowersMouseHooks(Board()), tile, place, true) != clClickResult::kSlideBack)
         return;
     // After a drag of the run, the whole run slides back; after a plain click, the tile.
-    Slide(place == dragOrigin && place.kind == clMove::kCell ? RunAt(place) : std::vector<u16> { tile }, kSlideFrames);
+    Slide(place == dragOrigin && place.kind == clMove::kCell ? RunAt(place) : std::vector<u16> { tile },
+        kSlideFrames);
 }
