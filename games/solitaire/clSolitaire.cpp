@@ -10,10 +10,14 @@
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "framework/clTimer.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clDealNumber.h"
+#include "games/solitaire/common/clFaces.h"
+#include "games/solitaire/common/clMouseCycle.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clPrefKey.h"
 #include "library/core/clRandom.h"
+#include "library/ui/clMenu.h"
 #include "shell/clSettings.h"
 
 #include <cstdio>
@@ -70,6 +74,94 @@ clSolitaire::clSolitaire(clSolitaireSession::Factory make)
 {
     info = session->Rules().Info();
     descriptor = &info;
+}
+
+clSolitaire::clSolitaire(const char* key)
+    : clSolitaire(FindSolitaireRules(key)->make)
+{
+}
+
+clTilePiece* clSolitaire::Tile(u16 tile) const
+{
+    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
+}
+
+void clSolitaire::ResetTileRecords()
+{
+    const std::vector<u32>& faces = GameRules().faces;
+    for (u32 i = 0; tiles && i < info.tileCount; ++i) {
+        tiles[i].present = false;
+        tiles[i].number = i;
+        tiles[i].face = faces.size() > i ? faces[i] : 0;
+    }
+}
+
+void clSolitaire::CommitStep(const clMoveStep& step, bool showFaces)
+{
+    gAudio.PlayTile();
+    DoMove(step);
+    if (showFaces)
+        ShowTiles();
+    Moves().Push(&step);
+    AfterMove();
+}
+
+bool clSolitaire::CommitDrop(
+    const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces)
+{
+    clMoveStep step;
+    if (ResolveDrop(hooks, tile, from, to, &step) != clDropResult::kMove) {
+        RightMouseDown(&lastPoint);
+        return false;
+    }
+    CommitStep(step, showFaces);
+    return true;
+}
+
+clClickResult clSolitaire::CommitClick(
+    const clMouseHooks& hooks, u16 tile, const clMove& place, bool showFaces)
+{
+    clMoveStep step;
+    const clClickResult result = ResolveClick(hooks, tile != kNoTile, tile, place, &step);
+    switch (result) {
+    case clClickResult::kNothing:
+        break;
+    case clClickResult::kWarning:
+        gAudio.PlayWarning();
+        break;
+    case clClickResult::kMove:
+        CommitStep(step, showFaces);
+        break;
+    case clClickResult::kSlideBack:
+        gAudio.PlayError();
+        break;
+    }
+    return result;
+}
+
+bool clSolitaire::EndTileDrag(const clPoint* point, u16* tile)
+{
+    if (dragTile == kNoTile || !point)
+        return false;
+    if (tileView)
+        tileView->EndDrag();
+    *tile = dragTile;
+    dragTile = kNoTile;
+    return true;
+}
+
+void clSolitaire::BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack)
+{
+    if (!tileView)
+        return;
+    if (!asStack) {
+        tileView->BeginDrag(Tile(tile));
+        return;
+    }
+    std::vector<clTilePiece*> dragged;
+    for (u16 t : run)
+        dragged.push_back(Tile(t));
+    tileView->BeginDragStack(u32(dragged.size()), dragged.data());
 }
 
 clSolitaire::~clSolitaire()
@@ -208,6 +300,26 @@ bool clSolitaire::BeginRedraw()
     tileView->ShowBackground();
     DrawMarkers();
     return true;
+}
+
+bool clSolitaire::RedrawTiles()
+{
+    if (!BeginRedraw())
+        return false;
+    ForEachDrawnTile([this](clTilePiece* tile) { tileView->ShowTile(tile); });
+    return true;
+}
+
+void clSolitaire::ShowTiles()
+{
+    if (tileView)
+        ForEachDrawnTile([this](clTilePiece* tile) { tileView->ShowFace(tile); });
+}
+
+void clSolitaire::HideTiles()
+{
+    if (tileView)
+        ForEachDrawnTile([this](clTilePiece* tile) { tileView->HideFace(tile); });
 }
 
 bool clSolitaire::TileRectAt(double column, double row, double layer, clRect* rect) const
@@ -635,6 +747,23 @@ void clSolitaire::AnimateFrom(clTilePiece* tile, double column, double row, doub
 void clSolitaire::HideMenuItem(const char* menu, const char* item, bool hidden)
 {
     Tell(SolitaireHooks().hideMenuItem, menu, item, hidden);
+}
+
+void clSolitaire::HideAcceptItem(bool hidden)
+{
+    clMenu action;
+    if (action.Initialize("Action"))
+        action.Hide("Accept", hidden);
+}
+
+void clSolitaire::HideAutoMoveItems(bool hidden)
+{
+    clMenu action;
+    if (action.Initialize("Action"))
+        action.Hide("AutoMove", hidden);
+    clMenu preferences;
+    if (preferences.Initialize("Preferences"))
+        preferences.Enable("AutoPlay", !hidden);
 }
 
 void clSolitaire::Statistics()

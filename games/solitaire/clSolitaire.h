@@ -5,10 +5,14 @@
 
 #include "framework/clGame.h"
 #include "games/solitaire/clSolitaireHooks.h"
+#include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clSolitaireSession.h"
 
+#include <functional>
 #include <memory>
 
+enum class clClickResult;
+struct clMouseHooks;
 class clStatistics;
 class clTilePiece;
 class clTileView;
@@ -17,6 +21,8 @@ class clTimer;
 class clSolitaire : public clGame {
 public:
     explicit clSolitaire(clSolitaireSession::Factory make);
+    // The game of that key in the solitaire rules table.
+    explicit clSolitaire(const char* key);
     ~clSolitaire() override;
 
     bool Initialize() override;
@@ -56,8 +62,9 @@ public:
     virtual void AddStatusFields() { }
     virtual void AnimateDeal() { BuildBoard(); }
     virtual void BuildBoard() { }
-    virtual void ShowTiles() { }
-    virtual void HideTiles() { }
+    // The faces of the tiles ForEachDrawnTile visits, shown or hidden.
+    virtual void ShowTiles();
+    virtual void HideTiles();
     virtual void DrawMarkers() { }
     // Every tile record takes the present flag, the side and the board position of its place.
     virtual void PlaceTiles() { }
@@ -79,6 +86,8 @@ public:
     clSolitaireRules& GameRules() { return session->Rules(); }
     clMoveList& Moves() { return session->Moves(); }
     u32 DealNumber() const;
+    // The tile record of a tile number; null without records or past the deck.
+    clTilePiece* Tile(u16 tile) const;
     const char* SolitaireName() const { return info.name; }
     const char* Key() const { return info.key; }
 
@@ -96,6 +105,11 @@ public:
 protected:
     // Places the tiles and shows the background with its markers; false without a tile view.
     bool BeginRedraw();
+    // BeginRedraw, then every tile ForEachDrawnTile visits shown; false without a tile view.
+    bool RedrawTiles();
+    // The family's tiles on the board in drawing order (a null for an empty place is passed over
+    // by the view); none by default.
+    virtual void ForEachDrawnTile(const std::function<void(clTilePiece*)>&) { }
     // The rectangle a present tile would have at the board position; false without a tile view.
     bool TileRectAt(double column, double row, double layer, clRect* rect) const;
     void StartDeal();
@@ -121,9 +135,37 @@ protected:
     void FlipAutoPlay();
     void ShowMessage(const char* text);
     void HideMenuItem(const char* menu, const char* item, bool hidden);
+    // The shared menus, for a family that has no use for Accept or for the automatic moves: hidden
+    // (AutoPlay greyed) while one of its games plays, and as the base left them when it leaves.
+    static void HideAcceptItem(bool hidden);
+    static void HideAutoMoveItems(bool hidden);
+    // Every tile record absent, with its number and face; the family then places the dealt ones.
+    void ResetTileRecords();
+    // A legal step from the mouse: the tile sound, the move (its faces shown again where
+    // `showFaces`), the history, AfterMove.
+    void CommitStep(const clMoveStep& step, bool showFaces);
+    // A drop the family's hooks judge: a legal step through CommitStep (true), else the press
+    // point judged again as a click (false). `to` is null with no place under the point.
+    bool CommitDrop(
+        const clMouseHooks& hooks, u16 tile, const clMove& from, const clMove* to, bool showFaces);
+    // A click the family's hooks judge (`tile` kNoTile: nothing under the point): the warning
+    // sound, a legal step through CommitStep, or for a tile with nowhere to go the error sound,
+    // the family sliding it back on the answer kSlideBack.
+    clClickResult CommitClick(const clMouseHooks& hooks, u16 tile, const clMove& place, bool showFaces);
+    // Ends the view's drag and hands out the held tile, the drag forgotten; false (nothing done)
+    // with no drag or no point.
+    bool EndTileDrag(const clPoint* point, u16* tile);
+    // The view's drag of `tile` alone, or where `asStack` of the run it heads as one stack.
+    void BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack);
     // Does the point lie in the rectangle a tile at the board position has, shrunk by `inset`
     // pixels on every side? Half-open: the left and top edges are inside. False without a view.
     bool IsInTileAt(const clPoint& point, double column, double row, double layer, i32 inset) const;
     // Shows the tile and slides it in from the board position.
     void AnimateFrom(clTilePiece* tile, double column, double row, double layer, u32 frames);
+
+    // The mouse's drag: the tile held (kNoTile: none), the place it was picked up from, and
+    // whether the family has taken it out of its places for the drag.
+    u16 dragTile = kNoTile;
+    clMove dragOrigin;
+    bool lifted = false;
 };

@@ -44,6 +44,27 @@ void clStockWaste::UndoRedeal()
     stockCount = 0;
 }
 
+bool clStockWaste::RedealNamed(u32 entry, u32 tile)
+{
+    if (stockCount > 0 || entry != wasteCount || tile != WasteTop())
+        return false;
+    Redeal();
+    return true;
+}
+
+bool clStockWaste::BoardPosition(
+    const clMove& place, double row, double* column, double* placeRow, double* level) const
+{
+    u32 entry = 0;
+    if (!place.GetStock(&entry) && !place.GetWaste(&entry))
+        return false;
+    const bool stock = place.kind == clMove::kStock;
+    *column = stock ? 0.5 : 2.0;
+    *placeRow = row;
+    *level = EntryLevel(entry, stock ? stockCount : wasteCount);
+    return true;
+}
+
 void clStockWaste::PushWaste(u16 tile)
 {
     if (wasteCount < kCapacity)

@@ -3,6 +3,7 @@
 // gaps.
 #pragma once
 
+#include "framework/clMoveList.h"
 #include "games/solitaire/common/clFaces.h"
 #include "library/core/clTypes.h"
 
@@ -37,6 +38,9 @@ public:
     void Redeal();
     // The stock turned back into the waste it came from.
     void UndoRedeal();
+    // A redeal step names the waste's count, where no tile lies, and the waste's top tile: such a
+    // step turns the waste over onto the empty stock; false, with nothing done, for any other.
+    bool RedealNamed(u32 entry, u32 tile);
 
     // Lays `tile` on the waste (a tile taken back from elsewhere), or takes the top one off.
     void PushWaste(u16 tile);
@@ -44,6 +48,10 @@ public:
 
     // A pile's top entry lies a level up so it shows above the rest, unless it is alone.
     static u32 EntryLevel(u32 entry, u32 count) { return entry > 0 && entry + 1 == count ? 1 : 0; }
+    // A stock or waste place at its board position: the stock at column 0.5 and the waste at 2.0,
+    // both on `row`; false for any other place.
+    bool BoardPosition(
+        const clMove& place, double row, double* column, double* placeRow, double* level) const;
     // Only the two top waste tiles show.
     bool IsWasteShown(u32 entry) const { return entry < wasteCount && entry + 2 >= wasteCount; }
     static u32 StockMarkerSymbol(bool redealPossible)

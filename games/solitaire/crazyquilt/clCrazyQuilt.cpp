@@ -5,8 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "library/ui/clMenu.h"
 
 namespace {
 
@@ -38,7 +36,7 @@ clCrazyQuilt::clCrazyQuilt()
 }
 
 clCrazyQuilt::clCrazyQuilt(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
@@ -55,11 +53,6 @@ clJapaneseRug::clJapaneseRug()
 clCarPark::clCarPark()
     : clCrazyQuilt("carpark")
 {
-}
-
-clTilePiece* clCrazyQuilt::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 // The stock, the waste, the foundations level by level, then the quilt row by row: the order of
@@ -81,15 +74,16 @@ template <class Visit> void clCrazyQuilt::ForEachPlacedTile(Visit&& visit)
     }
 }
 
+void clCrazyQuilt::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachPlacedTile([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+}
+
 void clCrazyQuilt::PlaceTiles()
 {
     if (!tiles)
         return;
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = GameRules().faces.size() > i ? GameRules().faces[i] : 0;
-    }
+    ResetTileRecords();
     ForEachPlacedTile([this](const clMove& place) {
         clTilePiece* tile = Tile(Board().TileAt(place));
         double column = 0, row = 0, layer = 0;
@@ -131,10 +125,8 @@ void clCrazyQuilt::DrawMarkers()
 
 void clCrazyQuilt::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
-    ShowWasteTop();
+    if (RedrawTiles())
+        ShowWasteTop();
 }
 
 // Tiles fly from the waste's place: the foundations, the quilt, then the stock.
@@ -166,20 +158,6 @@ void clCrazyQuilt::AnimateDeal()
     for (u32 entry = 0; entry < Board().piles.StockCount(); ++entry)
         fly(Quilt::StockPlace(entry), 2);
     ShowWasteTop();
-}
-
-void clCrazyQuilt::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
-}
-
-void clCrazyQuilt::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
 }
 
 void clCrazyQuilt::ShowWasteTop()
@@ -239,23 +217,13 @@ void clCrazyQuilt::UndoMove(const clMoveStep& step)
 void clCrazyQuilt::BuildMenus()
 {
     clSolitaire::BuildMenus();
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Hide("AutoMove", true);
-    clMenu preferences;
-    if (preferences.Initialize("Preferences"))
-        preferences.Disable("AutoPlay");
+    HideAutoMoveItems(true);
 }
 
 // The menus are shared by every solitaire game: the next one finds them as they were.
 void clCrazyQuilt::RemoveMenus()
 {
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Show("AutoMove");
-    clMenu preferences;
-    if (preferences.Initialize("Preferences"))
-        preferences.Enable("AutoPlay", true);
+    HideAutoMoveItems(false);
     clSolitaire::RemoveMenus();
 }
 
@@ -478,15 +446,6 @@ void clCrazyQuilt::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clCrazyQuilt::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    ShowTiles();
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clCrazyQuilt::MouseUp(const clPoint* point)
 {
     if (dragTile == kNoTile || !point)
@@ -498,11 +457,7 @@ void clCrazyQuilt::MouseUp(const clPoint* point)
     dragTile = kNoTile;
     clMove to;
     const bool aimed = FindDropTarget(*point, &to);
-    clMoveStep step;
-    if (ResolveDrop(Hooks(), tile, dragOrigin, aimed ? &to : nullptr, &step) == clDropResult::kMove)
-        Commit(step);
-    else
-        RightMouseDown(&lastPoint);
+    CommitDrop(Hooks(), tile, dragOrigin, aimed ? &to : nullptr, true);
 }
 
 void clCrazyQuilt::RightMouseDown(const clPoint* point)
@@ -512,22 +467,16 @@ void clCrazyQuilt::RightMouseDown(const clPoint* point)
     SetStatusText("");
     clMove place;
     const u16 tile = HitTest(*point, &place);
-    clMoveStep step;
-    switch (ResolveClick(Hooks(), tile != kNoTile, tile, place, &step)) {
+    switch (CommitClick(Hooks(), tile, place, true)) {
     case clClickResult::kNothing:
         MouseDown(point);
         return;
-    case clClickResult::kWarning:
-        gAudio.PlayWarning();
-        return;
-    case clClickResult::kMove:
-        Commit(step);
-        return;
     case clClickResult::kSlideBack:
-        gAudio.PlayError();
         PlaceTiles();
         if (tileView)
             tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
+        return;
+    default:
         return;
     }
 }

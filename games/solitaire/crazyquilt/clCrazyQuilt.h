@@ -28,8 +28,6 @@ public:
     void AddStatusFields() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -37,7 +35,6 @@ public:
 
     clCrazyQuiltRules& Board() { return static_cast<clCrazyQuiltRules&>(GameRules()); }
     const clCrazyQuiltRules& Board() const { return static_cast<const clCrazyQuiltRules&>(session->Rules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present, face-down and turned flags and the board position of
     // its place.
     void PlaceTiles() override;
@@ -58,6 +55,7 @@ protected:
     explicit clCrazyQuilt(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
     bool IsOnPlace(const clPoint& point, const clMove& place) const;
     // Shows the change since `before`: faces turned or redrawn, tiles sliding to their places.
@@ -66,14 +64,10 @@ private:
     // Only the two top waste tiles are drawn, however deep the waste.
     void ShowWasteTop();
     void PlayStockStep(const clMoveStep& step);
-    void Commit(const clMoveStep& step);
     void Lift();
     void PutBack();
     clMouseHooks Hooks();
 
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
 };
 
 class clIndianCarpet : public clCrazyQuilt {

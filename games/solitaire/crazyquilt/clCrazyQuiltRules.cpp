@@ -264,10 +264,8 @@ void clCrazyQuiltRules::ApplyMove(const clMoveStep& step)
     if (!step.GetMove(&tile, &from, &to))
         return;
     if (from.kind == clMove::kWaste && to.kind == clMove::kStock) {
-        // A redeal names the waste's count, where no tile lies, and its top tile.
-        if (piles.StockCount() > 0 || from.d != piles.WasteCount() || tile != piles.WasteTop())
+        if (!piles.RedealNamed(from.d, tile))
             return;
-        piles.Redeal();
         ++redeals;
         return;
     }
@@ -347,14 +345,7 @@ bool clCrazyQuiltRules::BoardPosition(const clMove& place, double* column, doubl
         *level = b;
         return true;
     }
-    if (place.GetStock(&a) || place.GetWaste(&a)) {
-        const bool stock = place.kind == clMove::kStock;
-        *column = stock ? 0.5 : 2.0;
-        *row = 0.5;
-        *level = clStockWaste::EntryLevel(a, stock ? piles.StockCount() : piles.WasteCount());
-        return true;
-    }
-    return false;
+    return piles.BoardPosition(place, 0.5, column, row, level);
 }
 
 std::string clCrazyQuiltRules::PaneText(u32 pane) const

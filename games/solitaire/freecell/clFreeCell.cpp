@@ -5,7 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
 
 clRotation clFreeCell::nextColumn;
 
@@ -23,18 +22,13 @@ clFreeCell::clFreeCell()
 }
 
 clFreeCell::clFreeCell(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
 clLongFreeCell::clLongFreeCell()
     : clFreeCell("longfreecell")
 {
-}
-
-clTilePiece* clFreeCell::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 // Free cells, foundations level by level, then the tableau level by level, columns and rows from
@@ -56,15 +50,16 @@ template <class Visit> void clFreeCell::ForEachPlacedTile(Visit&& visit)
     }
 }
 
+void clFreeCell::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachPlacedTile([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+}
+
 void clFreeCell::PlaceTiles()
 {
     if (!tiles)
         return;
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = GameRules().faces.size() > i ? GameRules().faces[i] : 0;
-    }
+    ResetTileRecords();
     ForEachPlacedTile([this](const clMove& place) {
         clTilePiece* tile = Tile(Board().TileAt(place));
         double column = 0, row = 0, layer = 0;
@@ -95,9 +90,7 @@ void clFreeCell::DrawMarkers()
 
 void clFreeCell::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
+    RedrawTiles();
 }
 
 // Tiles fly from the bottom free cell to their places: the foundations, the tableau, the cells.
@@ -121,20 +114,6 @@ void clFreeCell::AnimateDeal()
     fly(clMove::kFoundation, 8);
     fly(clMove::kCell, 4);
     fly(clMove::kFreeCell, 8);
-}
-
-void clFreeCell::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
-}
-
-void clFreeCell::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
 }
 
 void clFreeCell::AnimateTiles(const std::vector<u16>& travelling, u32 frames)
@@ -209,15 +188,7 @@ void clFreeCell::MouseDown(const clPoint* point)
     }
     dragTile = tile;
     dragOrigin = place;
-    if (tileView) {
-        std::vector<clTilePiece*> dragged;
-        for (u16 t : Mouse().DraggedTiles(place))
-            dragged.push_back(Tile(t));
-        if (place.kind == clMove::kCell)
-            tileView->BeginDragStack(u32(dragged.size()), dragged.data());
-        else
-            tileView->BeginDrag(Tile(tile));
-    }
+    BeginTileDrag(tile, Mouse().DraggedTiles(place), place.kind == clMove::kCell);
     MouseDragged(point);
 }
 
@@ -235,32 +206,15 @@ void clFreeCell::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clFreeCell::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    ShowTiles();
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clFreeCell::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     PutBack();
     clMove to;
     const bool aimed = Mouse().FindDropTarget(*point, &to);
-    clMoveStep step;
-    const clMouseHooks hooks = FreeCellMouseHooks(Board(), nextColumn);
-    if (ResolveDrop(hooks, tile, dragOrigin, aimed ? &to : nullptr, &step) == clDropResult::kMove)
-        Commit(step);
-    else
-        RightMouseDown(&lastPoint);
+    CommitDrop(FreeCellMouseHooks(Board(), nextColumn), tile, dragOrigin, aimed ? &to : nullptr, true);
 }
 
 void clFreeCell::RightMouseDown(const clPoint* point)
@@ -270,28 +224,15 @@ void clFreeCell::RightMouseDown(const clPoint* point)
     SetStatusText("");
     clMove place;
     const u16 tile = Mouse().HitTest(*point, &place);
-    clMoveStep step;
-    const clMouseHooks hooks = FreeCellMouseHooks(Board(), nextColumn);
-    switch (ResolveClick(hooks, tile != kNoTile, tile, place, &step)) {
-    case clClickResult::kNothing:
+    if (CommitClick(FreeCellMouseHooks(Board(), nextColumn), tile, place, true) != clClickResult::kSlideBack)
         return;
-    case clClickResult::kWarning:
-        gAudio.PlayWarning();
+    PlaceTiles();
+    if (!tileView)
         return;
-    case clClickResult::kMove:
-        Commit(step);
-        return;
-    case clClickResult::kSlideBack:
-        gAudio.PlayError();
-        PlaceTiles();
-        if (!tileView)
-            return;
-        if (place == dragOrigin && place.kind == clMove::kCell) {
-            for (u16 t : Mouse().DraggedTiles(place))
-                tileView->MoveTile(Tile(t), kSlideFrames, kDelay);
-        } else {
-            tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
-        }
-        return;
+    if (place == dragOrigin && place.kind == clMove::kCell) {
+        for (u16 t : Mouse().DraggedTiles(place))
+            tileView->MoveTile(Tile(t), kSlideFrames, kDelay);
+    } else {
+        tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
     }
 }

@@ -22,14 +22,11 @@ public:
 
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
 
     clFreeCellRules& Board() { return static_cast<clFreeCellRules&>(GameRules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present flag and the board position of its place.
     void PlaceTiles() override;
 
@@ -40,17 +37,13 @@ protected:
     explicit clFreeCell(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     clFreeCellMouse Mouse();
     void PutBack();
     // Shows a move of the tiles that travel with it, from where they are shown to their places.
     void AnimateTiles(const std::vector<u16>& travelling, u32 frames);
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
-    // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
-    void Commit(const clMoveStep& step);
 
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
     std::vector<u16> carried;
 };
 

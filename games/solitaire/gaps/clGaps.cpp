@@ -6,8 +6,6 @@
 #include "framework/clSymbols.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "library/ui/clMenu.h"
 
 #include <cstdio>
 
@@ -27,17 +25,6 @@ bool IsRedeal(const clMoveStep& step)
     return step.IsCompound() && step.from.GetStock(&redeals);
 }
 
-// The menus every other game wants back the way the base left them.
-void SetAutoMenus(bool gapsGame)
-{
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Hide("AutoMove", gapsGame);
-    clMenu preferences;
-    if (preferences.Initialize("Preferences"))
-        preferences.Enable("AutoPlay", !gapsGame);
-}
-
 } // namespace
 
 clGaps::clGaps()
@@ -46,13 +33,13 @@ clGaps::clGaps()
 }
 
 clGaps::clGaps(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
 clGaps::~clGaps()
 {
-    dragTile = nullptr;
+    dragPiece = nullptr;
 }
 
 clMontana::clMontana()
@@ -90,11 +77,6 @@ clCompulsiveGaps::clCompulsiveGaps()
 {
 }
 
-clTilePiece* clGaps::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
-}
-
 // Column by column, row by row within a column: the order of redraws, slides and searches.
 template <class Visit> void clGaps::ForEachCell(Visit&& visit) const
 {
@@ -103,6 +85,11 @@ template <class Visit> void clGaps::ForEachCell(Visit&& visit) const
         for (u32 row = 0; row < board.GridRows(); ++row)
             visit(column, row);
     }
+}
+
+void clGaps::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachCell([&](u32 column, u32 row) { visit(Tile(Board().TileAt(column, row))); });
 }
 
 void clGaps::CellPosition(clTilePiece* tile, u32 column, u32 row) const
@@ -134,11 +121,7 @@ void clGaps::PlaceTiles()
     if (!tiles)
         return;
     const clGapsRules& board = Board();
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
-    }
+    ResetTileRecords();
     ForEachCell([&](u32 column, u32 row) {
         if (clTilePiece* tile = Tile(board.TileAt(column, row))) {
             tile->present = true;
@@ -182,9 +165,7 @@ void clCompulsiveGaps::DrawMarkers()
 
 void clGaps::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachCell([this](u32 column, u32 row) { tileView->ShowTile(Tile(Board().TileAt(column, row))); });
+    RedrawTiles();
 }
 
 // Every tile slides out of the redeal place to its cell, all on one clock.
@@ -205,20 +186,6 @@ void clGaps::AnimateDeal()
         tileView->MoveFromOrigin(tile, kDealFrames, kDelay);
     });
     EndAnimationGroup();
-}
-
-void clGaps::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachCell([this](u32 column, u32 row) { tileView->ShowFace(Tile(Board().TileAt(column, row))); });
-}
-
-void clGaps::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachCell([this](u32 column, u32 row) { tileView->HideFace(Tile(Board().TileAt(column, row))); });
 }
 
 void clGaps::SlideAll(u32 frames)
@@ -287,12 +254,12 @@ void clGaps::AddStatusFields()
 void clGaps::BuildMenus()
 {
     clSolitaire::BuildMenus();
-    SetAutoMenus(true);
+    HideAutoMoveItems(true);
 }
 
 void clGaps::RemoveMenus()
 {
-    SetAutoMenus(false);
+    HideAutoMoveItems(false);
     clSolitaire::RemoveMenus();
 }
 
@@ -381,8 +348,8 @@ bool clGaps::FindDropCell(const clPoint& point, clMove* cell) const
 void clGaps::PutBackDragged()
 {
     u32 column = 0, row = 0, level = 0;
-    if (lifted && dragTile && dragOrigin.GetCell(&column, &row, &level) && Board().IsGridCell(column, row))
-        Board().grid[column][row] = u16(dragTile->number);
+    if (lifted && dragPiece && dragOrigin.GetCell(&column, &row, &level) && Board().IsGridCell(column, row))
+        Board().grid[column][row] = u16(dragPiece->number);
     lifted = false;
 }
 
@@ -392,12 +359,12 @@ void clGaps::MouseDown(const clPoint* point)
         return;
     SetStatusText("");
     lastPoint = *point;
-    if (dragTile && lifted)
+    if (dragPiece && lifted)
         PutBackDragged();
-    dragTile = HitTest(*point, &dragOrigin);
-    if (dragTile) {
+    dragPiece = HitTest(*point, &dragOrigin);
+    if (dragPiece) {
         if (tileView)
-            tileView->BeginDrag(dragTile);
+            tileView->BeginDrag(dragPiece);
         MouseDragged(point);
         return;
     }
@@ -407,7 +374,7 @@ void clGaps::MouseDown(const clPoint* point)
 
 void clGaps::MouseDragged(const clPoint* point)
 {
-    if (!dragTile || !point)
+    if (!dragPiece || !point)
         return;
     if (!lifted) {
         u32 column = 0, row = 0, level = 0;
@@ -419,23 +386,15 @@ void clGaps::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clGaps::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clGaps::MouseUp(const clPoint* point)
 {
-    if (!dragTile || !point)
+    if (!dragPiece || !point)
         return;
     if (tileView)
         tileView->EndDrag();
-    clTilePiece* tile = dragTile;
+    clTilePiece* tile = dragPiece;
     PutBackDragged();
-    dragTile = nullptr;
+    dragPiece = nullptr;
     clMove cell;
     if (!FindDropCell(*point, &cell)) {
         RightMouseDown(&lastPoint);
@@ -447,7 +406,7 @@ void clGaps::MouseUp(const clPoint* point)
         RightMouseDown(&lastPoint);
         return;
     }
-    Commit(step);
+    CommitStep(step, false);
 }
 
 void clGaps::RightMouseDown(const clPoint* point)
@@ -461,7 +420,7 @@ void clGaps::RightMouseDown(const clPoint* point)
         return;
     clMoveStep step;
     if (Board().FindGapFor(&step, tile->number, cell)) {
-        Commit(step);
+        CommitStep(step, false);
         return;
     }
     gAudio.PlayError();

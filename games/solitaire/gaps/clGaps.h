@@ -23,8 +23,6 @@ public:
     void AddStatusFields() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -47,7 +45,6 @@ public:
 
     clGapsRules& Board() { return static_cast<clGapsRules&>(GameRules()); }
     const clGapsRules& Board() const { return static_cast<const clGapsRules&>(session->Rules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes its face, and the present flag and position of its cell.
     void PlaceTiles() override;
 
@@ -58,19 +55,16 @@ protected:
     void AddRedealMarker();
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     bool IsInRect(const clPoint& point, const clTilePiece& scratch, i32 inset) const;
     // The first cell, column by column, whose whole tile rectangle holds the point.
     bool FindDropCell(const clPoint& point, clMove* cell) const;
     void PutBackDragged();
-    // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
-    void Commit(const clMoveStep& step);
     // Every grid tile slides to its place, column by column.
     void SlideAll(u32 frames);
     template <class Visit> void ForEachCell(Visit&& visit) const;
 
-    clTilePiece* dragTile = nullptr;
-    clMove dragOrigin;
-    bool lifted = false;
+    clTilePiece* dragPiece = nullptr;
 };
 
 class clMontana : public clGaps {

@@ -5,8 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "library/ui/clMenu.h"
 #include "platform/Animation.h"
 
 #include <algorithm>
@@ -65,7 +63,7 @@ clKlondike::clKlondike()
 }
 
 clKlondike::clKlondike(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
     drawn.resize(info.tileCount);
 }
@@ -110,11 +108,6 @@ clFreeKlondike::clFreeKlondike()
 {
 }
 
-clTilePiece* clKlondike::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
-}
-
 clKlondikeMouse clKlondike::Mouse()
 {
     return clKlondikeMouse(Board(), field, [this](const clMove& place, clRect* rect) {
@@ -156,18 +149,20 @@ template <class Visit> void clKlondike::ForEachShownTile(Visit&& visit)
     }
 }
 
+void clKlondike::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachShownTile([&](u16 tile) { visit(Tile(tile)); });
+}
+
 void clKlondike::PlaceTiles()
 {
     if (!tiles)
         return;
     clKlondikeRules& board = Board();
     field.Update(board);
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
+    ResetTileRecords();
+    for (u32 i = 0; i < info.tileCount; ++i)
         tiles[i].faceDown = board.IsFaceDown(u16(i));
-    }
     const auto place = [this, &board](u16 tile, const clMove& at) {
         clTilePiece* piece = Tile(tile);
         double column = 0, row = 0, layer = 0;
@@ -229,13 +224,7 @@ void clKlondike::DrawMarkers()
 bool clKlondike::BeginRedraw()
 {
     field.Reset(Board());
-    PlaceTiles();
-    if (!tileView)
-        return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
-    return true;
+    return clSolitaire::BeginRedraw();
 }
 
 void clKlondike::BuildBoard()
@@ -290,18 +279,6 @@ void clKlondike::AnimateDeal()
         fly(board.piles.WasteAt(i), 8);
     ShowWasteTop();
     RememberDrawn();
-}
-
-void clKlondike::ShowTiles()
-{
-    if (tileView)
-        ForEachShownTile([this](u16 tile) { tileView->ShowFace(Tile(tile)); });
-}
-
-void clKlondike::HideTiles()
-{
-    if (tileView)
-        ForEachShownTile([this](u16 tile) { tileView->HideFace(Tile(tile)); });
 }
 
 bool clKlondike::IsWasteSpriteVisible(u32 entry) const
@@ -512,16 +489,12 @@ void clKlondike::AddStatusFields()
 void clKlondike::BuildMenus()
 {
     clSolitaire::BuildMenus();
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Hide("Accept", true);
+    HideAcceptItem(true);
 }
 
 void clKlondike::RemoveMenus()
 {
-    clMenu action;
-    if (action.Initialize("Action"))
-        action.Show("Accept");
+    HideAcceptItem(false);
     clSolitaire::RemoveMenus();
 }
 
@@ -624,15 +597,7 @@ void clKlondike::MouseDown(const clPoint* point)
     dragTile = tile;
     dragOrigin = place;
     lifted = false;
-    if (tileView) {
-        std::vector<clTilePiece*> dragged;
-        for (u16 t : mouse.DraggedTiles(place))
-            dragged.push_back(Tile(t));
-        if (place.kind == clMove::kCell)
-            tileView->BeginDragStack(u32(dragged.size()), dragged.data());
-        else
-            tileView->BeginDrag(Tile(tile));
-    }
+    BeginTileDrag(tile, mouse.DraggedTiles(place), place.kind == clMove::kCell);
     MouseDragged(point);
 }
 
@@ -650,21 +615,15 @@ void clKlondike::MouseDragged(const clPoint* point)
 
 void clKlondike::Commit(const clMoveStep& step)
 {
-    gAudio.PlayTile();
-    DoMove(step);
-    Moves().Push(&step);
-    AfterMove();
+    CommitStep(step, false);
     RefreshColumns();
 }
 
 void clKlondike::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     PutBack();
     const clKlondikeMouse mouse = Mouse();
     clMove to;
@@ -673,11 +632,8 @@ void clKlondike::MouseUp(const clPoint* point)
         return;
     }
     const clMove from = mouse.ToColumnEntry(dragOrigin);
-    clMoveStep step;
-    if (ResolveDrop(KlondikeMouseHooks(Board(), field), tile, from, &to, &step) == clDropResult::kMove)
-        Commit(step);
-    else
-        RightMouseDown(&lastPoint);
+    if (CommitDrop(KlondikeMouseHooks(Board(), field), tile, from, &to, false))
+        RefreshColumns();
 }
 
 void clKlondike::SlideBack(const clMove& place)

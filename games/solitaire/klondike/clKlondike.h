@@ -28,8 +28,6 @@ public:
     void AddStatusFields() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -46,7 +44,6 @@ public:
     const clKlondikeRules& Board() const { return static_cast<const clKlondikeRules&>(session->Rules()); }
     const clKlondikeField& Field() const { return field; }
     clKlondikeMouse Mouse();
-    clTilePiece* Tile(u16 tile) const;
     // The symbol the stock's marker shows: 14 while a redeal is still to be had, else 15.
     u32 StockMarker() const { return stockMarker; }
     // The sprite of a waste tile is visible: only the two top ones are.
@@ -56,9 +53,10 @@ protected:
     explicit clKlondike(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     // Every tile record takes the present flag, its side and the board position of its place.
     void PlaceTiles();
-    // Places the tiles and shows the background with its markers; false without a tile view.
+    // The base's redraw over a column layout laid out afresh from the rules.
     bool BeginRedraw();
     template <class Visit> void ForEachShownTile(Visit&& visit);
     // Draws what changed since the last draw: a turned tile shows its other side, a moved tile
@@ -70,16 +68,13 @@ private:
     void ShowWasteTop();
     void ShowAllWaste();
     void RememberDrawn();
-    // A legal step of the player's: the tile sound, the move, the history, AfterMove.
+    // A legal step of the player's through CommitStep, then the columns laid out again.
     void Commit(const clMoveStep& step);
     void PutBack();
     void SlideBack(const clMove& place);
     bool PlayStockMove(bool redeal);
 
     clKlondikeField field;
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
     u32 stockMarker = 14;
     u32 groupMarkers[clFoundationGroups::kGroups] = { 16, 16, 16 };
 

@@ -263,10 +263,8 @@ void clKlondikeRules::ApplyMove(const clMoveStep& step)
     if (!step.GetMove(&tile, &from, &to))
         return;
     if (from.kind == clMove::kWaste && to.kind == clMove::kStock) {
-        // A redeal names the waste's count, where no tile lies, and its top tile.
-        if (piles.StockCount() > 0 || from.d != piles.WasteCount() || tile != piles.WasteTop())
+        if (!piles.RedealNamed(from.d, tile))
             return;
-        piles.Redeal();
         for (u32 i = 0; i < piles.StockCount(); ++i)
             faceDown[piles.StockAt(i)] = true;
         ++redeals;
@@ -398,14 +396,7 @@ bool clKlondikeRules::BoardPosition(const clMove& place, double* column, double*
         *level = b;
         return true;
     }
-    if (place.GetStock(&a) || place.GetWaste(&a)) {
-        const bool stock = place.kind == clMove::kStock;
-        *column = stock ? 0.5 : 2.0;
-        *row = 8.0;
-        *level = clStockWaste::EntryLevel(a, stock ? piles.StockCount() : piles.WasteCount());
-        return true;
-    }
-    return false;
+    return piles.BoardPosition(place, 8.0, column, row, level);
 }
 
 std::string clKlondikeRules::PaneText(u32 pane) const

@@ -5,7 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
 #include "library/ui/clMenu.h"
 #include "shell/clSettings.h"
 
@@ -20,23 +19,6 @@ constexpr u32 kDelay = 8;
 constexpr u32 kOpenSymbol = 0;
 constexpr u32 kStockSymbol = 15;
 
-// The family plays no automatic moves and accepts nothing: while one of its games plays these
-// items are hidden or off, and the next game finds them as they were.
-void ShowFamilyItems(bool pyramid)
-{
-    clMenu action;
-    if (action.Initialize("Action")) {
-        action.Hide("Accept", pyramid);
-        action.Hide("AutoMove", pyramid);
-    }
-    clMenu preferences;
-    if (preferences.Initialize("Preferences")) {
-        if (pyramid)
-            preferences.Check("AutoPlay", false);
-        preferences.Enable("AutoPlay", !pyramid);
-    }
-}
-
 } // namespace
 
 clPyramid::clPyramid()
@@ -45,7 +27,7 @@ clPyramid::clPyramid()
 }
 
 clPyramid::clPyramid(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
@@ -62,11 +44,6 @@ clContinuousPyramid::clContinuousPyramid()
 clEasyPyramid::clEasyPyramid()
     : clPyramid("easypyramid")
 {
-}
-
-clTilePiece* clPyramid::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 template <class Visit> void clPyramid::ForEachPlacedTile(Visit&& visit)
@@ -91,16 +68,17 @@ template <class Visit> void clPyramid::ForEachPlacedTile(Visit&& visit)
     }
 }
 
+void clPyramid::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachPlacedTile([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+}
+
 void clPyramid::PlaceTiles()
 {
     if (!tiles)
         return;
     const clPyramidRules& board = Board();
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
-    }
+    ResetTileRecords();
     ForEachPlacedTile([&](const clMove& place) {
         clTilePiece* tile = Tile(board.TileAt(place));
         double column = 0, row = 0, layer = 0;
@@ -127,13 +105,19 @@ void clPyramid::BuildMenus()
     clSolitaire::BuildMenus();
     // Kept off, so that the base's menu updates leave the item unchecked.
     gSettings.autoPlay = false;
-    ShowFamilyItems(true);
+    // The family plays no automatic moves and accepts nothing.
+    HideAcceptItem(true);
+    HideAutoMoveItems(true);
+    clMenu preferences;
+    if (preferences.Initialize("Preferences"))
+        preferences.Check("AutoPlay", false);
     UpdateMenus();
 }
 
 void clPyramid::RemoveMenus()
 {
-    ShowFamilyItems(false);
+    HideAcceptItem(false);
+    HideAutoMoveItems(false);
     clSolitaire::RemoveMenus();
 }
 
@@ -182,9 +166,7 @@ void clPyramid::DrawMarkers()
 
 void clPyramid::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
+    RedrawTiles();
 }
 
 // The stock is laid, then the pyramid and the hand fly in from its top.
@@ -203,20 +185,6 @@ void clPyramid::AnimateDeal()
         tileView->SetOrigin(&source, false);
         tileView->MoveFromOrigin(tile, kDealFrames, kDelay);
     });
-}
-
-void clPyramid::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
-}
-
-void clPyramid::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlacedTile([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
 }
 
 void clPyramid::SlideTiles(const std::vector<u16>& travelling)
@@ -292,30 +260,14 @@ void clPyramid::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clPyramid::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clPyramid::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     clMove to;
     const bool aimed = Mouse().FindDropTarget(*point, &to);
-    clMoveStep step;
-    if (ResolveDrop(PyramidMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, &step)
-        == clDropResult::kMove)
-        Commit(step);
-    else
-        RightMouseDown(&lastPoint);
+    CommitDrop(PyramidMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, false);
 }
 
 void clPyramid::RightMouseDown(const clPoint* point)
@@ -324,21 +276,9 @@ void clPyramid::RightMouseDown(const clPoint* point)
         return;
     clMove place;
     const u16 tile = Mouse().HitTest(*point, &place);
-    clMoveStep step;
-    switch (ResolveClick(PyramidMouseHooks(Board()), tile != kNoTile, tile, place, &step)) {
-    case clClickResult::kNothing:
+    if (CommitClick(PyramidMouseHooks(Board()), tile, place, false) != clClickResult::kSlideBack)
         return;
-    case clClickResult::kWarning:
-        gAudio.PlayWarning();
-        return;
-    case clClickResult::kMove:
-        Commit(step);
-        return;
-    case clClickResult::kSlideBack:
-        gAudio.PlayError();
-        PlaceTiles();
-        if (tileView)
-            tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
-        return;
-    }
+    PlaceTiles();
+    if (tileView)
+        tileView->MoveTile(Tile(tile), kSlideFrames, kDelay);
 }

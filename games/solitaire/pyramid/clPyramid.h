@@ -25,15 +25,12 @@ public:
     void AddStatusFields() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
     u32 UpdateScore() override;
 
     clPyramidRules& Board() { return static_cast<clPyramidRules&>(GameRules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present and face-down flags and the board position of its
     // place; closed pyramid tiles and the stock lie face down.
     void PlaceTiles() override;
@@ -43,15 +40,12 @@ protected:
     explicit clPyramid(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     // Stock from the bottom, the pyramid level by level (columns, then rows), then the hand.
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
     // Redraws the tiles and slides them to their places, then shows every tile's side.
     void SlideTiles(const std::vector<u16>& travelling);
-    // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
-    void Commit(const clMoveStep& step);
 
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
 };
 
 class clPyramidComplete : public clPyramid {

@@ -5,7 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clMouseCycle.h"
 
 #include <algorithm>
@@ -38,7 +37,7 @@ clSeaTowers::clSeaTowers()
 }
 
 clSeaTowers::clSeaTowers(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
 }
 
@@ -72,11 +71,6 @@ clSeaCell::clSeaCell()
 {
 }
 
-clTilePiece* clSeaTowers::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
-}
-
 // Free cells, foundations level by level, then the piles one after the other from the top: the
 // order of every full redraw.
 template <class Visit> void clSeaTowers::ForEachPlace(Visit&& visit) const
@@ -94,17 +88,19 @@ template <class Visit> void clSeaTowers::ForEachPlace(Visit&& visit) const
     }
 }
 
+void clSeaTowers::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
+{
+    ForEachPlace([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+}
+
 void clSeaTowers::PlaceTiles()
 {
     if (!tiles)
         return;
     const clSeaTowersRules& board = Board();
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
+    ResetTileRecords();
+    for (u32 i = 0; i < info.tileCount; ++i)
         tiles[i].faceDown = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
-    }
     ForEachPlace([this, &board](const clMove& place) {
         clTilePiece* tile = Tile(board.TileAt(place));
         double column = 0, row = 0, layer = 0;
@@ -146,9 +142,7 @@ u32 clSeaTowers::UpdateScore()
 
 void clSeaTowers::BuildBoard()
 {
-    if (!BeginRedraw())
-        return;
-    ForEachPlace([this](const clMove& place) { tileView->ShowTile(Tile(Board().TileAt(place))); });
+    RedrawTiles();
 }
 
 // Tiles fly in from the last free cell: the foundations, the piles, the cells.
@@ -168,20 +162,6 @@ void clSeaTowers::AnimateDeal()
     fly(clMove::kFoundation, 8);
     fly(clMove::kCell, 4);
     fly(clMove::kFreeCell, 8);
-}
-
-void clSeaTowers::ShowTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlace([this](const clMove& place) { tileView->ShowFace(Tile(Board().TileAt(place))); });
-}
-
-void clSeaTowers::HideTiles()
-{
-    if (!tileView)
-        return;
-    ForEachPlace([this](const clMove& place) { tileView->HideFace(Tile(Board().TileAt(place))); });
 }
 
 std::vector<u16> clSeaTowers::RunAt(const clMove& place) const
@@ -379,15 +359,7 @@ void clSeaTowers::MouseDown(const clPoint* point)
         return;
     }
     dragTile = tile;
-    if (tileView) {
-        std::vector<clTilePiece*> dragged;
-        for (u16 t : RunAt(place))
-            dragged.push_back(Tile(t));
-        if (place.kind == clMove::kCell)
-            tileView->BeginDragStack(u32(dragged.size()), dragged.data());
-        else
-            tileView->BeginDrag(Tile(tile));
-    }
+    BeginTileDrag(tile, RunAt(place), place.kind == clMove::kCell);
     MouseDragged(point);
 }
 
@@ -401,32 +373,15 @@ void clSeaTowers::MouseDragged(const clPoint* point)
         tileView->DragTo(point->h, point->v);
 }
 
-void clSeaTowers::Commit(const clMoveStep& step)
-{
-    gAudio.PlayTile();
-    DoMove(step);
-    ShowTiles();
-    Moves().Push(&step);
-    AfterMove();
-}
-
 void clSeaTowers::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     PutBack();
     clMove to;
     const bool aimed = FindDropTarget(*point, &to);
-    clMoveStep step;
-    if (ResolveDrop(SeaTowersMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, &step)
-        == clDropResult::kMove)
-        Commit(step);
-    else
-        RightMouseDown(&lastPoint);
+    CommitDrop(SeaTowersMouseHooks(Board()), tile, dragOrigin, aimed ? &to : nullptr, true);
 }
 
 void clSeaTowers::RightMouseDown(const clPoint* point)
@@ -436,21 +391,9 @@ void clSeaTowers::RightMouseDown(const clPoint* point)
     SetStatusText("");
     clMove place;
     const u16 tile = HitTest(*point, &place);
-    clMoveStep step;
-    switch (ResolveClick(SeaTowersMouseHooks(Board()), tile != kNoTile, tile, place, &step)) {
-    case clClickResult::kNothing:
+    if (CommitClick(SeaTowersMouseHooks(Board()), tile, place, true) != clClickResult::kSlideBack)
         return;
-    case clClickResult::kWarning:
-        gAudio.PlayWarning();
-        return;
-    case clClickResult::kMove:
-        Commit(step);
-        return;
-    case clClickResult::kSlideBack:
-        gAudio.PlayError();
-        // After a drag of the run, the whole run slides back; after a plain click, the tile.
-        Slide(place == dragOrigin && place.kind == clMove::kCell ? RunAt(place) : std::vector<u16> { tile },
-            kSlideFrames);
-        return;
-    }
+    // After a drag of the run, the whole run slides back; after a plain click, the tile.
+    Slide(place == dragOrigin && place.kind == clMove::kCell ? RunAt(place) : std::vector<u16> { tile },
+        kSlideFrames);
 }

@@ -26,8 +26,6 @@ public:
     void RemoveMenus() override;
     void AnimateDeal() override;
     void BuildBoard() override;
-    void ShowTiles() override;
-    void HideTiles() override;
     void DrawMarkers() override;
     void DoMove(const clMoveStep& step) override;
     void UndoMove(const clMoveStep& step) override;
@@ -35,7 +33,6 @@ public:
 
     clSeaTowersRules& Board() { return static_cast<clSeaTowersRules&>(GameRules()); }
     const clSeaTowersRules& Board() const { return static_cast<const clSeaTowersRules&>(session->Rules()); }
-    clTilePiece* Tile(u16 tile) const;
     // Every tile record takes the present flag and the board position of its place.
     void PlaceTiles() override;
 
@@ -59,17 +56,13 @@ protected:
     explicit clSeaTowers(const char* key);
 
 private:
+    void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     bool IsIn(const clPoint& point, const clMove& place, i32 inset) const;
     template <class Visit> void ForEachPlace(Visit&& visit) const;
     void Lift();
     void PutBack();
     void Slide(const std::vector<u16>& tiles, u32 frames);
-    // A legal step from the mouse: the tile sound, the move, the history, AfterMove.
-    void Commit(const clMoveStep& step);
 
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
     std::vector<u16> carried;
 };
 

@@ -5,7 +5,6 @@
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +35,7 @@ clSpider::clSpider()
 }
 
 clSpider::clSpider(const char* key)
-    : clSolitaire(FindSolitaireRules(key)->make)
+    : clSolitaire(key)
 {
     for (auto& level : places) {
         for (auto& column : level)
@@ -57,11 +56,6 @@ clShortSpider::clShortSpider()
 clLongSpider::clLongSpider()
     : clSpider("longspider")
 {
-}
-
-clTilePiece* clSpider::Tile(u16 tile) const
-{
-    return tiles && tile < info.tileCount ? &tiles[tile] : nullptr;
 }
 
 u16 clSpider::PlaceAt(u32 level, u32 column, u32 row) const
@@ -105,12 +99,9 @@ void clSpider::PlaceTiles()
     if (!tiles)
         return;
     const clSpiderRules& board = Board();
-    for (u32 i = 0; i < info.tileCount; ++i) {
-        tiles[i].present = false;
-        tiles[i].number = i;
-        tiles[i].face = board.faces.size() > i ? board.faces[i] : 0;
+    ResetTileRecords();
+    for (u32 i = 0; i < info.tileCount; ++i)
         tiles[i].faceDown = board.IsFaceDown(u16(i));
-    }
     double x = 0, y = 0, z = 0;
     clSpiderRules::BoardPosition(SpiderReserve(0), &x, &y, &z);
     for (u32 e = 0; e < board.ReserveCount(); ++e) {
@@ -174,12 +165,8 @@ void clSpider::DrawMarkers()
 bool clSpider::BeginRedraw()
 {
     LayoutAll();
-    PlaceTiles();
-    if (!tileView)
+    if (!clSolitaire::BeginRedraw())
         return false;
-    RemoveAllSprites();
-    tileView->ShowBackground();
-    DrawMarkers();
     const clSpiderRules& board = Board();
     for (u32 e = 0; e < board.ReserveCount(); ++e)
         tileView->ShowTile(Tile(board.ReserveAt(e)));
@@ -534,12 +521,7 @@ void clSpider::MouseDown(const clPoint* point)
         dragTile = kNoTile;
         return;
     }
-    if (tileView) {
-        std::vector<clTilePiece*> dragged;
-        for (u16 t : RunFrom(column, entry))
-            dragged.push_back(Tile(t));
-        tileView->BeginDragStack(u32(dragged.size()), dragged.data());
-    }
+    BeginTileDrag(dragTile, RunFrom(column, entry), true);
     MouseDragged(point);
 }
 
@@ -568,12 +550,9 @@ void clSpider::MouseDragged(const clPoint* point)
 
 void clSpider::MouseUp(const clPoint* point)
 {
-    if (dragTile == kNoTile || !point)
+    u16 tile = kNoTile;
+    if (!EndTileDrag(point, &tile))
         return;
-    if (tileView)
-        tileView->EndDrag();
-    const u16 tile = dragTile;
-    dragTile = kNoTile;
     u32 column = 0, row = 0, level = 0;
     dragOrigin.GetCell(&column, &row, &level);
     if (lifted) {

@@ -40,7 +40,6 @@ public:
 
     clSpiderRules& Board() { return static_cast<clSpiderRules&>(GameRules()); }
     const clSpiderRules& Board() const { return static_cast<const clSpiderRules&>(session->Rules()); }
-    clTilePiece* Tile(u16 tile) const;
     // The tile drawn in a display place, or kNoTile.
     u16 PlaceAt(u32 level, u32 column, u32 row) const;
     // Fills the column's display places from its tiles; `focus` (an entry, or kNoOpenEntry)
@@ -83,9 +82,6 @@ private:
     void Commit(const clMoveStep& step, bool deal);
 
     u16 places[kLevels][kColumns][kRows];
-    u16 dragTile = kNoTile;
-    clMove dragOrigin;
-    bool lifted = false;
 };
 
 class clShortSpider : public clSpider {
