@@ -6,7 +6,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-de
     qt6-multimedia-dev libqt6opengl6-dev libgl-dev zlib1g-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
     libbenchmark-dev fonts-dejavu-core fonts-wqy-microhei xvfb xauth python3)
 # Optional: what the screenshot scripts drive and take pictures with (--screenshots).
-screenshot_packages=(xdotool imagemagick)
+screenshot_packages=(xdotool imagemagick x11-xserver-utils)
 [ "${1:-}" = "--screenshots" ] && packages+=("${screenshot_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,9 @@ cleanup() {
 trap cleanup EXIT
 export DISPLAY=$display
 sleep 1
+# No key repeat: under load a key xdotool holds a moment too long (Ctrl+O) would type its letter
+# again and again into the next field.
+xset r off 2>/dev/null || true
 
 snap() { sleep "${2:-0.6}"; import -window root "$out/$prefix-$1.png"; echo "shot $1"; }
 window() {
