@@ -3,6 +3,7 @@
 // their number.
 #include "CrazyQuiltTestSupport.h"
 
+#include "SolitaireReplaySupport.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clSolitaireSession.h"
@@ -18,13 +19,6 @@ namespace {
 
 const char* const kGames[] = { "crazyquilt", "indiancarpet", "japaneserug", "carpark" };
 
-std::unique_ptr<clSolitaireRules> Make(const char* key)
-{
-    const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
-    EXPECT_NE(entry, nullptr) << key;
-    return entry ? entry->make() : nullptr;
-}
-
 const clCrazyQuiltRules& Quilted(const clSolitaireRules& rules)
 {
     return static_cast<const clCrazyQuiltRules&>(rules);
@@ -35,7 +29,7 @@ class CrazyQuiltFamily : public testing::TestWithParam<const char*> { };
 TEST_P(CrazyQuiltFamily, DealsMatchTheGoldenDumps)
 {
     for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
-        auto rules = Make(GetParam());
+        auto rules = MakeRules(GetParam());
         ASSERT_TRUE(rules);
         DealNumber(*rules, number);
         const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
@@ -46,23 +40,13 @@ TEST_P(CrazyQuiltFamily, DealsMatchTheGoldenDumps)
 // The saved game is read by the framework's reader and verified as the game will.
 TEST_P(CrazyQuiltFamily, WonStepListReplaysToVictory)
 {
-    auto rules = Make(GetParam());
-    ASSERT_TRUE(rules);
     clMoveList moves;
-    clSavedGame saved;
-    saved.moves = &moves;
-    const std::string path = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam())).toStdString();
-    ASSERT_TRUE(saved.Load(path.c_str()));
-    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
-    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
-    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    u32 number = 0;
+    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
+    ASSERT_TRUE(rules);
     EXPECT_EQ(rules->Score(), 108u);
 
-    while (const clMoveStep* step = moves.Undo())
-        rules->UndoMove(*step);
-    auto dealt = Make(GetParam());
-    DealNumber(*dealt, saved.number);
-    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
+    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
 }
 
 // The hint plays until it has nothing left, the redeal included; every step passes IsLegal and
@@ -71,7 +55,7 @@ TEST_P(CrazyQuiltFamily, WonStepListReplaysToVictory)
 TEST_P(CrazyQuiltFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
 {
     for (u32 number : { 1u, 1000u, 2147483646u }) {
-        auto rules = Make(GetParam());
+        auto rules = MakeRules(GetParam());
         clMoveList moves = PlayHints(*rules, number, 1000);
         clMoveStep none;
         EXPECT_FALSE(rules->FindHint(&none)) << number << ": the playout ran to its end";
@@ -79,21 +63,7 @@ TEST_P(CrazyQuiltFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
         EXPECT_EQ(rules->redeals, Quilted(*rules).Variant().redealLimit) << number;
         const std::string played = DumpPosition(*rules);
 
-        auto verified = Make(GetParam());
-        const clVerifyResult result = VerifySteps(*verified, number, moves);
-        ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
-        EXPECT_EQ(DumpPosition(*verified), played) << number;
-
-        clSolitaireSession session(FindSolitaireRules(GetParam())->make);
-        session.StartDeal(number);
-        for (u32 i = 0; i < moves.count; ++i)
-            ASSERT_TRUE(session.Play(*moves.StepAt(i))) << number << " step " << i + 1;
-        auto replayed = Make(GetParam());
-        while (session.Undo()) {
-            RebuildToCursor(*replayed, number, session.Moves());
-            ASSERT_EQ(DumpPosition(session.Rules()), DumpPosition(*replayed))
-                << number << " undo to " << session.Moves().cursor;
-        }
+        ExpectEveryUndoEqualsAReplay(GetParam(), number, moves, played);
     }
 }
 
@@ -106,7 +76,7 @@ void ExpectRefusedAfter(const char* key, u32 number, const clMoveList& played, u
     moves.Seek(at);
     moves.Push(&bad);
     moves.Push(played.StepAt(0));
-    auto verified = Make(key);
+    auto verified = MakeRules(key);
     const clVerifyResult result = VerifySteps(*verified, number, moves);
     EXPECT_FALSE(result.accepted) << key << ": " << what;
     EXPECT_EQ(result.refusedStep, at + 1) << key << ": " << what;
@@ -117,7 +87,7 @@ void ExpectRefusedAfter(const char* key, u32 number, const clMoveList& played, u
 TEST(CrazyQuiltVerify, CraftedStepsAreRefusedAtTheirNumber)
 {
     for (const char* key : { "crazyquilt", "japaneserug", "carpark" }) {
-        auto rules = Make(key);
+        auto rules = MakeRules(key);
         const clMoveList played = PlayHints(*rules, 1000, 1000);
         u32 redealAt = played.count;
         for (u32 i = 0; i < played.count; ++i) {

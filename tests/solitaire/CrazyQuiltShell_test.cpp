@@ -1,95 +1,32 @@
 // The Crazy Quilt games in the started shell with the installed hooks: the factory row, the menus
 // the family hides and disables while it is current, its panes on the hub's status bar, a won
 // game ending in the real victory dialog and New after moves recording a loss.
-#include "../shell/ShellFixture.h"
+#include "SolitaireShellFixture.h"
 
-#include "dialogs/clPromptDialog.h"
 #include "framework/clResult.h"
 #include "framework/clStatistics.h"
 #include "games/factories/clGameFactories.h"
 #include "games/solitaire/clSolitaireFactory.h"
-#include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/clSolitaireShellHooks.h"
 #include "games/solitaire/crazyquilt/clCrazyQuilt.h"
-#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
-#include "library/ui/clStatusBar.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QTemporaryDir>
 
-using namespace shelltest;
+using namespace solitairetest;
 
 namespace {
 
 const char* const kNames[] = { "Crazy Quilt", "Indian Carpet", "Japanese Rug", "Car Park" };
+const char* const kKeys[] = { "crazyquilt", "indiancarpet", "japaneserug", "carpark" };
 
-QString PaneText(u32 pane)
-{
-    clStatusBar* bar = gInterface.PlayStatusBar();
-    if (!bar || pane >= bar->GetPaneCount())
-        return {};
-    return bar->GetPane(pane)->GetView()->property("text").toString();
-}
-
-void AnswerPrompt(const char* button)
-{
-    platform::PushModalResponder([button](QWidget* window) {
-        auto* answer = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
-        ASSERT_NE(answer, nullptr) << button;
-        answer->click();
-    });
-}
-
-class CrazyQuiltShellTest : public ShellTest {
+class CrazyQuiltShellTest : public SolitaireShell {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        Launch();
-        clInterfaceHooks hooks = gInterface.Hooks();
-        hooks.ask
-            = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
-        gInterface.SetHooks(hooks);
-        InstallSolitaireHooks();
-        static int players = 0;
-        std::snprintf(gSettings.player, sizeof gSettings.player, "Quilter%d", ++players);
-        gSettings.gameNumber = 1;
-        gSettings.autoSave = false;
-        gSettings.climbMode = false;
-        gSettings.animation = false;
-        gSettings.dealAnimation = false;
-        gSettings.prompt = true;
-    }
-    void TearDown() override
-    {
-        if (gCurrentGame && !gCurrentGame->IsGameList())
-            gCurrentGame->Terminate();
-        SetSolitaireHooks({});
-        ShellTest::TearDown();
-        gSettings.player[0] = 0;
-    }
-
     // The factory's game in place of the list, as the list starts it, on the given deal.
-    clCrazyQuilt* Start(u32 variant, u32 deal = 1)
+    static clCrazyQuilt* Start(u32 variant, u32 deal = 1)
     {
-        clPrefKey key;
-        if (gSettings.CreateGameKey(&key, kNames[variant])) {
-            key.SetUInt("Deal", deal);
-            key.Close();
-        }
-        clGame* list = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (list) {
-            list->Terminate();
-            delete list;
-        }
-        gSettings.gameListCurrent = false;
-        clGame* game = CreateCrazyQuiltGame(variant);
-        gCurrentGame = game;
-        return dynamic_cast<clCrazyQuilt*>(game);
+        return dynamic_cast<clCrazyQuilt*>(StartGame(CreateCrazyQuiltGame, variant, kKeys[variant], deal));
     }
 
     static const clResultHistory& Results(clCrazyQuilt& game)
@@ -183,7 +120,7 @@ TEST_F(CrazyQuiltShellTest, NewAfterMovesRecordsALoss)
     game->Hint();
     game->Hint();
     ASSERT_EQ(game->Moves().count, 2u);
-    AnswerPrompt("yes");
+    AnswerPrompt("yes", nullptr);
     game->New();
     EXPECT_EQ(platform::ModalResponderCount(), 0);
     EXPECT_NE(game->DealNumber(), 1000u);

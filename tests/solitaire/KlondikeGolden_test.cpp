@@ -3,6 +3,7 @@
 // their number.
 #include "KlondikeTestSupport.h"
 
+#include "SolitaireReplaySupport.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clSolitaireSession.h"
@@ -26,19 +27,12 @@ const char* const kGames[] = {
     "freeklondike",
 };
 
-std::unique_ptr<clSolitaireRules> Make(const char* key)
-{
-    const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
-    EXPECT_NE(entry, nullptr) << key;
-    return entry ? entry->make() : nullptr;
-}
-
 class KlondikeFamily : public testing::TestWithParam<const char*> { };
 
 TEST_P(KlondikeFamily, DealsMatchTheGoldenDumps)
 {
     for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
-        auto rules = Make(GetParam());
+        auto rules = MakeRules(GetParam());
         ASSERT_TRUE(rules);
         DealNumber(*rules, number);
         const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
@@ -51,23 +45,13 @@ TEST_P(KlondikeFamily, DealsMatchTheGoldenDumps)
 // The saved game is read by the framework's reader and verified as the game will.
 TEST_P(KlondikeFamily, WonStepListReplaysToVictory)
 {
-    auto rules = Make(GetParam());
-    ASSERT_TRUE(rules);
     clMoveList moves;
-    clSavedGame saved;
-    saved.moves = &moves;
-    const std::string path = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam())).toStdString();
-    ASSERT_TRUE(saved.Load(path.c_str()));
-    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
-    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
-    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    u32 number = 0;
+    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
+    ASSERT_TRUE(rules);
     EXPECT_EQ(rules->Score(), rules->Info().tileCount);
 
-    while (const clMoveStep* step = moves.Undo())
-        rules->UndoMove(*step);
-    auto dealt = Make(GetParam());
-    DealNumber(*dealt, saved.number);
-    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
+    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
 }
 
 // Every step of the playout passes IsLegal and its exact take-back (PlayHints); the list
@@ -76,26 +60,12 @@ TEST_P(KlondikeFamily, WonStepListReplaysToVictory)
 TEST_P(KlondikeFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
 {
     for (u32 number : { 1u, 1000u, 2147483646u }) {
-        auto rules = Make(GetParam());
+        auto rules = MakeRules(GetParam());
         clMoveList moves = PlayHints(*rules, number, 300);
         EXPECT_GT(moves.count, 30u) << number;
         const std::string played = DumpPosition(*rules);
 
-        auto verified = Make(GetParam());
-        const clVerifyResult result = VerifySteps(*verified, number, moves);
-        ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
-        EXPECT_EQ(DumpPosition(*verified), played) << number;
-
-        clSolitaireSession session(FindSolitaireRules(GetParam())->make);
-        session.StartDeal(number);
-        for (u32 i = 0; i < moves.count; ++i)
-            ASSERT_TRUE(session.Play(*moves.StepAt(i))) << number << " step " << i + 1;
-        auto replayed = Make(GetParam());
-        while (session.Undo()) {
-            RebuildToCursor(*replayed, number, session.Moves());
-            ASSERT_EQ(DumpPosition(session.Rules()), DumpPosition(*replayed))
-                << number << " undo to " << session.Moves().cursor;
-        }
+        ExpectEveryUndoEqualsAReplay(GetParam(), number, moves, played);
     }
 }
 
@@ -107,7 +77,7 @@ void ExpectRefusedAfter(
     clMoveList moves = played;
     moves.Push(&bad);
     moves.Push(played.StepAt(0));
-    auto verified = Make(key);
+    auto verified = MakeRules(key);
     const clVerifyResult result = VerifySteps(*verified, number, moves);
     EXPECT_FALSE(result.accepted) << key << ": " << what;
     EXPECT_EQ(result.refusedStep, played.count + 1) << key << ": " << what;
@@ -116,7 +86,7 @@ void ExpectRefusedAfter(
 TEST(KlondikeVerify, CraftedStepsAreRefusedAtTheirNumber)
 {
     for (const char* key : { "klondike", "strictklondike", "klondikegoldrush" }) {
-        auto rules = Make(key);
+        auto rules = MakeRules(key);
         const clMoveList played = PlayHints(*rules, 1000, 40);
         ASSERT_GE(played.count, 40u);
         const auto& at = static_cast<const clKlondikeRules&>(*rules);
@@ -150,7 +120,7 @@ TEST(KlondikeVerify, RedealsBeyondTheLimitAreRefused)
         u32 allowed;
     };
     for (const Case c : { Case { "strictklondike", 0 }, Case { "klondikegoldrush", 2 } }) {
-        auto rules = Make(c.key);
+        auto rules = MakeRules(c.key);
         auto& at = static_cast<clKlondikeRules&>(*rules);
         DealNumber(at, 1);
         clMoveList moves;

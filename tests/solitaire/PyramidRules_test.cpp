@@ -3,6 +3,7 @@
 // games end to end (golden dumps, hint playouts that replay, crafted steps refused, a won list).
 #include "SolitaireTestSupport.h"
 
+#include "SolitaireReplaySupport.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/pyramid/clPyramidRules.h"
@@ -92,13 +93,6 @@ public:
 
     Rules rules;
 };
-
-std::unique_ptr<clSolitaireRules> Make(const char* key)
-{
-    const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
-    EXPECT_NE(entry, nullptr) << key;
-    return entry ? entry->make() : nullptr;
-}
 
 TEST(PyramidRules, ShapesHaveTheirPlacesPerLevel)
 {
@@ -404,7 +398,7 @@ class PyramidGame : public testing::TestWithParam<const char*> { };
 
 TEST_P(PyramidGame, DealsMatchTheGoldenDumps)
 {
-    auto rules = Make(GetParam());
+    auto rules = MakeRules(GetParam());
     ASSERT_TRUE(rules);
     for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
         DealNumber(*rules, number);
@@ -418,7 +412,7 @@ TEST_P(PyramidGame, DealsMatchTheGoldenDumps)
 TEST_P(PyramidGame, HintPlayoutsReplayToTheSameDump)
 {
     for (u32 number : { 1u, 1000u, 2147483646u }) {
-        auto rules = Make(GetParam());
+        auto rules = MakeRules(GetParam());
         ASSERT_TRUE(rules);
         clMoveList moves = PlayHints(*rules, number, 200);
         EXPECT_GT(moves.count, 20u) << number;
@@ -427,7 +421,7 @@ TEST_P(PyramidGame, HintPlayoutsReplayToTheSameDump)
         EXPECT_EQ(pyramid.Score(), moves.count);
         const std::string played = DumpPosition(*rules);
 
-        auto verified = Make(GetParam());
+        auto verified = MakeRules(GetParam());
         const clVerifyResult result = VerifySteps(*verified, number, moves);
         ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
         EXPECT_EQ(DumpPosition(*verified), played) << number;
@@ -438,7 +432,7 @@ TEST_P(PyramidGame, HintPlayoutsReplayToTheSameDump)
 
 TEST_P(PyramidGame, CraftedStepsAreRefusedAtTheirNumber)
 {
-    auto rules = Make(GetParam());
+    auto rules = MakeRules(GetParam());
     const clMoveList played = PlayHints(*rules, 1, 30);
     ASSERT_EQ(played.count, 30u);
     const auto& pyramid = static_cast<const Rules&>(*rules);
@@ -460,7 +454,7 @@ TEST_P(PyramidGame, CraftedStepsAreRefusedAtTheirNumber)
         clMoveList moves = played;
         moves.Push(&bad);
         moves.Push(&legal);
-        auto verified = Make(GetParam());
+        auto verified = MakeRules(GetParam());
         const clVerifyResult result = VerifySteps(*verified, 1, moves);
         EXPECT_FALSE(result.accepted);
         EXPECT_EQ(result.refusedStep, played.count + 1) << bad.to.b << ',' << bad.to.c << ',' << bad.to.d;
@@ -473,16 +467,10 @@ INSTANTIATE_TEST_SUITE_P(Games, PyramidGame, testing::ValuesIn(kGames));
 // The saved game is read by the framework's reader and verified as the game will.
 TEST_P(PyramidGame, WonStepListReplaysToVictory)
 {
-    auto rules = Make(GetParam());
-    ASSERT_TRUE(rules);
     clMoveList moves;
-    clSavedGame saved;
-    saved.moves = &moves;
-    const std::string path = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam())).toStdString();
-    ASSERT_TRUE(saved.Load(path.c_str()));
-    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
-    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
-    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    u32 number = 0;
+    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
+    ASSERT_TRUE(rules);
     EXPECT_EQ(rules->Score(), 144u);
     const auto& pyramid = static_cast<const Rules&>(*rules);
     u32 empty = 0;
@@ -495,11 +483,7 @@ TEST_P(PyramidGame, WonStepListReplaysToVictory)
     EXPECT_EQ(empty, std::string(GetParam()) == "easypyramid" ? 21u : 0u);
     EXPECT_EQ(pyramid.StockCount(), 0u);
 
-    while (const clMoveStep* step = moves.Undo())
-        rules->UndoMove(*step);
-    auto dealt = Make(GetParam());
-    DealNumber(*dealt, saved.number);
-    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
+    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // crafted steps refused at their number.
 #include "SeaTowersSpiderTestSupport.h"
 
+#include "SolitaireReplaySupport.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clSolitaireSession.h"
@@ -27,13 +28,6 @@ const char* const kGames[] = {
     "longspider",
 };
 
-std::unique_ptr<clSolitaireRules> Make(const char* key)
-{
-    const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
-    EXPECT_NE(entry, nullptr) << key;
-    return entry ? entry->make() : nullptr;
-}
-
 // When the hint has nothing, a Spider game deals from the reserve.
 clMoveList PlayHintsAndDeals(clSolitaireRules& rules, u32 number, u32 limit)
 {
@@ -49,7 +43,7 @@ class SeaTowersSpiderFamily : public testing::TestWithParam<const char*> { };
 TEST_P(SeaTowersSpiderFamily, DealsMatchTheGoldenDumps)
 {
     for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
-        auto rules = Make(GetParam());
+        auto rules = MakeRules(GetParam());
         ASSERT_TRUE(rules);
         DealNumber(*rules, number);
         const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
@@ -64,48 +58,25 @@ TEST_P(SeaTowersSpiderFamily, DealsMatchTheGoldenDumps)
 TEST_P(SeaTowersSpiderFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
 {
     for (u32 number : { 1u, 1000u, 2147483646u }) {
-        auto rules = Make(GetParam());
+        auto rules = MakeRules(GetParam());
         clMoveList moves = PlayHintsAndDeals(*rules, number, 200);
         EXPECT_GT(moves.count, 10u) << number;
         const std::string played = DumpPosition(*rules);
 
-        auto verified = Make(GetParam());
-        const clVerifyResult result = VerifySteps(*verified, number, moves);
-        ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
-        EXPECT_EQ(DumpPosition(*verified), played) << number;
-
-        clSolitaireSession session(FindSolitaireRules(GetParam())->make);
-        session.StartDeal(number);
-        for (u32 i = 0; i < moves.count; ++i)
-            ASSERT_TRUE(session.Play(*moves.StepAt(i))) << number << " step " << i + 1;
-        auto replayed = Make(GetParam());
-        while (session.Undo()) {
-            RebuildToCursor(*replayed, number, session.Moves());
-            ASSERT_EQ(DumpPosition(session.Rules()), DumpPosition(*replayed))
-                << number << " undo to " << session.Moves().cursor;
-        }
+        ExpectEveryUndoEqualsAReplay(GetParam(), number, moves, played);
     }
 }
 
 // The saved game is read by the framework's reader and verified as the game will.
 TEST_P(SeaTowersSpiderFamily, WonStepListReplaysToVictory)
 {
-    const QString name = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam()));
-    auto rules = Make(GetParam());
     clMoveList moves;
-    clSavedGame saved;
-    saved.moves = &moves;
-    ASSERT_TRUE(saved.Load(name.toStdString().c_str()));
-    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
-    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
-    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    u32 number = 0;
+    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
+    ASSERT_TRUE(rules);
     EXPECT_EQ(rules->Score(), rules->Info().tileCount);
 
-    while (const clMoveStep* step = moves.Undo())
-        rules->UndoMove(*step);
-    auto dealt = Make(GetParam());
-    DealNumber(*dealt, saved.number);
-    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
+    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SeaTowersSpiderFamily, testing::ValuesIn(kGames));
@@ -118,7 +89,7 @@ void ExpectRefusedAfter(
     clMoveList moves = played;
     moves.Push(&bad);
     moves.Push(&bad);
-    auto verified = Make(key);
+    auto verified = MakeRules(key);
     const clVerifyResult result = VerifySteps(*verified, number, moves);
     EXPECT_FALSE(result.accepted) << key << ": " << what;
     EXPECT_EQ(result.refusedStep, played.count + 1) << key << ": " << what;
@@ -127,7 +98,7 @@ void ExpectRefusedAfter(
 TEST(SpiderVerify, CraftedStepsAreRefusedAtTheirNumber)
 {
     for (const char* key : { "spider", "shortspider", "longspider" }) {
-        auto rules = Make(key);
+        auto rules = MakeRules(key);
         auto& at = static_cast<clSpiderRules&>(*rules);
         DealNumber(at, 1000);
         clMoveList played;
@@ -158,7 +129,7 @@ TEST(SpiderVerify, CraftedStepsAreRefusedAtTheirNumber)
         clMoveList good = played;
         ASSERT_TRUE(at.BuildReserveDeal(&deal));
         good.Push(&deal);
-        auto verified = Make(key);
+        auto verified = MakeRules(key);
         EXPECT_TRUE(VerifySteps(*verified, 1000, good).accepted) << key;
     }
 }
@@ -166,7 +137,7 @@ TEST(SpiderVerify, CraftedStepsAreRefusedAtTheirNumber)
 TEST(SeaTowersVerify, CraftedStepsAreRefusedAtTheirNumber)
 {
     // Sea Cell has four free cells: the fifth is no place.
-    auto cell = Make("seacell");
+    auto cell = MakeRules("seacell");
     DealNumber(*cell, 1);
     const auto& seaCell = static_cast<const clSeaTowersRules&>(*cell);
     const clMoveStep toCell4 = Step(seaCell.PileAt(1, 7), Pile(1, 7), FreeCell(4));
@@ -184,7 +155,7 @@ TEST(SeaTowersVerify, ARunOverTheLimitIsRefusedAtItsNumber)
     clSavedGame saved;
     saved.moves = &won;
     ASSERT_TRUE(saved.Load(name.toStdString().c_str()));
-    auto rules = Make("seatowers");
+    auto rules = MakeRules("seatowers");
     auto& at = static_cast<clSeaTowersRules&>(*rules);
     DealNumber(at, saved.number);
     clMoveList played;

@@ -2,6 +2,7 @@
 // playouts that replay to the same position, and crafted steps refused at their number.
 #include "SolitaireTestSupport.h"
 
+#include "SolitaireReplaySupport.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "support/TestEnvironment.h"
@@ -14,13 +15,6 @@ using tilvora::test::ReadWholeFile;
 
 namespace {
 
-std::unique_ptr<clSolitaireRules> Make(const char* key)
-{
-    const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
-    EXPECT_NE(entry, nullptr) << key;
-    return entry ? entry->make() : nullptr;
-}
-
 struct GoldenDeal {
     const char* key;
     u32 number;
@@ -31,7 +25,7 @@ class SolitaireGoldenDeal : public testing::TestWithParam<GoldenDeal> { };
 TEST_P(SolitaireGoldenDeal, DumpMatchesTheFixture)
 {
     const GoldenDeal deal = GetParam();
-    auto rules = Make(deal.key);
+    auto rules = MakeRules(deal.key);
     ASSERT_TRUE(rules);
     DealNumber(*rules, deal.number);
     const QString name = QString("solitaire/deals/%1_%2.txt").arg(deal.key).arg(deal.number);
@@ -52,37 +46,26 @@ class SolitaireGame : public testing::TestWithParam<const char*> { };
 // The saved game is read by the framework's reader and verified as the game will.
 TEST_P(SolitaireGame, WonStepListReplaysToVictory)
 {
-    auto rules = Make(GetParam());
-    ASSERT_TRUE(rules);
     clMoveList moves;
-    clSavedGame saved;
-    saved.moves = &moves;
-    const std::string path = FixturePath(QString("solitaire/won/%1.vozk").arg(GetParam())).toStdString();
-    ASSERT_TRUE(saved.Load(path.c_str()));
-    EXPECT_STRCASEEQ(saved.Name(), rules->Info().name);
-    const clVerifyResult result = VerifySteps(*rules, saved.number, moves);
-    ASSERT_TRUE(result.accepted) << "refused at step " << result.refusedStep;
+    u32 number = 0;
+    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
+    ASSERT_TRUE(rules);
     EXPECT_EQ(rules->Score(), rules->Info().tileCount);
     EXPECT_EQ(moves.cursor, moves.count);
 
-    // Taking every step back returns to the deal.
-    while (const clMoveStep* step = moves.Undo())
-        rules->UndoMove(*step);
-    auto dealt = Make(GetParam());
-    DealNumber(*dealt, saved.number);
-    EXPECT_EQ(DumpPosition(*rules), DumpPosition(*dealt));
+    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
 }
 
 TEST_P(SolitaireGame, HintPlayoutsReplayToTheSameDump)
 {
     for (u32 number : { 1u, 1000u, 2147483646u }) {
-        auto rules = Make(GetParam());
+        auto rules = MakeRules(GetParam());
         ASSERT_TRUE(rules);
         clMoveList moves = PlayHints(*rules, number, 250);
         EXPECT_GT(moves.count, 20u) << number;
         const std::string played = DumpPosition(*rules);
 
-        auto verified = Make(GetParam());
+        auto verified = MakeRules(GetParam());
         const clVerifyResult result = VerifySteps(*verified, number, moves);
         ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
         EXPECT_EQ(DumpPosition(*verified), played) << number;
