@@ -496,3 +496,14 @@ void clMoveList::Seek(u32 n)
     if (n <= count)
         cursor = n;
 }
+
+void TakeSnapshot(std::unique_ptr<clMoveList>& snapshot, const clMoveList& moves)
+{
+    try {
+        if (!snapshot)
+            snapshot = std::make_unique<clMoveList>();
+        *snapshot = moves;
+    } catch (const std::bad_alloc&) {
+        snapshot.reset();
+    }
+}

@@ -153,3 +153,7 @@ public:
 private:
     bool Grow();
 };
+
+// Copies the history into `snapshot`, made on first use. When memory runs out no snapshot is
+// kept rather than a half-copied one.
+void TakeSnapshot(std::unique_ptr<clMoveList>& snapshot, const clMoveList& moves);

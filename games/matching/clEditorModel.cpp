@@ -201,9 +201,7 @@ bool clEditorModel::Redo()
 
 void clEditorModel::Snapshot()
 {
-    if (!snapshot)
-        snapshot = std::make_unique<clMoveList>();
-    *snapshot = moves;
+    TakeSnapshot(snapshot, moves);
 }
 
 void clEditorModel::Replay(u32 cursor)

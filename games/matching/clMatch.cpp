@@ -416,13 +416,7 @@ void clMatch::Snapshot()
 {
     if (!moves)
         return;
-    try {
-        if (!snapshot)
-            snapshot = std::make_unique<clMoveList>();
-        *snapshot = *moves;
-    } catch (const std::bad_alloc&) {
-        snapshot.reset();
-    }
+    TakeSnapshot(snapshot, *moves);
     UpdateMenus();
 }
 

@@ -273,13 +273,7 @@ void clPuzzle::Snapshot()
 {
     if (!moves)
         return;
-    try {
-        if (!snapshot)
-            snapshot = std::make_unique<clMoveList>();
-        *snapshot = *moves;
-    } catch (const std::bad_alloc&) {
-        snapshot.reset();
-    }
+    TakeSnapshot(snapshot, *moves);
     UpdateMenus();
 }
 

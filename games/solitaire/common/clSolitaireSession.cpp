@@ -75,9 +75,7 @@ std::vector<clMoveStep> clSolitaireSession::AutoMoves()
 
 void clSolitaireSession::TakeSnapshot()
 {
-    if (!snapshot)
-        snapshot = std::make_unique<clMoveList>();
-    *snapshot = moves;
+    ::TakeSnapshot(snapshot, moves);
 }
 
 bool clSolitaireSession::BackToSnapshot()
