@@ -87,6 +87,16 @@ drag() {
     sleep 0.2
     xdotool mouseup 1
 }
+# The victory dialog's OK button, at its lower right corner.
+victory_ok() {
+    local dialog w h
+    dialog=$(window "Victory")
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    w=$WIDTH
+    h=$HEIGHT
+    click "$dialog" $((w - 62)) $((h - 28))
+    sleep 1
+}
 # Quit from the toolbar: a key sent to the window is lost when it has no keyboard focus, as
 # after a restart without a window manager.
 quit() {

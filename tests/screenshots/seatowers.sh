@@ -32,17 +32,6 @@ drag() {
     sleep 0.6
 }
 
-# The victory dialog's OK button, at its lower right corner.
-victory_ok() {
-    local dialog w h
-    dialog=$(window "Victory")
-    eval "$(xdotool getwindowgeometry --shell "$dialog")"
-    w=$WIDTH
-    h=$HEIGHT
-    click "$dialog" $((w - 62)) $((h - 28))
-    sleep 1
-}
-
 open_list first
 for game in "Sea Towers:seatowers" "Sea Breeze:seabreeze" "Sea Winds:seawinds" "Sea Level:sealevel" "Sea Cell:seacell"; do
     name=${game%%:*}

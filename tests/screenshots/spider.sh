@@ -45,17 +45,6 @@ open_file() {
 # step taken back.
 rewind() { "$tool" rewind "$here/tests/fixtures/solitaire/won/$1.vozk" "$2" "$home/$1-$2.vozk"; }
 
-# The victory dialog's OK button, at its lower right corner.
-victory_ok() {
-    local dialog w h
-    dialog=$(window "Victory")
-    eval "$(xdotool getwindowgeometry --shell "$dialog")"
-    w=$WIDTH
-    h=$HEIGHT
-    click "$dialog" $((w - 62)) $((h - 28))
-    sleep 1
-}
-
 open_list first
 for game in "RudUdize Spider:spider:187" "Short Spider:shortspider:149" "Long Spider:longspider:0"; do
     IFS=: read -r name key refused <<<"$game"
