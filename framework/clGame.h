@@ -99,6 +99,11 @@ public:
     virtual void LargeIcons() { }
     virtual void UpdateTitle();
 
+    // Not a slot: ends what the last press left open before another press or any command reaches
+    // the game (a held tile goes back to its place and its drag ends, a pair shown for a moment
+    // is taken). The hub calls it; the release that follows then finds nothing held.
+    virtual void EndPendingInput() { }
+
 private:
     static bool Fail(const char* text);
 };

@@ -36,11 +36,27 @@ namespace {
 
 using Action = std::function<void(TilvoraEngine& engine, QObject* sender)>;
 
-// A game operation: nothing while no game is current.
+// A game operation: nothing while no game is current. What the last press left open (a held
+// tile, a pair shown for a moment) is ended before the command runs.
 Action Game(void (clGame::*operation)())
 {
     return [operation](TilvoraEngine&, QObject*) {
-        if (gCurrentGame)
+        if (!gCurrentGame)
+            return;
+        gCurrentGame->EndPendingInput();
+        (gCurrentGame->*operation)();
+    };
+}
+
+// A command that moves tiles: a paused game takes none, whichever family it is (its faces are
+// hidden, and the pause message would go with the move).
+Action Move(void (clGame::*operation)())
+{
+    return [operation](TilvoraEngine&, QObject*) {
+        if (!gCurrentGame)
+            return;
+        gCurrentGame->EndPendingInput();
+        if (!gCurrentGame->IsPaused())
             (gCurrentGame->*operation)();
     };
 }
@@ -48,8 +64,10 @@ Action Game(void (clGame::*operation)())
 Action View(u32 mode)
 {
     return [mode](TilvoraEngine&, QObject*) {
-        if (gCurrentGame)
-            gCurrentGame->SetView(mode);
+        if (!gCurrentGame)
+            return;
+        gCurrentGame->EndPendingInput();
+        gCurrentGame->SetView(mode);
     };
 }
 
@@ -98,13 +116,13 @@ const std::map<QString, Action>& Actions()
         { "Open:", Game(&clGame::Open) },
         { "Save:", Game(&clGame::Save) },
         { "Favorites:", Game(&clGame::Favorites) },
-        { "Undo:", Game(&clGame::Undo) },
-        { "Redo:", Game(&clGame::Redo) },
-        { "BulkUndo:", Game(&clGame::BulkUndo) },
-        { "Hint:", Game(&clGame::Hint) },
-        { "Accept:", Game(&clGame::Accept) },
-        { "Shuffle:", Game(&clGame::Shuffle) },
-        { "AutoMove:", Game(&clGame::AutoMove) },
+        { "Undo:", Move(&clGame::Undo) },
+        { "Redo:", Move(&clGame::Redo) },
+        { "BulkUndo:", Move(&clGame::BulkUndo) },
+        { "Hint:", Move(&clGame::Hint) },
+        { "Accept:", Move(&clGame::Accept) },
+        { "Shuffle:", Move(&clGame::Shuffle) },
+        { "AutoMove:", Move(&clGame::AutoMove) },
         { "Pause:", Game(&clGame::Pause) },
         { "Options:", Game(&clGame::Options) },
         { "ShowDiscards:", Game(&clGame::ShowDiscards) },

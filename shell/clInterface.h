@@ -81,6 +81,8 @@ public:
     void AutoScroll(double x, double y);
     void StartScrollTimer();
     bool IsControlKeyDown() const;
+    // The Command key of the pointer event being handled: a move made by a menu, a bar or a
+    // shortcut never counts it as held, though the shortcut itself may hold it.
     bool IsCommandKeyDown() const;
     bool ScrollTimerRunning() const { return fScrollTimer != nullptr; }
     // The timer is a Qt object: it goes before the application does.
@@ -159,6 +161,9 @@ private:
     void ApplyToolbarStyle();
     void MakeStatusBars();
     bool Paused() const;
+    unsigned CurrentModifiers() const;
+    // A press or release delivered to the game with the pointer event's modifiers.
+    template <class Deliver> void DeliverPointer(Deliver deliver);
     void CheckTileSizeMenu(i32 size);
     void CheckTileSetMenu(const char* file);
     void CheckClimbMenu();
@@ -174,6 +179,8 @@ private:
     std::unique_ptr<platform::Timer> fScrollTimer;
     i32 fScrollX = 0;
     i32 fScrollY = 0;
+    unsigned fPointerModifiers = 0;
+    u32 fPointerDepth = 0;
 };
 
 extern clInterface gInterface;

@@ -31,35 +31,59 @@ bool clInterface::Paused() const
     return !gCurrentGame || gCurrentGame->IsPaused();
 }
 
+unsigned clInterface::CurrentModifiers() const
+{
+    return fHooks.modifiers ? fHooks.modifiers() : unsigned(QGuiApplication::keyboardModifiers());
+}
+
 bool clInterface::IsControlKeyDown() const
 {
-    const unsigned modifiers = fHooks.modifiers ? fHooks.modifiers() : unsigned(QGuiApplication::keyboardModifiers());
-    return (modifiers & Qt::MetaModifier) != 0;
+    return (CurrentModifiers() & Qt::MetaModifier) != 0;
 }
 
 bool clInterface::IsCommandKeyDown() const
 {
-    const unsigned modifiers = fHooks.modifiers ? fHooks.modifiers() : unsigned(QGuiApplication::keyboardModifiers());
-    return (modifiers & Qt::ControlModifier) != 0;
+    return fPointerDepth > 0 && (fPointerModifiers & Qt::ControlModifier) != 0;
+}
+
+// While Qt delivers a pointer event its modifiers are the application's current ones. A modal run
+// inside the game's handler (the victory dialog) delivers its own events, which count for
+// themselves while they last.
+template <class Deliver> void clInterface::DeliverPointer(Deliver deliver)
+{
+    const unsigned outer = fPointerModifiers;
+    fPointerModifiers = CurrentModifiers();
+    ++fPointerDepth;
+    deliver();
+    --fPointerDepth;
+    fPointerModifiers = outer;
 }
 
 void clInterface::MouseDown(double x, double y)
 {
     if (Paused() || Negative(x, y))
         return;
+    gCurrentGame->EndPendingInput();
+    if (Paused())
+        return;
     const clPoint point = Point(x, y);
-    if (IsControlKeyDown())
-        gCurrentGame->RightMouseDown(&point);
-    else
-        gCurrentGame->MouseDown(&point);
+    DeliverPointer([&] {
+        if (IsControlKeyDown())
+            gCurrentGame->RightMouseDown(&point);
+        else
+            gCurrentGame->MouseDown(&point);
+    });
 }
 
 void clInterface::RightMouseDown(double x, double y)
 {
     if (Paused() || Negative(x, y))
         return;
+    gCurrentGame->EndPendingInput();
+    if (Paused())
+        return;
     const clPoint point = Point(x, y);
-    gCurrentGame->RightMouseDown(&point);
+    DeliverPointer([&] { gCurrentGame->RightMouseDown(&point); });
 }
 
 void clInterface::MouseUp(double x, double y)
@@ -67,7 +91,7 @@ void clInterface::MouseUp(double x, double y)
     if (Paused())
         return;
     const clPoint point = Point(x, y);
-    gCurrentGame->MouseUp(&point);
+    DeliverPointer([&] { gCurrentGame->MouseUp(&point); });
 }
 
 void clInterface::MouseMoved(double x, double y)
@@ -88,6 +112,9 @@ void clInterface::MouseDragged(double x, double y)
 
 void clInterface::OtherMouseDown()
 {
+    if (Paused())
+        return;
+    gCurrentGame->EndPendingInput();
     if (!Paused())
         gCurrentGame->Undo();
 }
@@ -95,10 +122,15 @@ void clInterface::OtherMouseDown()
 void clInterface::KeyDown(signed char key)
 {
     if (key == 27) {
-        if (gCurrentGame && !gSettings.gameListCurrent)
+        if (gCurrentGame && !gSettings.gameListCurrent) {
+            gCurrentGame->EndPendingInput();
             gCurrentGame->Pause();
+        }
         return;
     }
+    if (Paused())
+        return;
+    gCurrentGame->EndPendingInput();
     if (Paused())
         return;
     if (key == 8 || key == 127 || key == static_cast<signed char>(0xEF))

@@ -238,6 +238,16 @@ void clEditor::MouseUp(const clPoint* point)
     fPlacing = false;
 }
 
+void clEditor::EndPendingInput()
+{
+    if (!fPlacing)
+        return;
+    if (fTileView)
+        fTileView->EndDrag();
+    fPlacing = false;
+    Status("");
+}
+
 void clEditor::RightMouseDown(const clPoint* point)
 {
     Status("");

@@ -150,6 +150,21 @@ bool clSolitaire::EndTileDrag(const clPoint* point, u16* tile)
     return true;
 }
 
+void clSolitaire::EndPendingInput()
+{
+    if (dragTile == kNoTile)
+        return;
+    if (tileView)
+        tileView->EndDrag();
+    PutBack();
+    dragTile = kNoTile;
+    lifted = false;
+    BuildBoard();
+    if (paused)
+        HideTiles();
+    UpdateScore();
+}
+
 void clSolitaire::BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack)
 {
     if (!tileView)
@@ -342,6 +357,7 @@ void clSolitaire::StartDeal()
         gSettings.winnable = false;
     }
     session->StartDeal(gSettings.gameNumber);
+    SetStatusText("");
     if (gSettings.dealAnimation)
         AnimateDeal();
     else
@@ -386,8 +402,10 @@ bool clSolitaire::LoadGame(const char* path)
     }
 }
 
+// A position rebuilt from a file or a fresh deal: the last move's message is gone with it.
 void clSolitaire::ResumeGame()
 {
+    SetStatusText("");
     Replay();
     UpdateTitle();
     UpdateMenus();

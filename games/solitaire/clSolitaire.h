@@ -52,6 +52,8 @@ public:
     void Refresh() override;
     void OpenFile(const char* path) override;
     void UpdateTitle() override;
+    // A held tile goes back where it was picked up and is shown there; its drag is over.
+    void EndPendingInput() override;
 
     // The family's part, in slot order. The rules themselves (deck, deal, legality, apply, the
     // finders) are the session's clSolitaireRules.
@@ -74,6 +76,8 @@ public:
     virtual void UndoMove(const clMoveStep& step);
     // Writes the score pane and answers the score.
     virtual u32 UpdateScore();
+    // The held tiles, taken out of their places for the drag, go back into them (`lifted` ends).
+    virtual void PutBack() { lifted = false; }
 
     // The end of every move a player makes: the step was pushed and shown.
     void AfterMove();

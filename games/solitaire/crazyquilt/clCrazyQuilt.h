@@ -65,7 +65,7 @@ private:
     void ShowWasteTop();
     void PlayStockStep(const clMoveStep& step);
     void Lift();
-    void PutBack();
+    void PutBack() override;
     clMouseHooks Hooks();
 
 };

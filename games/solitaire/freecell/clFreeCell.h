@@ -39,7 +39,7 @@ protected:
 private:
     void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     clFreeCellMouse Mouse();
-    void PutBack();
+    void PutBack() override;
     // Shows a move of the tiles that travel with it, from where they are shown to their places.
     void AnimateTiles(const std::vector<u16>& travelling, u32 frames);
     template <class Visit> void ForEachPlacedTile(Visit&& visit);

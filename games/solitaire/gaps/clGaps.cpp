@@ -39,7 +39,7 @@ clGaps::clGaps(const char* key)
 
 clGaps::~clGaps()
 {
-    dragPiece = nullptr;
+    dragTile = kNoTile;
 }
 
 clMontana::clMontana()
@@ -345,11 +345,11 @@ bool clGaps::FindDropCell(const clPoint& point, clMove* cell) const
     return false;
 }
 
-void clGaps::PutBackDragged()
+void clGaps::PutBack()
 {
     u32 column = 0, row = 0, level = 0;
-    if (lifted && dragPiece && dragOrigin.GetCell(&column, &row, &level) && Board().IsGridCell(column, row))
-        Board().grid[column][row] = u16(dragPiece->number);
+    if (lifted && dragTile != kNoTile && dragOrigin.GetCell(&column, &row, &level) && Board().IsGridCell(column, row))
+        Board().grid[column][row] = dragTile;
     lifted = false;
 }
 
@@ -359,12 +359,12 @@ void clGaps::MouseDown(const clPoint* point)
         return;
     SetStatusText("");
     lastPoint = *point;
-    if (dragPiece && lifted)
-        PutBackDragged();
-    dragPiece = HitTest(*point, &dragOrigin);
-    if (dragPiece) {
+    PutBack();
+    clTilePiece* picked = HitTest(*point, &dragOrigin);
+    dragTile = picked ? u16(picked->number) : kNoTile;
+    if (picked) {
         if (tileView)
-            tileView->BeginDrag(dragPiece);
+            tileView->BeginDrag(picked);
         MouseDragged(point);
         return;
     }
@@ -374,7 +374,7 @@ void clGaps::MouseDown(const clPoint* point)
 
 void clGaps::MouseDragged(const clPoint* point)
 {
-    if (!dragPiece || !point)
+    if (dragTile == kNoTile || !point)
         return;
     if (!lifted) {
         u32 column = 0, row = 0, level = 0;
@@ -388,20 +388,18 @@ void clGaps::MouseDragged(const clPoint* point)
 
 void clGaps::MouseUp(const clPoint* point)
 {
-    if (!dragPiece || !point)
+    if (dragTile == kNoTile || !point)
         return;
-    if (tileView)
-        tileView->EndDrag();
-    clTilePiece* tile = dragPiece;
-    PutBackDragged();
-    dragPiece = nullptr;
+    PutBack();
+    u16 tile = kNoTile;
+    EndTileDrag(point, &tile);
     clMove cell;
     if (!FindDropCell(*point, &cell)) {
         RightMouseDown(&lastPoint);
         return;
     }
     clMoveStep step;
-    step.SetMove(tile->number, &dragOrigin, &cell);
+    step.SetMove(tile, &dragOrigin, &cell);
     if (!Board().IsLegal(step) && !Board().TrySameRow(&step)) {
         RightMouseDown(&lastPoint);
         return;

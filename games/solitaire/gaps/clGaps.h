@@ -59,12 +59,10 @@ private:
     bool IsInRect(const clPoint& point, const clTilePiece& scratch, i32 inset) const;
     // The first cell, column by column, whose whole tile rectangle holds the point.
     bool FindDropCell(const clPoint& point, clMove* cell) const;
-    void PutBackDragged();
+    void PutBack() override;
     // Every grid tile slides to its place, column by column.
     void SlideAll(u32 frames);
     template <class Visit> void ForEachCell(Visit&& visit) const;
-
-    clTilePiece* dragPiece = nullptr;
 };
 
 class clMontana : public clGaps {

@@ -70,7 +70,7 @@ private:
     void RememberDrawn();
     // A legal step of the player's through CommitStep, then the columns laid out again.
     void Commit(const clMoveStep& step);
-    void PutBack();
+    void PutBack() override;
     void SlideBack(const clMove& place);
     bool PlayStockMove(bool redeal);
 

@@ -60,7 +60,7 @@ private:
     bool IsIn(const clPoint& point, const clMove& place, i32 inset) const;
     template <class Visit> void ForEachPlace(Visit&& visit) const;
     void Lift();
-    void PutBack();
+    void PutBack() override;
     void Slide(const std::vector<u16>& tiles, u32 frames);
 
     std::vector<u16> carried;

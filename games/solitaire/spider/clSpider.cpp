@@ -498,11 +498,9 @@ void clSpider::MouseDown(const clPoint* point)
         return;
     SetStatusText("");
     lastPoint = *point;
+    if (dragTile != kNoTile)
+        PutBack();
     u32 column = 0, row = 0, level = 0;
-    if (dragTile != kNoTile && lifted && dragOrigin.GetCell(&column, &row, &level)) {
-        LayoutColumn(column);
-        lifted = false;
-    }
     dragTile = HitTest(*point, &dragOrigin);
     if (dragTile == kNoTile) {
         if (IsOnReserve(*point))
@@ -538,6 +536,14 @@ void clSpider::Lift()
     }
 }
 
+void clSpider::PutBack()
+{
+    u32 column = 0, row = 0, level = 0;
+    if (lifted && dragOrigin.GetCell(&column, &row, &level))
+        LayoutColumn(column);
+    lifted = false;
+}
+
 void clSpider::MouseDragged(const clPoint* point)
 {
     if (dragTile == kNoTile || !point)
@@ -555,10 +561,7 @@ void clSpider::MouseUp(const clPoint* point)
         return;
     u32 column = 0, row = 0, level = 0;
     dragOrigin.GetCell(&column, &row, &level);
-    if (lifted) {
-        LayoutColumn(column);
-        lifted = false;
-    }
+    PutBack();
     clMove to;
     if (!FindDropTarget(*point, &to)) {
         RightMouseDown(&lastPoint);

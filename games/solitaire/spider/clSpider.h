@@ -78,6 +78,7 @@ private:
     void ShowAndSlide(u16 tile, u32 frames);
     void PressReserve();
     void Lift();
+    void PutBack() override;
     // The legal step shown, pushed and ended with AfterMove, with the sound of its kind.
     void Commit(const clMoveStep& step, bool deal);
 
