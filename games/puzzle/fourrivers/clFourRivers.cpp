@@ -10,10 +10,8 @@
 #include "games/puzzle/clPuzzleView.h"
 #include "library/core/clFormat.h"
 #include "library/core/clImage.h"
+#include "platform/Timer.h"
 #include "shell/clSettings.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -29,6 +27,8 @@ clFourRivers::clFourRivers(u32 variant)
     tileCount = v.tileCount;
     NumberTiles(tiles, kRiversMaxTiles);
 }
+
+clFourRivers::~clFourRivers() = default;
 
 template <class Visit> void clFourRivers::ForEachOnBoard(Visit visit)
 {
@@ -53,6 +53,7 @@ void clFourRivers::SyncTiles()
         const clRiversCell& cell = board.cells[id];
         tile.SetPosition(cell.column + 1, cell.row + 1, cell.layer);
     }
+    CancelPendingPair();
     hintFirst = hintSecond = kNone;
 }
 
@@ -221,6 +222,7 @@ void clFourRivers::MouseDown(const clPoint* point)
 {
     if (!point || IsPaused())
         return;
+    EndPendingInput();
     SetPuzzleStatus("");
     const u32 id = HitTile(*point);
     if (id == kNone) {
@@ -242,8 +244,8 @@ void clFourRivers::MouseDown(const clPoint* point)
         if (board.CanMatch(first, id)) {
             hintFirst = first;
             hintSecond = id;
-            ShowPathBriefly();
-            Accept();
+            if (!ShowPathBriefly())
+                Accept();
             return;
         }
         // Not a partner: the error sound, and the new tile stands picked alone.
@@ -281,6 +283,7 @@ void clFourRivers::RightMouseDown(const clPoint* point)
 {
     if (!point || IsPaused())
         return;
+    EndPendingInput();
     SetPuzzleStatus("");
     const u32 id = HitTile(*point);
     if (id == kNone) {
@@ -297,6 +300,7 @@ void clFourRivers::RightMouseDown(const clPoint* point)
 
 void clFourRivers::Hint()
 {
+    EndPendingInput();
     if (IsPaused()) {
         gAudio.PlayError();
         return;
@@ -321,6 +325,7 @@ void clFourRivers::ShowHint(u32 index)
 
 void clFourRivers::Accept()
 {
+    CancelPendingPair();
     if (!CanAccept())
         return;
     moves->PushPair(hintFirst, hintSecond);
@@ -334,6 +339,7 @@ void clFourRivers::Accept()
 // then would never end.
 void clFourRivers::Shuffle()
 {
+    EndPendingInput();
     if (!moves || board.IsEmpty())
         return;
     if (gSettings.climbMode || !board.Shuffle()) {
@@ -361,16 +367,34 @@ void clFourRivers::Options()
     UpdateMenus();
 }
 
-// With animation on, the player sees how the pair joins before it goes.
-void clFourRivers::ShowPathBriefly()
+// No loop runs here: input that comes while the path shows first takes the pair (EndPendingInput),
+// and a game closed meanwhile takes its timer with it.
+bool clFourRivers::ShowPathBriefly()
 {
     if (!gSettings.animation)
-        return;
+        return false;
     DrawPath();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kPathMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!pathTimer) {
+        pathTimer = std::make_unique<platform::Timer>();
+        pathTimer->SetCallback([this] { EndPendingInput(); });
+    }
+    pairPending = true;
+    pathTimer->Start(kPathMilliseconds, false);
+    return true;
+}
+
+void clFourRivers::CancelPendingPair()
+{
+    pairPending = false;
+    if (pathTimer)
+        pathTimer->Stop();
+}
+
+void clFourRivers::EndPendingInput()
+{
+    if (!pairPending)
+        return;
+    Accept();
 }
 
 void clFourRivers::DrawPath()
@@ -401,10 +425,14 @@ void clFourRivers::DrawPath()
         }
         const i32 left = std::min(x1, x2) - 3, top = std::min(y1, y2) - 3;
         const i32 right = std::max(x1, x2) + 3, bottom = std::max(y1, y2) + 3;
-        clImage* image = pathSprites[k].NewImage(right - left, bottom - top);
+        // The picture holds the screen's pixels; its size on the field stays in points.
+        const i32 ratio = SpritePixelRatio();
+        clSprite& sprite = pathSprites[k];
+        clImage* image = sprite.NewImage((right - left) * ratio, (bottom - top) * ratio);
         if (!image)
             continue;
-        image->Fill(0xFFFF0000);
-        pathSprites[k].PlaceBelow(left, top, i32(layer));
+        image->Fill(0xFF0000);
+        sprite.PlaceBelow(left, top, i32(layer));
+        sprite.Show(image);
     }
 }

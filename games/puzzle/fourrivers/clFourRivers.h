@@ -7,13 +7,19 @@
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/fourrivers/clRiversBoard.h"
 
+#include <memory>
+
+namespace platform {
+class Timer;
+}
+
 class clFourRivers : public clPuzzle {
 public:
     clFourRivers()
         : clFourRivers(0)
     {
     }
-    ~clFourRivers() override = default;
+    ~clFourRivers() override;
 
     void Hint() override;
     void Accept() override;
@@ -21,6 +27,8 @@ public:
     void Options() override;
     void MouseDown(const clPoint* point) override;
     void RightMouseDown(const clPoint* point) override;
+    // A pair whose path is still shown goes now.
+    void EndPendingInput() override;
 
     bool IsWinnable() override { return true; }
     bool CanAccept() override { return hintFirst != kNone && hintSecond != kNone; }
@@ -44,7 +52,10 @@ public:
     void ShowHint(u32 index);
     void ClearSelection();
     void DrawPath();
-    void ShowPathBriefly();
+    // With animation on, the matched pair's path stands for a moment before the pair goes: true
+    // when the pair now waits for the timer (or the next input) to be taken.
+    bool ShowPathBriefly();
+    bool PairPending() const { return pairPending; }
     static constexpr i32 kPathMilliseconds = 300;
     void RemovePair(u32 a, u32 b, bool display);
 
@@ -68,7 +79,12 @@ private:
     void Unselect();
     void RemovePath();
     void ShowPair(u32 first, u32 second);
+    void CancelPendingPair();
     template <class Visit> void ForEachOnBoard(Visit visit);
+
+    // The pair matched by a click waits here while its path shows; the timer goes with the game.
+    std::unique_ptr<platform::Timer> pathTimer;
+    bool pairPending = false;
 };
 
 class clShisenSho : public clFourRivers {
