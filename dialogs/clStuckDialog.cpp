@@ -56,13 +56,20 @@ void clStuckDialog::OnInit()
 {
     fNote.Initialize(fController->note());
     fShuffle.Initialize(fController->shuffle());
+    const char* text = note;
     if (!shufflePermitted) {
         fShuffle.Disable();
-        fNote.SetText(notFromHere ? "Note: Shuffling is not permitted from this position."
-                                  : "Note: Shuffling is not permitted in this game.");
+        if (!text)
+            text = notFromHere ? "Note: Shuffling is not permitted from this position."
+                               : "Note: Shuffling is not permitted in this game.";
     } else if (gSettings.climbMode) {
         fShuffle.Disable();
-        fNote.SetText("Please note: Shuffling is not permitted in climb mode.");
+        if (!text)
+            text = "Please note: Shuffling is not permitted in climb mode.";
+    }
+    // The resource's own line stays above the note.
+    if (text && *text) {
+        fNote.SetText(fNote.GetText() + QStringLiteral("\n") + QString::fromUtf8(text));
     }
     clSheet::OnInit();
 }

@@ -39,6 +39,8 @@ public:
     // whether it is this position (true) or the game (false) that forbids it.
     bool shufflePermitted = true;
     bool notFromHere = true;
+    // A game's own note in place of the one these flags choose; null: the flags decide.
+    const char* note = nullptr;
     // The result: the player gave up.
     bool resigned = false;
 

@@ -606,6 +606,7 @@ void clPuzzle::FinishLoss(bool showDialog)
 void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
 {
     timer->Pause();
+    gAudio.PlayStuck();
     finished = true;
     Refresh();
     const bool shuffle = allowShuffle != 0 && !gSettings.climbMode;

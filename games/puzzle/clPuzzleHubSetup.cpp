@@ -49,6 +49,7 @@ clPuzzleHub::Choice RunStuckSheet(bool allowShuffle, const char* note)
     clStuckDialog sheet;
     sheet.shufflePermitted = allowShuffle;
     sheet.notFromHere = note && std::strstr(note, "from this position") != nullptr;
+    sheet.note = note && *note ? note : nullptr;
     if (!sheet.Run(&gPlayWindow) || sheet.resigned)
         return clPuzzleHub::kResign;
     return clPuzzleHub::kClosed;

@@ -27,21 +27,26 @@ TEST_F(DealSheetsTest, StuckNoteAndShuffleFollowTheGameAndClimbMode)
 {
     struct Case {
         bool permitted, notFromHere, climb;
+        const char* given;
         const char* note;
         bool shuffle;
     };
+    const char* climb = "Please note: Shuffling is not permitted in climb mode.";
     for (const Case& c : {
-             Case { true, true, false, "There are no more moves.", true },
-             Case { true, true, true, "Please note: Shuffling is not permitted in climb mode.", false },
-             Case { false, true, false, "Note: Shuffling is not permitted from this position.", false },
-             Case { false, true, true, "Note: Shuffling is not permitted from this position.", false },
-             Case { false, false, false, "Note: Shuffling is not permitted in this game.", false },
-             Case { false, false, true, "Note: Shuffling is not permitted in this game.", false },
+             Case { true, true, false, nullptr, "There are no more moves.", true },
+             Case { true, true, true, nullptr, "There are no more moves.\nPlease note: Shuffling is not permitted in climb mode.", false },
+             Case { false, true, false, nullptr, "There are no more moves.\nNote: Shuffling is not permitted from this position.", false },
+             Case { false, true, true, nullptr, "There are no more moves.\nNote: Shuffling is not permitted from this position.", false },
+             Case { false, false, false, nullptr, "There are no more moves.\nNote: Shuffling is not permitted in this game.", false },
+             Case { false, false, true, nullptr, "There are no more moves.\nNote: Shuffling is not permitted in this game.", false },
+             // A game that names its own reason (a puzzle in climb mode) keeps it.
+             Case { false, false, true, climb, "There are no more moves.\nPlease note: Shuffling is not permitted in climb mode.", false },
          }) {
         gSettings.climbMode = c.climb;
         clStuckDialog sheet;
         sheet.shufflePermitted = c.permitted;
         sheet.notFromHere = c.notFromHere;
+        sheet.note = c.given;
         QString note;
         bool shuffle = false;
         QWidget* parent = nullptr;
