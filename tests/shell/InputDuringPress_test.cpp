@@ -1,0 +1,521 @@
+// Every command while the mouse holds a tile, in every solitaire family, the matching game, a
+// puzzle and the editor, through the shell's own routes (the action table, the keys, the middle
+// and right buttons, Esc): the position, the history, the tile records and the panes stay in
+// step, the saved game verifies, and undoing it all gives the deal back.
+#include "../solitaire/SolitaireReplaySupport.h"
+#include "../solitaire/SolitaireShellFixture.h"
+
+#include "framework/clDisplay.h"
+#include "framework/clMoveList.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
+#include "games/factories/clGameFactories.h"
+#include "games/matching/clEditor.h"
+#include "games/matching/clLayout.h"
+#include "games/matching/clMatch.h"
+#include "games/matching/clMatchReplay.h"
+#include "shell/clGameFactory.h"
+#include "games/puzzle/fourrivers/clFourRivers.h"
+#include "games/solitaire/clSolitaire.h"
+#include "games/solitaire/clSolitaireFactory.h"
+#include "games/solitaire/gaps/clGapsFactory.h"
+#include "platform/Animation.h"
+#include "shell/PlayField.h"
+#include "shell/TilvoraEngine.h"
+
+#include <QGraphicsView>
+
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace solitairetest;
+
+namespace {
+
+struct Family {
+    const char* key;
+    clGame* (*create)(u32);
+    u32 variant;
+};
+
+const Family kFamilies[] = {
+    { "gaps", CreateGapsGame, 0 },
+    { "crazyquilt", CreateCrazyQuiltGame, 0 },
+    { "freecell", CreateFreeCellGame, 0 },
+    { "seatowers", CreateFreeCellGame, 2 },
+    { "klondike", CreateKlondikeGame, 0 },
+    { "spider", CreateSpiderGame, 0 },
+    { "pyramid", CreatePyramidGame, 0 },
+};
+
+// One command as the player gives it, and what undoes its pause when it paused the game.
+struct Command {
+    const char* what;
+    std::function<void(TilvoraEngine&, double x, double y)> send;
+};
+
+std::vector<Command> Commands()
+{
+    const auto action = [](const char* selector) {
+        return [selector](TilvoraEngine& engine, double, double) {
+            engine.PerformAction(QString::fromLatin1(selector), nullptr);
+        };
+    };
+    const auto key = [](int byte) {
+        return [byte](TilvoraEngine&, double, double) { gInterface.KeyDown(static_cast<signed char>(byte)); };
+    };
+    return {
+        { "Undo", action("Undo:") },
+        { "Redo", action("Redo:") },
+        { "Hint", action("Hint:") },
+        { "Accept", action("Accept:") },
+        { "AutoMove", action("AutoMove:") },
+        { "Shuffle", action("Shuffle:") },
+        { "Snapshot", action("Snapshot:") },
+        { "Back to Snapshot", action("UndoSnap:") },
+        { "Pause", action("Pause:") },
+        { "Restart", action("Restart:") },
+        { "New", action("New:") },
+        { "Return", key(13) },
+        { "Backspace", key(8) },
+        { "Delete", key(127) },
+        { "arrow", key(0xEF) },
+        { "Esc", key(27) },
+        { "middle button", [](TilvoraEngine&, double, double) { gInterface.OtherMouseDown(); } },
+        { "right button", [](TilvoraEngine&, double x, double y) { gInterface.RightMouseDown(x, y); } },
+        { "second press", [](TilvoraEngine&, double x, double y) { gInterface.MouseDown(x, y); } },
+    };
+}
+
+std::string Records(clSolitaire& game)
+{
+    std::ostringstream out;
+    for (u16 t = 0; t < game.info.tileCount; ++t) {
+        const clTilePiece* tile = game.Tile(t);
+        if (!tile->present)
+            continue;
+        out << t << ':' << tile->column << ',' << tile->row << ',' << tile->layer << ',' << tile->faceDown
+            << ' ';
+    }
+    return out.str();
+}
+
+std::vector<QString> Panes()
+{
+    std::vector<QString> texts;
+    clStatusBar* bar = gInterface.PlayStatusBar();
+    for (u32 pane = 1; bar && pane < bar->GetPaneCount(); ++pane)
+        texts.push_back(bar->GetPane(pane)->GetView()->property("text").toString());
+    return texts;
+}
+
+class InputDuringPressTest : public SolitaireShell {
+protected:
+    void SetUp() override
+    {
+        SolitaireShell::SetUp();
+        InstallGameFactories();
+        clInterfaceHooks hooks = gInterface.Hooks();
+        hooks.showMessage = [](const char* text, QWidget*) { messages.push_back(text); };
+        hooks.ask = [](const char* question, QWidget*) {
+            messages.push_back(question);
+            return false;
+        };
+        gInterface.SetHooks(hooks);
+        gSettings.confirm = false;
+        gSettings.prompt = false;
+        messages.clear();
+    }
+
+    // The centre of a tile the player can pick up: the one the last step moved when it still
+    // can be, else the first that starts a drag.
+    static bool FindPress(clSolitaire& game, double* x, double* y)
+    {
+        std::vector<u16> order;
+        const clMoveList& moves = game.Moves();
+        u32 moved = 0;
+        clMove from, to;
+        if (moves.cursor > 0 && moves.StepAt(moves.cursor - 1)->GetMove(&moved, &from, &to))
+            order.push_back(u16(moved));
+        for (u16 t = 0; t < game.info.tileCount; ++t)
+            order.push_back(t);
+        for (u16 t : order) {
+            clTilePiece* tile = game.Tile(t);
+            clRect rect;
+            if (!tile || !tile->present || !tile->shown || tile->faceDown || !game.tileView->TileRect(*tile, &rect))
+                continue;
+            *x = (rect.left + rect.right) / 2;
+            *y = (rect.top + rect.bottom) / 2;
+            const std::string before = DumpPosition(game.GameRules());
+            gInterface.MouseDown(*x, *y);
+            const bool held = clTileView::IsDragRunning();
+            game.EndPendingInput();
+            if (held)
+                return true;
+            if (DumpPosition(game.GameRules()) != before)
+                return false; // the press made a move of its own (a deal from the stock)
+        }
+        return false;
+    }
+
+    // The position the history replays to, the tile records placed from it and the panes written
+    // from it are what the game shows.
+    static void ExpectInStep(clSolitaire& game, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(clTileView::IsDragRunning());
+        auto replayed = MakeRules(game.Key());
+        ASSERT_TRUE(replayed);
+        RebuildToCursor(*replayed, game.DealNumber(), game.Moves());
+        EXPECT_EQ(DumpPosition(game.GameRules()), DumpPosition(*replayed));
+        const std::string records = Records(game);
+        const std::vector<QString> panes = Panes();
+        game.PlaceTiles();
+        EXPECT_EQ(Records(game), records);
+        game.UpdateScore();
+        game.Refresh();
+        EXPECT_EQ(Panes(), panes);
+    }
+
+    static inline std::vector<std::string> messages;
+    QTemporaryDir dir;
+};
+
+// The game of that kind made current in place of the list, as the list starts it.
+template <class Game> Game* StartKind(u32 kind, u32 variant)
+{
+    clGame* list = gCurrentGame;
+    gCurrentGame = nullptr;
+    if (list) {
+        list->Terminate();
+        delete list;
+    }
+    gSettings.gameListCurrent = false;
+    std::unique_ptr<clGame> made = CreateGame(kind, variant);
+    gCurrentGame = made.release();
+    return dynamic_cast<Game*>(gCurrentGame);
+}
+
+void Close(clGame* game)
+{
+    game->Terminate();
+    delete game;
+    gCurrentGame = nullptr;
+}
+
+TEST_F(InputDuringPressTest, EveryCommandDuringADragLeavesEverySolitaireGameInStep)
+{
+    for (const Family& family : kFamilies) {
+        SCOPED_TRACE(family.key);
+        auto* game = dynamic_cast<clSolitaire*>(StartGame(family.create, family.variant, family.key, 1423633631));
+        ASSERT_NE(game, nullptr);
+        u32 held = 0;
+        for (const Command& command : Commands()) {
+            fEngine->PerformAction(QStringLiteral("Hint:"), nullptr);
+            double x = 0, y = 0;
+            if (!FindPress(*game, &x, &y))
+                continue;
+            ++held;
+            gInterface.MouseDown(x, y);
+            gInterface.MouseDragged(x + 6, y + 4);
+            command.send(*fEngine, x, y);
+            gInterface.MouseDragged(x + 9, y + 5);
+            gInterface.MouseUp(x + 9, y + 5);
+            if (game->IsPaused())
+                gInterface.KeyDown(27);
+            ExpectInStep(*game, command.what);
+        }
+        EXPECT_GT(held, Commands().size() / 2) << "the presses held a tile";
+
+        const QString path = dir.filePath(QString::fromLatin1(family.key) + ".vozk");
+        ASSERT_TRUE(game->session->Save(path.toUtf8().constData(), 50));
+        clSolitaireSession loaded(FindSolitaireRules(family.key)->make);
+        ASSERT_EQ(loaded.Load(path.toUtf8().constData()).result, clSolitaireSession::LoadResult::kLoaded);
+        EXPECT_EQ(DumpPosition(loaded.Rules()), DumpPosition(game->GameRules()));
+        ExpectUndoneToTheDeal(family.key, loaded.Rules(), loaded.Moves(), loaded.Number());
+        EXPECT_EQ(loaded.Number(), game->DealNumber());
+        game->Terminate();
+        delete game;
+        gCurrentGame = nullptr;
+    }
+}
+
+// Holding Ctrl skips the automatic moves after a move the pointer makes; a shortcut's Ctrl (the
+// Ctrl of Ctrl+H) is no such hold, so Hint by key plays what Hint by menu plays.
+TEST_F(InputDuringPressTest, OnlyThePointersCtrlSkipsTheAutomaticMoves)
+{
+    u32 steps[2] = {};
+    for (const bool ctrl : { false, true }) {
+        auto* game = dynamic_cast<clSolitaire*>(StartGame(CreateFreeCellGame, 0, "freecell", 5));
+        ASSERT_NE(game, nullptr);
+        fModifiers = ctrl ? unsigned(Qt::ControlModifier) : 0u;
+        fEngine->PerformAction(QStringLiteral("Hint:"), nullptr);
+        steps[ctrl] = game->Moves().count;
+        Close(game);
+    }
+    EXPECT_GT(steps[0], 1u) << "the hint's move brings automatic moves";
+    EXPECT_EQ(steps[1], steps[0]);
+
+    for (const bool ctrl : { false, true }) {
+        auto* game = dynamic_cast<clSolitaire*>(StartGame(CreateFreeCellGame, 0, "freecell", 5));
+        ASSERT_NE(game, nullptr);
+        clMoveStep hint;
+        ASSERT_TRUE(game->GameRules().FindHint(&hint));
+        u32 tile = 0;
+        clMove from, to;
+        ASSERT_TRUE(hint.GetMove(&tile, &from, &to));
+        clRect rect;
+        ASSERT_TRUE(game->tileView->TileRect(*game->Tile(u16(tile)), &rect));
+        fModifiers = ctrl ? unsigned(Qt::ControlModifier) : 0u;
+        gInterface.RightMouseDown((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        fModifiers = 0;
+        if (ctrl) {
+            EXPECT_EQ(game->Moves().count, 1u) << "the click's move alone";
+        } else {
+            EXPECT_GT(game->Moves().count, 1u);
+        }
+        Close(game);
+    }
+}
+
+// The matching game: a press selects, and whatever comes before the release, the board is what
+// its history replays to under the game's own check.
+TEST_F(InputDuringPressTest, EveryCommandDuringAPressLeavesTheMatchingGameInStep)
+{
+    std::snprintf(gSettings.layoutName, sizeof gSettings.layoutName, "Standard");
+    auto* game = StartKind<clMatch>(kKindMatching, 0);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->board);
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.what);
+        clLayout& board = *game->board;
+        double x = 0, y = 0;
+        bool found = false;
+        for (u32 i = 0; i < board.count && !found; ++i) {
+            clTilePiece* tile = board.GetTile(i);
+            clRect rect;
+            if (board.IsFree(tile) && game->board->TileView()->TileRect(*tile, &rect)) {
+                x = (rect.left + rect.right) / 2;
+                y = (rect.top + rect.bottom) / 2;
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found);
+        gInterface.MouseDown(x, y);
+        command.send(*fEngine, x, y);
+        gInterface.MouseUp(x, y);
+        if (game->IsPaused())
+            gInterface.KeyDown(27);
+        clLayout replayed;
+        ASSERT_TRUE(replayed.Initialize());
+        ASSERT_TRUE(replayed.LoadName(gSettings.layoutName));
+        ASSERT_TRUE(ReplayMatchSteps(replayed, gSettings.gameNumber, gSettings.winnable, *game->moves, true));
+        for (u32 i = 0; i < board.count; ++i) {
+            EXPECT_EQ(board.GetTile(i)->present, replayed.GetTile(i)->present) << i;
+            EXPECT_EQ(board.GetTile(i)->face, replayed.GetTile(i)->face) << i;
+        }
+    }
+    Close(game);
+}
+
+// The editor: a tile being placed when a command comes is dropped, and the release places
+// nothing over what the command left.
+TEST_F(InputDuringPressTest, ACommandDuringAPlacementInTheEditorPlacesNothingOnRelease)
+{
+    auto* editor = StartKind<clEditor>(kKindEditor, 0);
+    ASSERT_NE(editor, nullptr);
+    const auto at = [](double column) { return gDisplay.TileX(column + 0.5, 0) + 1; };
+    const double y = gDisplay.TileY(2.5, 0) + 1;
+    double column = 2;
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.what);
+        gInterface.MouseDown(at(column), y);
+        gInterface.MouseUp(at(column), y);
+        column += 2;
+        gInterface.MouseDown(at(column), y);
+        gInterface.MouseDragged(at(column), y + 3);
+        ASSERT_TRUE(editor->IsPlacing());
+        command.send(*fEngine, at(column), y);
+        const u32 tiles = editor->Model().TileCount();
+        const bool placing = editor->IsPlacing();
+        gInterface.MouseUp(at(column), y + 3);
+        if (editor->IsPaused())
+            gInterface.KeyDown(27);
+        EXPECT_FALSE(clTileView::IsDragRunning());
+        if (!placing) {
+            EXPECT_EQ(editor->Model().TileCount(), tiles) << "the release placed a tile";
+        }
+        column += 2;
+        if (column > 12)
+            column = 2;
+    }
+    Close(editor);
+}
+
+clPoint Centre(clFourRivers& game, u32 id)
+{
+    clRect rect;
+    EXPECT_TRUE(game.tileView->TileRect(game.tiles[id], &rect));
+    return clPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+void Click(clFourRivers& game, u32 id)
+{
+    const clPoint at = Centre(game, id);
+    gInterface.MouseDown(at.h, at.v);
+    gInterface.MouseUp(at.h, at.v);
+}
+
+// The board the history verifies to is the one the game holds.
+void ExpectRiversInStep(clFourRivers& game)
+{
+    clRiversBoard replayed(*game.board.variant);
+    ASSERT_TRUE(replayed.Verify(gSettings.gameNumber, *game.moves));
+    EXPECT_EQ(std::memcmp(replayed.grid, game.board.grid, sizeof replayed.grid), 0);
+    EXPECT_EQ(replayed.TilesLeft(), game.board.TilesLeft());
+}
+
+// A pair of the deal, and a third tile that joins neither of them.
+bool PairAndThird(clFourRivers& game, u32* a, u32* b, u32* third)
+{
+    const clRiversBoard& board = game.board;
+    if (board.matchCount == 0 || !board.matches[0].GetPair(a, b))
+        return false;
+    for (u32 i = 1; i < board.matchCount; ++i) {
+        u32 c = 0, d = 0;
+        if (board.matches[i].GetPair(&c, &d) && c != *a && c != *b && d != *a && d != *b) {
+            *third = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+class FourRiversPathTest : public InputDuringPressTest {
+protected:
+    void SetUp() override
+    {
+        InputDuringPressTest::SetUp();
+        gSettings.animation = true;
+        gSettings.gameNumber = 77;
+    }
+    clFourRivers* Start() { return StartKind<clFourRivers>(kKindFourRivers, 3); }
+};
+
+// A matched pair waits while its path shows; whatever comes meanwhile takes it first, then runs.
+TEST_F(FourRiversPathTest, EveryCommandDuringTheBriefPathTakesThePairFirst)
+{
+    clFourRivers* game = Start();
+    ASSERT_NE(game, nullptr);
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.what);
+        u32 a = 0, b = 0, third = 0;
+        if (!PairAndThird(*game, &a, &b, &third))
+            break;
+        const u32 steps = game->moves->cursor;
+        Click(*game, a);
+        Click(*game, b);
+        ASSERT_TRUE(game->PairPending());
+        EXPECT_TRUE(game->board.OnBoard(a)) << "the pair stands while its path shows";
+        const clPoint at = Centre(*game, third);
+        command.send(*fEngine, at.h, at.v);
+        EXPECT_FALSE(game->PairPending());
+        if (game->IsPaused())
+            gInterface.KeyDown(27);
+        ExpectRiversInStep(*game);
+        if (std::string(command.what) == "second press") {
+            EXPECT_EQ(game->moves->cursor, steps + 1);
+            EXPECT_FALSE(game->board.OnBoard(a));
+            EXPECT_EQ(game->hintFirst, third) << "the press picked the third tile after the pair went";
+        }
+        game->EndPendingInput();
+        game->ClearSelection();
+    }
+    // Left alone, the timer takes the pair.
+    u32 a = 0, b = 0, third = 0;
+    ASSERT_TRUE(PairAndThird(*game, &a, &b, &third));
+    Click(*game, a);
+    Click(*game, b);
+    Settle(clFourRivers::kPathMilliseconds + 100);
+    EXPECT_FALSE(game->PairPending());
+    EXPECT_FALSE(game->board.OnBoard(a));
+    ExpectRiversInStep(*game);
+    Close(game);
+}
+
+// Closing the window while the path shows deletes the game under its pending pair: the timer goes
+// with it (the sanitizer build sees any use after the free).
+TEST_F(FourRiversPathTest, ClosingDuringTheBriefPathDeletesTheGameCleanly)
+{
+    for (const char* route : { "toolbar", "right click then close" }) {
+        SCOPED_TRACE(route);
+        clFourRivers* game = Start();
+        ASSERT_NE(game, nullptr);
+        u32 a = 0, b = 0, third = 0;
+        ASSERT_TRUE(PairAndThird(*game, &a, &b, &third));
+        Click(*game, a);
+        Click(*game, b);
+        ASSERT_TRUE(game->PairPending());
+        if (std::string(route) != "toolbar") {
+            const clPoint at = Centre(*game, third);
+            gInterface.RightMouseDown(at.h, at.v);
+            EXPECT_FALSE(game->board.OnBoard(a)) << "the pair went before the right click";
+            EXPECT_EQ(game->hintFirst, third) << "the right click shows the third tile's partner";
+            game->ClearSelection();
+            ASSERT_TRUE(PairAndThird(*game, &a, &b, &third));
+            Click(*game, a);
+            Click(*game, b);
+            ASSERT_TRUE(game->PairPending());
+        }
+        fEngine->PerformAction(QStringLiteral("Close:"), nullptr);
+        Settle(clFourRivers::kPathMilliseconds + 100);
+        ASSERT_NE(gCurrentGame, nullptr);
+        EXPECT_TRUE(gCurrentGame->IsGameList());
+    }
+}
+
+// The path of a shown pair is on screen: the play field, rendered, is the path's red at every
+// corner of the path, which runs through empty cells or the ring around the grid.
+TEST_F(FourRiversPathTest, TheShownPathIsDrawnThroughItsCorners)
+{
+    clFourRivers* game = Start();
+    ASSERT_NE(game, nullptr);
+    QGraphicsView* view = fEngine->screen->View();
+    ASSERT_NE(view, nullptr);
+    bool ring = false, corner = false;
+    for (u32 round = 0; round < 40 && !(ring && corner) && game->board.matchCount > 0; ++round) {
+        for (u32 i = 0; i < game->board.matchCount; ++i) {
+            game->ShowHint(i);
+            const clRiversPath path = game->board.path;
+            ASSERT_TRUE(game->CanAccept());
+            if (path.segments < 2)
+                continue;
+            Settle(40);
+            const QImage field = platform::RenderScene(view->scene(), view->sceneRect());
+            const clTileMetrics metrics = gDisplay.Tiles();
+            for (u32 k = 1; k < path.segments; ++k) {
+                const bool outside = path.column[k] < 0 || path.row[k] < 0 || path.column[k] >= i32(game->board.gridColumns)
+                    || path.row[k] >= i32(game->board.gridRows);
+                (outside ? ring : corner) = true;
+                const i32 x = gDisplay.TileX(path.column[k] + 1, path.layer) + metrics.width / 2;
+                const i32 y = gDisplay.TileY(path.row[k] + 1, path.layer) + metrics.height / 2;
+                const QPointF local = QPointF(x, y) - view->sceneRect().topLeft();
+                EXPECT_EQ(field.pixelColor(local.toPoint()).rgb() & 0xFFFFFF, 0xFF0000u)
+                    << "corner " << k << " of " << path.segments << " at " << path.column[k] << "," << path.row[k];
+            }
+        }
+        game->Hint();
+        game->Accept();
+    }
+    EXPECT_TRUE(ring) << "a path through the ring was shown";
+    EXPECT_TRUE(corner) << "a path turning in an emptied cell was shown";
+    Close(game);
+}
+
+} // namespace
