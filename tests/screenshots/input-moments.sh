@@ -1,0 +1,151 @@
+#!/bin/bash
+# Input at awkward moments in the real program under Xvfb, driven with xdotool as a player would:
+# Gaps and Crazy Quilt with a command pressed while a tile is held (the saved games then verify
+# with tilvora_solitaire check), Gaps paused and Action > Accept, FreeCell's Hint by Ctrl+H, and
+# Four Square's brief path: a third click and a Close within it, and a hint's path on screen.
+# Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
+# Usage: tests/screenshots/input-moments.sh [build folder] [output folder]
+set -euo pipefail
+prefix=moments
+source "$(dirname "$0")/program.sh"
+tool="$build/tools-bin/tilvora_solitaire"
+
+key() { xdotool key --window "$play" "$@"; }
+# Gaps cells in an 800 x 640 play window.
+cell() { echo $((183 + 36 * $1)) $((160 + 72 * $2)); }
+open_game() {
+    click "$list" 950 106
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+    sleep 0.8
+    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
+    play=$(window "Tilvora: $1")
+    xdotool windowmove "$play" 0 0
+    xdotool windowsize "$play" 800 640
+    xdotool windowactivate --sync "$play" 2>/dev/null || true
+    sleep 1.2
+}
+select_deal() {
+    click "$play" 620 50
+    sleep 0.8
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+    xdotool key Return
+    sleep 1
+    click "$play" 780 600
+}
+# Press at (x, y), move a little, then the keys given while the button is still down.
+hold_and_press() {
+    local x=$1 y=$2
+    shift 2
+    xdotool mousemove --window "$play" "$x" "$y" mousedown 1
+    sleep 0.2
+    xdotool mousemove --window "$play" $((x + 8)) $((y + 6))
+    sleep 0.2
+    xdotool key --window "$play" "$@"
+    sleep 0.4
+}
+release() { xdotool mouseup 1; sleep 0.6; }
+save_and_check() {
+    key ctrl+s
+    snap "$1-save-panel" 1.2
+    xdotool type --delay 30 "$home/$1.vozk"
+    xdotool key Return
+    sleep 1
+    test -s "$home/$1.vozk" || { echo "Save wrote no $1.vozk" >&2; exit 1; }
+    "$tool" check "$home/$1.vozk" >"$out/$prefix-$1-check.txt"
+    echo "$1.vozk verifies"
+    # The panel took the keyboard: back to the play window.
+    xdotool windowactivate --sync "$play" 2>/dev/null || true
+    click "$play" 700 600
+    sleep 0.3
+}
+close_game() {
+    key ctrl+w
+    sleep 1.2
+    list=$(window "Tilvora \[Ann\]")
+}
+
+open_list first
+
+# Gaps: the red dragon of column 2, row 3 clicked into the gap; held, Ctrl+Z, released on it.
+open_game "RudUdize Gaps"
+select_deal 1423633631
+click "$play" $(cell 2 3)
+snap gaps-clicked 0.8
+read -r x y <<<"$(cell 0 1)"
+hold_and_press "$x" "$y" ctrl+z
+snap gaps-held-undo
+release
+snap gaps-released
+key ctrl+h
+sleep 0.4
+key ctrl+h
+snap gaps-two-more 0.8
+save_and_check gaps
+# Paused, then Action > Accept: no redeal is spent and the pause message stays.
+key ctrl+p
+snap gaps-paused 0.6
+click "$play" 133 8
+snap gaps-action-menu 0.6
+click "$play" 159 143
+snap gaps-paused-accept 0.8
+key Escape
+snap gaps-resumed 0.6
+close_game
+
+# Crazy Quilt deal 1: the stock dealt, the quilt's 6c dragged onto the waste; the waste's 6c held
+# while Return deals the next tile, then released.
+open_game "Crazy Quilt"
+select_deal 1
+click "$play" 160 172
+sleep 0.6
+xdotool mousemove --window "$play" 443 270 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$play" 330 220
+sleep 0.2
+xdotool mousemove --window "$play" 220 178
+sleep 0.2
+release
+snap quilt-on-waste
+hold_and_press 220 178 Return
+snap quilt-held-return
+release
+snap quilt-released
+key ctrl+h
+snap quilt-one-more 0.8
+save_and_check quilt
+close_game
+
+# FreeCell deal 5: Ctrl+H plays the hint and the automatic moves after it.
+open_game "RudUdize FreeCell"
+select_deal 5
+key ctrl+h
+snap freecell-ctrl-h 1.2
+close_game
+
+# Four Square deal 5: a hint's path on screen; a pair clicked and a third tile within the path's
+# moment; a pair clicked and the window closed within it.
+open_game "Four Square"
+select_deal 5
+key ctrl+h
+snap rivers-hint-path 0.8
+click "$play" 700 580
+sleep 0.4
+xdotool mousemove --window "$play" 240 200 click 1 mousemove --window "$play" 374 200 click 1 \
+    mousemove --window "$play" 284 200 click 1
+snap rivers-third-click 0.8
+click "$play" 700 580
+sleep 0.3
+snap rivers-before-close 0.3
+# The two 1c of the top row, then Close at once.
+xdotool mousemove --window "$play" 284 200 click 1 mousemove --window "$play" 554 200 click 1 key --window "$play" ctrl+w
+sleep 1.5
+list=$(window "Tilvora \[Ann\]")
+snap rivers-closed 0.5
+kill -0 "$pid" || { echo "the program ended" >&2; exit 1; }
+quit
+if grep -q "AddressSanitizer\|runtime error" "$home/log.txt"; then
+    echo "sanitizer report in the log" >&2
+    exit 1
+fi
