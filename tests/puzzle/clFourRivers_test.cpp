@@ -187,6 +187,7 @@ TEST_F(clFourRiversTest, ShuffleIsRefusedWhenNoPairCouldEverJoin)
     sounds.clear();
     game->Shuffle();
     EXPECT_TRUE(Played("error"));
+    EXPECT_TRUE(Played("stuck")) << "the stuck sheet comes with its sound";
     EXPECT_EQ(game->moves->count, 0u);
     EXPECT_EQ(board.shuffles, 0u);
     EXPECT_EQ(stuckSheets, std::vector<bool> { false }) << "the stuck sheet without the shuffle";

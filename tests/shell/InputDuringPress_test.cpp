@@ -24,6 +24,7 @@
 #include "shell/TilvoraEngine.h"
 
 #include <QGraphicsView>
+#include <QLabel>
 
 #include <QTemporaryDir>
 
@@ -516,6 +517,74 @@ TEST_F(FourRiversPathTest, TheShownPathIsDrawnThroughItsCorners)
     EXPECT_TRUE(ring) << "a path through the ring was shown";
     EXPECT_TRUE(corner) << "a path turning in an emptied cell was shown";
     Close(game);
+}
+
+// The installed sheet of the puzzle games: in climb mode it says why it offers no shuffle, below
+// its own line.
+TEST_F(FourRiversPathTest, TheStuckSheetInClimbModeSaysSoBelowItsOwnLine)
+{
+    clFourRivers* game = Start();
+    ASSERT_NE(game, nullptr);
+    QString note;
+    bool shuffle = true;
+    platform::PushModalResponder([&](QWidget* window) {
+        if (auto* label = window->findChild<QLabel*>(QStringLiteral("note")))
+            note = label->text();
+        if (auto* button = window->findChild<QWidget*>(QStringLiteral("shuffle")))
+            shuffle = button->isEnabled();
+        window->findChild<QAbstractButton*>(QStringLiteral("undo"))->click();
+    });
+    gSettings.climbMode = true;
+    game->ShowStuck(1, false);
+    gSettings.climbMode = false;
+    EXPECT_EQ(note, QStringLiteral("There are no more moves.\nPlease note: Shuffling is not permitted in climb mode."));
+    EXPECT_FALSE(shuffle);
+    Close(game);
+}
+
+// A paused game of any family takes no move from the menus and bars: the history, the pause and
+// its message stay.
+TEST_F(InputDuringPressTest, APausedGameTakesNoMoveFromTheMenus)
+{
+    const char* moves[] = { "Accept:", "Hint:", "AutoMove:", "Shuffle:", "Undo:", "Redo:" };
+    std::string status;
+    clInterfaceHooks hooks = gInterface.Hooks();
+    const auto check = [&](clGame& game, const clMoveList& history, const char* what) {
+        SCOPED_TRACE(what);
+        fEngine->PerformAction(QStringLiteral("Hint:"), nullptr);
+        fEngine->PerformAction(QStringLiteral("Accept:"), nullptr);
+        fEngine->PerformAction(QStringLiteral("Undo:"), nullptr);
+        fEngine->PerformAction(QStringLiteral("Pause:"), nullptr);
+        ASSERT_TRUE(game.IsPaused());
+        const u32 count = history.count, cursor = history.cursor;
+        const QString paused = fEngine->hint ? fEngine->hint->text() : QString();
+        for (const char* selector : moves) {
+            fEngine->PerformAction(QString::fromLatin1(selector), nullptr);
+            EXPECT_TRUE(game.IsPaused()) << selector;
+            EXPECT_EQ(history.count, count) << selector;
+            EXPECT_EQ(history.cursor, cursor) << selector;
+            if (fEngine->hint) {
+                EXPECT_EQ(fEngine->hint->text(), paused) << selector;
+            }
+        }
+        fEngine->PerformAction(QStringLiteral("Pause:"), nullptr);
+        EXPECT_FALSE(game.IsPaused());
+    };
+    for (const Family& family : kFamilies) {
+        auto* game = dynamic_cast<clSolitaire*>(StartGame(family.create, family.variant, family.key, 1423633631));
+        ASSERT_NE(game, nullptr);
+        check(*game, game->Moves(), family.key);
+        Close(game);
+    }
+    auto* rivers = StartKind<clFourRivers>(kKindFourRivers, 3);
+    ASSERT_NE(rivers, nullptr);
+    check(*rivers, *rivers->moves, "Four Square");
+    Close(rivers);
+    std::snprintf(gSettings.layoutName, sizeof gSettings.layoutName, "Standard");
+    auto* match = StartKind<clMatch>(kKindMatching, 0);
+    ASSERT_NE(match, nullptr);
+    check(*match, *match->moves, "Standard");
+    Close(match);
 }
 
 } // namespace
