@@ -71,9 +71,15 @@ Action View(u32 mode)
     };
 }
 
+// A command of the hub's own; the preferences, tile sizes and tile sets redraw the game, so what
+// the last press left open is ended first here too.
 Action Hub(std::function<void()> call)
 {
-    return [call = std::move(call)](TilvoraEngine&, QObject*) { call(); };
+    return [call = std::move(call)](TilvoraEngine&, QObject*) {
+        if (gCurrentGame)
+            gCurrentGame->EndPendingInput();
+        call();
+    };
 }
 
 Action Size(i32 size)
@@ -165,7 +171,11 @@ const std::map<QString, Action>& Actions()
         { "SizeSmall:", Size(4) },
         { "SizeTiny:", Size(5) },
         { "TileSet:",
-            [](TilvoraEngine&, QObject* sender) { gInterface.SelectTileSetByTitle(SenderTitle(sender)); } },
+            [](TilvoraEngine&, QObject* sender) {
+                if (gCurrentGame)
+                    gCurrentGame->EndPendingInput();
+                gInterface.SelectTileSetByTitle(SenderTitle(sender));
+            } },
         { "Legend:", Hub([] { gInterface.ToggleLegend(); }) },
         { "Help:", Hub([] { gInterface.ShowHelp(); }) },
         { "HelpCenter:", Hub([] { gInterface.ShowHelpCenter(); }) },
