@@ -587,4 +587,21 @@ TEST_F(InputDuringPressTest, APausedGameTakesNoMoveFromTheMenus)
     Close(match);
 }
 
+// A message of the last move does not outlive the position: an opened game starts without it.
+TEST_F(InputDuringPressTest, AnOpenedGameDropsTheLastMovesMessage)
+{
+    auto* game = dynamic_cast<clSolitaire*>(StartGame(CreateGapsGame, 0, "gaps", 1423633631));
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(fEngine->hint, nullptr);
+    const QString none = QStringLiteral(" no suggested moves available");
+    for (int i = 0; i < 400 && fEngine->hint->text() != none; ++i)
+        fEngine->PerformAction(QStringLiteral("Hint:"), nullptr);
+    ASSERT_EQ(fEngine->hint->text(), none);
+    const QString path = dir.filePath(QStringLiteral("stuck.vozk"));
+    ASSERT_TRUE(game->session->Save(path.toUtf8().constData(), 50));
+    game->OpenFile(path.toUtf8().constData());
+    EXPECT_EQ(fEngine->hint->text(), QString());
+    Close(game);
+}
+
 } // namespace
