@@ -32,17 +32,17 @@ constexpr int kSheetColumns = 7;
 const char* const kCjkFont = "WenQuanYi Micro Hei";
 const char* const kLatinFont = "DejaVu Sans";
 
-// The 3-D edge is a sixth of the face or more, so that every level of a layout shows as a band of
-// its own; 54 x 72 takes an even edge so that its half on a double-density screen is still a sixth
-// of 27 x 36.
+// The 3-D edge is a sixth of the face's width or more, so that every level of a layout shows as a
+// band of its own; 54 x 72 takes an even edge so that its half on a double-density screen is still
+// a sixth of 27 x 36. Smallest first: the display sizes the field for the smallest tiles by the
+// edge of the first size (and grows it to the loaded set's need), so a board that fits at the
+// smallest size gets no scroll bars from the larger sizes' edges.
 struct Size {
     int w;
     int h;
-    int dx;
-    int dy;
+    int edge;
 };
-const Size kSizes[]
-    = { { 72, 96, 12, 16 }, { 54, 72, 10, 12 }, { 45, 60, 8, 10 }, { 36, 48, 6, 8 }, { 27, 36, 5, 6 } };
+const Size kSizes[] = { { 27, 36, 5 }, { 36, 48, 6 }, { 45, 60, 8 }, { 54, 72, 10 }, { 72, 96, 12 } };
 
 // Faces are drawn in a design space of 100 x 138, scaled into the symbol area.
 constexpr double kDesignW = 100;
@@ -535,8 +535,8 @@ std::vector<u8> TileChunk(const Size& size, const Style& s)
     const int margin = std::max(2, int(std::lround(w / 18.0)));
     const int sw = w - 2 * margin;
     const int sh = h - 2 * margin;
-    const int W = w + size.dx;
-    const int H = h + size.dy;
+    const int W = w + size.edge;
+    const int H = h + size.edge;
     const int sheetW = std::max(kSheetColumns * sw, 2 * W + 2 * H);
     const int rows = (kFaces + kSheetColumns - 1) / kSheetColumns;
     const int sheetH = rows * sh + std::max(W, H);
@@ -553,11 +553,10 @@ std::vector<u8> TileChunk(const Size& size, const Style& s)
         origins.push_back(y);
     }
     const int row = rows * sh;
-    // The rotated pictures are (h + dy) x (w + dx): their edge is dy wide and dx high.
-    const clImage blank = ToImage(Body(w, h, size.dx, size.dy, s, false));
-    const clImage back = ToImage(Body(w, h, size.dx, size.dy, s, true));
-    const clImage rotatedBlank = ToImage(Body(h, w, size.dy, size.dx, s, false));
-    const clImage rotatedBack = ToImage(Body(h, w, size.dy, size.dx, s, true));
+    const clImage blank = ToImage(Body(w, h, size.edge, size.edge, s, false));
+    const clImage back = ToImage(Body(w, h, size.edge, size.edge, s, true));
+    const clImage rotatedBlank = ToImage(Body(h, w, size.edge, size.edge, s, false));
+    const clImage rotatedBack = ToImage(Body(h, w, size.edge, size.edge, s, true));
     sheet.DrawCopy(&blank, 0, row);
     sheet.DrawCopy(&back, W, row);
     sheet.DrawCopy(&rotatedBlank, 2 * W, row);
@@ -565,7 +564,7 @@ std::vector<u8> TileChunk(const Size& size, const Style& s)
 
     std::vector<u8> data;
     const u32 header[clTileSet::kHeaderWords]
-        = { u32(kFaces), u32(w), u32(h), u32(sw), u32(sh), u32(size.dx), u32(size.dy), u32(margin), u32(margin), 0,
+        = { u32(kFaces), u32(w), u32(h), u32(sw), u32(sh), u32(size.edge), u32(size.edge), u32(margin), u32(margin), 0,
               u32(row), u32(W), u32(row), u32(2 * W), u32(row), u32(2 * W + H), u32(row) };
     for (u32 word : header)
         AppendU32(data, word);

@@ -18,14 +18,14 @@ constexpr clSolitaireInfo Info(const char* name, const char* key)
 constexpr u32 kBasePositions[clCrazyQuiltRules::kBases] = { 0, 1, 32, 33, 36, 37, 68, 69, 72, 73, 104, 105 };
 
 // A foundation climbs up and to the left by the 3-D edge with each tile, up to 8 edges: side by
-// side the foundations stand more than seven edges and a tile apart, one above the other more
-// than six edges and a tile, and the two at the left stand apart on the rising diagonal, so that
-// no foundation reaches into another's place (nor into the quilt, the stock or the waste) at any
-// height while the edge is at most 0.185 of the tile (our sets' sixth, 5 pixels of the smallest).
+// side the foundations stand nine edges and a tile apart, one above the other seven edges and a
+// tile, so that no foundation reaches into another's place (nor into the quilt, the stock or the
+// waste) at any height while the edge is at most 0.185 of the tile's width and 0.14 of its height
+// (our sets' sixth of the width, 5 pixels of the smallest tile).
 constexpr double kFoundationColumn[clCrazyQuiltRules::kPiles]
-    = { 2.3, 2.3, 0.0, 0.0, 4.3, 6.6, 8.9, 11.2, 14.75, 14.75, 14.75, 14.75 };
+    = { 1.5, 1.5, 1.5, 1.5, 4.7, 7.4, 10.1, 12.8, 14.75, 14.75, 14.75, 14.75 };
 constexpr double kFoundationRow[clCrazyQuiltRules::kPiles]
-    = { 3.1, 5.3, 5.3, 7.5, 0.5, 0.5, 0.5, 0.5, 0.5, 2.75, 5.0, 7.25 };
+    = { 2.75, 4.75, 6.75, 8.75, 0.5, 0.5, 0.5, 0.5, 2.75, 4.75, 6.75, 8.75 };
 
 } // namespace
 
