@@ -45,7 +45,7 @@ void RescaleFromLarge(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         clTileSet set;
-        set.Load(path.c_str(), 0);
+        set.Load(path.c_str(), 4); // 72 x 96, the largest: the sizes are stored smallest first
         state.ResumeTiming();
         benchmark::DoNotOptimize(set.Rescale(60, 80));
     }

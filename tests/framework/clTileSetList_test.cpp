@@ -230,7 +230,7 @@ TEST(TileSetListShipped, TheBuiltSetsAndSymbolsAreCatalogued)
     ASSERT_EQ(list.Count(), 2u);
     EXPECT_STREQ(list.Entry(0)->path.get(), "vozk.tiles");
     EXPECT_STREQ(list.Entry(1)->path.get(), "tilesets/contrast.tiles");
-    const u32 sizes[][2] = { { 72, 96 }, { 54, 72 }, { 45, 60 }, { 36, 48 }, { 27, 36 } };
+    const u32 sizes[][2] = { { 27, 36 }, { 36, 48 }, { 45, 60 }, { 54, 72 }, { 72, 96 } };
     for (u32 e = 0; e < 2; ++e) {
         ASSERT_EQ(list.Entry(e)->tileSizeCount, 5u);
         for (u32 i = 0; i < 5; ++i) {
@@ -245,8 +245,8 @@ TEST(TileSetListShipped, TheBuiltSetsAndSymbolsAreCatalogued)
     EXPECT_EQ(symbols.symbolSizeCount, 5u);
     u32 w = 0, h = 0;
     EXPECT_TRUE(symbols.SymbolSize(4, w, h));
-    EXPECT_EQ(w, 27u);
-    EXPECT_EQ(h, 36u);
+    EXPECT_EQ(w, 72u);
+    EXPECT_EQ(h, 96u);
 }
 
 } // namespace

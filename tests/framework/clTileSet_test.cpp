@@ -201,7 +201,8 @@ TEST(TileSetShipped, LoadsEverySizeOfBothSets)
 {
     clFolder folder;
     ASSERT_TRUE(folder.Initialize(platform::ResourcesFolder().toUtf8().constData()));
-    const i32 sizes[][2] = { { 72, 96 }, { 54, 72 }, { 45, 60 }, { 36, 48 }, { 27, 36 } };
+    // Smallest first, each with a 3-D edge of a sixth of the face's width or more.
+    const i32 sizes[][2] = { { 27, 36 }, { 36, 48 }, { 45, 60 }, { 54, 72 }, { 72, 96 } };
     for (const char* file : { "vozk.tiles", "tilesets/contrast.tiles" }) {
         for (u32 i = 0; i < 5; ++i) {
             SCOPED_TRACE(std::string(file) + " " + std::to_string(i));
@@ -210,6 +211,8 @@ TEST(TileSetShipped, LoadsEverySizeOfBothSets)
             EXPECT_EQ(set.count, 42u);
             EXPECT_EQ(set.width, sizes[i][0]);
             EXPECT_EQ(set.height, sizes[i][1]);
+            EXPECT_GE(6 * set.dx, set.width);
+            EXPECT_EQ(set.dy, set.dx);
             EXPECT_EQ(set.TileImage(41)->width, set.width + set.dx);
             EXPECT_EQ(set.RotatedTileImage(41)->width, set.height + set.dy);
             // The blank is opaque in its middle and clear at its outer corner.

@@ -15,10 +15,10 @@ cmake --build "$build" --target tilvora_solitaire -j"$(nproc)" >/dev/null
 last="$home/klondike-last.vozk"
 "$build/tools-bin/tilvora_solitaire" rewind "$here/tests/fixtures/solitaire/won/klondike.vozk" 1 "$last"
 
-# The play field of the 16 x 10 board at this window size: board column c starts at x 200 and
-# is 27 pixels wide; board row r starts at y 189 and is 36 pixels high.
-px() { echo $((200 + $1 * 27 / 2 + 13)); } # half columns: px 9 is board column 4.5's centre
-py() { echo $((189 + $1 * 36 / 2 + 18)); } # half rows
+# The play field of the 16 x 10 board at this window size: board column c starts at x 211 and
+# is 27 pixels wide; board row r starts at y 200 and is 36 pixels high.
+px() { echo $((211 + $1 * 27 / 2 + 13)); } # half columns: px 9 is board column 4.5's centre
+py() { echo $((200 + $1 * 36 / 2 + 18)); } # half rows
 col() { px $((2 * ($1 + 4))); }            # centre of column k
 row() { py $((2 * $1 + 1)); }              # centre of display row r
 stock_x=$(px 1) stock_y=$(py 16)

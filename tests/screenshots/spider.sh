@@ -15,8 +15,8 @@ cmake --build "$build" --target tilvora_solitaire -j"$(nproc)" >/dev/null
 tool="$build/tools-bin/tilvora_solitaire"
 
 # Board units to play-window pixels (a tile's centre) for the 800 x 640 window: columns of 27
-# pixels from x 203, rows of 36 pixels from y 191. Column k's display row r is at (k + 4, r + 0.5).
-at() { awk -v c="$1" -v r="$2" 'BEGIN { printf "%d %d", 203 + 27.08 * c + 13, 191 + 36.1 * r + 18 }'; }
+# pixels from x 216, rows of 36 pixels from y 204. Column k's display row r is at (k + 4, r + 0.5).
+at() { awk -v c="$1" -v r="$2" 'BEGIN { printf "%d %d", 216 + 27.08 * c + 13, 204 + 36.1 * r + 18 }'; }
 place() { at $(($1 + 4)) "$2.5"; }
 reserve() { at 1 8.5; }
 rclick() { xdotool mousemove --window "$play" $1 $2 click 3; sleep 0.5; }

@@ -7,6 +7,7 @@
 #include "framework/clTileSetList.h"
 #include "library/core/clImage.h"
 #include "library/core/clPackage.h"
+#include "tools/tiles/body.h"
 
 #include <QDir>
 #include <QFont>
@@ -31,11 +32,17 @@ constexpr int kSheetColumns = 7;
 const char* const kCjkFont = "WenQuanYi Micro Hei";
 const char* const kLatinFont = "DejaVu Sans";
 
+// The 3-D edge is a sixth of the face's width or more, so that every level of a layout shows as a
+// band of its own; 54 x 72 takes an even edge so that its half on a double-density screen is still
+// a sixth of 27 x 36. Smallest first: the display sizes the field for the smallest tiles by the
+// edge of the first size (and grows it to the loaded set's need), so a board that fits at the
+// smallest size gets no scroll bars from the larger sizes' edges.
 struct Size {
     int w;
     int h;
+    int edge;
 };
-const Size kSizes[] = { { 72, 96 }, { 54, 72 }, { 45, 60 }, { 36, 48 }, { 27, 36 } };
+const Size kSizes[] = { { 27, 36, 5 }, { 36, 48, 6 }, { 45, 60, 8 }, { 54, 72, 10 }, { 72, 96, 12 } };
 
 // Faces are drawn in a design space of 100 x 138, scaled into the symbol area.
 constexpr double kDesignW = 100;
@@ -43,15 +50,23 @@ constexpr double kDesignH = 138;
 
 struct Style {
     bool contrast;
-    QColor faceTop, faceBottom, outline, sideNear, sideFar, backTop, backBottom;
+    QColor faceTop, faceBottom, outline, backTop, backBottom;
+    BodyColours faceBody, backBody; // a face-down tile lies the other way up
     QColor blue, red, green, ink;
 };
 
-const Style kPorcelain { false, QColor(255, 254, 250), QColor(238, 234, 222), QColor(150, 140, 120),
-    QColor(236, 226, 200), QColor(40, 120, 110), QColor(44, 136, 128), QColor(22, 84, 90),
+const QColor kBoneSide(228, 216, 188), kBoneBottom(172, 158, 128);
+const QColor kJadeSide(52, 150, 138), kJadeBottom(22, 88, 82);
+const Style kPorcelain { false, QColor(255, 254, 250), QColor(238, 234, 222), QColor(120, 110, 90),
+    QColor(44, 136, 128), QColor(22, 84, 90),
+    BodyColours { kBoneSide, kBoneBottom, kJadeSide, kJadeBottom, QColor(16, 36, 32, 210), 0.5 },
+    BodyColours { kJadeSide, kJadeBottom, kBoneSide, kBoneBottom, QColor(16, 36, 32, 210), 0.5 },
     QColor(31, 95, 191), QColor(210, 52, 40), QColor(28, 140, 74), QColor(28, 36, 60) };
-const Style kContrast { true, QColor(255, 255, 255), QColor(255, 255, 255), QColor(0, 0, 0),
-    QColor(200, 200, 200), QColor(40, 40, 40), QColor(20, 30, 90), QColor(10, 15, 50), QColor(0, 60, 220),
+const QColor kGreySide(196, 196, 196), kGreyBottom(104, 104, 104);
+const QColor kNavySide(64, 84, 190), kNavyBottom(20, 28, 96);
+const Style kContrast { true, QColor(255, 255, 255), QColor(255, 255, 255), QColor(0, 0, 0), QColor(20, 30, 90),
+    QColor(10, 15, 50), BodyColours { kGreySide, kGreyBottom, kNavySide, kNavyBottom, QColor(0, 0, 0), 0.5 },
+    BodyColours { kNavySide, kNavyBottom, kGreySide, kGreyBottom, QColor(0, 0, 0), 0.5 }, QColor(0, 60, 220),
     QColor(215, 0, 0), QColor(0, 130, 30), QColor(0, 0, 0) };
 
 QFont Font(const char* family, double pixels, bool bold = false)
@@ -218,23 +233,30 @@ void DrawWind(QPainter& p, int wind, const Style& s)
         Text(p, QRectF(26, 94, 48, 40), QString::fromUtf8(glyphs[wind]), Font(kCjkFont, 40), s.ink);
         return;
     }
-    Text(p, QRectF(4, 22, 92, 106), QString::fromUtf8(glyphs[wind]), Font(kCjkFont, 100, true), s.ink);
-    Text(p, QRectF(2, 0, 26, 22), QString::fromLatin1(letters[wind]), Font(kLatinFont, 22, true), s.red);
+    Text(p, QRectF(4, 16, 92, 112), QString::fromUtf8(glyphs[wind]), Font(kCjkFont, 100, true), s.ink);
 }
 
-void CornerNumber(QPainter& p, int n, const Style& s)
-{
-    Text(p, QRectF(72, 106, 26, 30), QString::number(n), Font(kLatinFont, 30, true),
-        s.contrast ? s.ink : s.ink);
-}
-
-void DrawFlower(QPainter& p, int flower, const Style& s)
+QColor FlowerColour(int flower, const Style& s)
 {
     static const QColor porcelain[]
         = { QColor(224, 80, 138), QColor(138, 79, 200), QColor(224, 160, 32), QColor(40, 150, 170) };
     static const QColor contrast[]
         = { QColor(200, 0, 90), QColor(100, 0, 180), QColor(190, 110, 0), QColor(0, 110, 140) };
-    const QColor colour = s.contrast ? contrast[flower] : porcelain[flower];
+    return s.contrast ? contrast[flower] : porcelain[flower];
+}
+
+QColor SeasonColour(int season, const Style& s)
+{
+    static const QColor porcelain[]
+        = { QColor(92, 184, 92), QColor(240, 140, 0), QColor(200, 84, 40), QColor(58, 160, 216) };
+    static const QColor contrast[]
+        = { QColor(0, 140, 40), QColor(230, 110, 0), QColor(170, 50, 0), QColor(0, 90, 200) };
+    return s.contrast ? contrast[season] : porcelain[season];
+}
+
+void DrawFlower(QPainter& p, int flower, const Style& s)
+{
+    const QColor colour = FlowerColour(flower, s);
     // Stem and leaf, shared by the four flowers.
     p.setPen(QPen(s.green, 6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(50, 70), QPointF(50, 126));
@@ -265,7 +287,6 @@ void DrawFlower(QPainter& p, int flower, const Style& s)
     }
     p.setBrush(flower == 2 ? QColor(150, 80, 0) : QColor(250, 210, 60));
     p.drawEllipse(c, flower == 1 ? 8 : 11, flower == 1 ? 8 : 11);
-    CornerNumber(p, flower + 1, s);
 }
 
 void DrawSeason(QPainter& p, int season, const Style& s)
@@ -274,7 +295,7 @@ void DrawSeason(QPainter& p, int season, const Style& s)
     p.setPen(Qt::NoPen);
     if (season == 0) {
         // Spring: a sprout from the ground.
-        const QColor leafColour = s.contrast ? QColor(0, 140, 40) : QColor(92, 184, 92);
+        const QColor leafColour = SeasonColour(0, s);
         p.setBrush(QColor(150, 100, 60));
         p.drawRoundedRect(QRectF(14, 100, 72, 14), 6, 6);
         p.setPen(QPen(leafColour.darker(130), 6, Qt::SolidLine, Qt::RoundCap));
@@ -293,7 +314,7 @@ void DrawSeason(QPainter& p, int season, const Style& s)
         p.drawPath(left);
     } else if (season == 1) {
         // Summer: the sun.
-        const QColor sun = s.contrast ? QColor(230, 110, 0) : QColor(240, 140, 0);
+        const QColor sun = SeasonColour(1, s);
         p.setPen(QPen(sun, 7, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 8; ++i) {
             const double a = i * M_PI / 4;
@@ -305,7 +326,7 @@ void DrawSeason(QPainter& p, int season, const Style& s)
         p.drawEllipse(c, 22, 22);
     } else if (season == 2) {
         // Autumn: a falling leaf.
-        const QColor leafColour = s.contrast ? QColor(170, 50, 0) : QColor(200, 84, 40);
+        const QColor leafColour = SeasonColour(2, s);
         p.setBrush(leafColour);
         QPainterPath leaf;
         leaf.moveTo(50, 12);
@@ -325,7 +346,7 @@ void DrawSeason(QPainter& p, int season, const Style& s)
         p.restore();
     } else {
         // Winter: a snowflake.
-        const QColor ice = s.contrast ? QColor(0, 90, 200) : QColor(58, 160, 216);
+        const QColor ice = SeasonColour(3, s);
         p.setPen(QPen(ice, 6, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 6; ++i) {
             p.save();
@@ -337,7 +358,6 @@ void DrawSeason(QPainter& p, int season, const Style& s)
             p.restore();
         }
     }
-    CornerNumber(p, season + 1, s);
 }
 
 void DrawFace(QPainter& p, int face, const Style& s)
@@ -358,6 +378,52 @@ void DrawFace(QPainter& p, int face, const Style& s)
         DrawSeason(p, face - 38, s);
 }
 
+// The corner index of a face: the rank of a suit tile in its suit's colour, the letter of a wind,
+// D for a dragon in the dragon's colour, the number of a flower or season in its colour.
+struct FaceIndex {
+    QString text;
+    QColor colour;
+};
+
+FaceIndex IndexOf(int face, const Style& s)
+{
+    static const char* const winds[] = { "E", "S", "W", "N" };
+    if (face < 27) {
+        const QColor suits[] = { s.blue, s.green, s.red };
+        return { QString::number(face % 9 + 1), suits[face / 9] };
+    }
+    if (face < 30) {
+        const QColor dragons[] = { s.red, s.green, s.blue };
+        return { QStringLiteral("D"), dragons[face - 27] };
+    }
+    if (face < 34)
+        return { QString::fromLatin1(winds[face - 30]), s.ink };
+    if (face < 38)
+        return { QString::number(face - 33), FlowerColour(face - 34, s).darker(115) };
+    return { QString::number(face - 37), SeasonColour(face - 38, s).darker(115) };
+}
+
+// The index's height in pixels on a face of height h: big enough to read on the smallest tile.
+int IndexHeight(int h)
+{
+    return std::max(8, int(std::lround(h * 0.17)));
+}
+
+// The index text with its top left corner at `at` and its ink exactly `height` pixels high.
+void DrawIndex(QPainter& p, QPointF at, int height, const FaceIndex& index)
+{
+    QPainterPath path;
+    path.addText(0, 0, Font(kLatinFont, height * 1.4, true), index.text);
+    const QRectF bounds = path.boundingRect();
+    const double scale = height / bounds.height();
+    p.save();
+    p.translate(at);
+    p.scale(scale, scale);
+    p.translate(-bounds.topLeft());
+    p.fillPath(path, index.colour);
+    p.restore();
+}
+
 // Paints into a w x h transparent picture through the design space, centred.
 QImage Paint(int w, int h, const std::function<void(QPainter&)>& draw)
 {
@@ -373,37 +439,45 @@ QImage Paint(int w, int h, const std::function<void(QPainter&)>& draw)
     return image;
 }
 
-// A tile body of faceW x faceH with its edge of e to the right and below.
-QImage Body(int faceW, int faceH, int e, const Style& s, bool back)
+// A face's symbol of sw x sh on a face of height h: the index in the top left corner, which fanned
+// columns and stacks leave in view, and the picture drawn smaller towards the bottom right.
+QImage PaintFace(int sw, int sh, int h, int face, const Style& s)
 {
-    QImage image(faceW + e, faceH + e, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    const int index = IndexHeight(h);
+    const double scale = std::min(sw / kDesignW, sh / kDesignH);
+    const double shrink = 1 - 0.8 * (index / scale + 4) / kDesignH;
+    QImage image = Paint(sw, sh, [&](QPainter& p) {
+        p.translate(kDesignW * (1 - shrink), kDesignH * (1 - shrink));
+        p.scale(shrink, shrink);
+        DrawFace(p, face, s);
+    });
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const double radius = std::max(2.0, faceW / 9.0);
-    p.setPen(Qt::NoPen);
-    for (int k = e; k >= 1; --k) {
-        const double t = double(k - 1) / std::max(1, e - 1);
-        const QColor near = s.sideNear;
-        const QColor far = s.sideFar;
-        // The edge fades from the face's side colour to the darker base.
-        const QColor c(int(near.red() + (far.red() - near.red()) * t),
-            int(near.green() + (far.green() - near.green()) * t),
-            int(near.blue() + (far.blue() - near.blue()) * t));
-        p.setBrush(c);
-        p.drawRoundedRect(QRectF(k, k, faceW, faceH), radius, radius);
-    }
+    const double left = std::floor((sw - kDesignW * scale) / 2);
+    const double top = std::floor((sh - kDesignH * scale) / 2);
+    DrawIndex(p, QPointF(left, top), index, IndexOf(face, s));
+    return image;
+}
+
+// A tile of faceW x faceH with its edge of ex to the right and ey below: the lit side and the
+// shaded bottom of the body, and the face over them.
+QImage Body(int faceW, int faceH, int ex, int ey, const Style& s, bool back)
+{
+    const double radius = std::max(2.0, std::min(faceW, faceH) / 9.0);
+    QImage image = ExtrudedBody(faceW, faceH, ex, ey, radius, back ? s.backBody : s.faceBody);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, faceW * 0.4, faceH);
     gradient.setColorAt(0, back ? s.backTop : s.faceTop);
     gradient.setColorAt(1, back ? s.backBottom : s.faceBottom);
     p.setBrush(gradient);
     p.setPen(
-        QPen(back ? s.backBottom.darker(140) : s.outline, s.contrast ? std::max(1.0, faceW / 30.0) : 0.8));
+        QPen(back ? s.backBottom.darker(140) : s.outline, s.contrast ? std::max(1.0, faceW / 30.0) : 0.9));
     p.drawRoundedRect(QRectF(0.5, 0.5, faceW - 1, faceH - 1), radius, radius);
     if (back) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(255, 255, 255, 90), std::max(1.0, faceW / 36.0)));
-        const double inset = faceW / 7.0;
+        const double inset = std::min(faceW, faceH) / 7.0;
         p.drawRoundedRect(QRectF(inset, inset, faceW - 2 * inset, faceH - 2 * inset), radius / 2, radius / 2);
     }
     return image;
@@ -458,12 +532,11 @@ std::vector<u8> TileChunk(const Size& size, const Style& s)
 {
     const int w = size.w;
     const int h = size.h;
-    const int e = std::max(2, int(std::lround(w / 9.0)));
     const int margin = std::max(2, int(std::lround(w / 18.0)));
     const int sw = w - 2 * margin;
     const int sh = h - 2 * margin;
-    const int W = w + e;
-    const int H = h + e;
+    const int W = w + size.edge;
+    const int H = h + size.edge;
     const int sheetW = std::max(kSheetColumns * sw, 2 * W + 2 * H);
     const int rows = (kFaces + kSheetColumns - 1) / kSheetColumns;
     const int sheetH = rows * sh + std::max(W, H);
@@ -474,16 +547,16 @@ std::vector<u8> TileChunk(const Size& size, const Style& s)
     for (int face = 0; face < kFaces; ++face) {
         const int x = (face % kSheetColumns) * sw;
         const int y = (face / kSheetColumns) * sh;
-        const clImage picture = ToImage(Paint(sw, sh, [&](QPainter& p) { DrawFace(p, face, s); }));
+        const clImage picture = ToImage(PaintFace(sw, sh, h, face, s));
         sheet.DrawCopy(&picture, x, y);
         origins.push_back(x);
         origins.push_back(y);
     }
     const int row = rows * sh;
-    const clImage blank = ToImage(Body(w, h, e, s, false));
-    const clImage back = ToImage(Body(w, h, e, s, true));
-    const clImage rotatedBlank = ToImage(Body(h, w, e, s, false));
-    const clImage rotatedBack = ToImage(Body(h, w, e, s, true));
+    const clImage blank = ToImage(Body(w, h, size.edge, size.edge, s, false));
+    const clImage back = ToImage(Body(w, h, size.edge, size.edge, s, true));
+    const clImage rotatedBlank = ToImage(Body(h, w, size.edge, size.edge, s, false));
+    const clImage rotatedBack = ToImage(Body(h, w, size.edge, size.edge, s, true));
     sheet.DrawCopy(&blank, 0, row);
     sheet.DrawCopy(&back, W, row);
     sheet.DrawCopy(&rotatedBlank, 2 * W, row);
@@ -491,7 +564,7 @@ std::vector<u8> TileChunk(const Size& size, const Style& s)
 
     std::vector<u8> data;
     const u32 header[clTileSet::kHeaderWords]
-        = { u32(kFaces), u32(w), u32(h), u32(sw), u32(sh), u32(e), u32(e), u32(margin), u32(margin), 0,
+        = { u32(kFaces), u32(w), u32(h), u32(sw), u32(sh), u32(size.edge), u32(size.edge), u32(margin), u32(margin), 0,
               u32(row), u32(W), u32(row), u32(2 * W), u32(row), u32(2 * W + H), u32(row) };
     for (u32 word : header)
         AppendU32(data, word);

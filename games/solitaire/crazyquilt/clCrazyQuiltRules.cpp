@@ -17,10 +17,15 @@ constexpr clSolitaireInfo Info(const char* name, const char* key)
 // The deck positions of the two 1s and two 9s of each suit, in the order of the foundations.
 constexpr u32 kBasePositions[clCrazyQuiltRules::kBases] = { 0, 1, 32, 33, 36, 37, 68, 69, 72, 73, 104, 105 };
 
+// A foundation climbs up and to the left by the 3-D edge with each tile, up to 8 edges: side by
+// side the foundations stand nine edges and a tile apart, one above the other seven edges and a
+// tile, so that no foundation reaches into another's place (nor into the quilt, the stock or the
+// waste) at any height while the edge is at most 0.185 of the tile's width and 0.14 of its height
+// (our sets' sixth of the width, 5 pixels of the smallest tile).
 constexpr double kFoundationColumn[clCrazyQuiltRules::kPiles]
-    = { 1.5, 1.5, 1.5, 1.5, 5.5, 7.0, 8.5, 10.0, 14.0, 14.0, 14.0, 14.0 };
+    = { 1.5, 1.5, 1.5, 1.5, 4.7, 7.4, 10.1, 12.8, 14.75, 14.75, 14.75, 14.75 };
 constexpr double kFoundationRow[clCrazyQuiltRules::kPiles]
-    = { 4.0, 5.5, 7.0, 8.5, 0.5, 0.5, 0.5, 0.5, 4.0, 5.5, 7.0, 8.5 };
+    = { 2.75, 4.75, 6.75, 8.75, 0.5, 0.5, 0.5, 0.5, 2.75, 4.75, 6.75, 8.75 };
 
 } // namespace
 

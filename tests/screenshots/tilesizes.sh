@@ -1,0 +1,71 @@
+#!/bin/bash
+# Klondike, Spider, a Pyramid game and the Standard layout in the real program under Xvfb with a
+# fresh home, each at the largest and the smallest tile size chosen from the Preferences menu's
+# Tile Size submenu as a player would: the pictures to read every rank index and count every
+# level by (the Standard board also with a few pairs taken, so that lower levels show).
+# Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
+# Usage: tests/screenshots/tilesizes.sh [build folder] [output folder]
+set -euo pipefail
+prefix=tilesizes
+source "$(dirname "$0")/program.sh"
+
+# Preferences > Tile Size > Huge or Tiny. The Tile Size item's row in the Preferences menu is
+# $1 (the solitaire and the matching menus differ by one item); the submenu opens beside it with
+# Automatic level with it and the sizes 22 pixels apart.
+tile_size() {
+    click "$play" 202 8
+    sleep 0.6
+    xdotool mousemove --window "$play" 215 "$1"
+    sleep 0.8
+    xdotool mousemove --window "$play" 350 "$1"
+    sleep 0.5
+    xdotool mousemove --window "$play" 350 $(($1 + 22 * $2)) click 1
+    sleep 1.5
+}
+huge=1
+tiny=5
+keys() { # key count
+    for _ in $(seq 1 "$2"); do
+        xdotool key --window "$play" "$1"
+        sleep 0.3
+    done
+}
+close_game() {
+    xdotool key --window "$play" ctrl+w
+    sleep 1
+    # A game in progress may ask first: Return answers it.
+    xdotool search --onlyvisible --name "Tilvora: " >/dev/null 2>&1 && xdotool key Return && sleep 1
+    list=$(window "Tilvora \[Ann\]")
+    sleep 0.8
+}
+
+open_list first
+for game in "RudUdize Klondike:klondike:143" "RudUdize Spider:spider:143" \
+    "Pyramid of Wild Dragons:pyramid:143" "Standard:standard:165"; do
+    IFS=: read -r name key row <<<"$game"
+    open_game "$name"
+    if [ "$key" != standard ]; then
+        # Return plays what the hint shows: columns fill and fan out.
+        keys Return 25
+    fi
+    tile_size "$row" "$huge"
+    snap "$key-huge" 1
+    tile_size "$row" "$tiny"
+    snap "$key-tiny" 1
+    if [ "$key" = standard ]; then
+        # Find Match and take the pair it shows, a few times: lower levels come into view.
+        for _ in $(seq 1 12); do
+            xdotool key --window "$play" ctrl+h
+            sleep 0.2
+            xdotool key --window "$play" Return
+            sleep 0.3
+        done
+        snap "$key-tiny-played" 1
+        tile_size "$row" "$huge"
+        snap "$key-huge-played" 1
+    fi
+    close_game
+done
+quit
+echo "Screenshots in $out:"
+ls -1 "$out"/$prefix-*.png
