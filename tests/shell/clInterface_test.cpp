@@ -128,6 +128,21 @@ TEST_F(ShellTest, TheLaunchShowsTheListAfterTheSplashAndTheHelpCenter)
     EXPECT_NE(gInterface.PlayStatusBar(), nullptr);
 }
 
+TEST_F(ShellTest, TheListsInfoLineLiesInsideTheContentOnceTheBarsAreAttached)
+{
+    Launch();
+    Settle();
+    QWidget* content = fEngine->info->parentWidget();
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(gMainWindow.GetWindow()->isVisible());
+    // The toolbar took its height from the content after the window was first sized.
+    const QRect info = fEngine->info->geometry();
+    EXPECT_GE(info.top(), 0);
+    EXPECT_EQ(info.bottom(), content->rect().bottom()) << info.y() << " in " << content->height();
+    EXPECT_LT(info.left(), content->width());
+    EXPECT_TRUE(fEngine->text->isVisibleTo(gMainWindow.GetWindow()));
+}
+
 TEST_F(ShellTest, TheSplashStandsTwoSecondsFromItsShowing)
 {
     const struct {
