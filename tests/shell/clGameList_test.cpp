@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTextEdit>
 #include <QTreeView>
 
 using namespace shelltest;
@@ -218,6 +219,9 @@ TEST_F(GameListTest, InfoTextsCountGamesAndShowRatesAndClimbResults)
     EXPECT_EQ(List()->InfoText(), QStringLiteral(" Sea Breeze [FreeCell type] -   0.0% (Games: 3)"));
     Select(GameIndex(QModelIndex(), "Sea Towers"));
     EXPECT_EQ(List()->InfoText(), QStringLiteral(" Sea Towers [FreeCell type] -  25.0% (Games: 4)"));
+    // The box under the picture says the same.
+    ASSERT_NE(fEngine->description, nullptr);
+    EXPECT_EQ(fEngine->description->toPlainText(), QStringLiteral("Sea Towers [FreeCell type] -  25.0% (Games: 4)"));
     gSettings.climbMode = true;
     List()->UpdateInfoPanel();
     EXPECT_EQ(List()->InfoText(), QStringLiteral(" Sea Towers [FreeCell type] - Score: 350 (Level: 2)"));
