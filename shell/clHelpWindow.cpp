@@ -3,6 +3,7 @@
 #include "shell/clInterface.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
@@ -52,11 +53,52 @@ void FollowLink(QTextBrowser* browser, const QUrl& link)
         browser->scrollToAnchor(link.fragment());
 }
 
+// A help window opened above a modal window belongs to it while it runs; when that window
+// goes, the help window becomes a window of its own again and stays where the player put it.
+class ReleaseWithOwner : public QObject {
+public:
+    ReleaseWithOwner(QWidget* owner, QTextBrowser* browser)
+        : QObject(browser)
+        , fOwner(owner)
+        , fBrowser(browser)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == fOwner && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+            Release();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Release()
+    {
+        if (!fBrowser || fBrowser->parentWidget() != fOwner)
+            return;
+        fOwner->removeEventFilter(this);
+        const bool shown = fBrowser->isVisible();
+        const QRect frame = fBrowser->geometry();
+        fBrowser->setParent(nullptr, fBrowser->windowFlags() | Qt::Window);
+        fBrowser->setGeometry(frame);
+        if (shown)
+            fBrowser->show();
+    }
+
+    QPointer<QWidget> fOwner;
+    QPointer<QTextBrowser> fBrowser;
+};
+
 QTextBrowser* MakeWindow()
 {
     // Above a modal session (the Help Center) the window must belong to it, or it could not
     // be worked until the session ends.
-    auto* browser = new QTextBrowser(QApplication::activeModalWidget());
+    QWidget* owner = QApplication::activeModalWidget();
+    auto* browser = new QTextBrowser(owner);
+    if (owner)
+        new ReleaseWithOwner(owner, browser);
     browser->setWindowFlag(Qt::Window, true);
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->setObjectName(QStringLiteral("HelpWindow"));
