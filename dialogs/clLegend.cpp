@@ -126,7 +126,6 @@ void clLegend::Open()
         // Floats above the document windows.
         window->setWindowFlag(Qt::Tool, true);
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        PlaceLegend(window);
     }
     if (loaded)
         DoModal();
@@ -231,6 +230,11 @@ void clLegend::Redraw()
         if (QWidget* image = legendController->image())
             image->setGeometry(image->x(), image->y(), i32(bitmap.width), i32(bitmap.height));
         SetContentSize(i32(bitmap.width), i32(bitmap.height));
+        // Placed once it has its size, the first time it is drawn.
+        if (!fWindowPlaced) {
+            PlaceLegend(window);
+            fWindowPlaced = true;
+        }
     }
     DrawFaces();
     PlaceLabels();
