@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,6 +110,32 @@ QTextBrowser* MakeWindow()
     // Pictures and style sheets of the pages, by their names relative to the help folder.
     browser->setSearchPaths({ QStringLiteral("help"), QStringLiteral(".") });
     browser->resize(640, 560);
+    // Beside the window it is opened from, where there is room, so that it hides neither that
+    // window's buttons nor the menu bar in a corner of the screen.
+    QWidget* over = owner ? owner : QApplication::activeWindow();
+    if (over && over->isVisible()) {
+        const QRect beside = over->frameGeometry();
+        QRect frame(QPoint(0, 0), browser->size());
+        frame.moveTop(beside.top());
+        const QScreen* screen = over->screen();
+        const QRect free = screen ? screen->availableGeometry() : beside;
+        // The wider side, the window narrowed to it down to a width that still reads well.
+        const int right = free.right() - beside.right() - 12;
+        const int left = beside.left() - 12 - free.left();
+        const int room = std::max(right, left);
+        if (room >= 420) {
+            frame.setWidth(std::min(frame.width(), room));
+            if (right >= left)
+                frame.moveLeft(beside.right() + 12);
+            else
+                frame.moveRight(beside.left() - 12);
+        } else {
+            frame.moveRight(free.right());
+        }
+        frame.moveTop(std::clamp(frame.top(), free.top(), std::max(free.top(), free.bottom() - frame.height())));
+        frame.moveLeft(std::max(frame.left(), free.left()));
+        browser->setGeometry(frame);
+    }
     QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
         [browser](const QUrl& link) { FollowLink(browser, link); });
     return browser;

@@ -36,7 +36,9 @@ echo "list window ${WIDTH}x${HEIGHT} at $X,$Y"
 help=$(window "Tilvora Help")
 xdotool windowmove "$help" 940 430
 sleep 0.5
-# A game chosen through the search field: the info line and the box say the same.
+# A game chosen through the search field: the info line and the box say the same. Without a
+# window manager the keyboard stays with the help window until it is given to the list.
+xdotool windowfocus --sync "$list" 2>/dev/null || true
 click "$list" $((listw - 140)) 106
 xdotool type --delay 40 "sea towers"
 sleep 0.8
@@ -106,14 +108,19 @@ sleep 0.5
 click "$prefs" 477 444 # Cancel
 sleep 0.5
 snap after-preferences 0.3
+# open_game of program.sh for the list at the size it opened at: its search field stands
+# further right.
+play_game() {
+    click "$list" $((listw - 140)) 106
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+    sleep 0.8
+    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
+    play=$(window "Tilvora: $1")
+    sleep 1.5
+}
 # FreeCell's Action menu has no Accept.
-click "$list" $((listw - 140)) 106
-xdotool key ctrl+a
-xdotool type --delay 40 "rududize freecell"
-sleep 0.8
-xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-play=$(window "Tilvora: RudUdize FreeCell")
-sleep 1.5
+play_game "RudUdize FreeCell"
 eval "$(xdotool getwindowgeometry --shell "$play")"
 echo "play window ${WIDTH}x${HEIGHT} at $X,$Y"
 snap freecell 0.3
@@ -124,13 +131,7 @@ sleep 0.3
 xdotool key ctrl+w
 sleep 1.5
 # The tile legend of a matching game, closed and opened again.
-click "$list" $((listw - 140)) 106
-xdotool key ctrl+a
-xdotool type --delay 40 "standard"
-sleep 0.8
-xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-play=$(window "Tilvora: Standard")
-sleep 1.5
+play_game "Standard"
 legend() {
     click "$play" 202 8 # Preferences
     sleep 0.5
@@ -142,3 +143,16 @@ snap legend 0.3
 legend
 legend
 snap legend-again 0.3
+legend
+# The matching options: a colour well whose check box is off is drawn switched off.
+click "$play" 202 8 # Preferences
+sleep 0.5
+xdotool key Down Down Return
+options=$(window "Options")
+snap options 0.6
+xdotool key Escape
+sleep 0.5
+snap options-esc 0.3
+kill "$pid" 2>/dev/null || true
+echo "Screenshots in $out:"
+ls -1 "$out"/listwindow-*.png
