@@ -154,8 +154,9 @@ TEST_F(ShellTest, AFirstStartOpensTheListWideEnoughForItsColumns)
     QTreeView* outline = fEngine->games;
     const QRect free = window->screen()->availableGeometry();
     // Every column shows beside the preview, or the window takes the whole width it may.
-    if (outline->viewport()->width() < outline->header()->length())
+    if (outline->viewport()->width() < outline->header()->length()) {
         EXPECT_GE(window->width(), std::max(window->minimumWidth(), free.width() - 16));
+    }
     EXPECT_TRUE(free.contains(window->geometry()) || window->width() == window->minimumWidth());
 }
 
