@@ -1,8 +1,8 @@
 #include "dialogs/clAddDialog.h"
 
+#include "library/core/clPrefKey.h"
 #include "library/ui/clUiText.h"
 #include "library/ui/clWindow.h"
-#include "library/core/clPrefKey.h"
 #include "shell/clPlayerName.h"
 #include "shell/clSettings.h"
 
