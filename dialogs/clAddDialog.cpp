@@ -1,8 +1,10 @@
 #include "dialogs/clAddDialog.h"
 
+#include "library/core/clPrefKey.h"
 #include "library/ui/clUiText.h"
 #include "library/ui/clWindow.h"
 #include "shell/clPlayerName.h"
+#include "shell/clSettings.h"
 
 #include <QProgressBar>
 #include <QWidget>
@@ -70,7 +72,17 @@ bool clAddDialog::OnAccept()
     char typed[sizeof name] = "";
     if (!fName.GetText(typed, sizeof typed) || !typed[0])
         return false;
-    const QString refusal = CheckPlayerName(typed);
+    QString refusal = CheckPlayerName(typed);
+    // A name of blanks only reads as no name in the player pop-up; one already taken would
+    // only select that player again, so the sheet says why instead of closing.
+    if (refusal.isNull() && QString::fromUtf8(typed).trimmed().isEmpty())
+        refusal = QStringLiteral("Please enter a name that is not only spaces.");
+    if (refusal.isNull()) {
+        clPrefKey existing;
+        if (clSettings::OpenPlayerKey(&existing, typed))
+            refusal = QStringLiteral("There is already a player named \u201C%1\u201D.").arg(QString::fromUtf8(typed));
+        existing.Close();
+    }
     if (!refusal.isNull()) {
         fMessage.SetText(refusal);
         fMessage.Show();

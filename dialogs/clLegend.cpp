@@ -5,9 +5,16 @@
 #include "platform/RunLoop.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -65,11 +72,47 @@ constexpr Label kLabels[] = {
     { "seasons", 5.5, 6.5, 4 },
 };
 
+// Where the player last left the legend in this run; none before its first closing.
+std::optional<QPoint>& LastPlace()
+{
+    static std::optional<QPoint> place;
+    return place;
+}
+
+// Reopened where it was left while that is on a screen; else beside the top right corner of
+// the window in front (the play window, or the list), clear of its title and menu bars.
+void PlaceLegend(QWidget* legend)
+{
+    const auto onScreen = [](const QPoint& at) { return QGuiApplication::screenAt(at) != nullptr; };
+    if (LastPlace() && onScreen(*LastPlace() + QPoint(20, 20))) {
+        legend->move(*LastPlace());
+        return;
+    }
+    QWidget* front = gPlayWindow.GetWindow();
+    if (!front || !front->isVisible())
+        front = gMainWindow.GetWindow();
+    if (!front || !front->isVisible())
+        return;
+    // The top of the content below the menu bar and the toolbar.
+    const auto* main = qobject_cast<QMainWindow*>(front);
+    const QWidget* content = main && main->centralWidget() ? main->centralWidget() : front;
+    const int top = content->mapToGlobal(QPoint(0, 0)).y() + 8;
+    QPoint at(front->frameGeometry().right() - legend->frameGeometry().width() - 24, top);
+    if (const QScreen* screen = front->screen()) {
+        const QRect free = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - legend->width())));
+        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - legend->height())));
+    }
+    legend->move(at);
+}
+
 } // namespace
 
 clLegend::~clLegend()
 {
     if (legendController) {
+        if (QWidget* window = legendController->window(); window && window->isVisible())
+            LastPlace() = window->pos();
         Close();
         legendController.reset();
     }
@@ -187,6 +230,11 @@ void clLegend::Redraw()
         if (QWidget* image = legendController->image())
             image->setGeometry(image->x(), image->y(), i32(bitmap.width), i32(bitmap.height));
         SetContentSize(i32(bitmap.width), i32(bitmap.height));
+        // Placed once it has its size, the first time it is drawn.
+        if (!fWindowPlaced) {
+            PlaceLegend(window);
+            fWindowPlaced = true;
+        }
     }
     DrawFaces();
     PlaceLabels();

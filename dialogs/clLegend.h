@@ -51,6 +51,7 @@ private:
     u32 tileWidth = 0;
     u32 tileHeight = 0;
     u32 arrangement = 1;
+    bool fWindowPlaced = false;
     std::vector<Placed> fPlaced;
 };
 

@@ -44,6 +44,11 @@ void clNameDialog::OnInit()
     fMessage.Initialize(fController->message());
     fPlayer.SetMaxLength(kMaxPlayerNameBytes);
     fPlayer.SetText(AccountUserName());
+    // The login name is an offer: typing replaces it rather than adding to it.
+    if (QLineEdit* field = fPlayer.GetField()) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
     ShowVerdict();
 }
 

@@ -6,6 +6,10 @@
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 
+#include <QIntValidator>
+
+#include <algorithm>
+
 namespace {
 
 clPreferencesHooks& Hooks()
@@ -14,17 +18,33 @@ clPreferencesHooks& Hooks()
     return hooks;
 }
 
-// An edit box's number, or the fallback when the box cannot be read.
+// The sizes of the Most Played and Most Recent groups: a negative count means none, and more
+// than this many is the whole list anyway.
+constexpr i32 kMaxGroupSize = 999;
+
+u32 GroupSize(i64 value)
+{
+    return u32(std::clamp<i64>(value, 0, kMaxGroupSize));
+}
+
+// An edit box's group size, or the fallback when the box cannot be read.
 u32 NumberOf(const clEditBox& box, u32 fallback)
 {
-    u32 value = 0;
-    return box.GetInt(value) ? value : fallback;
+    i32 value = 0;
+    return box.GetInt(value) ? GroupSize(value) : fallback;
 }
 
 bool Differs(const clEditBox& box, u32 stored)
 {
-    u32 value = 0;
-    return box.GetInt(value) && value != stored;
+    i32 value = 0;
+    return box.GetInt(value) && GroupSize(value) != stored;
+}
+
+void BindGroupSize(clEditBox& box, QWidget* field)
+{
+    box.Initialize(field);
+    if (QLineEdit* edit = box.GetField())
+        edit->setValidator(new QIntValidator(0, kMaxGroupSize, edit));
 }
 
 } // namespace
@@ -60,8 +80,8 @@ void clOptionsPage::Bind()
     autosave.Initialize(fController->outlet("autosave"));
     prompt.Initialize(fController->outlet("prompt"));
     confirm.Initialize(fController->outlet("confirm"));
-    played.Initialize(fController->outlet("played"));
-    recent.Initialize(fController->outlet("recent"));
+    BindGroupSize(played, fController->outlet("played"));
+    BindGroupSize(recent, fController->outlet("recent"));
 }
 
 void clOptionsPage::OnInitPage(clPropertySheet* sheet)
@@ -71,8 +91,9 @@ void clOptionsPage::OnInitPage(clPropertySheet* sheet)
     autosave.SetCheck(gSettings.autoSave);
     prompt.SetCheck(gSettings.prompt);
     confirm.SetCheck(gSettings.confirm);
-    played.SetInt(gSettings.played);
-    recent.SetInt(gSettings.recent);
+    // A value stored out of range (an older file, a damaged one) shows as what it means.
+    played.SetInt(GroupSize(i32(gSettings.played)));
+    recent.SetInt(GroupSize(i32(gSettings.recent)));
 }
 
 bool clOptionsPage::UpdateControls()

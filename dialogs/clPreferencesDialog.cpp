@@ -140,7 +140,7 @@ void clPreferencesDialog::ButtonPressed(QObject* sender)
     if (Is(sender, "apply"))
         Apply();
     else if (Is(sender, "download"))
-        gInterface.OpenWebPage("tilesets", nullptr);
+        gInterface.OpenHelpAnchor("tiles"); // how tile sets are added, without the web site
     else if (Is(sender, "colorbutton"))
         background.ChooseColour();
     else if (Is(sender, "browsebutton"))

@@ -23,10 +23,14 @@ bool MessageBoxPresenter::Present(const Alert& alert)
     // Widgets need a QApplication; without one no alert can be made.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return false;
-    QMessageBox box(alert.style == AlertStyle::Critical ? QMessageBox::Critical : QMessageBox::Warning,
-        alert.title.isEmpty() ? QApplication::applicationDisplayName() : alert.title, alert.message,
-        QMessageBox::Ok);
+    const QMessageBox::Icon icon = alert.style == AlertStyle::Critical ? QMessageBox::Critical
+        : alert.style == AlertStyle::Warning                           ? QMessageBox::Warning
+                                                                       : QMessageBox::NoIcon;
+    QMessageBox box(icon, alert.title.isEmpty() ? QApplication::applicationDisplayName() : alert.title,
+        alert.message, QMessageBox::Ok);
     box.setInformativeText(alert.informative);
+    if (alert.style == AlertStyle::About && !QApplication::windowIcon().isNull())
+        box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
     ModalSession session(&box);
     QObject::connect(&box, &QMessageBox::finished, &box, [&session](int code) { session.Stop(code); });
     session.Run();

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-enum class AlertStyle { Critical, Warning };
+// About: the program speaks of itself, under its own icon (the application's window icon).
+enum class AlertStyle { Critical, Warning, About };
 
 struct Alert {
     AlertStyle style = AlertStyle::Warning;

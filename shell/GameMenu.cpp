@@ -10,12 +10,21 @@ GameMenu::GameMenu(std::unique_ptr<QWidget> window, std::function<void()> onClos
     : fWindow(std::move(window))
     , fOnClose(std::move(onClose))
 {
-    if (fWindow)
-        fWindow->installEventFilter(this);
+    if (!fWindow)
+        return;
+    fWindow->installEventFilter(this);
+    // The info bar hangs from the content's bottom edge, and the content also shrinks when a
+    // toolbar is attached after the window was sized: follow the content, not the window.
+    if (QMainWindow* main = Window(); main && main->centralWidget()) {
+        fContent = main->centralWidget();
+        fContent->installEventFilter(this);
+    }
 }
 
 GameMenu::~GameMenu()
 {
+    if (fContent)
+        fContent->removeEventFilter(this);
     if (fWindow)
         fWindow->removeEventFilter(this);
 }
@@ -37,7 +46,8 @@ std::unique_ptr<platform::TouchBarItem> GameMenu::MakeItemForIdentifier(const QS
 
 bool GameMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fWindow.get() && event->type() == QEvent::Resize && gInterface.ListStatusBar())
+    const bool contentResized = watched == (fContent ? fContent.data() : fWindow.get());
+    if (contentResized && event->type() == QEvent::Resize && gInterface.ListStatusBar())
         gInterface.ListStatusBar()->Place(0, 0);
     if (watched == fWindow.get() && event->type() == QEvent::Close) {
         // Quitting decides whether the window goes: a test play of the editor keeps it.

@@ -30,4 +30,5 @@ protected:
 private:
     std::unique_ptr<QWidget> fWindow;
     std::function<void()> fOnClose;
+    QPointer<QWidget> fContent;
 };

@@ -4,6 +4,7 @@
 #include "library/ui/clMenu.h"
 #include "platform/AlertPresenter.h"
 #include "platform/EngineActions.h"
+#include "platform/Folders.h"
 #include "platform/MainMenu.h"
 #include "platform/WindowResources.h"
 #include "shell/GameMenu.h"
@@ -19,11 +20,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextEdit>
 #include <QTreeView>
 
 #include <map>
@@ -101,6 +105,20 @@ QString SenderTitle(QObject* sender)
     return QString();
 }
 
+// The program icon that the install gives the desktop lies beside the resources folder, in
+// every size; the windows and About show it.
+void SetProgramIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 32, 48, 64, 128, 256 }) {
+        const QString path = platform::ResourcesFolder() + QStringLiteral("/../icons/hicolor/%1x%1/apps/tilvora.png").arg(size);
+        if (QFileInfo::exists(path))
+            icon.addFile(path, QSize(size, size));
+    }
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
 // The one table of the delegate's actions.
 const std::map<QString, Action>& Actions()
 {
@@ -111,7 +129,6 @@ const std::map<QString, Action>& Actions()
         { "Rules:", Game(&clGame::Rules) },
         { "GameHelp:", Game(&clGame::Rules) },
         { "Statistics:", Game(&clGame::Statistics) },
-        { "Backup:", Game(&clGame::Snapshot) },
         { "Snapshot:", Game(&clGame::Snapshot) },
         { "Restore:", Game(&clGame::UndoSnap) },
         { "UndoSnap:", Game(&clGame::UndoSnap) },
@@ -153,7 +170,7 @@ const std::map<QString, Action>& Actions()
         { "About:",
             Hub([] {
                 // Through the alert presenter: our own modal session, never a nested exec.
-                platform::ShowAlert({ platform::AlertStyle::Warning, QStringLiteral("About Tilvora"),
+                platform::ShowAlert({ platform::AlertStyle::About, QStringLiteral("About Tilvora"),
                     QStringLiteral("Tilvora " TILVORA_VERSION),
                     QStringLiteral("Solitaire games played with the 144 tiles of a mahjong set.") });
             }) },
@@ -181,11 +198,12 @@ const std::map<QString, Action>& Actions()
         { "HelpCenter:", Hub([] { gInterface.ShowHelpCenter(); }) },
         { "WebSite:", Page("index") },
         { "Download:", Page("latest", "280M") },
-        { "TileSets:", Page("tilesets") },
-        { "Layouts:", Page("layouts") },
+        // Where a help page of our own covers the subject, it answers without the web site.
+        { "TileSets:", Hub([] { gInterface.OpenHelpAnchor("tiles"); }) },
+        { "Layouts:", Hub([] { gInterface.OpenHelpAnchor("editor"); }) },
         { "Newsletter:", Page("newsletter") },
         { "Forum:", Page("forum") },
-        { "Support:", Page("customer") },
+        { "Support:", Hub([] { gInterface.OpenHelpAnchor("mail"); }) },
         { "ViewScores:", Hub([] { gInterface.OpenScoresPage(gSettings.scoreListingUrl); }) },
         { "GameScores:", Hub([] { gInterface.OpenScoresPage(gSettings.GetScorePageUrl()); }) },
         { "HandleGameFilter:", [](TilvoraEngine& engine, QObject*) { engine.PerformAction("~filter", nullptr); } },
@@ -253,6 +271,7 @@ bool TilvoraEngine::PerformAction(const QString& selector, QObject* sender)
 
 bool TilvoraEngine::LoadResources()
 {
+    SetProgramIcon();
     std::unique_ptr<QWidget> list = platform::LoadWindowResource(QStringLiteral("GameListWindow"));
     std::unique_ptr<QWidget> play = platform::LoadWindowResource(QStringLiteral("PlayWindow"));
     std::unique_ptr<QWidget> menus = platform::LoadWindowResource(QStringLiteral("MainMenus"));
@@ -264,6 +283,7 @@ bool TilvoraEngine::LoadResources()
     platform::WireEngineActions(menus.get());
     games = Find<QTreeView>(list.get(), "games");
     launch = Find<QAbstractButton>(list.get(), "launch");
+    description = Find<QTextEdit>(list.get(), "description");
     filter = Find<QLineEdit>(list.get(), "filter");
     players = Find<QComboBox>(list.get(), "players");
     info = Find<QWidget>(list.get(), "info");

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QTextEdit;
 class QTreeView;
 class QWidget;
 class clSplashScreen;
@@ -70,6 +71,7 @@ public:
     QPointer<QMenu> editor;
     QPointer<QTreeView> games;
     QPointer<QAbstractButton> launch;
+    QPointer<QTextEdit> description;
     QPointer<QLineEdit> filter;
     QPointer<QComboBox> players;
     QPointer<QWidget> info;

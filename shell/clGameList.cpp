@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
+#include <QTextEdit>
 
 #include <cstring>
 #include <strings.h>
@@ -438,6 +439,9 @@ void clGameList::UpdateInfoPanel()
     }
     fInfoText = QString::fromUtf8(text);
     gInterface.SetStatusText(text);
+    // The box under the picture repeats the info line where the eye already is.
+    if (gEngine && gEngine->description)
+        gEngine->description->setPlainText(fInfoText.trimmed());
 }
 
 void clGameList::UpdateMenu(QMenu* menu)

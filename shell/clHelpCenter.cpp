@@ -18,12 +18,14 @@ struct Link {
 };
 
 // Looked up in this order; the first outlet that is the sender wins.
+// Where a help page of our own covers the subject it opens, so that only the web site, the
+// download and the newsletter need the maker's site.
 constexpr Link kLinks[] = {
-    { "logo", LinkKind::Page, "logo" },
+    { "logo", LinkKind::Help, nullptr },
     { "website", LinkKind::Page, "index" },
-    { "tilesets", LinkKind::Page, "tilesets" },
-    { "email", LinkKind::Page, "contact" },
-    { "contact", LinkKind::Page, "contact" },
+    { "tilesets", LinkKind::Anchor, "tiles" },
+    { "email", LinkKind::Anchor, "mail" },
+    { "contact", LinkKind::Anchor, "mail" },
     { "help", LinkKind::Help, nullptr },
     { "rules", LinkKind::Anchor, "games" },
     { "features", LinkKind::Anchor, "introduction" },

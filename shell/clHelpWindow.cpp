@@ -3,11 +3,15 @@
 #include "shell/clInterface.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,11 +56,52 @@ void FollowLink(QTextBrowser* browser, const QUrl& link)
         browser->scrollToAnchor(link.fragment());
 }
 
+// A help window opened above a modal window belongs to it while it runs; when that window
+// goes, the help window becomes a window of its own again and stays where the player put it.
+class ReleaseWithOwner : public QObject {
+public:
+    ReleaseWithOwner(QWidget* owner, QTextBrowser* browser)
+        : QObject(browser)
+        , fOwner(owner)
+        , fBrowser(browser)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == fOwner && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+            Release();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Release()
+    {
+        if (!fBrowser || fBrowser->parentWidget() != fOwner)
+            return;
+        fOwner->removeEventFilter(this);
+        const bool shown = fBrowser->isVisible();
+        const QRect frame = fBrowser->geometry();
+        fBrowser->setParent(nullptr, fBrowser->windowFlags() | Qt::Window);
+        fBrowser->setGeometry(frame);
+        if (shown)
+            fBrowser->show();
+    }
+
+    QPointer<QWidget> fOwner;
+    QPointer<QTextBrowser> fBrowser;
+};
+
 QTextBrowser* MakeWindow()
 {
     // Above a modal session (the Help Center) the window must belong to it, or it could not
     // be worked until the session ends.
-    auto* browser = new QTextBrowser(QApplication::activeModalWidget());
+    QWidget* owner = QApplication::activeModalWidget();
+    auto* browser = new QTextBrowser(owner);
+    if (owner)
+        new ReleaseWithOwner(owner, browser);
     browser->setWindowFlag(Qt::Window, true);
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->setObjectName(QStringLiteral("HelpWindow"));
@@ -65,6 +110,32 @@ QTextBrowser* MakeWindow()
     // Pictures and style sheets of the pages, by their names relative to the help folder.
     browser->setSearchPaths({ QStringLiteral("help"), QStringLiteral(".") });
     browser->resize(640, 560);
+    // Beside the window it is opened from, where there is room, so that it hides neither that
+    // window's buttons nor the menu bar in a corner of the screen.
+    QWidget* over = owner ? owner : QApplication::activeWindow();
+    if (over && over->isVisible()) {
+        const QRect beside = over->frameGeometry();
+        QRect frame(QPoint(0, 0), browser->size());
+        frame.moveTop(beside.top());
+        const QScreen* screen = over->screen();
+        const QRect free = screen ? screen->availableGeometry() : beside;
+        // The wider side, the window narrowed to it down to a width that still reads well.
+        const int right = free.right() - beside.right() - 12;
+        const int left = beside.left() - 12 - free.left();
+        const int room = std::max(right, left);
+        if (room >= 420) {
+            frame.setWidth(std::min(frame.width(), room));
+            if (right >= left)
+                frame.moveLeft(beside.right() + 12);
+            else
+                frame.moveRight(beside.left() - 12);
+        } else {
+            frame.moveRight(free.right());
+        }
+        frame.moveTop(std::clamp(frame.top(), free.top(), std::max(free.top(), free.bottom() - frame.height())));
+        frame.moveLeft(std::max(frame.left(), free.left()));
+        browser->setGeometry(frame);
+    }
     QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
         [browser](const QUrl& link) { FollowLink(browser, link); });
     return browser;

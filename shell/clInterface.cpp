@@ -21,11 +21,17 @@
 #include "shell/clShellWindows.h"
 #include "shell/clTopOfLoop.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLayout>
+#include <QStyle>
+#include <QTreeView>
 #include <QDateTime>
 #include <QMainWindow>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,11 +122,41 @@ bool clInterface::InitGameList()
     }
 }
 
+namespace {
+
+// A first start has no saved frame: the list window then opens wide enough for every column
+// beside the preview, as far as the screen allows, and centred on it.
+void FitListWindowToColumns()
+{
+    QWidget* window = gMainWindow.GetWindow();
+    QTreeView* outline = gEngine ? gEngine->games.data() : nullptr;
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!window || !outline || !screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    int beside = gEngine->launch ? gEngine->launch->minimumWidth() : 0;
+    if (const QLayout* layout = outline->parentWidget() ? outline->parentWidget()->layout() : nullptr) {
+        const QMargins margins = layout->contentsMargins();
+        beside += margins.left() + margins.right() + std::max(layout->spacing(), 6);
+    }
+    const int scrollBar = outline->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, outline);
+    const int wanted = outline->header()->length() + 2 * outline->frameWidth() + scrollBar + beside;
+    // Room for the window frame the desktop adds around it.
+    const int width = std::clamp(wanted, window->minimumWidth(), std::max(window->minimumWidth(), free.width() - 16));
+    const int height = std::clamp(760, window->minimumHeight(), std::max(window->minimumHeight(), free.height() - 48));
+    window->resize(width, height);
+    window->move(free.left() + (free.width() - width) / 2, free.top() + (free.height() - height) / 2);
+}
+
+} // namespace
+
 void clInterface::RestoreWindows()
 {
     clRect frame;
     if (gSettings.GetMainWindowFrame(&frame))
         gMainWindow.SetFrame(frame);
+    else
+        FitListWindowToColumns();
     const bool playFrame = gSettings.GetGameWindowFrame(&frame);
     if (playFrame)
         gPlayWindow.SetFrame(frame);

@@ -332,9 +332,17 @@ bool KWBDialog::eventFilter(QObject* watched, QEvent* event)
 bool KWBDialog::HandleKey(int key)
 {
     QAbstractButton* button = nullptr;
-    if (key == Qt::Key_Escape)
+    if (key == Qt::Key_Escape) {
         button = EnabledButton(fWindow, QStringLiteral("CancelButton:"));
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // A window without Cancel whose default button closes it (OK, Done): Esc closes it too.
+        if (!button && !fWindow->findChildren<QAbstractButton*>().isEmpty()) {
+            QPushButton* closing = DefaultButton(fWindow);
+            if (closing
+                && platform::ResourceText(closing, platform::ResourceProperty::Action)
+                    == QLatin1String("AcceptButton:"))
+                button = closing;
+        }
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         button = DefaultButton(fWindow);
         if (!button)
             button = EnabledButton(fWindow, QStringLiteral("AcceptButton:"));

@@ -63,15 +63,24 @@ void clFileNavigation::Prepare(QFileDialog::AcceptMode mode)
     panel->setDirectory(GetDataFolderURL().toLocalFile());
     panel->setWindowModality(Qt::ApplicationModal);
     fChosen.clear();
-    if (!fTypes.isEmpty())
-        SetFileTypes(QStringList(fTypes));
+    ApplyFileTypes();
+}
+
+void clFileNavigation::ApplyFileTypes()
+{
+    if (!panel)
+        return;
+    QStringList patterns;
+    for (const QString& type : fTypes)
+        patterns.append(QStringLiteral("*.") + type);
+    panel->setNameFilter(
+        patterns.isEmpty() ? QString() : QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
 }
 
 bool clFileNavigation::Create()
 {
     panel = std::make_unique<QFileDialog>();
-    // A fresh panel names no types until its caller does.
-    fTypes.clear();
+    // Types named before the panel existed are the ones this panel applies.
     Prepare(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
     return true;
@@ -185,10 +194,8 @@ void clFileNavigation::SetMessage(const char* text)
 
 void clFileNavigation::SetFileTypes(const QStringList& extensions)
 {
-    if (!panel)
-        return;
+    // Kept without a panel too: callers name the types first and let the run make the panel.
     fTypes.clear();
-    QStringList patterns;
     for (const QString& extension : extensions) {
         // An extension is one plain name: anything else would widen the filter.
         const QString clean = extension.trimmed();
@@ -196,10 +203,8 @@ void clFileNavigation::SetFileTypes(const QStringList& extensions)
             || clean.contains(QLatin1Char('/')) || clean.contains(QLatin1Char(' ')))
             continue;
         fTypes.append(clean);
-        patterns.append(QStringLiteral("*.") + clean);
     }
-    panel->setNameFilter(
-        patterns.isEmpty() ? QString() : QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
+    ApplyFileTypes();
 }
 
 void clFileNavigation::SetImageTypes()
@@ -284,7 +289,6 @@ void clFileSaveDialog::SetFileType(const char* extension)
 bool clFileChooseDialog::Create()
 {
     panel = std::make_unique<QFileDialog>();
-    SetFileTypes({});
     Prepare(QFileDialog::AcceptOpen);
     panel->setFileMode(QFileDialog::ExistingFile);
     // No new folders from an open panel.

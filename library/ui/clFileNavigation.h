@@ -39,7 +39,8 @@ public:
     void SetPrompt(const char* text);
     void SetMessage(const QString& text);
     void SetMessage(const char* text);
-    // Extensions without the dot; a chosen file must have one of them.
+    // Extensions without the dot; a chosen file must have one of them. Named before the panel
+    // exists, they are kept for the panel that Create or Run makes.
     void SetFileTypes(const QStringList& extensions);
     void SetImageTypes();
     void SetSoundTypes();
@@ -55,6 +56,7 @@ public:
 protected:
     // Settings every panel shares; the panel is already held.
     void Prepare(QFileDialog::AcceptMode mode);
+    void ApplyFileTypes();
     // The accepted choice checked against the allowed types; none when one is refused.
     virtual std::optional<QStringList> CheckedChoice(const QStringList& chosen) const;
     bool HasAllowedType(const QString& path) const;

@@ -61,5 +61,6 @@ QString ShortDateText(const QVariant& value)
     // One shared formatter, made on first use.
     static const QLocale locale;
     static const QString format = QStringLiteral("MMM d, yyyy ") + ShortTimeFormat(locale);
-    return locale.toString(when, format);
+    // Times are kept in UTC; the player reads them on the wall clock.
+    return locale.toString(when.toLocalTime(), format);
 }

@@ -58,9 +58,19 @@ void ColourWell::paintEvent(QPaintEvent*)
     frame.lineWidth = 1;
     frame.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &frame, &painter, this);
-    const QColor shown = isEnabled() ? fColour : fColour.lighter(150);
-    painter.fillRect(rect().adjusted(4, 4, -4, -4), shown);
-    painter.setPen(palette().color(QPalette::Mid));
+    const QRect swatch = rect().adjusted(4, 4, -4, -4);
+    if (isEnabled()) {
+        painter.fillRect(swatch, fColour);
+    } else {
+        // Washed halfway into the background and hatched: a black well (which no lightening
+        // changes) reads as switched off too.
+        const QColor back = palette().color(QPalette::Disabled, QPalette::Window);
+        const QColor shown = QColor::fromRgbF((fColour.redF() + back.redF()) / 2, (fColour.greenF() + back.greenF()) / 2,
+            (fColour.blueF() + back.blueF()) / 2);
+        painter.fillRect(swatch, shown);
+        painter.fillRect(swatch, QBrush(palette().color(QPalette::Disabled, QPalette::Mid), Qt::BDiagPattern));
+    }
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Mid));
     painter.drawRect(rect().adjusted(4, 4, -5, -5));
 }
 

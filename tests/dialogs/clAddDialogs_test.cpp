@@ -3,6 +3,7 @@
 #include "dialogs/clAddDialog.h"
 #include "platform/Folders.h"
 #include "platform/ModalSession.h"
+#include "shell/clSettings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +79,37 @@ TEST_F(AddDialogsTest, TheAddSheetTakesACheckedNameAndShowsARefusal)
     dialog.GetName(small, sizeof small);
     EXPECT_STREQ(small, "xxx");
     EXPECT_FALSE(clAddDialog().Run(static_cast<QWidget*>(nullptr)));
+}
+
+TEST_F(AddDialogsTest, TheAddSheetSaysWhyABlankOrTakenNameIsNotAdded)
+{
+    gSettings.CreatePlayer("Ann");
+    const struct {
+        const char* typed;
+        const char* says;
+    } refused[] = { { "   ", "only spaces" }, { "Ann", "already a player named \u201CAnn\u201D" } };
+    QStringList messages;
+    platform::PushModalResponder([&](QWidget* window) {
+        auto* field = Find<QLineEdit>(window, "name");
+        for (const auto& r : refused) {
+            Type(field, QString::fromUtf8(r.typed));
+            Find(window, "add")->click();
+            EXPECT_TRUE(window->isVisible()) << r.typed;
+            auto* message = Find<QLabel>(window, "message");
+            EXPECT_TRUE(message->isVisibleTo(window)) << r.typed;
+            messages << message->text();
+        }
+        Type(field, QStringLiteral("Anna"));
+        Find(window, "add")->click();
+    });
+    clAddDialog dialog;
+    ASSERT_TRUE(dialog.Run(&fMain));
+    ASSERT_EQ(messages.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(messages[i].contains(QString::fromUtf8(refused[i].says))) << messages[i].toStdString();
+    char name[64];
+    dialog.GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Anna");
 }
 
 TEST_F(AddDialogsTest, TheAddGamesSheetOffersWhatIsNotAddedAndMarksEveryChosenName)

@@ -7,11 +7,15 @@
 #include "platform/RunLoop.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
+#include "shell/clShellWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -171,4 +175,37 @@ TEST_F(LegendTest, CloseBoxThenLegendAgain)
     gInterface.ToggleLegend();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(LegendWindow(), nullptr);
+}
+
+TEST_F(LegendTest, ReopensWhereItWasLeftOrBesideThePlayWindowBelowItsBars)
+{
+    QMainWindow play;
+    play.setMenuBar(new QMenuBar(&play));
+    play.menuBar()->addMenu(QStringLiteral("Game"));
+    play.setCentralWidget(new QWidget(&play));
+    play.setGeometry(40, 40, 700, 500);
+    play.show();
+    gPlayWindow.Initialize(&play);
+    const auto reopen = [] {
+        gInterface.ToggleLegend();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gInterface.ToggleLegend();
+        return LegendWindow();
+    };
+    gInterface.ToggleLegend();
+    ASSERT_NE(LegendWindow(), nullptr);
+    LegendWindow()->move(300, 200);
+    QWidget* legend = reopen();
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->pos(), QPoint(300, 200));
+    // Left off every screen: it comes back beside the play window, under its menu bar.
+    legend->move(-5000, -5000);
+    legend = reopen();
+    ASSERT_NE(legend, nullptr);
+    const int contentTop = play.centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_GE(legend->y(), contentTop) << "not over the menu bar";
+    EXPECT_GE(legend->x(), play.screen()->availableGeometry().left());
+    EXPECT_NE(legend->pos(), QPoint(0, 0));
+    gInterface.ToggleLegend();
+    gPlayWindow.Close();
 }

@@ -3,6 +3,7 @@
 #include "PreferencesFixture.h"
 
 #include "framework/clDisplay.h"
+#include "shell/clHelpWindow.h"
 
 
 #include <QColorDialog>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 using namespace prefstest;
 
@@ -95,6 +97,26 @@ TEST_F(PreferencesTest, GeneralNumbersWithoutDigitsAreStoredAsZero)
     EXPECT_EQ(gSettings.played, 0u);
     EXPECT_EQ(gSettings.recent, 12u);
     EXPECT_FALSE(gSettings.autoSave);
+}
+
+TEST_F(PreferencesTest, GroupSizesAreRangeChecked)
+{
+    RunSheet([](QWidget* w) {
+        // The fields take no minus sign from the keyboard; a text set past them is still checked.
+        Type(w, "played", QStringLiteral("-3"));
+        EXPECT_EQ(Find<QLineEdit>(w, "played")->text(), QString());
+        Find<QLineEdit>(w, "played")->setText(QStringLiteral("-3"));
+        Find<QLineEdit>(w, "recent")->setText(QStringLiteral("5000000000"));
+        Click(w, "accept");
+    });
+    EXPECT_EQ(gSettings.played, 0u);
+    EXPECT_EQ(gSettings.recent, 999u);
+    // A count stored out of range before shows as what it means, never as 4294967293.
+    gSettings.played = u32(-3);
+    RunSheet([](QWidget* w) {
+        EXPECT_EQ(Find<QLineEdit>(w, "played")->text(), QStringLiteral("0"));
+        Click(w, "cancel");
+    });
 }
 
 TEST_F(PreferencesTest, TimeoutsBelowOneAreStoredAsFifteen)
@@ -556,7 +578,9 @@ TEST_F(PreferencesTest, AnAnimationSwitchAloneSelectsNoTileSet)
         Click(w, "accept");
     });
     EXPECT_EQ(gSettings.dealAnimation, !deals);
-    ASSERT_EQ(Calls().size(), 1u) << "no refresh of the game";
-    EXPECT_EQ(Calls()[0].rfind("open ", 0), 0u);
-    EXPECT_NE(Calls()[0].find("tilesets"), std::string::npos) << Calls()[0];
+    EXPECT_TRUE(Calls().empty()) << "no refresh of the game, and no web page";
+    // How tile sets are added is a help page of our own.
+    ASSERT_NE(clHelpWindow::Browser(), nullptr);
+    EXPECT_EQ(clHelpWindow::Browser()->property("tilvoraAnchor").toString(), QStringLiteral("tiles"));
+    clHelpWindow::CloseWindow();
 }

@@ -11,6 +11,8 @@
 #include "support/LoopbackServer.h"
 
 #include <QFile>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -102,6 +104,19 @@ TEST_F(StatisticsDialogTest, OpensOnTheTabOfTheKindOfPlay)
         EXPECT_FALSE(text.isEmpty());
     }
     gSettings.gameListCurrent = false;
+}
+
+TEST_F(StatisticsDialogTest, EscClosesItAsDoneDoesAndClearsNothing)
+{
+    bool closed = false;
+    Open(0, [&](QWidget* w) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(Find<QPlainTextEdit>(w, "stats"), &escape);
+        closed = !w->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(platform::ModalResponderCount(), 0) << "no question of Clear was asked";
+    EXPECT_EQ(fStatistics.History(clStatistics::kAll).played, 4u);
 }
 
 TEST_F(StatisticsDialogTest, RankLinesKeepTheBestRankWithItsMark)

@@ -102,6 +102,21 @@ TEST_F(TextDialogsTest, MessageSheetShowsTheTextOnItsWindowAndFitsIt)
     EXPECT_GT(lines.size.height(), 132);
 }
 
+TEST_F(TextDialogsTest, EscClosesAMessageSheetAsItsOneButtonDoes)
+{
+    bool closed = false;
+    platform::PushModalResponder([&](QWidget* w) {
+        PressKey(Find<QLabel>(w, "text"), Qt::Key_Escape);
+        closed = !w->isVisible();
+    });
+    clMessageBox::Show("Stuck.", &fMain);
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+    EXPECT_TRUE(closed);
+    // With a Cancel button Esc still means Cancel, never the default Yes.
+    platform::PushModalResponder([](QWidget* w) { PressKey(w, Qt::Key_Escape); });
+    EXPECT_FALSE(clPromptDialog::Ask("Resign?", &fMain));
+}
+
 TEST_F(TextDialogsTest, NothingIsShownWithoutATextOrAParentWindow)
 {
     platform::PushModalResponder([](QWidget* w) { Click(w, "yes"); });
@@ -170,6 +185,14 @@ TEST_F(TextDialogsTest, NameDialogOffersTheLoginNameAndRefusesBadNames)
                 problems.push_back(what);
         };
         expect(field->text() == login, "login name offered");
+        expect(field->hasFocus() || !QApplication::focusWidget(), "the field has the keyboard");
+        expect(field->selectedText() == login, "the offer is selected");
+        {
+            // The first key typed replaces the offer.
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("A"));
+            QApplication::sendEvent(field, &typed);
+            expect(field->text() == QStringLiteral("A"), "typing replaces the login name");
+        }
         expect(play->isEnabled(), "Play enabled for the login name");
         expect(w->windowTitle() == QStringLiteral("Tilvora " TILVORA_VERSION), "title");
         Type(field, "");

@@ -6,6 +6,7 @@
 #include "platform/widgets/Stepper.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -128,4 +129,21 @@ TEST(ColourWell, SettingFromCodeSendsNothingChoosingSendsOnce)
     EXPECT_EQ(well.colour(), QColor(Qt::blue));
     well.setColour(QColor());
     EXPECT_EQ(well.colour(), QColor(Qt::blue));
+}
+
+TEST(ColourWell, ADisabledWellLooksDisabledWhateverItsColour)
+{
+    for (const QColor colour : { QColor(Qt::black), QColor(Qt::white), QColor(200, 30, 30) }) {
+        platform::ColourWell well;
+        well.resize(60, 30);
+        well.setColour(colour);
+        const QImage on = well.grab().toImage();
+        well.setEnabled(false);
+        const QImage off = well.grab().toImage();
+        // Sample the swatch's middle row: the disabled one is neither the colour nor the same picture.
+        int differing = 0;
+        for (int x = 8; x < 52; ++x)
+            differing += on.pixelColor(x, 15) != off.pixelColor(x, 15);
+        EXPECT_GT(differing, 20) << colour.name().toStdString();
+    }
 }

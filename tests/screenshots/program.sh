@@ -13,7 +13,7 @@ export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XD
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0
 display=:$((170 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen:-1280x900x24}" >/dev/null 2>&1 &
 xvfb=$!
 pid=""
 cleanup() {

@@ -4,12 +4,16 @@
 #include "library/ui/clMenu.h"
 #include "platform/EngineActions.h"
 #include "platform/MainMenu.h"
+#include "shell/clHelpWindow.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QApplication>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QKeyEvent>
 
 #include <set>
@@ -27,7 +31,7 @@ TEST_F(ShellTest, EveryGameActionCallsOneOperationOfTheCurrentGame)
 {
     const ActionCase cases[] = {
         { "Play:", { "New" } }, { "New:", { "New" } }, { "Random:", { "Random" } }, { "Rules:", { "Rules" } },
-        { "GameHelp:", { "Rules" } }, { "Statistics:", { "Statistics" } }, { "Backup:", { "Snapshot" } },
+        { "GameHelp:", { "Rules" } }, { "Statistics:", { "Statistics" } },
         { "Snapshot:", { "Snapshot" } }, { "Restore:", { "UndoSnap" } }, { "UndoSnap:", { "UndoSnap" } },
         { "Select:", { "Select" } }, { "Next:", { "Next" } }, { "Previous:", { "Previous" } },
         { "Restart:", { "Restart" } }, { "Open:", { "Open" } }, { "Save:", { "Save" } },
@@ -64,11 +68,8 @@ TEST_F(ShellTest, WebActionsOpenTheirPages)
     const std::pair<const char*, const char*> cases[] = {
         { "WebSite:", "http://www.tilvora.invalid/index.html?u280Md1" },
         { "Download:", "http://www.tilvora.invalid/latest280M.html?u280Md1" },
-        { "TileSets:", "http://www.tilvora.invalid/tilesets.html?u280Md1" },
-        { "Layouts:", "http://www.tilvora.invalid/layouts.html?u280Md1" },
         { "Newsletter:", "http://www.tilvora.invalid/newsletter.html?u280Md1" },
         { "Forum:", "http://www.tilvora.invalid/forum.html?u280Md1" },
-        { "Support:", "http://www.tilvora.invalid/customer.html?u280Md1" },
         { "ViewScores:", "http://scores.tilvora.invalid/topscores/scores/vozk/listing.html?u280Md1" },
     };
     for (const auto& [selector, url] : cases) {
@@ -76,11 +77,46 @@ TEST_F(ShellTest, WebActionsOpenTheirPages)
         fEngine->PerformAction(QString::fromLatin1(selector), nullptr);
         EXPECT_EQ(urls, QStringList { QString::fromLatin1(url) }) << selector;
     }
+    // Subjects our own help pages cover open there, not on the web.
+    const std::pair<const char*, const char*> local[] = { { "TileSets:", "tiles" }, { "Layouts:", "editor" },
+        { "Support:", "mail" }, { "Help:", "index" } };
+    for (const auto& [selector, anchor] : local) {
+        urls.clear();
+        fEngine->PerformAction(QString::fromLatin1(selector), nullptr);
+        EXPECT_TRUE(urls.isEmpty()) << selector;
+        ASSERT_NE(clHelpWindow::Browser(), nullptr) << selector;
+        EXPECT_EQ(clHelpWindow::Browser()->property("tilvoraAnchor").toString(), QString::fromLatin1(anchor));
+        EXPECT_FALSE(clHelpWindow::Browser()->toPlainText().contains(QStringLiteral("not available"))) << selector;
+    }
+    clHelpWindow::CloseWindow();
     std::strcpy(gSettings.sourceTag, "src=test");
     urls.clear();
     fEngine->PerformAction(QStringLiteral("WebSite:"), nullptr);
     EXPECT_EQ(urls, QStringList { QStringLiteral("http://www.tilvora.invalid/index.html?u280Md1&src=test") });
     gSettings.sourceTag[0] = '\0';
+}
+
+TEST_F(ShellTest, AboutShowsTheProgramsIconNotAWarning)
+{
+    platform::MessageBoxPresenter boxes;
+    platform::ScopedAlertPresenter scope { boxes };
+    bool warning = true;
+    QSize icon;
+    QString text;
+    platform::PushModalResponder([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        warning = box->icon() == QMessageBox::Warning || box->icon() == QMessageBox::Critical;
+        icon = box->iconPixmap().size();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    fEngine->PerformAction(QStringLiteral("About:"), nullptr);
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
+    EXPECT_FALSE(warning);
+    EXPECT_FALSE(icon.isEmpty());
+    EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the windows carry the program icon too";
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Tilvora "))) << text.toStdString();
 }
 
 TEST_F(ShellTest, SizeAutoEndsOnAutomaticAndClimbModeFlipsItsCheck)

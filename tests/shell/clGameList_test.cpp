@@ -6,12 +6,15 @@
 #include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
 #include "shell/clGameListGroups.h"
+#include "shell/clHelpWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTreeView>
 
 using namespace shelltest;
@@ -218,6 +221,9 @@ TEST_F(GameListTest, InfoTextsCountGamesAndShowRatesAndClimbResults)
     EXPECT_EQ(List()->InfoText(), QStringLiteral(" Sea Breeze [FreeCell type] -   0.0% (Games: 3)"));
     Select(GameIndex(QModelIndex(), "Sea Towers"));
     EXPECT_EQ(List()->InfoText(), QStringLiteral(" Sea Towers [FreeCell type] -  25.0% (Games: 4)"));
+    // The box under the picture says the same.
+    ASSERT_NE(fEngine->description, nullptr);
+    EXPECT_EQ(fEngine->description->toPlainText(), QStringLiteral("Sea Towers [FreeCell type] -  25.0% (Games: 4)"));
     gSettings.climbMode = true;
     List()->UpdateInfoPanel();
     EXPECT_EQ(List()->InfoText(), QStringLiteral(" Sea Towers [FreeCell type] - Score: 350 (Level: 2)"));
@@ -463,6 +469,37 @@ TEST_F(GameListTest, ChoosingTheShownViewAgainResetsTheSortAndTheMenuFollowsTheS
 // Large icons draw the 32 px pictures in the taller rows, with room for them beside the
 // outline's indentation, on the shown rows at once and on the rows of a new list; switching
 // back gives the 16 px ones.
+TEST_F(GameListTest, TheGameMenuSaysWhatItsItemsDoAndRulesOpensTheSelectedGamesPage)
+{
+    gSettings.view = 5; // Solitaire
+    Launch();
+    clMenu game("Game");
+    ASSERT_NE(game.GetMenu(), nullptr);
+    QStringList titles;
+    for (QAction* item : game.GetMenu()->actions())
+        titles << item->text();
+    EXPECT_FALSE(titles.contains(QStringLiteral("Back Up Statistics"))) << "it did nothing";
+    EXPECT_FALSE(titles.contains(QStringLiteral("Restore Statistics")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Reset Statistics")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Refresh List")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Reset Columns")));
+
+    // The header's moved column goes back where it started.
+    QHeaderView* header = Outline()->header();
+    header->moveSection(header->visualIndex(2), 6);
+    game.FindItem("Reset Columns")->trigger();
+    EXPECT_EQ(header->visualIndex(2), 2);
+
+    Select(GameIndex(QModelIndex(), "Sea Breeze"));
+    game.FindItem("Rules")->trigger();
+    ASSERT_NE(clHelpWindow::Browser(), nullptr);
+    EXPECT_EQ(clHelpWindow::Browser()->property("tilvoraAnchor").toString(), QStringLiteral("seabreeze"));
+    List()->View().ClearSelectedItem();
+    List()->Hint(); // the same command without a selection: the page of every game
+    EXPECT_EQ(clHelpWindow::Browser()->property("tilvoraAnchor").toString(), QStringLiteral("games"));
+    clHelpWindow::CloseWindow();
+}
+
 TEST_F(GameListTest, LargeIconsDrawTheIconsAtTheLargeSize)
 {
     gSettings.large = false;

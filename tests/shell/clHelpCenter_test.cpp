@@ -18,11 +18,11 @@ TEST_F(ShellTest, HelpCenterLinksStayOpenAndOpenTheirPages)
         const char* url; // empty: a help page
         const char* anchor;
     } links[] = {
-        { "logo", "http://www.tilvora.invalid/logo.html?u280Md1", nullptr },
+        { "logo", nullptr, "index" },
         { "website", "http://www.tilvora.invalid/index.html?u280Md1", nullptr },
-        { "tilesets", "http://www.tilvora.invalid/tilesets.html?u280Md1", nullptr },
-        { "email", "http://www.tilvora.invalid/contact.html?u280Md1", nullptr },
-        { "contact", "http://www.tilvora.invalid/contact.html?u280Md1", nullptr },
+        { "tilesets", nullptr, "tiles" },
+        { "email", nullptr, "mail" },
+        { "contact", nullptr, "mail" },
         { "download", "http://www.tilvora.invalid/latest280M.html?u280Md1", nullptr },
         { "newsletter", "http://www.tilvora.invalid/newsletter.html?u280Md1", nullptr },
         { "support", "mailto:support@tilvora.example", nullptr },
@@ -56,7 +56,13 @@ TEST_F(ShellTest, HelpCenterLinksStayOpenAndOpenTheirPages)
             expected << QString::fromLatin1(link.url);
     }
     EXPECT_EQ(urls, expected);
-    EXPECT_EQ(anchors, (QStringList { "index", "games", "introduction", "mail" }));
+    EXPECT_EQ(anchors, (QStringList { "index", "tiles", "mail", "mail", "index", "games", "introduction", "mail" }));
+    // Play ended the Help Center, not the page the player opened from it.
+    Settle();
+    ASSERT_NE(clHelpWindow::Browser(), nullptr);
+    EXPECT_TRUE(clHelpWindow::Browser()->isVisible());
+    EXPECT_EQ(clHelpWindow::Browser()->parentWidget(), nullptr);
+    EXPECT_EQ(clHelpWindow::Browser()->property("tilvoraAnchor").toString(), QStringLiteral("mail"));
     clHelpWindow::CloseWindow();
 }
 

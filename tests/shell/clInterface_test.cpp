@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QScreen>
 
 using namespace shelltest;
 
@@ -126,6 +129,35 @@ TEST_F(ShellTest, TheLaunchShowsTheListAfterTheSplashAndTheHelpCenter)
     EXPECT_FALSE(gPlayWindow.GetWindow()->isVisible());
     EXPECT_EQ(platform::MainMenu(), fEngine->listMenu.data());
     EXPECT_NE(gInterface.PlayStatusBar(), nullptr);
+}
+
+TEST_F(ShellTest, TheListsInfoLineLiesInsideTheContentOnceTheBarsAreAttached)
+{
+    Launch();
+    Settle();
+    QWidget* content = fEngine->info->parentWidget();
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(gMainWindow.GetWindow()->isVisible());
+    // The toolbar took its height from the content after the window was first sized.
+    const QRect info = fEngine->info->geometry();
+    EXPECT_GE(info.top(), 0);
+    EXPECT_EQ(info.bottom(), content->rect().bottom()) << info.y() << " in " << content->height();
+    EXPECT_LT(info.left(), content->width());
+    EXPECT_TRUE(fEngine->text->isVisibleTo(gMainWindow.GetWindow()));
+}
+
+TEST_F(ShellTest, AFirstStartOpensTheListWideEnoughForItsColumns)
+{
+    Launch();
+    Settle();
+    QWidget* window = gMainWindow.GetWindow();
+    QTreeView* outline = fEngine->games;
+    const QRect free = window->screen()->availableGeometry();
+    // Every column shows beside the preview, or the window takes the whole width it may.
+    if (outline->viewport()->width() < outline->header()->length()) {
+        EXPECT_GE(window->width(), std::max(window->minimumWidth(), free.width() - 16));
+    }
+    EXPECT_TRUE(free.contains(window->geometry()) || window->width() == window->minimumWidth());
 }
 
 TEST_F(ShellTest, TheSplashStandsTwoSecondsFromItsShowing)

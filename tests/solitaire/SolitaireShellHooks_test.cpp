@@ -17,6 +17,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QAction>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -85,6 +86,21 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// FreeCell has nothing to accept: the item is hidden while a game of the family runs.
+TEST_F(SolitaireShellTest, TheActionMenuHasNoAcceptWhileFreeCellRuns)
+{
+    for (u32 variant : { 0u, 1u }) {
+        clFreeCell* game = Start(variant);
+        ASSERT_NE(game, nullptr);
+        clMenu action("Action");
+        QAction* accept = action.FindItem("Accept");
+        ASSERT_NE(accept, nullptr);
+        EXPECT_FALSE(accept->isVisible()) << variant;
+        game->Terminate();
+        EXPECT_TRUE(accept->isVisible()) << "the next game finds it back";
+    }
+}
 
 TEST_F(SolitaireShellTest, TheFactoryMakesOnlyTheBuiltVariants)
 {

@@ -101,6 +101,47 @@ TEST_F(FilePanelTest, ChooseWithoutCreateStartsInTheDataFolderAndKeepsToItsTypes
     EXPECT_TRUE(choose.RunForPath(path, sizeof path));
 }
 
+TEST_F(FilePanelTest, TypesNamedBeforeThePanelExistsFilterTheRunThatMakesIt)
+{
+    // The sound, picture and saved-game choices name their types, then run: no Create between.
+    const struct {
+        QStringList types;
+        const char* filter;
+        const char* refused;
+        const char* taken;
+    } cases[] = {
+        { { QStringLiteral("wav") }, "(*.wav)", "a.png", "ring.wav" },
+        { { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp") },
+            "(*.png *.jpg *.jpeg *.bmp)", "notes.txt", "b.BMP" },
+        { { QStringLiteral("vozk"), QStringLiteral("vozkc") }, "(*.vozk *.vozkc)", "a.png", "game.vozk" },
+    };
+    for (const char* name : { "ring.wav", "game.vozk" }) {
+        QFile file(fDir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const auto& c : cases) {
+        clFileChooseDialog choose;
+        choose.SetFileTypes(c.types);
+        QStringList shown;
+        const auto answer = [&](const char* typed) {
+            platform::PushModalResponder([&, typed](QWidget* window) {
+                auto* panel = qobject_cast<QFileDialog*>(window);
+                shown = panel->nameFilters();
+                panel->setDirectory(fDir.path());
+                panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(typed));
+                QMetaObject::invokeMethod(panel, "accept");
+            });
+        };
+        char path[1024] = "";
+        answer(c.refused);
+        EXPECT_FALSE(choose.RunForPath(path, sizeof path)) << c.filter;
+        EXPECT_EQ(shown, QStringList { QString::fromLatin1(c.filter) });
+        answer(c.taken);
+        EXPECT_TRUE(choose.RunForPath(path, sizeof path)) << c.filter;
+        EXPECT_EQ(std::string(path), fDir.filePath(QString::fromLatin1(c.taken)).toStdString());
+    }
+}
+
 TEST_F(FilePanelTest, OpenPanelListsEveryChosenFile)
 {
     clFileOpenDialog open;

@@ -16,9 +16,12 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimeZone>
 #include <QTreeView>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <memory>
 #include <string>
@@ -153,6 +156,29 @@ TEST(TableView, ValueTransformers)
     EXPECT_TRUE(date.contains(QStringLiteral("2024"))) << date.toStdString();
     EXPECT_FALSE(date.contains(QStringLiteral("45"))) << "the short time style has no seconds";
     EXPECT_FALSE(TransformValue(QStringLiteral("NoSuchTransformer"), 1).has_value());
+}
+
+TEST(TableView, ShortDatesShowTheLocalZone)
+{
+    // Near midnight UTC the date on the wall clock east or west of Greenwich is another day.
+    const QByteArray saved = qgetenv("TZ");
+    const struct {
+        const char* zone;
+        int utcHour;
+        const char* date;
+    } cases[] = { { "UTC0", 23, "May 1, 2024" }, { "JST-9", 23, "May 2, 2024" }, { "EST5", 1, "Apr 30, 2024" } };
+    for (const auto& c : cases) {
+        qputenv("TZ", c.zone);
+        ::tzset();
+        const QString text = ShortDateText(QDateTime(QDate(2024, 5, 1), QTime(c.utcHour, 30), QTimeZone::utc()));
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.date))) << c.zone << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(":30"))) << c.zone << ": " << text.toStdString();
+    }
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    ::tzset();
 }
 
 TEST(TableView, CellsTakeTextPicturesAndDates)

@@ -153,6 +153,19 @@ void clFreeCell::Options()
     RunOptions(true);
 }
 
+// FreeCell has nothing to accept: the menu item goes, as in Klondike.
+void clFreeCell::BuildMenus()
+{
+    clSolitaire::BuildMenus();
+    HideAcceptItem(true);
+}
+
+void clFreeCell::RemoveMenus()
+{
+    HideAcceptItem(false);
+    clSolitaire::RemoveMenus();
+}
+
 void clFreeCell::AutoPlay()
 {
     FlipAutoPlay();

@@ -19,6 +19,8 @@ public:
     void RightMouseDown(const clPoint* point) override;
     void MouseMoved(const clPoint*) override { }
     void MouseDragged(const clPoint* point) override;
+    void BuildMenus() override;
+    void RemoveMenus() override;
 
     void AnimateDeal() override;
     void BuildBoard() override;
