@@ -27,6 +27,7 @@
 #include <QLabel>
 
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include <cstring>
 
@@ -405,6 +406,9 @@ protected:
         InputDuringPressTest::SetUp();
         gSettings.animation = true;
         gSettings.gameNumber = 77;
+        // New deals a number from std::rand, which the shell seeds from the clock: fixed here so
+        // that the deal New leaves has a pair to click whatever the time.
+        std::srand(77);
     }
     clFourRivers* Start() { return StartKind<clFourRivers>(kKindFourRivers, 3); }
 };
