@@ -35,7 +35,7 @@ bool ListIsFull(const i32 (&list)[kLayoutListSize])
 
 TEST(ShippedLayoutsTest, EachLoadsWithWholeListsAndFreeTilesAtTheDeal)
 {
-    ASSERT_GE(ShippedLayouts().size(), 27u);
+    ASSERT_GE(ShippedLayouts().size(), 29u);
     u32 big = 0;
     for (const ShippedLayout& layout : ShippedLayouts()) {
         SCOPED_TRACE(layout.path);

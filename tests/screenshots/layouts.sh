@@ -13,27 +13,33 @@ cmake --build "$build" --target tilvora_dump -j"$(nproc)" >/dev/null
 mapfile -t titles < <(grep -h '^title ' "$here"/resources/layouts/*.table | cut -c7- | sort -f)
 
 open_list first
-# "All Games" closed, "Tile Matching" opened: every layout is a game of its own, and each row
-# clicked shows its layout drawn in the preview box (cut out of the window).
+# "All Games" closed, "Tile Matching" opened: every layout is a game of its own.
 click "$list" 90 152
 sleep 0.5
 click "$list" 90 212
 snap group 1
-mkdir -p "$home/previews" "$home/deals"
-for i in "${!titles[@]}"; do
-    click "$list" 120 $((232 + 20 * i))
-    sleep 0.6
-    import -window root -crop 388x212+800+124 +repage "$home/previews/$(printf %02d "$i").png"
-done
-montage "$home"/previews/*.png -tile 4x -geometry 388x212+4+4 -background '#404040' \
-    "$out/$prefix-previews.png"
-echo "shot previews"
 click "$list" 90 212
 sleep 0.5
 click "$list" 90 152
 sleep 0.5
 
-# Each layout opened from the list as a player opens it, its deal 1 kept, and the window closed.
+# Each layout found through the search field: its row shows the layout drawn in the preview box
+# (cut out of the window).
+mkdir -p "$home/previews" "$home/deals"
+for i in "${!titles[@]}"; do
+    click "$list" 950 106
+    xdotool key ctrl+a
+    xdotool type --delay 30 "${titles[$i]}"
+    sleep 0.8
+    click "$list" 120 172
+    sleep 0.6
+    import -window root -crop 388x212+800+124 +repage "$home/previews/$(printf %02d "$i").png"
+done
+montage "$home"/previews/*.png -tile 5x -geometry 388x212+4+4 -background '#404040' \
+    "$out/$prefix-previews.png"
+echo "shot previews"
+
+# Each layout opened from the list as a player opens it, its first deal kept, and the window closed.
 for i in "${!titles[@]}"; do
     open_game "${titles[$i]}"
     sleep 0.5
@@ -43,7 +49,7 @@ for i in "${!titles[@]}"; do
     list=$(window "Tilvora \[Ann\]")
     sleep 0.8
 done
-montage "$home"/deals/*.png -tile 4x -geometry 640x450+2+2 -background '#404040' "$out/$prefix-deals.png"
+montage "$home"/deals/*.png -tile 5x -geometry 640x450+2+2 -background '#404040' "$out/$prefix-deals.png"
 echo "shot deals"
 click "$list" 950 106
 xdotool key ctrl+a BackSpace
