@@ -79,7 +79,8 @@ TEST(ShippedLayoutsTest, TitlesAreTheirOwnAndNameNoBuiltInGame)
         char key[kLayoutTitleSize + 1];
         MakeKeyFromName(layout.title.c_str(), key, sizeof key);
         EXPECT_TRUE(titles.insert(key).second) << layout.title << " twice";
-        EXPECT_EQ(taken.count(QString::fromStdString(layout.title).toLower().toStdString()), 0u) << layout.title;
+        EXPECT_EQ(taken.count(QString::fromStdString(layout.title).toLower().toStdString()), 0u)
+            << layout.title;
         EXPECT_EQ(taken.count(key), 0u) << layout.title;
     }
 }
