@@ -1,7 +1,7 @@
 // The game list's work on a keystroke in the search field (the items read again from the
-// preferences, the marks, the rows of every group and the outline rearranged) over 56 games
-// and 500 layouts, all with statistics; and the drawn preview of a 288-tile layout. Both must
-// stay well under one 16 ms frame.
+// preferences, the marks, the rows of every group and the outline rearranged) over the 85 games
+// the program ships and 500 layouts, all with statistics; and the drawn preview of a 288-tile
+// layout. Both must stay well under one 16 ms frame.
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
 #include "games/factories/clGameFactories.h"

@@ -1,7 +1,8 @@
 // The matching board's dealing cost. A winnable deal of the standard layout is made while the
-// player waits and must stay well under one 16 ms frame; Great Plain is the largest shipped layout;
-// the brick rows are where row tests without memoising grow exponentially; and shuffles repeat
-// until a pair is free, most often on a board with only two free positions.
+// player waits and must stay well under one 16 ms frame; Great Plain is one of the two largest
+// shipped layouts (288 tiles); the brick rows are where row tests without memoising grow
+// exponentially; and shuffles repeat until a pair is free, most often on a board with only two free
+// positions.
 #include "games/matching/clLayout.h"
 #include "library/core/clRandom.h"
 #include "platform/Folders.h"

@@ -1,4 +1,4 @@
-// Loading and saving the preferences of a long-used installation: 50 players with 60 games
+// Loading and saving the preferences of a long-used installation: 50 players with 85 games
 // each. Reports the file size; the reference is a plain QFile read of the same bytes.
 #include "library/core/clPrefKey.h"
 #include "platform/Preferences.h"
@@ -15,12 +15,12 @@
 namespace {
 
 constexpr int kPlayers = 50;
-constexpr int kGames = 60;
+constexpr int kGames = 85;
 
 const char* const kStatisticsKeys[] = { "GamesPlayed", "GamesWon", "AverageScore", "BestTime", "AverageTime",
     "ClimbGames", "ClimbScore", "ClimbTime", "LastTime", "Victories" };
 
-// Every player holds every settings key and 60 game groups with their options, last deal and
+// Every player holds every settings key and 85 game groups with their options, last deal and
 // statistics, written through the same clPrefKey calls the program makes.
 void FillInstallation(platform::PreferencesDomain& domain)
 {

@@ -6,6 +6,8 @@
 #include "games/matching/clLayoutFile.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,19 +17,31 @@
 namespace tilvora::test {
 
 struct ShippedLayout {
-    const char* title;
-    const char* path; // inside the resources folder
-    const char* base; // names the golden files
+    std::string title;
+    std::string path; // inside the resources folder
+    std::string base; // names the golden files
 };
 
+// Every layout the build stages: the standard one first, then those of the "layouts" folder by
+// file name. A new table in resources/layouts comes into every test over them by itself.
 inline const std::vector<ShippedLayout>& ShippedLayouts()
 {
-    static const std::vector<ShippedLayout> layouts = {
-        { "Standard", "vozk.layout", "vozk" },
-        { "Harbour", "layouts/harbour.layout", "harbour" },
-        { "Terraces", "layouts/terraces.layout", "terraces" },
-        { "Great Plain", "layouts/greatplain.layout", "greatplain" },
-    };
+    static const std::vector<ShippedLayout> layouts = [] {
+        std::vector<QString> paths = { QStringLiteral("vozk.layout") };
+        const QDir folder(QStringLiteral(TILVORA_SHARE_DIR "/layouts"));
+        for (const QString& name : folder.entryList({ QStringLiteral("*.layout") }, QDir::Files, QDir::Name))
+            paths.push_back(QStringLiteral("layouts/") + name);
+        std::vector<ShippedLayout> found;
+        for (const QString& path : paths) {
+            char title[kLayoutTitleSize + 1] = {};
+            u32 kind = 0;
+            const std::string full = std::string(TILVORA_SHARE_DIR) + "/" + path.toStdString();
+            if (!ReadLayoutHeader(full.c_str(), title, sizeof title, &kind))
+                ADD_FAILURE() << path.toStdString() << " has no readable header";
+            found.push_back({ title, path.toStdString(), QFileInfo(path).completeBaseName().toStdString() });
+        }
+        return found;
+    }();
     return layouts;
 }
 

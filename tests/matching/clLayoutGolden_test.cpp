@@ -23,7 +23,7 @@ TEST(GoldenDealTest, ShippedLayoutsDealAsPinned)
                 const std::string name = std::string(layout.base) + "_" + std::to_string(deal)
                     + (winnable ? "_winnable" : "_plain") + ".dump";
                 const bool dealtWinnable = DealNumber(*board, deal, winnable);
-                const std::string dump = DumpBoard(*board, layout.title, deal, dealtWinnable);
+                const std::string dump = DumpBoard(*board, layout.title.c_str(), deal, dealtWinnable);
                 const QByteArray pinned
                     = ReadWholeFile(FixturePath(QString::fromStdString("matching/" + name)));
                 ASSERT_FALSE(pinned.isEmpty()) << name << " is missing";

@@ -1,4 +1,6 @@
 // The layout index over made-up folders, and the layouts the build makes.
+#include "matching/BoardTestSupport.h"
+
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutFile.h"
 #include "games/matching/clLayoutIndex.h"
@@ -206,7 +208,8 @@ TEST_F(BuiltLayoutsTest, BoardsLoadRowsByTitleOrNumber)
 
 TEST_F(BuiltLayoutsTest, EveryLayoutLoadsAndBecomesAGame)
 {
-    ASSERT_GE(GetLayoutCount(), 4u);
+    // Every layout the build stages is a row, and so a game of the list.
+    ASSERT_EQ(GetLayoutCount(), tilvora::test::ShippedLayouts().size());
     bool big = false;
     for (u32 row = 0; row < GetLayoutCount(); ++row) {
         clLayout board;
