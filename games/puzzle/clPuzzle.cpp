@@ -105,7 +105,7 @@ void clPuzzle::ResumeOrDeal()
 {
     const std::string file
         = gSettings.climbMode || gSettings.autoSave ? AutosaveFileName(key, gSettings.climbMode) : "";
-    if (!file.empty() && LoadGame(file.c_str())) {
+    if (!file.empty() && clDataFile::Exists(file.c_str(), gSettings.player) && LoadGame(file.c_str())) {
         ResumeSaved();
         return;
     }
@@ -351,28 +351,48 @@ bool clPuzzle::LoadGame(const char* path)
 {
     if (!path || !moves)
         return false;
+    // Read and checked on a scratch history: a refused file leaves the game as it was.
+    clMoveList scratch;
     clSavedGame record;
-    record.moves = moves.get();
+    record.moves = &scratch;
     const bool loaded = record.Load(path);
     std::unique_ptr<clMoveList> createdSnapshot = record.Detach();
-    if (!loaded)
+    if (!loaded) {
+        Say(kSavedGameUnreadableText);
         return false;
+    }
     if (strcasecmp(record.Name(), name ? name : "") != 0) {
         if (gPuzzleHub.requestLaunch)
             gPuzzleHub.requestLaunch(record.Name(), path);
-        moves->Empty();
         return false;
     }
+    // The check deals on the board from the game's number and history: the file's go in for it.
+    const u32 number = gSettings.gameNumber;
+    const bool winnable = gSettings.winnable;
+    const clMoveList history = *moves;
     gSettings.gameNumber = record.number;
     gSettings.winnable = record.winnable;
-    snapshot = std::move(createdSnapshot);
+    *moves = scratch;
     // A number that cannot be dealt again as it was played is refused with the steps.
     if (!CanVerifyPuzzleDeal(record.number) || !VerifyMoves()) {
-        moves->Empty();
+        gSettings.gameNumber = number;
+        gSettings.winnable = winnable;
+        *moves = history;
+        // The board the check dealt goes back to the game's own position.
+        if (started || moves->count > 0)
+            Deal();
+        Say(kSavedGameRefusedText);
         return false;
     }
+    snapshot = std::move(createdSnapshot);
     timer->tenths = i32(record.time);
     return true;
+}
+
+void clPuzzle::Say(const char* text)
+{
+    if (gPuzzleHub.showMessage)
+        gPuzzleHub.showMessage(text);
 }
 
 void clPuzzle::Open()

@@ -210,7 +210,8 @@ bool clSolitaire::Initialize()
     const bool dealAnimation = gSettings.dealAnimation;
     gSettings.dealAnimation = false;
     const std::string autosave = AutosaveFileName(info.key, gSettings.climbMode);
-    if ((gSettings.autoSave || gSettings.climbMode) && LoadGame(autosave.c_str()))
+    if ((gSettings.autoSave || gSettings.climbMode) && clDataFile::Exists(autosave.c_str(), gSettings.player)
+        && LoadGame(autosave.c_str()))
         ResumeGame();
     else if (IsDealNumber(gSettings.gameNumber))
         StartDeal();
@@ -381,7 +382,11 @@ bool clSolitaire::LoadGame(const char* path)
     case clSolitaireSession::LoadResult::kOtherGame:
         Tell(SolitaireHooks().requestLaunch, loaded.name.c_str(), path);
         return false;
+    case clSolitaireSession::LoadResult::kRefused:
+        ShowMessage(kSavedGameRefusedText);
+        return false;
     default:
+        ShowMessage(kSavedGameUnreadableText);
         return false;
     }
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -225,6 +227,58 @@ TEST_F(clPuzzleTest, AFileOfAnotherGameLaunchesThatGame)
     ASSERT_TRUE(SaveRecord("other.vozk", "Great Wall", 3, clMoveList()));
     EXPECT_FALSE(game->LoadGame("other.vozk"));
     EXPECT_EQ(launched, "Great Wall");
+}
+
+// A refused file of the same puzzle, opened by Game > Open… or handed over, leaves the game in
+// progress as it was, board included, and says why.
+TEST_F(clPuzzleTest, ARefusedFileOfTheSamePuzzleKeepsTheGameInProgress)
+{
+    std::vector<std::string> messages;
+    std::string chosen;
+    clPuzzleHub hub = PuzzleHub();
+    hub.showMessage = [&messages](const char* text) { messages.push_back(text); };
+    hub.chooseOpenFile = [&chosen](char* path, u32 size) {
+        std::snprintf(path, size, "%s", chosen.c_str());
+        return true;
+    };
+    SetPuzzleHub(hub);
+    clMoveList damaged;
+    damaged.PushPair(200, 201);
+    clMoveList taken;
+    taken.PushPair(46, 47);
+    taken.PushPair(46, 47);
+    ASSERT_TRUE(SaveRecord("damaged.vozk", "Fake Square", 13, damaged));
+    ASSERT_TRUE(SaveRecord("twice.vozk", "Fake Square", 13, taken));
+    ASSERT_TRUE(SaveRecord("nameless.vozk", "", 13, clMoveList()));
+    char empty[1024];
+    clDataFile::ResolvePath(empty, sizeof empty, "empty.vozk", gSettings.player);
+    std::fclose(std::fopen(empty, "w"));
+    const struct {
+        const char* file;
+        const char* said;
+    } cases[] = {
+        { "damaged.vozk", kSavedGameRefusedText },
+        { "twice.vozk", kSavedGameRefusedText },
+        { "nameless.vozk", kSavedGameUnreadableText },
+        { "empty.vozk", kSavedGameUnreadableText },
+    };
+    for (const bool handedOver : { false, true }) {
+        for (const auto& c : cases) {
+            auto game = Start(13);
+            game->Play(46, 47);
+            game->Play(44, 45);
+            messages.clear();
+            chosen = c.file;
+            if (handedOver)
+                game->OpenFile(c.file);
+            else
+                game->Open();
+            EXPECT_EQ(gSettings.gameNumber, 13u) << c.file;
+            EXPECT_EQ(game->moves->count, 2u) << c.file;
+            EXPECT_EQ(game->board.TilesLeft(), 44u) << c.file;
+            EXPECT_EQ(messages, std::vector<std::string> { c.said }) << c.file;
+        }
+    }
 }
 
 TEST_F(clPuzzleTest, ACleanedBoardIsRecordedOnlyWithTimeOnTheClock)
