@@ -248,7 +248,9 @@ void clMatch::SaveAutosave()
 {
     if (!moves || (!gSettings.autoSave && !gSettings.climbMode))
         return;
-    WriteRecord(AutosaveFileName(Name(), gSettings.climbMode).c_str());
+    // Nothing was written (the old file stands): the player must not believe the game kept.
+    if (!WriteRecord(AutosaveFileName(Name(), gSettings.climbMode).c_str()))
+        gInterface.ShowMessage(kAutosaveFailedText);
 }
 
 void clMatch::DeleteAutosave()
@@ -343,11 +345,11 @@ void clMatch::SaveGameAs()
     std::snprintf(proposed, sizeof proposed, "%s_%d.vozk", Name(), i32(gSettings.gameNumber));
     const std::string safe = SafeFileName(proposed);
     char path[1024] = "";
+    // The panel asks before an existing file is replaced.
     if (!MatchDialogs().chooseSaveFile || !MatchDialogs().chooseSaveFile(safe.c_str(), path, sizeof path))
         return;
-    if (clDataFile::Exists(path, gSettings.player) && !Ask("Do you want to overwrite the existing file?"))
-        return;
-    WriteRecord(path);
+    if (!WriteRecord(path))
+        gInterface.ShowMessage(kSaveFailedText);
 }
 
 void clMatch::Save()

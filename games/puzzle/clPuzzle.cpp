@@ -435,12 +435,11 @@ void clPuzzle::SaveGameAs()
     char defaultName[128];
     FormatString(defaultName, sizeof defaultName, "%s_%d.vozk", key ? key : "", i32(gSettings.gameNumber));
     char path[1024] = "";
+    // The panel asks before an existing file is replaced.
     if (!gPuzzleHub.chooseSaveFile || !gPuzzleHub.chooseSaveFile(defaultName, path, sizeof path))
         return;
-    if (clDataFile::Exists(path, gSettings.player)
-        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Do you want to overwrite the existing file?")))
-        return;
-    WriteRecord(path, name, moves.get(), snapshot.get(), timer ? timer->tenths : 0);
+    if (!WriteRecord(path, name, moves.get(), snapshot.get(), timer ? timer->tenths : 0))
+        Say(kSaveFailedText);
 }
 
 void clPuzzle::Save()
@@ -453,7 +452,9 @@ void clPuzzle::AutoSave()
     if (!moves || (!gSettings.climbMode && !gSettings.autoSave))
         return;
     const std::string file = AutosaveFileName(key, gSettings.climbMode);
-    WriteRecord(file.c_str(), name, moves.get(), snapshot.get(), timer ? timer->tenths : 0);
+    // Nothing was written (the old file stands): the player must not believe the game kept.
+    if (!WriteRecord(file.c_str(), name, moves.get(), snapshot.get(), timer ? timer->tenths : 0))
+        Say(kAutosaveFailedText);
 }
 
 void clPuzzle::DeleteAutosave()

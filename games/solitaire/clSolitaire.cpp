@@ -407,7 +407,9 @@ void clSolitaire::SaveAutosave()
     if (!gSettings.autoSave && !gSettings.climbMode)
         return;
     const std::string name = AutosaveFileName(info.key, gSettings.climbMode);
-    session->Save(name.c_str(), timer ? u32(timer->tenths) : 0);
+    // Nothing was written (the old file stands): the player must not believe the game kept.
+    if (!session->Save(name.c_str(), timer ? u32(timer->tenths) : 0))
+        ShowMessage(kAutosaveFailedText);
 }
 
 void clSolitaire::DeleteAutosave()
@@ -529,7 +531,8 @@ void clSolitaire::Save()
     if (!Ask(SolitaireHooks().chooseSaveFile, false, static_cast<char*>(path), u32(sizeof path),
             static_cast<const char*>(defaultName)))
         return;
-    session->Save(path, timer ? u32(timer->tenths) : 0);
+    if (!session->Save(path, timer ? u32(timer->tenths) : 0))
+        ShowMessage(kSaveFailedText);
 }
 
 void clSolitaire::Undo()

@@ -17,6 +17,9 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -279,6 +282,53 @@ TEST_F(clPuzzleTest, ARefusedFileOfTheSamePuzzleKeepsTheGameInProgress)
             EXPECT_EQ(messages, std::vector<std::string> { c.said }) << c.file;
         }
     }
+}
+
+// A save that cannot be written is said and the game stays; leaving with an autosave that cannot
+// be written says so once.
+TEST_F(clPuzzleTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
+{
+    std::vector<std::string> messages;
+    u32 questions = 0;
+    std::string chosen;
+    clPuzzleHub hub = PuzzleHub();
+    hub.showMessage = [&messages](const char* text) { messages.push_back(text); };
+    hub.askYesNo = [&questions](const char*) { return ++questions, true; };
+    hub.chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
+        std::snprintf(path, size, "%s", chosen.c_str());
+        return true;
+    };
+    SetPuzzleHub(hub);
+    auto game = Start(13);
+    game->Play(46, 47);
+    ASSERT_TRUE(SaveRecord("existing.vozk", "Fake Square", 2, clMoveList()));
+    char folder[1024];
+    clDataFile::ResolvePath(folder, sizeof folder, "", gSettings.player);
+    const struct {
+        std::string path;
+        bool written;
+    } cases[] = {
+        { std::string(folder) + "/no/such/folder/x.vozk", false },
+        { folder, false },
+        { "existing.vozk", true },
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        chosen = c.path;
+        game->Save();
+        EXPECT_EQ(messages, c.written ? std::vector<std::string> {} : std::vector<std::string> { kSaveFailedText })
+            << c.path;
+        EXPECT_EQ(game->moves->count, 1u) << c.path;
+    }
+    EXPECT_EQ(questions, 0u) << "the panel asks before a file is replaced";
+
+    char autosave[1024];
+    clDataFile::ResolvePath(autosave, sizeof autosave, "fakesquare.vozk", gSettings.player);
+    ASSERT_EQ(::mkdir(autosave, 0700), 0);
+    messages.clear();
+    game->Terminate();
+    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveFailedText });
+    ::rmdir(autosave);
 }
 
 TEST_F(clPuzzleTest, ACleanedBoardIsRecordedOnlyWithTimeOnTheClock)
