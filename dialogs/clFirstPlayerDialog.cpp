@@ -1,5 +1,6 @@
 #include "dialogs/clFirstPlayerDialog.h"
 
+#include "dialogs/clMessageBox.h"
 #include "dialogs/clNameDialog.h"
 #include "shell/clSettings.h"
 
@@ -15,4 +16,6 @@ bool AskFirstPlayerName(char* name, u32 length)
 void InstallFirstPlayerDialog()
 {
     gSettings.SetNameAsker(AskFirstPlayerName);
+    // Told before any window of ours exists, so the box stands on its own.
+    gSettings.SetNoticeTeller([](const char* text) { clMessageBox::Show(text, static_cast<QWidget*>(nullptr)); });
 }
