@@ -320,6 +320,7 @@ void clMatch::ResumeGame()
     gInterface.RefreshWindows();
     clock->Resume();
     started = true;
+    const ScopedFlag resuming(fResumingSaved, true);
     CheckFinished();
 }
 
@@ -412,6 +413,12 @@ void clMatch::FinishVictory()
 {
     clock->Pause();
     gInterface.DealHook();
+    // A won game opened again: its end is shown, and nothing is recorded twice.
+    if (fResumingSaved) {
+        CloseWonDeal();
+        UpdateMenus();
+        return;
+    }
     u32 pairs = 0, shuffles = 0;
     CountSteps(&pairs, &shuffles);
     if (clock->tenths == 0)
@@ -428,13 +435,18 @@ void clMatch::FinishVictory()
     statistics->AddResult(Name(), &result);
     FinishAnimations();
     gInterface.WindowDidUpdate();
+    CloseWonDeal();
+    RunEndDialog(shuffles > 0 ? "Complete" : "Victory");
+}
+
+void clMatch::CloseWonDeal()
+{
     moves->Empty();
     started = false;
     finished = true;
     snapshot.reset();
     DeleteAutosave();
     gSettings.finished = true;
-    RunEndDialog(shuffles > 0 ? "Complete" : "Victory");
 }
 
 void clMatch::FinishLoss(bool lost, bool resigned)

@@ -125,12 +125,18 @@ void clPuzzle::ResumeSaved()
 {
     gSettings.finished = false;
     paused = false;
-    Deal();
-    UpdateTitle();
-    UpdateMenus();
-    UpdateStatus();
+    {
+        const ScopedFlag resuming(fResumingSaved, true);
+        Deal();
+        UpdateTitle();
+        UpdateMenus();
+        UpdateStatus();
+    }
     if (gPuzzleHub.refreshWindows)
         gPuzzleHub.refreshWindows();
+    // A won game opened again stays ended, its clock stopped.
+    if (finished)
+        return;
     timer->Resume();
     started = true;
 }
@@ -386,6 +392,7 @@ bool clPuzzle::LoadGame(const char* path)
     }
     snapshot = std::move(createdSnapshot);
     timer->tenths = i32(record.time);
+    finished = false;
     return true;
 }
 
@@ -578,6 +585,12 @@ void clPuzzle::RunEndDialog(const char* title)
 void clPuzzle::FinishVictory()
 {
     timer->Pause();
+    // A won game opened again: its end is shown, and nothing is recorded twice.
+    if (fResumingSaved) {
+        CloseWonDeal();
+        UpdateMenus();
+        return;
+    }
     u32 second = 0;
     const i32 score = GetScore(&second);
     const i32 time = timer->tenths;
@@ -590,13 +603,18 @@ void clPuzzle::FinishVictory()
         result.SetVictory(gSettings.gameNumber, score, time, gSettings.winnable);
     statistics->AddResult(key, &result);
     FinishAnimations();
+    CloseWonDeal();
+    RunEndDialog(second != 0 ? "Complete" : "Victory");
+}
+
+void clPuzzle::CloseWonDeal()
+{
     moves->Empty();
     started = false;
     finished = true;
     snapshot.reset();
     DeleteAutosave();
     gSettings.finished = true;
-    RunEndDialog(second != 0 ? "Complete" : "Victory");
 }
 
 void clPuzzle::FinishLoss(bool showDialog)

@@ -168,6 +168,11 @@ private:
     void ShowClockPane();
     void Say(const char* text);
 
+    // The end of a won deal, recorded or not: history, snapshot and autosave go.
+    void CloseWonDeal();
+
+    // Set while a saved game is put on the board: a won one was recorded when it was played.
+    bool fResumingSaved = false;
     bool fUndoing = false;
     bool fRedoing = false;
 };

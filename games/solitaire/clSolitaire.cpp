@@ -393,10 +393,15 @@ bool clSolitaire::LoadGame(const char* path)
 
 void clSolitaire::ResumeGame()
 {
+    fResumingSaved = true;
     Replay();
+    fResumingSaved = false;
     UpdateTitle();
     UpdateMenus();
     Tell(SolitaireHooks().refreshWindows);
+    // A won game opened again stays ended, its clock stopped.
+    if (session->IsWon())
+        return;
     if (timer)
         timer->Resume();
     started = true;
@@ -658,6 +663,13 @@ void clSolitaire::FinishVictory()
 {
     if (timer)
         timer->Pause();
+    // A won game opened again: its end is shown, and nothing is recorded twice.
+    if (fResumingSaved) {
+        session->ForgetHistory();
+        started = false;
+        DeleteAutosave();
+        return;
+    }
     const u32 score = UpdateScore();
     const i32 tenths = timer ? timer->tenths : 0;
     if (tenths == 0)

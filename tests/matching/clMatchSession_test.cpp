@@ -507,3 +507,36 @@ TEST_F(MatchTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
 }
 
 } // namespace
+
+namespace {
+
+// A won game opened again, from outside or through Open…, records nothing and shows its end.
+TEST_F(MatchTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
+{
+    clMatch& match = Start("Standard", 4242);
+    const u32 before = Results().played;
+    clMoveList steps;
+    for (u32 k = clLayout::LaidCount() / 2; k-- > 0;)
+        steps.PushPair(Laid(k, 0), Laid(k, 1));
+    ASSERT_TRUE(WriteSave("won.vozk", "Standard", 4242, true, steps));
+    clMatchDialogs dialogs = MatchDialogs();
+    dialogs.chooseOpenFile = [](char* path, u32 size) {
+        std::snprintf(path, size, "won.vozk");
+        return true;
+    };
+    SetMatchDialogs(dialogs);
+    for (const bool handedOver : { true, true, false }) {
+        if (handedOver)
+            match.OpenFile("won.vozk");
+        else
+            match.Open();
+        EXPECT_EQ(Results().played, before);
+        EXPECT_TRUE(endTitles.empty());
+        EXPECT_TRUE(match.board->IsEmpty());
+        EXPECT_TRUE(match.finished);
+        EXPECT_EQ(match.moves->count, 0u);
+        EXPECT_FALSE(match.clock->running);
+    }
+}
+
+} // namespace

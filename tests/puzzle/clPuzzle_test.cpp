@@ -331,6 +331,31 @@ TEST_F(clPuzzleTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
     ::rmdir(autosave);
 }
 
+// A won game opened again records nothing and shows its end, the clock stopped.
+TEST_F(clPuzzleTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
+{
+    clMoveList steps;
+    {
+        auto played = Start(13);
+        for (u32 p = 24; p-- > 0;)
+            steps.PushPair(2 * p, 2 * p + 1);
+        ASSERT_TRUE(played->board.Verify(13, steps));
+    }
+    ASSERT_TRUE(SaveRecord("won.vozk", "Fake Square", 13, steps));
+    auto game = Start(13);
+    game->timer->tenths = 50;
+    for (int round = 0; round < 2; ++round) {
+        game->OpenFile("won.vozk");
+        EXPECT_TRUE(endTitles.empty());
+        EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 0u);
+        EXPECT_TRUE(game->board.IsEmpty());
+        EXPECT_TRUE(game->finished);
+        EXPECT_FALSE(game->started);
+        EXPECT_FALSE(game->timer->running);
+        EXPECT_EQ(game->moves->count, 0u);
+    }
+}
+
 TEST_F(clPuzzleTest, ACleanedBoardIsRecordedOnlyWithTimeOnTheClock)
 {
     auto game = Start(17);

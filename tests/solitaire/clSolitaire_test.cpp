@@ -6,6 +6,8 @@
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "framework/clSavedGame.h"
+#include "framework/clStatistics.h"
+#include "framework/clTimer.h"
 #include "library/core/clDataFile.h"
 #include "shell/clRecordHooks.h"
 #include "shell/clSettings.h"
@@ -134,28 +136,27 @@ TEST_F(clSolitaireTest, PlayMoveRefusesAnIllegalStepAndRunsTheAutomaticMoves)
     game.Terminate();
 }
 
-// A won history opened from a file ends the deal: recorded only when the clock ran, the won
-// position stays on screen and the history is emptied.
-TEST_F(clSolitaireTest, OpeningAWonGameEndsItWhenTheClockRan)
+// A won game opened again, with or without a clock that ran, records nothing new and shows its
+// end position: no victory, the clock stopped, the history gone so that nothing replays the win.
+TEST_F(clSolitaireTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
 {
+    InstallRecordSettings();
     const std::string fixture = tilvora::test::FixturePath("solitaire/won/freecell.vozk").toStdString();
-    HeadlessGame game;
-    ASSERT_TRUE(game.Initialize());
-    game.OpenFile(fixture.c_str());
-    EXPECT_EQ(victories, 0u) << "the saved clock reads 0";
-    EXPECT_EQ(game.GameRules().Score(), 132u);
-
     clSolitaireSession session(FindSolitaireRules("freecell")->make);
     ASSERT_EQ(session.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
     const std::string timed = dir.filePath("timed.vozk").toStdString();
     ASSERT_TRUE(session.Save(timed.c_str(), 600));
-    HeadlessGame other;
-    ASSERT_TRUE(other.Initialize());
-    other.OpenFile(timed.c_str());
-    EXPECT_EQ(victories, 1u);
-    EXPECT_EQ(other.Moves().count, 0u);
-    EXPECT_EQ(other.GameRules().Score(), 132u);
-    other.Terminate();
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    for (const std::string& file : { fixture, timed, timed }) {
+        game.OpenFile(file.c_str());
+        EXPECT_EQ(victories, 0u) << file;
+        EXPECT_EQ(game.statistics->History(clStatistics::kAll).Count(), 0u) << file;
+        EXPECT_EQ(game.GameRules().Score(), 132u) << file;
+        EXPECT_EQ(game.Moves().count, 0u) << file;
+        EXPECT_FALSE(game.started) << file;
+        EXPECT_FALSE(game.timer->running) << file;
+    }
     game.Terminate();
 }
 
