@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 clInterface gInterface;
 
@@ -268,6 +269,12 @@ void clInterface::Launch()
     const bool editorRequest = gSettings.editorTestPlay && name[0] != '\0';
     if (!editorRequest && !AcceptSavedGame(file, name, sizeof name))
         return;
+    // A file of the game in play opens in that game, which checks its moves on a scratch copy:
+    // a file it refuses then leaves the game as it was, saved or not.
+    if (!editorRequest && !gSettings.gameListCurrent && strcasecmp(name, gSettings.currentGame) == 0) {
+        gCurrentGame->OpenFile(file);
+        return;
+    }
     if (!gCurrentGame->IsGameList()) {
         DeleteCurrentGame();
         gCurrentGame = new clGameList;

@@ -550,6 +550,20 @@ TEST_F(RefusedFileTest, ARefusedFileLeavesEverythingAsItWasAndSaysWhy)
     EXPECT_TRUE(messages.empty());
 }
 
+// A file of the game in play goes to that game, which judges its moves without being replaced.
+TEST_F(RefusedFileTest, AFileOfTheGameInPlayOpensInThatGame)
+{
+    Launch();
+    RecordingGame* game = MakeCurrent();
+    gSettings.SetCurrentGame("Sea Towers");
+    const QString file = SavedGame(dir, "mine.vozk", "sea towers");
+    gInterface.OpenFile(file);
+    Settle();
+    EXPECT_EQ(gCurrentGame, game);
+    EXPECT_EQ(Calls(), Log_t { "OpenFile " + file.toStdString() });
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(RefusedFileTest, ManyRefusedFilesAtOnceAreToldInOneMessage)
 {
     Launch();
