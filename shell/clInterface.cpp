@@ -297,8 +297,11 @@ bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size)
     if (name[0] == '\0')
         FormatString(name, size, "%s", game.c_str());
     if (!clGameList::KnowsGame(name)) {
-        char reason[160];
-        FormatString(reason, sizeof reason, "It is a saved game of \u201c%s\u201d, a game this program does not have.", name);
+        // The name comes from the file: bytes that are no text are shown as replacement marks.
+        const QByteArray shown = QString::fromUtf8(name).toUtf8();
+        char reason[256];
+        FormatString(reason, sizeof reason, "It is a saved game of \u201c%s\u201d, a game this program does not have.",
+            shown.constData());
         RefuseFile(file, reason);
         return false;
     }

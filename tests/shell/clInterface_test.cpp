@@ -515,6 +515,7 @@ TEST_F(RefusedFileTest, ARefusedFileLeavesEverythingAsItWasAndSaysWhy)
         { QStringLiteral("/dev/zero"), "not a file" },
         { dir.filePath(QStringLiteral("moved.vozk")), "cannot be found" },
         { SavedGame(dir, "other.vozk", "No Such Game"), "\u201cNo Such Game\u201d, a game this program does not have" },
+        { SavedGame(dir, "bytes.vozk", "Bad \xff\xfe Name"), "\u201cBad \ufffd\ufffd Name\u201d" },
     };
     for (const bool fromList : { false, true }) {
         for (const auto& c : cases) {
