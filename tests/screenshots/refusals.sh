@@ -53,8 +53,11 @@ snap handed-many 2
 ok
 still_playing
 
-# Game > Open… on a file the game refuses.
-xdotool key --window "$play" ctrl+o
+# Game > Open… on a file the game refuses, through the menu: after a message the keyboard focus
+# is not the play window's under a bare X server.
+click "$play" 82 8
+sleep 0.5
+click "$play" 110 142
 sleep 1.5
 xdotool type --delay 20 "$bad/short.vozk"
 xdotool key Return
