@@ -270,8 +270,10 @@ void clInterface::Launch()
     if (!editorRequest && !AcceptSavedGame(file, name, sizeof name))
         return;
     // A file of the game in play opens in that game, which checks its moves on a scratch copy:
-    // a file it refuses then leaves the game as it was, saved or not.
-    if (!editorRequest && !gSettings.gameListCurrent && strcasecmp(name, gSettings.currentGame) == 0) {
+    // a file it refuses then leaves the game as it was, saved or not. The editor opens layouts,
+    // never saved games.
+    if (!editorRequest && !gSettings.gameListCurrent && strcasecmp(name, gSettings.currentGame) == 0
+        && strcasecmp(name, kEditorGameName) != 0) {
         gCurrentGame->OpenFile(file);
         return;
     }
