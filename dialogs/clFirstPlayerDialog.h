@@ -6,5 +6,6 @@
 
 // Runs the name window; true with the typed name when the player chose Play.
 bool AskFirstPlayerName(char* name, u32 length);
-// Makes AskFirstPlayerName the question of gSettings.Load.
+// Makes AskFirstPlayerName the question of gSettings.Load, and a message box what the start-up
+// tells the player.
 void InstallFirstPlayerDialog();

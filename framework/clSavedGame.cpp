@@ -8,6 +8,7 @@
 #include "library/core/clReplacingFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -137,6 +138,22 @@ bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMo
     return true;
 }
 
+// Only a regular file: a FIFO or a device named like a saved game would block or never end.
+clSavedGameFault OpenSavedGame(clFile& file, const char* path)
+{
+    if (file.OpenRegular(path))
+        return clSavedGameFault::kNone;
+    switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+        return clSavedGameFault::kMissing;
+    case EINVAL:
+        return clSavedGameFault::kNotAFile;
+    default:
+        return clSavedGameFault::kUnreadable;
+    }
+}
+
 } // namespace
 
 void SetSavedGamePlayerSource(const char* (*playerName)())
@@ -192,19 +209,24 @@ bool clSavedGame::Save(const char* path)
 
 bool clSavedGame::Load(const char* path)
 {
+    return Read(path) == clSavedGameFault::kNone;
+}
+
+clSavedGameFault clSavedGame::Read(const char* path)
+{
     if (!path || !moves)
-        return false;
+        return clSavedGameFault::kMissing;
     std::string source;
     if (!ResolvePath(path, source, false))
-        return false;
+        return clSavedGameFault::kMissing;
     clFile file;
-    if (!file.Open(source.c_str()))
-        return false;
+    if (const clSavedGameFault fault = OpenSavedGame(file, source.c_str()); fault != clSavedGameFault::kNone)
+        return fault;
     const u32 size = file.GetSize();
     file.Seek(0);
     u8 header[kHeaderSize];
     if (!file.ReadData(header, sizeof header))
-        return false;
+        return clSavedGameFault::kDamaged;
     // Files of the older layout have neither magic nor version: their steps start
     // at 84.
     if (GetU32(header + 84) != kMagic)
@@ -212,7 +234,7 @@ bool clSavedGame::Load(const char* path)
 
     clMoveList steps;
     if (!ReadSteps(file, size, GetU32(header + 76), sizes, steps))
-        return false;
+        return clSavedGameFault::kDamaged;
     steps.Seek(GetU32(header + 80));
 
     std::unique_ptr<clMoveList> snapshotSteps;
@@ -229,13 +251,15 @@ bool clSavedGame::Load(const char* path)
         u32 count = 0;
         u32 cursor = 0;
         if (!file.ReadU32(count) || !file.ReadU32(cursor))
-            return false;
+            return clSavedGameFault::kDamaged;
         snapshotSteps = std::make_unique<clMoveList>();
         if (!ReadSteps(file, size, count, sizes, *snapshotSteps))
-            return false;
+            return clSavedGameFault::kDamaged;
         snapshotSteps->Seek(cursor);
     }
 
+    if (header[0] == 0)
+        return clSavedGameFault::kNoName;
     std::memcpy(name, header, kNameSize);
     name[kNameSize] = 0;
     number = GetU32(header + 64);
@@ -250,7 +274,7 @@ bool clSavedGame::Load(const char* path)
             snapshot = createdSnapshot.get();
         }
     }
-    return true;
+    return clSavedGameFault::kNone;
 }
 
 std::string AutosaveFileName(const char* key, bool climb)
@@ -267,10 +291,41 @@ bool ReadSavedGameName(const char* path, char* buffer, u32 size)
         return false;
     clFile file;
     u8 header[clSavedGame::kHeaderSize];
-    if (!file.Open(source.c_str()) || !file.ReadData(header, sizeof header))
+    if (OpenSavedGame(file, source.c_str()) != clSavedGameFault::kNone || !file.ReadData(header, sizeof header)
+        || header[0] == 0)
         return false;
     const u32 length = std::min<u32>(clSavedGame::kNameSize, size - 1);
     std::memcpy(buffer, header, length);
     buffer[length] = 0;
     return true;
+}
+
+clSavedGameFault CheckSavedGame(const char* path, std::string* gameName)
+{
+    clMoveList steps;
+    clSavedGame record;
+    record.moves = &steps;
+    const clSavedGameFault fault = record.Read(path);
+    if (fault == clSavedGameFault::kNone && gameName)
+        *gameName = record.Name();
+    return fault;
+}
+
+const char* SavedGameFaultText(clSavedGameFault fault)
+{
+    switch (fault) {
+    case clSavedGameFault::kNone:
+        return "";
+    case clSavedGameFault::kMissing:
+        return "The file cannot be found.";
+    case clSavedGameFault::kNotAFile:
+        return "It is not a file but a folder or a device.";
+    case clSavedGameFault::kUnreadable:
+        return "The file cannot be read.";
+    case clSavedGameFault::kNoName:
+        return "The saved game does not name its game.";
+    case clSavedGameFault::kDamaged:
+        break;
+    }
+    return kSavedGameUnreadableText;
 }

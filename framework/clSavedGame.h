@@ -15,6 +15,9 @@ struct clGameSizes {
     double extent = 4096; // free positions lie in [0, extent]
 };
 
+// What is wrong with a file offered as a saved game.
+enum class clSavedGameFault { kNone, kMissing, kNotAFile, kUnreadable, kDamaged, kNoName };
+
 class clSavedGame {
 public:
     static constexpr u32 kNameSize = 64;
@@ -49,8 +52,11 @@ public:
     bool Save(const char* path);
     // The whole file is read and checked against the sizes first; only a sound file changes the
     // record and the lists. Without an attached snapshot list, one is created when the file has a
-    // snapshot: snapshot then points to it, and Detach hands it to the caller.
+    // snapshot: snapshot then points to it, and Detach hands it to the caller. Only a regular
+    // file is read, and a record that names no game is refused.
     bool Load(const char* path);
+    // Load, telling why a file is refused.
+    clSavedGameFault Read(const char* path);
     void SetSizes(const clGameSizes& newSizes) { sizes = newSizes; }
 
     char name[kNameSize + 1] = {};
@@ -73,5 +79,21 @@ void SetSavedGamePlayerSource(const char* (*playerName)());
 // title, so it goes through the safe-name gate.
 std::string AutosaveFileName(const char* key, bool climb);
 
-// Reads only the game name of a saved game (false for a file shorter than its header).
+// Reads only the game name of a saved game (false for a file shorter than its header, for one that
+// is not a regular file and for an empty name).
 bool ReadSavedGameName(const char* path, char* buffer, u32 size);
+
+// The whole file read as a saved game, its steps held to the widest sizes, and the name of its
+// game: a file handed over passes this before the game in play is let go. The name is set only
+// for a sound file.
+clSavedGameFault CheckSavedGame(const char* path, std::string* gameName);
+// The sentence that tells the player why such a file is refused; empty for kNone.
+const char* SavedGameFaultText(clSavedGameFault fault);
+
+// What the games say when a file is refused or a save cannot be written.
+inline constexpr char kSavedGameUnreadableText[] = "The file is not a saved game that can be read.";
+inline constexpr char kSavedGameRefusedText[] = "The saved game holds a move that cannot be played.";
+inline constexpr char kSaveFailedText[]
+    = "The game could not be saved. The disk may be full, or the folder may not accept files.";
+inline constexpr char kAutosaveFailedText[] = "The game in progress could not be saved for next time. The "
+                                              "disk may be full, or the folder may not accept files.";

@@ -175,6 +175,7 @@ void PreferencesDomain::Reload()
     fLoaded = false;
     fDirty = false;
     fReadOnly = false;
+    fSetAsidePath.clear();
     fTree = QCborMap();
 }
 

@@ -45,6 +45,8 @@ public:
     // order, at the top of the loop and not before the launch sequence has ended.
     void OpenFile(const QString& path);
     void OpenFiles(const QStringList& paths);
+    // Files handed over that have not reached the hub yet.
+    bool FilesPending() const { return fLaunched && !fTerminated && (fPumping || !fPendingFiles.isEmpty()); }
 
     // The action table: true when the selector is one of the delegate's.
     bool PerformAction(const QString& selector, QObject* sender);

@@ -574,6 +574,22 @@ void clGameList::RebuildGameTable()
     gListGames = gGameTable.empty() ? nullptr : gGameTable.data();
 }
 
+bool clGameList::KnowsGame(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    for (u32 i = 0; i < gListGameCount; ++i) {
+        const clGameInfo& entry = gListGames[i];
+        if (!Text(entry.name))
+            continue;
+        if (!entry.IsMatching() && Text(entry.key) && (Equal(name, Text(entry.name)) || Equal(name, Text(entry.key))))
+            return true;
+        if (entry.IsMatching() && (Equal(name, Text(entry.name)) || NamesLayoutFile(name, Text(entry.layoutFile))))
+            return true;
+    }
+    return EndsInLayout(name) && QFileInfo(QString::fromUtf8(name)).isFile();
+}
+
 bool clGameList::LaunchGame(const char* name)
 {
     if (!name)
@@ -639,7 +655,8 @@ void clGameList::Open()
         return;
     if (gSettings.climbMode)
         gInterface.ToggleClimbMode();
-    clGame::OpenFile(path);
+    // Without a name the hub reads the file's own, and says why when the file cannot be opened.
+    gInterface.RequestLaunch("", path);
 }
 
 void clGameList::Snapshot()

@@ -41,6 +41,9 @@ public:
     // Rebuilds the game table after the layout index changed and points the list's entries at it,
     // so a layout added while a game runs is listed and can be launched.
     static void RebuildGameTable();
+    // True when LaunchGame would find a game by that name (or a layout file by that path): asked
+    // before the game in play is let go for a file.
+    static bool KnowsGame(const char* name);
 
     clGameList();
     ~clGameList() override;

@@ -5,6 +5,7 @@
 #include "framework/clDisplay.h"
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
+#include "framework/clSavedGame.h"
 #include "library/core/clFormat.h"
 #include "library/core/clException.h"
 #include "library/core/clHttpClient.h"
@@ -34,6 +35,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
 clInterface gInterface;
 
@@ -293,26 +296,76 @@ void clInterface::Launch()
 {
     if (!gCurrentGame || launchFile[0] == '\0')
         return;
-    if (!gCurrentGame->IsGameList()) {
-        DeleteCurrentGame();
-        gCurrentGame = new clGameList;
-    }
     // Copies: the game's start may post a request of its own.
     char name[sizeof launchName];
     char file[sizeof launchFile];
     std::memcpy(name, launchName, sizeof name);
     std::memcpy(file, launchFile, sizeof file);
-    if (name[0] != '\0') {
-        // The editor's test play hands the layout's title along for the way back to the editor;
-        // the game played would take it for a saved game of its own.
-        const bool testPlay = gSettings.editorTestPlay && std::strcmp(name, kEditorGameName) != 0;
-        if (!gCurrentGame->LaunchGame(name))
-            gCurrentGame->Initialize();
-        else if (!testPlay)
-            gCurrentGame->OpenFile(file);
+    // The editor's test play hands a layout and its title along, no saved game.
+    const bool editorRequest = gSettings.editorTestPlay && name[0] != '\0';
+    if (!editorRequest && !AcceptSavedGame(file, name, sizeof name))
+        return;
+    // A file of the game in play opens in that game, which checks its moves on a scratch copy:
+    // a file it refuses then leaves the game as it was, saved or not. The editor opens layouts,
+    // never saved games.
+    if (!editorRequest && !gSettings.gameListCurrent && strcasecmp(name, gSettings.currentGame) == 0
+        && strcasecmp(name, kEditorGameName) != 0) {
+        gCurrentGame->OpenFile(file);
         return;
     }
-    gCurrentGame->OpenFile(file);
+    if (!gCurrentGame->IsGameList()) {
+        DeleteCurrentGame();
+        gCurrentGame = new clGameList;
+    }
+    // The game played in the editor's test would take the title for a saved game of its own.
+    const bool testPlay = editorRequest && std::strcmp(name, kEditorGameName) != 0;
+    if (!gCurrentGame->LaunchGame(name))
+        gCurrentGame->Initialize();
+    else if (!testPlay)
+        gCurrentGame->OpenFile(file);
+}
+
+bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size)
+{
+    std::string game;
+    if (const clSavedGameFault fault = CheckSavedGame(file, &game); fault != clSavedGameFault::kNone) {
+        RefuseFile(file, SavedGameFaultText(fault));
+        return false;
+    }
+    if (name[0] == '\0')
+        FormatString(name, size, "%s", game.c_str());
+    if (!clGameList::KnowsGame(name)) {
+        // The name comes from the file: bytes that are no text are shown as replacement marks.
+        const QByteArray shown = QString::fromUtf8(name).toUtf8();
+        char reason[256];
+        FormatString(reason, sizeof reason, "It is a saved game of \u201c%s\u201d, a game this program does not have.",
+            shown.constData());
+        RefuseFile(file, reason);
+        return false;
+    }
+    return true;
+}
+
+void clInterface::RefuseFile(const char* file, const char* reason)
+{
+    if (fRefusals.Add(file, reason))
+        PostRefusals();
+}
+
+void clInterface::PostRefusals()
+{
+    // Held back while more files wait, so that files refused together are said together.
+    RunAtTopOfLoop([this] {
+        if (gEngine && gEngine->FilesPending()) {
+            PostRefusals();
+            return;
+        }
+        const std::string text = fRefusals.Take();
+        QWidget* play = gPlayWindow.GetWindow();
+        QWidget* parent = play && play->isVisible() ? play : gMainWindow.GetWindow();
+        if (!text.empty() && fHooks.showMessage)
+            fHooks.showMessage(text.c_str(), parent);
+    });
 }
 
 void clInterface::OpenFile(const QString& path)

@@ -7,6 +7,7 @@ class QMenu;
 
 #include "library/core/clGeometry.h"
 #include "library/core/clTypes.h"
+#include "shell/clFileRefusals.h"
 #include "shell/clTouchBars.h"
 #include "shell/clToolBars.h"
 
@@ -157,6 +158,11 @@ public:
 
 private:
     void DeleteCurrentGame();
+    // The file of a launch reads as a saved game of a game the list has; the name, when empty,
+    // becomes the file's game. Otherwise the refusal is said and nothing changes.
+    bool AcceptSavedGame(const char* file, char* name, u32 size);
+    void RefuseFile(const char* file, const char* reason);
+    void PostRefusals();
     // Both toolbars take the style of the setting "disableunified".
     void ApplyToolbarStyle();
     void MakeStatusBars();
@@ -176,6 +182,7 @@ private:
     std::unique_ptr<clStatusBar> fPlayStatus;
     char launchName[64] = "";
     char launchFile[1024] = "";
+    clFileRefusals fRefusals;
     std::unique_ptr<platform::Timer> fScrollTimer;
     i32 fScrollX = 0;
     i32 fScrollY = 0;

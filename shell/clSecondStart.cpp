@@ -64,6 +64,14 @@ bool clSecondStart::HandOver(const QStringList& paths)
             platform::SystemLog("files from a second start cannot be received");
         return false;
     }
+    // Only a lock that another program holds means one is running; one that cannot be
+    // written means nobody can hold it.
+    if (fLock->error() != QLockFile::LockFailedError) {
+        fLock.reset();
+        fLockUnavailable = true;
+        platform::SystemLog("the lock file cannot be created: starting without it");
+        return false;
+    }
     fLock.reset();
     // The running program may still be starting: it listens once it holds the lock.
     QLocalSocket socket;

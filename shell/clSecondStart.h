@@ -21,8 +21,11 @@ public:
 
     // True when another program runs for this config folder: the paths were sent to it (or it
     // could not be reached) and this start must end. False: this is the first start, which
-    // now listens.
+    // now listens, or the lock cannot be made at all (a full or read-only config folder), and
+    // this start runs on its own.
     bool HandOver(const QStringList& paths);
+    // The lock file could not be created: nobody holds it, and the settings cannot be saved.
+    bool LockUnavailable() const { return fLockUnavailable; }
     // Where the received paths go; they wait here until one is set.
     void SetReceiver(Receiver receiver);
 
@@ -37,4 +40,9 @@ private:
     QLocalServer fServer;
     Receiver fReceiver;
     QStringList fWaiting;
+    bool fLockUnavailable = false;
 };
+
+// What the player is told when the lock cannot be made.
+inline constexpr char kNoLockText[] = "Tilvora cannot write into its settings folder (the disk may be full, "
+                                      "or the folder read-only). It starts anyway, but settings cannot be saved.";

@@ -13,6 +13,7 @@
 #include "platform/Utf8.h"
 #include "shell/clPlayerName.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <variant>
 
@@ -213,6 +215,22 @@ void SetAsideMisshapenStore()
     }
 }
 
+// Otherwise the player would see only the first-start name window and wonder where the
+// players went.
+void AnnounceDamagedStore(const clSettings& settings)
+{
+    const platform::PreferencesDomain& domain = platform::PreferencesDomain::Application();
+    if (!domain.SetAsidePath().isEmpty()) {
+        const std::string text = "Your settings could not be read, so Tilvora starts afresh. The damaged file was "
+                                 "kept aside as \u201c"
+            + QFileInfo(domain.SetAsidePath()).fileName().toStdString() + "\u201d.";
+        settings.TellNotice(text.c_str());
+    } else if (domain.IsReadOnly()) {
+        settings.TellNotice("Your settings could not be read. They are left as they are, and settings changed now "
+                            "cannot be saved.");
+    }
+}
+
 std::array<u8, 8> RectBytes(const clRect& rect)
 {
     const i16 parts[4] = { rect.top, rect.left, rect.bottom, rect.right };
@@ -247,6 +265,7 @@ bool clSettings::Load()
 {
     SetDataFolder("Tilvora");
     SetAsideMisshapenStore();
+    AnnounceDamagedStore(*this);
     LoadGlobal();
     if (LoadPlayer() || LoadFirstPlayer())
         return true;

@@ -46,6 +46,15 @@ public:
     void Save();
 
     void SetNameAsker(NameAsker asker) { fNameAsker = std::move(asker); }
+    // What the start-up has to tell the player before any window shows (damaged or unwritable
+    // settings); the dialogs install a message box. Nothing is told without one.
+    using NoticeTeller = std::function<void(const char* text)>;
+    void SetNoticeTeller(NoticeTeller teller) { fNoticeTeller = std::move(teller); }
+    void TellNotice(const char* text) const
+    {
+        if (fNoticeTeller && text)
+            fNoticeTeller(text);
+    }
 
     // A null name, or one CheckPlayerName refuses, is ignored.
     void SetPlayer(const char* name);
@@ -216,6 +225,7 @@ private:
     static std::vector<std::string> PlayerNames();
 
     NameAsker fNameAsker;
+    NoticeTeller fNoticeTeller;
     std::function<void(u32 index)> fTileSetSelector;
 };
 

@@ -5,6 +5,7 @@
 #include "shell/TilvoraEngine.h"
 #include "shell/clRunHooks.h"
 #include "shell/clSecondStart.h"
+#include "shell/clSettings.h"
 #include "shell/clShellSetup.h"
 #include "shell/clShellWindows.h"
 #include "shell/clTopOfLoop.h"
@@ -46,8 +47,11 @@ bool HandOver()
     RunState& state = State();
     state.files = StartupFiles();
     state.secondStart = std::make_unique<clSecondStart>();
-    if (!state.secondStart->HandOver(state.files))
+    if (!state.secondStart->HandOver(state.files)) {
+        if (state.secondStart->LockUnavailable())
+            gSettings.TellNotice(kNoLockText);
         return false;
+    }
     state.secondStart.reset();
     return true;
 }

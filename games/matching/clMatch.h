@@ -163,6 +163,11 @@ private:
     void ResetColours();
     bool Ask(const char* question) const;
     bool WriteRecord(const char* path) const;
+    // The end of a won deal, recorded or not: history, snapshot and autosave go.
+    void CloseWonDeal();
+
+    // Set while a saved game is put on the board: a won one was recorded when it was played.
+    bool fResumingSaved = false;
 };
 
 // A matching game of a kind of the game list (0, 8 or 9: the layout games); initialised, or null

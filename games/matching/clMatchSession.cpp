@@ -248,7 +248,9 @@ void clMatch::SaveAutosave()
 {
     if (!moves || (!gSettings.autoSave && !gSettings.climbMode))
         return;
-    WriteRecord(AutosaveFileName(Name(), gSettings.climbMode).c_str());
+    // Nothing was written (the old file stands): the player must not believe the game kept.
+    if (!WriteRecord(AutosaveFileName(Name(), gSettings.climbMode).c_str()))
+        gInterface.ShowMessage(kAutosaveFailedText);
 }
 
 void clMatch::DeleteAutosave()
@@ -318,6 +320,7 @@ void clMatch::ResumeGame()
     gInterface.RefreshWindows();
     clock->Resume();
     started = true;
+    const ScopedFlag resuming(fResumingSaved, true);
     CheckFinished();
 }
 
@@ -343,11 +346,11 @@ void clMatch::SaveGameAs()
     std::snprintf(proposed, sizeof proposed, "%s_%d.vozk", Name(), i32(gSettings.gameNumber));
     const std::string safe = SafeFileName(proposed);
     char path[1024] = "";
+    // The panel asks before an existing file is replaced.
     if (!MatchDialogs().chooseSaveFile || !MatchDialogs().chooseSaveFile(safe.c_str(), path, sizeof path))
         return;
-    if (clDataFile::Exists(path, gSettings.player) && !Ask("Do you want to overwrite the existing file?"))
-        return;
-    WriteRecord(path);
+    if (!WriteRecord(path))
+        gInterface.ShowMessage(kSaveFailedText);
 }
 
 void clMatch::Save()
@@ -410,6 +413,12 @@ void clMatch::FinishVictory()
 {
     clock->Pause();
     gInterface.DealHook();
+    // A won game opened again: its end is shown, and nothing is recorded twice.
+    if (fResumingSaved) {
+        CloseWonDeal();
+        UpdateMenus();
+        return;
+    }
     u32 pairs = 0, shuffles = 0;
     CountSteps(&pairs, &shuffles);
     if (clock->tenths == 0)
@@ -426,13 +435,18 @@ void clMatch::FinishVictory()
     statistics->AddResult(Name(), &result);
     FinishAnimations();
     gInterface.WindowDidUpdate();
+    CloseWonDeal();
+    RunEndDialog(shuffles > 0 ? "Complete" : "Victory");
+}
+
+void clMatch::CloseWonDeal()
+{
     moves->Empty();
     started = false;
     finished = true;
     snapshot.reset();
     DeleteAutosave();
     gSettings.finished = true;
-    RunEndDialog(shuffles > 0 ? "Complete" : "Victory");
 }
 
 void clMatch::FinishLoss(bool lost, bool resigned)

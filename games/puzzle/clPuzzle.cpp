@@ -105,7 +105,7 @@ void clPuzzle::ResumeOrDeal()
 {
     const std::string file
         = gSettings.climbMode || gSettings.autoSave ? AutosaveFileName(key, gSettings.climbMode) : "";
-    if (!file.empty() && LoadGame(file.c_str())) {
+    if (!file.empty() && clDataFile::Exists(file.c_str(), gSettings.player) && LoadGame(file.c_str())) {
         ResumeSaved();
         return;
     }
@@ -125,12 +125,18 @@ void clPuzzle::ResumeSaved()
 {
     gSettings.finished = false;
     paused = false;
-    Deal();
-    UpdateTitle();
-    UpdateMenus();
-    UpdateStatus();
+    {
+        const ScopedFlag resuming(fResumingSaved, true);
+        Deal();
+        UpdateTitle();
+        UpdateMenus();
+        UpdateStatus();
+    }
     if (gPuzzleHub.refreshWindows)
         gPuzzleHub.refreshWindows();
+    // A won game opened again stays ended, its clock stopped.
+    if (finished)
+        return;
     timer->Resume();
     started = true;
 }
@@ -351,28 +357,49 @@ bool clPuzzle::LoadGame(const char* path)
 {
     if (!path || !moves)
         return false;
+    // Read and checked on a scratch history: a refused file leaves the game as it was.
+    clMoveList scratch;
     clSavedGame record;
-    record.moves = moves.get();
+    record.moves = &scratch;
     const bool loaded = record.Load(path);
     std::unique_ptr<clMoveList> createdSnapshot = record.Detach();
-    if (!loaded)
+    if (!loaded) {
+        Say(kSavedGameUnreadableText);
         return false;
+    }
     if (strcasecmp(record.Name(), name ? name : "") != 0) {
         if (gPuzzleHub.requestLaunch)
             gPuzzleHub.requestLaunch(record.Name(), path);
-        moves->Empty();
         return false;
     }
+    // The check deals on the board from the game's number and history: the file's go in for it.
+    const u32 number = gSettings.gameNumber;
+    const bool winnable = gSettings.winnable;
+    const clMoveList history = *moves;
     gSettings.gameNumber = record.number;
     gSettings.winnable = record.winnable;
-    snapshot = std::move(createdSnapshot);
+    *moves = scratch;
     // A number that cannot be dealt again as it was played is refused with the steps.
     if (!CanVerifyPuzzleDeal(record.number) || !VerifyMoves()) {
-        moves->Empty();
+        gSettings.gameNumber = number;
+        gSettings.winnable = winnable;
+        *moves = history;
+        // The board the check dealt goes back to the game's own position.
+        if (started || moves->count > 0)
+            Deal();
+        Say(kSavedGameRefusedText);
         return false;
     }
+    snapshot = std::move(createdSnapshot);
     timer->tenths = i32(record.time);
+    finished = false;
     return true;
+}
+
+void clPuzzle::Say(const char* text)
+{
+    if (gPuzzleHub.showMessage)
+        gPuzzleHub.showMessage(text);
 }
 
 void clPuzzle::Open()
@@ -415,12 +442,11 @@ void clPuzzle::SaveGameAs()
     char defaultName[128];
     FormatString(defaultName, sizeof defaultName, "%s_%d.vozk", key ? key : "", i32(gSettings.gameNumber));
     char path[1024] = "";
+    // The panel asks before an existing file is replaced.
     if (!gPuzzleHub.chooseSaveFile || !gPuzzleHub.chooseSaveFile(defaultName, path, sizeof path))
         return;
-    if (clDataFile::Exists(path, gSettings.player)
-        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Do you want to overwrite the existing file?")))
-        return;
-    WriteRecord(path, name, moves.get(), snapshot.get(), timer ? timer->tenths : 0);
+    if (!WriteRecord(path, name, moves.get(), snapshot.get(), timer ? timer->tenths : 0))
+        Say(kSaveFailedText);
 }
 
 void clPuzzle::Save()
@@ -433,7 +459,9 @@ void clPuzzle::AutoSave()
     if (!moves || (!gSettings.climbMode && !gSettings.autoSave))
         return;
     const std::string file = AutosaveFileName(key, gSettings.climbMode);
-    WriteRecord(file.c_str(), name, moves.get(), snapshot.get(), timer ? timer->tenths : 0);
+    // Nothing was written (the old file stands): the player must not believe the game kept.
+    if (!WriteRecord(file.c_str(), name, moves.get(), snapshot.get(), timer ? timer->tenths : 0))
+        Say(kAutosaveFailedText);
 }
 
 void clPuzzle::DeleteAutosave()
@@ -557,6 +585,12 @@ void clPuzzle::RunEndDialog(const char* title)
 void clPuzzle::FinishVictory()
 {
     timer->Pause();
+    // A won game opened again: its end is shown, and nothing is recorded twice.
+    if (fResumingSaved) {
+        CloseWonDeal();
+        UpdateMenus();
+        return;
+    }
     u32 second = 0;
     const i32 score = GetScore(&second);
     const i32 time = timer->tenths;
@@ -569,13 +603,18 @@ void clPuzzle::FinishVictory()
         result.SetVictory(gSettings.gameNumber, score, time, gSettings.winnable);
     statistics->AddResult(key, &result);
     FinishAnimations();
+    CloseWonDeal();
+    RunEndDialog(second != 0 ? "Complete" : "Victory");
+}
+
+void clPuzzle::CloseWonDeal()
+{
     moves->Empty();
     started = false;
     finished = true;
     snapshot.reset();
     DeleteAutosave();
     gSettings.finished = true;
-    RunEndDialog(second != 0 ? "Complete" : "Victory");
 }
 
 void clPuzzle::FinishLoss(bool showDialog)

@@ -48,6 +48,8 @@ struct clPuzzleHub {
     // The stuck sheet: whether it offers the shuffle, and the note it shows.
     std::function<Choice(bool allowShuffle, const char* note)> runStuckSheet;
     std::function<void(const char* name, const char* path)> requestLaunch;
+    // A message sheet on the play window.
+    std::function<void(const char* text)> showMessage;
     std::function<void(const char* key)> openHelp;
     // The statistics dialog of the game with its results and moves.
     std::function<void(clPuzzle& game)> showStatistics;
@@ -164,7 +166,13 @@ private:
     void ResumeOrDeal();
     void RunEndDialog(const char* title);
     void ShowClockPane();
+    void Say(const char* text);
 
+    // The end of a won deal, recorded or not: history, snapshot and autosave go.
+    void CloseWonDeal();
+
+    // Set while a saved game is put on the board: a won one was recorded when it was played.
+    bool fResumingSaved = false;
     bool fUndoing = false;
     bool fRedoing = false;
 };

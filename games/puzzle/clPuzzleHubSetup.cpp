@@ -124,6 +124,7 @@ void InstallPuzzleHub()
     hub.runEndDialog = RunEndDialog;
     hub.runStuckSheet = RunStuckSheet;
     hub.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };
+    hub.showMessage = [](const char* text) { gInterface.ShowMessage(text); };
     hub.openHelp = [](const char* key) { gInterface.OpenHelpAnchor(key); };
     hub.closeGameWindow = [] { gInterface.CloseGameWindow(); };
     hub.refreshWindows = [] { gInterface.RefreshWindows(); };

@@ -225,7 +225,8 @@ bool clSolitaire::Initialize()
     const bool dealAnimation = gSettings.dealAnimation;
     gSettings.dealAnimation = false;
     const std::string autosave = AutosaveFileName(info.key, gSettings.climbMode);
-    if ((gSettings.autoSave || gSettings.climbMode) && LoadGame(autosave.c_str()))
+    if ((gSettings.autoSave || gSettings.climbMode) && clDataFile::Exists(autosave.c_str(), gSettings.player)
+        && LoadGame(autosave.c_str()))
         ResumeGame();
     else if (IsDealNumber(gSettings.gameNumber))
         StartDeal();
@@ -397,7 +398,11 @@ bool clSolitaire::LoadGame(const char* path)
     case clSolitaireSession::LoadResult::kOtherGame:
         Tell(SolitaireHooks().requestLaunch, loaded.name.c_str(), path);
         return false;
+    case clSolitaireSession::LoadResult::kRefused:
+        ShowMessage(kSavedGameRefusedText);
+        return false;
     default:
+        ShowMessage(kSavedGameUnreadableText);
         return false;
     }
 }
@@ -406,10 +411,15 @@ bool clSolitaire::LoadGame(const char* path)
 void clSolitaire::ResumeGame()
 {
     SetStatusText("");
+    fResumingSaved = true;
     Replay();
+    fResumingSaved = false;
     UpdateTitle();
     UpdateMenus();
     Tell(SolitaireHooks().refreshWindows);
+    // A won game opened again stays ended, its clock stopped.
+    if (session->IsWon())
+        return;
     if (timer)
         timer->Resume();
     started = true;
@@ -420,7 +430,9 @@ void clSolitaire::SaveAutosave()
     if (!gSettings.autoSave && !gSettings.climbMode)
         return;
     const std::string name = AutosaveFileName(info.key, gSettings.climbMode);
-    session->Save(name.c_str(), timer ? u32(timer->tenths) : 0);
+    // Nothing was written (the old file stands): the player must not believe the game kept.
+    if (!session->Save(name.c_str(), timer ? u32(timer->tenths) : 0))
+        ShowMessage(kAutosaveFailedText);
 }
 
 void clSolitaire::DeleteAutosave()
@@ -542,7 +554,8 @@ void clSolitaire::Save()
     if (!Ask(SolitaireHooks().chooseSaveFile, false, static_cast<char*>(path), u32(sizeof path),
             static_cast<const char*>(defaultName)))
         return;
-    session->Save(path, timer ? u32(timer->tenths) : 0);
+    if (!session->Save(path, timer ? u32(timer->tenths) : 0))
+        ShowMessage(kSaveFailedText);
 }
 
 void clSolitaire::Undo()
@@ -668,6 +681,13 @@ void clSolitaire::FinishVictory()
 {
     if (timer)
         timer->Pause();
+    // A won game opened again: its end is shown, and nothing is recorded twice.
+    if (fResumingSaved) {
+        session->ForgetHistory();
+        started = false;
+        DeleteAutosave();
+        return;
+    }
     const u32 score = UpdateScore();
     const i32 tenths = timer ? timer->tenths : 0;
     if (tenths == 0)

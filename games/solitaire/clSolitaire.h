@@ -172,4 +172,8 @@ protected:
     u16 dragTile = kNoTile;
     clMove dragOrigin;
     bool lifted = false;
+
+private:
+    // Set while a saved game is put on the board: a won one was recorded when it was played.
+    bool fResumingSaved = false;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,27 @@ bool clFile::Open(const QString& path)
     if (path.isNull())
         return false;
     return Open(path.toUtf8().constData());
+}
+
+bool clFile::OpenRegular(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    Close();
+    // Without blocking: opening a FIFO would wait for a writer.
+    const int opened = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (opened < 0)
+        return false;
+    struct stat status {};
+    const int flags = ::fcntl(opened, F_GETFL);
+    if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0
+        || ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(opened);
+        errno = EINVAL;
+        return false;
+    }
+    fd = opened;
+    return true;
 }
 
 bool clFile::Create(const char* path)

@@ -20,6 +20,9 @@ public:
     virtual bool Open(const char* path);
     // The UTF-8 text of path through the virtual Open above, so a subclass's Open is reached.
     virtual bool Open(const QString& path);
+    // Read-only, and only a regular file: a FIFO or a device would block the reader or never end.
+    // Refused with errno EINVAL when the path is something else (a folder, a FIFO, a device).
+    bool OpenRegular(const char* path);
     // Read and write, created with mode 0600 when missing, truncated to length 0.
     virtual bool Create(const char* path);
     virtual bool Create(const QString& path);

@@ -6,12 +6,16 @@
 #include "library/core/clDataFolder.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +201,57 @@ TEST_F(clSavedGameTest, DamagedFilesAreRefusedAndTheGameKept)
     }
     char name[64];
     EXPECT_FALSE(ReadSavedGameName(Write(cases[0].bytes).c_str(), name, sizeof name));
+}
+
+// Files handed over from outside: each refused with its reason before any game is touched, and a
+// FIFO or a device is never opened for reading (the test would hang).
+TEST_F(clSavedGameTest, AFileOfferedAsASavedGameIsReadWholeOrRefusedWithItsReason)
+{
+    const std::string good = Write(Bytes().Header(2, 1).Pairs(2), "good.vozk");
+    Bytes cut = Bytes().Header(3, 3).Pairs(2);
+    const std::string fifo = PathOf("fifo.vozk");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.vozk")));
+    Bytes noName;
+    noName.data.assign(100, '\0');
+    Bytes shortFile;
+    shortFile.data.assign(50, 'x');
+    const std::string locked = Write(Bytes().Header(0, 0), "locked.vozk");
+    ::chmod(locked.c_str(), 0);
+    struct Case {
+        std::string path;
+        clSavedGameFault fault;
+    };
+    std::vector<Case> cases = {
+        { good, clSavedGameFault::kNone },
+        { PathOf("missing.vozk"), clSavedGameFault::kMissing },
+        { Write(Bytes(), "empty.vozk"), clSavedGameFault::kDamaged },
+        { Write(shortFile, "short.vozk"), clSavedGameFault::kDamaged },
+        { Write(cut, "cut.vozk"), clSavedGameFault::kDamaged },
+        { Write(noName, "zeros.vozk"), clSavedGameFault::kNoName },
+        { "/dev/zero", clSavedGameFault::kNotAFile },
+        { fifo, clSavedGameFault::kNotAFile },
+        { PathOf("folder.vozk"), clSavedGameFault::kNotAFile },
+    };
+    // Permissions do not stop the superuser.
+    if (::geteuid() != 0)
+        cases.push_back({ locked, clSavedGameFault::kUnreadable });
+    for (const Case& c : cases) {
+        std::string game = "untouched";
+        EXPECT_EQ(CheckSavedGame(c.path.c_str(), &game), c.fault) << c.path;
+        EXPECT_EQ(game, c.fault == clSavedGameFault::kNone ? "Sea Breeze" : "untouched") << c.path;
+        EXPECT_EQ(*SavedGameFaultText(c.fault) == '\0', c.fault == clSavedGameFault::kNone) << c.path;
+        // The game's own reader and the name reader refuse the same files, and the game keeps
+        // its history.
+        moves.Empty();
+        moves.PushPair(5, 6);
+        EXPECT_EQ(Load(c.path), c.fault == clSavedGameFault::kNone) << c.path;
+        EXPECT_EQ(moves.count, c.fault == clSavedGameFault::kNone ? 2u : 1u) << c.path;
+        char name[64] = "";
+        // The name reader looks at the header alone: a cut step list is the game's to refuse.
+        const bool headerSound = c.fault == clSavedGameFault::kNone || c.path == PathOf("cut.vozk");
+        EXPECT_EQ(ReadSavedGameName(c.path.c_str(), name, sizeof name), headerSound) << c.path;
+    }
 }
 
 TEST_F(clSavedGameTest, AFailedSaveKeepsTheOldFile)

@@ -454,3 +454,89 @@ TEST_F(MatchTest, ChangingThePlayerSavesTheOldGameAndResumesTheNewPlayersOwn)
 }
 
 } // namespace
+
+namespace {
+
+// A save that cannot be written is said, and the game stays as it was; the panel alone asks
+// before a file is replaced.
+TEST_F(MatchTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
+{
+    std::vector<std::string> messages;
+    u32 questions = 0;
+    clInterfaceHooks hooks;
+    hooks.showMessage = [&](const char* text, QWidget*) { messages.push_back(text); };
+    hooks.ask = [&](const char*, QWidget*) { return ++questions, true; };
+    gInterface.SetHooks(hooks);
+    gSettings.autoSave = true;
+    clMatch& match = Start("Standard", 77);
+    TakeLaid(clLayout::LaidCount() / 2 - 1);
+    const std::string existing = root.filePath("existing.vozk").toStdString();
+    ASSERT_TRUE(WriteSave(existing.c_str(), "Standard", 5, true, clMoveList()));
+    std::string chosen;
+    clMatchDialogs dialogs = MatchDialogs();
+    dialogs.chooseSaveFile = [&](const char*, char* path, u32 size) {
+        std::snprintf(path, size, "%s", chosen.c_str());
+        return true;
+    };
+    SetMatchDialogs(dialogs);
+    const struct {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        { root.filePath("no/such/folder/x.vozk").toStdString(), kSaveFailedText },
+        { root.filePath("data").toStdString(), kSaveFailedText },
+        { existing, nullptr },
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        chosen = c.path;
+        match.Save();
+        EXPECT_EQ(messages, c.said ? std::vector<std::string> { c.said } : std::vector<std::string> {}) << c.path;
+        EXPECT_EQ(match.moves->count, 1u) << c.path;
+    }
+    EXPECT_EQ(questions, 0u);
+
+    // The autosave's place taken by a folder: leaving says so once.
+    char autosave[1024];
+    clDataFile::ResolvePath(autosave, sizeof autosave, "Standard.vozk", gSettings.player);
+    ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(autosave)));
+    messages.clear();
+    match.Terminate();
+    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveFailedText });
+    QDir(QString::fromUtf8(autosave)).removeRecursively();
+}
+
+} // namespace
+
+namespace {
+
+// A won game opened again, from outside or through Open…, records nothing and shows its end.
+TEST_F(MatchTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
+{
+    clMatch& match = Start("Standard", 4242);
+    const u32 before = Results().played;
+    clMoveList steps;
+    for (u32 k = clLayout::LaidCount() / 2; k-- > 0;)
+        steps.PushPair(Laid(k, 0), Laid(k, 1));
+    ASSERT_TRUE(WriteSave("won.vozk", "Standard", 4242, true, steps));
+    clMatchDialogs dialogs = MatchDialogs();
+    dialogs.chooseOpenFile = [](char* path, u32 size) {
+        std::snprintf(path, size, "won.vozk");
+        return true;
+    };
+    SetMatchDialogs(dialogs);
+    for (const bool handedOver : { true, true, false }) {
+        if (handedOver)
+            match.OpenFile("won.vozk");
+        else
+            match.Open();
+        EXPECT_EQ(Results().played, before);
+        EXPECT_TRUE(endTitles.empty());
+        EXPECT_TRUE(match.board->IsEmpty());
+        EXPECT_TRUE(match.finished);
+        EXPECT_EQ(match.moves->count, 0u);
+        EXPECT_FALSE(match.clock->running);
+    }
+}
+
+} // namespace

@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -225,6 +230,130 @@ TEST_F(clPuzzleTest, AFileOfAnotherGameLaunchesThatGame)
     ASSERT_TRUE(SaveRecord("other.vozk", "Great Wall", 3, clMoveList()));
     EXPECT_FALSE(game->LoadGame("other.vozk"));
     EXPECT_EQ(launched, "Great Wall");
+}
+
+// A refused file of the same puzzle, opened by Game > Open… or handed over, leaves the game in
+// progress as it was, board included, and says why.
+TEST_F(clPuzzleTest, ARefusedFileOfTheSamePuzzleKeepsTheGameInProgress)
+{
+    std::vector<std::string> messages;
+    std::string chosen;
+    clPuzzleHub hub = PuzzleHub();
+    hub.showMessage = [&messages](const char* text) { messages.push_back(text); };
+    hub.chooseOpenFile = [&chosen](char* path, u32 size) {
+        std::snprintf(path, size, "%s", chosen.c_str());
+        return true;
+    };
+    SetPuzzleHub(hub);
+    clMoveList damaged;
+    damaged.PushPair(200, 201);
+    clMoveList taken;
+    taken.PushPair(46, 47);
+    taken.PushPair(46, 47);
+    ASSERT_TRUE(SaveRecord("damaged.vozk", "Fake Square", 13, damaged));
+    ASSERT_TRUE(SaveRecord("twice.vozk", "Fake Square", 13, taken));
+    ASSERT_TRUE(SaveRecord("nameless.vozk", "", 13, clMoveList()));
+    char empty[1024];
+    clDataFile::ResolvePath(empty, sizeof empty, "empty.vozk", gSettings.player);
+    std::fclose(std::fopen(empty, "w"));
+    const struct {
+        const char* file;
+        const char* said;
+    } cases[] = {
+        { "damaged.vozk", kSavedGameRefusedText },
+        { "twice.vozk", kSavedGameRefusedText },
+        { "nameless.vozk", kSavedGameUnreadableText },
+        { "empty.vozk", kSavedGameUnreadableText },
+    };
+    for (const bool handedOver : { false, true }) {
+        for (const auto& c : cases) {
+            auto game = Start(13);
+            game->Play(46, 47);
+            game->Play(44, 45);
+            messages.clear();
+            chosen = c.file;
+            if (handedOver)
+                game->OpenFile(c.file);
+            else
+                game->Open();
+            EXPECT_EQ(gSettings.gameNumber, 13u) << c.file;
+            EXPECT_EQ(game->moves->count, 2u) << c.file;
+            EXPECT_EQ(game->board.TilesLeft(), 44u) << c.file;
+            EXPECT_EQ(messages, std::vector<std::string> { c.said }) << c.file;
+        }
+    }
+}
+
+// A save that cannot be written is said and the game stays; leaving with an autosave that cannot
+// be written says so once.
+TEST_F(clPuzzleTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
+{
+    std::vector<std::string> messages;
+    u32 questions = 0;
+    std::string chosen;
+    clPuzzleHub hub = PuzzleHub();
+    hub.showMessage = [&messages](const char* text) { messages.push_back(text); };
+    hub.askYesNo = [&questions](const char*) { return ++questions, true; };
+    hub.chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
+        std::snprintf(path, size, "%s", chosen.c_str());
+        return true;
+    };
+    SetPuzzleHub(hub);
+    auto game = Start(13);
+    game->Play(46, 47);
+    ASSERT_TRUE(SaveRecord("existing.vozk", "Fake Square", 2, clMoveList()));
+    char folder[1024];
+    clDataFile::ResolvePath(folder, sizeof folder, "", gSettings.player);
+    const struct {
+        std::string path;
+        bool written;
+    } cases[] = {
+        { std::string(folder) + "/no/such/folder/x.vozk", false },
+        { folder, false },
+        { "existing.vozk", true },
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        chosen = c.path;
+        game->Save();
+        EXPECT_EQ(messages, c.written ? std::vector<std::string> {} : std::vector<std::string> { kSaveFailedText })
+            << c.path;
+        EXPECT_EQ(game->moves->count, 1u) << c.path;
+    }
+    EXPECT_EQ(questions, 0u) << "the panel asks before a file is replaced";
+
+    char autosave[1024];
+    clDataFile::ResolvePath(autosave, sizeof autosave, "fakesquare.vozk", gSettings.player);
+    ASSERT_EQ(::mkdir(autosave, 0700), 0);
+    messages.clear();
+    game->Terminate();
+    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveFailedText });
+    ::rmdir(autosave);
+}
+
+// A won game opened again records nothing and shows its end, the clock stopped.
+TEST_F(clPuzzleTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
+{
+    clMoveList steps;
+    {
+        auto played = Start(13);
+        for (u32 p = 24; p-- > 0;)
+            steps.PushPair(2 * p, 2 * p + 1);
+        ASSERT_TRUE(played->board.Verify(13, steps));
+    }
+    ASSERT_TRUE(SaveRecord("won.vozk", "Fake Square", 13, steps));
+    auto game = Start(13);
+    game->timer->tenths = 50;
+    for (int round = 0; round < 2; ++round) {
+        game->OpenFile("won.vozk");
+        EXPECT_TRUE(endTitles.empty());
+        EXPECT_EQ(game->statistics->History(clStatistics::kAll).played, 0u);
+        EXPECT_TRUE(game->board.IsEmpty());
+        EXPECT_TRUE(game->finished);
+        EXPECT_FALSE(game->started);
+        EXPECT_FALSE(game->timer->running);
+        EXPECT_EQ(game->moves->count, 0u);
+    }
 }
 
 TEST_F(clPuzzleTest, ACleanedBoardIsRecordedOnlyWithTimeOnTheClock)

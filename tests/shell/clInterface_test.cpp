@@ -4,6 +4,7 @@
 
 #include "framework/clSavedGame.h"
 #include "library/ui/clStatusBar.h"
+#include "library/ui/clTreeView.h"
 #include "platform/MainMenu.h"
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
@@ -15,12 +16,17 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QHeaderView>
 #include <QScreen>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace shelltest;
 
@@ -485,6 +491,126 @@ TEST_F(ShellTest, AFailedStartStillEndsTheLaunchWithoutAWindow)
     EXPECT_FALSE(gMainWindow.GetWindow()->isVisible());
     // The menus go on working and reach nobody.
     EXPECT_TRUE(fEngine->PerformAction(QStringLiteral("Undo:"), nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// The outline of the list still answers to the list.
+bool ListViewAttached(const TilvoraEngine& engine)
+{
+    const KWBTreeView* tree = engine.games ? engine.games->findChild<KWBTreeView*>() : nullptr;
+    return tree && tree->outline() != nullptr;
+}
+
+class RefusedFileTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        clInterfaceHooks hooks = gInterface.Hooks();
+        hooks.showMessage = [this](const char* text, QWidget*) { messages.push_back(text); };
+        gInterface.SetHooks(hooks);
+        SetGameFactories({ { kKindFreeCell, 7, StartRecorded<kKindFreeCell>, "clFreeCell::Initialize" } });
+    }
+    QString Write(const char* name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QTemporaryDir dir;
+    Log_t messages;
+};
+
+// A refused file leaves the game in play (or the list with its outline) as it was and says why,
+// once; the list never opens the same file again and again.
+TEST_F(RefusedFileTest, ARefusedFileLeavesEverythingAsItWasAndSaysWhy)
+{
+    Launch();
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("fifo.vozk"));
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("x.vozk")));
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        { Write("empty.vozk", {}), "not a saved game that can be read" },
+        { Write("short.vozk", QByteArray(50, 'x')), "not a saved game that can be read" },
+        { Write("zeros.vozk", QByteArray(100, '\0')), "does not name its game" },
+        { dir.filePath(QStringLiteral("x.vozk")), "not a file but a folder" },
+        { fifo, "not a file but a folder or a device" },
+        { QStringLiteral("/dev/zero"), "not a file" },
+        { dir.filePath(QStringLiteral("moved.vozk")), "cannot be found" },
+        { SavedGame(dir, "other.vozk", "No Such Game"), "\u201cNo Such Game\u201d, a game this program does not have" },
+        { SavedGame(dir, "bytes.vozk", "Bad \xff\xfe Name"), "\u201cBad \ufffd\ufffd Name\u201d" },
+    };
+    for (const bool fromList : { false, true }) {
+        for (const auto& c : cases) {
+            clGame* before = gCurrentGame;
+            if (!fromList) {
+                before = MakeCurrent();
+                gPlayWindow.Show();
+            }
+            ASSERT_TRUE(!fromList || ListViewAttached(*fEngine));
+            Log().clear();
+            messages.clear();
+            gInterface.OpenFile(c.path);
+            Settle();
+            EXPECT_EQ(gCurrentGame, before) << c.path.toStdString();
+            EXPECT_EQ(Calls(), Log_t {}) << c.path.toStdString();
+            ASSERT_EQ(messages.size(), 1u) << c.path.toStdString();
+            EXPECT_NE(messages[0].find(QFileInfo(c.path).fileName().toStdString()), std::string::npos)
+                << messages[0];
+            EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+            EXPECT_TRUE(!fromList || ListViewAttached(*fEngine)) << c.path.toStdString();
+            EXPECT_EQ(gPlayWindow.GetWindow()->isVisible(), !fromList) << c.path.toStdString();
+        }
+        // Back to the real list for the second round.
+        ASSERT_TRUE(gInterface.InitGameList());
+    }
+
+    // A sound file still launches its game from the list.
+    Log().clear();
+    messages.clear();
+    gInterface.OpenFile(SavedGame(dir, "good.vozk", "Sea Towers"));
+    Settle();
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "start Sea Towers"), Log().end());
+    EXPECT_TRUE(messages.empty());
+}
+
+// A file of the game in play goes to that game, which judges its moves without being replaced.
+TEST_F(RefusedFileTest, AFileOfTheGameInPlayOpensInThatGame)
+{
+    Launch();
+    RecordingGame* game = MakeCurrent();
+    gSettings.SetCurrentGame("Sea Towers");
+    const QString file = SavedGame(dir, "mine.vozk", "sea towers");
+    gInterface.OpenFile(file);
+    Settle();
+    EXPECT_EQ(gCurrentGame, game);
+    EXPECT_EQ(Calls(), Log_t { "OpenFile " + file.toStdString() });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RefusedFileTest, ManyRefusedFilesAtOnceAreToldInOneMessage)
+{
+    Launch();
+    RecordingGame* game = MakeCurrent();
+    gPlayWindow.Show();
+    QStringList paths;
+    for (const char* name : { "a.vozk", "b.vozk", "c.vozk" })
+        paths << Write(name, QByteArray(10, 'x'));
+    paths << SavedGame(dir, "d.vozk", "No Such Game");
+    fEngine->OpenFiles(paths);
+    Settle(50);
+    EXPECT_EQ(gCurrentGame, game);
+    ASSERT_EQ(messages.size(), 1u);
+    for (const char* name : { "\u201ca.vozk\u201d", "\u201cb.vozk\u201d", "\u201cc.vozk\u201d", "\u201cd.vozk\u201d" })
+        EXPECT_NE(messages[0].find(name), std::string::npos) << messages[0];
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/RunLoop.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,29 @@ TEST(SecondStart, ASecondStartHandsItsFilesToTheFirst)
     platform::WaitUntil([&] { return deliveries > 0; }, 10, 5000);
     EXPECT_TRUE(handedOver);
     EXPECT_EQ(received, (QStringList { "/x/a.vozk", "/x/b.vozk" }));
+}
+
+// A config folder where no lock can be made (here its place is taken by a file, which stops even
+// the superuser) is not another program holding the lock: the start runs on its own and knows
+// that its settings cannot be saved.
+TEST(SecondStart, ALockThatCannotBeMadeIsNoRunningProgram)
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QFile blocker(home.filePath(QStringLiteral("Tilvora")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    clSecondStart start;
+    EXPECT_FALSE(start.HandOver({ QStringLiteral("/x/a.vozk") }));
+    EXPECT_TRUE(start.LockUnavailable());
+
+    // With the folder sound again, a second start finds the first one's lock.
+    ASSERT_TRUE(blocker.remove());
+    clSecondStart first;
+    ASSERT_FALSE(first.HandOver({}));
+    EXPECT_FALSE(first.LockUnavailable());
+    qputenv("XDG_CONFIG_HOME", before);
 }
 
 } // namespace

@@ -303,11 +303,30 @@ TEST_F(clSettingsTest, DamagedFileStartsWithDefaultsAndIsKeptBesideTheNewOne)
         out.write(bytes);
         out.close();
 
-        auto settings = Answering({ "Ann" });
+        // The player is told, before the name window, that the settings were kept aside.
+        std::vector<std::string> told;
+        int asked = 0;
+        auto settings = Answering({ "Ann" }, &asked);
+        settings->SetNoticeTeller([&](const char* text) {
+            told.push_back(text);
+            EXPECT_EQ(asked, 0) << "told after the name window";
+        });
         ASSERT_TRUE(settings->Load());
         EXPECT_TRUE(settings->sounds);
         EXPECT_EQ(tilvora::test::ReadWholeFile(file + ".bad"), bytes);
         EXPECT_TRUE(Stored().value("Players").toMap().value("Ann").isMap());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("could not be read"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("\u201cpreferences.cbor.bad\u201d"), std::string::npos) << told[0];
+        QFile::remove(file + ".bad");
+
+        // A later start over the sound file tells nothing.
+        told.clear();
+        PreferencesDomain::Application().Reload();
+        auto later = Answering({});
+        later->SetNoticeTeller([&](const char* text) { told.push_back(text); });
+        ASSERT_TRUE(later->Load());
+        EXPECT_TRUE(told.empty());
     }
 }
 

@@ -94,6 +94,8 @@ TEST_F(CrazyQuiltShellTest, AWonGameEndsInTheVictoryDialog)
         clSolitaireSession won(FindSolitaireRules(game->Key())->make);
         ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
         const QString timed = dir.filePath(QString("%1.vozk").arg(game->Key()));
+        // One step short of the end: a game opened already won records nothing.
+        ASSERT_NE(won.Undo(), nullptr);
         ASSERT_TRUE(won.Save(timed.toUtf8().constData(), 600));
         QString title;
         platform::PushModalResponder([&title](QWidget* window) {
@@ -103,6 +105,7 @@ TEST_F(CrazyQuiltShellTest, AWonGameEndsInTheVictoryDialog)
             next->click();
         });
         game->OpenFile(timed.toUtf8().constData());
+        game->Redo();
         EXPECT_EQ(platform::ModalResponderCount(), 0);
         EXPECT_EQ(title, QStringLiteral("Victory"));
         ASSERT_EQ(Results(*game).Count(), 1u);

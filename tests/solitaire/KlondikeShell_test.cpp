@@ -97,6 +97,8 @@ TEST_F(KlondikeShellTest, EachWonFixtureEndsInTheVictoryDialog)
         clSolitaireSession won(FindSolitaireRules(kKeys[variant])->make);
         ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
         const QString timed = dir.filePath(QStringLiteral("%1.vozk").arg(kKeys[variant]));
+        // One step short of the end: a game opened already won records nothing.
+        ASSERT_NE(won.Undo(), nullptr);
         ASSERT_TRUE(won.Save(timed.toUtf8().constData(), 600));
 
         QString title;
@@ -107,6 +109,7 @@ TEST_F(KlondikeShellTest, EachWonFixtureEndsInTheVictoryDialog)
             next->click();
         });
         game->OpenFile(timed.toUtf8().constData());
+        game->Redo();
         EXPECT_EQ(platform::ModalResponderCount(), 0);
         EXPECT_EQ(title, QStringLiteral("Victory"));
         ASSERT_EQ(Results(*game).Count(), 1u);

@@ -192,6 +192,8 @@ TEST_F(SolitaireShellTest, AWonGameSavedAndOpenedThroughThePanelsEndsInTheVictor
     clSolitaireSession won(FindSolitaireRules("freecell")->make);
     ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
     const QString timed = dir.filePath(QStringLiteral("timed.vozk"));
+    // One step short of the end: a game opened already won records nothing.
+    ASSERT_NE(won.Undo(), nullptr);
     ASSERT_TRUE(won.Save(timed.toUtf8().constData(), 600));
 
     // Save As onto the existing file: the overwrite question, declined, keeps it.
@@ -217,6 +219,7 @@ TEST_F(SolitaireShellTest, AWonGameSavedAndOpenedThroughThePanelsEndsInTheVictor
         next->click();
     });
     game->Open();
+    game->Redo();
     EXPECT_EQ(platform::ModalResponderCount(), 0) << "the panel and the victory dialog both ran";
     EXPECT_EQ(title, QStringLiteral("Victory"));
     ASSERT_EQ(Results(*game).Count(), 1u);
@@ -390,6 +393,8 @@ TEST_P(TowersAndSpiders, AWonFixtureEndsInTheVictoryDialog)
     clSolitaireSession won(FindSolitaireRules(GetParam().key)->make);
     ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
     const QString timed = dir.filePath(QStringLiteral("timed.vozk"));
+    // One step short of the end: a game opened already won records nothing.
+    ASSERT_NE(won.Undo(), nullptr);
     ASSERT_TRUE(won.Save(timed.toUtf8().constData(), 600));
     QString title;
     platform::PushModalResponder([&title](QWidget* window) {
@@ -399,6 +404,7 @@ TEST_P(TowersAndSpiders, AWonFixtureEndsInTheVictoryDialog)
         next->click();
     });
     game->OpenFile(timed.toUtf8().constData());
+    game->Redo();
     EXPECT_EQ(platform::ModalResponderCount(), 0);
     EXPECT_EQ(title, QStringLiteral("Victory"));
     const clResultHistory& results = game->statistics->History(clStatistics::kAll);

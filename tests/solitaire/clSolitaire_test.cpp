@@ -5,14 +5,22 @@
 
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
+#include "framework/clSavedGame.h"
+#include "framework/clStatistics.h"
+#include "framework/clTimer.h"
+#include "library/core/clDataFile.h"
 #include "shell/clRecordHooks.h"
 #include "shell/clSettings.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace solitairetest;
 
@@ -128,29 +136,104 @@ TEST_F(clSolitaireTest, PlayMoveRefusesAnIllegalStepAndRunsTheAutomaticMoves)
     game.Terminate();
 }
 
-// A won history opened from a file ends the deal: recorded only when the clock ran, the won
-// position stays on screen and the history is emptied.
-TEST_F(clSolitaireTest, OpeningAWonGameEndsItWhenTheClockRan)
+// A won game opened again, with or without a clock that ran, records nothing new and shows its
+// end position: no victory, the clock stopped, the history gone so that nothing replays the win.
+TEST_F(clSolitaireTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
 {
+    InstallRecordSettings();
     const std::string fixture = tilvora::test::FixturePath("solitaire/won/freecell.vozk").toStdString();
-    HeadlessGame game;
-    ASSERT_TRUE(game.Initialize());
-    game.OpenFile(fixture.c_str());
-    EXPECT_EQ(victories, 0u) << "the saved clock reads 0";
-    EXPECT_EQ(game.GameRules().Score(), 132u);
-
     clSolitaireSession session(FindSolitaireRules("freecell")->make);
     ASSERT_EQ(session.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
     const std::string timed = dir.filePath("timed.vozk").toStdString();
     ASSERT_TRUE(session.Save(timed.c_str(), 600));
-    HeadlessGame other;
-    ASSERT_TRUE(other.Initialize());
-    other.OpenFile(timed.c_str());
-    EXPECT_EQ(victories, 1u);
-    EXPECT_EQ(other.Moves().count, 0u);
-    EXPECT_EQ(other.GameRules().Score(), 132u);
-    other.Terminate();
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    for (const std::string& file : { fixture, timed, timed }) {
+        game.OpenFile(file.c_str());
+        EXPECT_EQ(victories, 0u) << file;
+        EXPECT_EQ(game.statistics->History(clStatistics::kAll).Count(), 0u) << file;
+        EXPECT_EQ(game.GameRules().Score(), 132u) << file;
+        EXPECT_EQ(game.Moves().count, 0u) << file;
+        EXPECT_FALSE(game.started) << file;
+        EXPECT_FALSE(game.timer->running) << file;
+    }
     game.Terminate();
+}
+
+// Open… and Save as a player meets their refusals: a file that cannot be opened and a save that
+// cannot be written are both said, and the deal in play stays as it was.
+TEST_F(clSolitaireTest, RefusedOpensAndFailedSavesAreSaidAndTheDealStays)
+{
+    std::vector<std::string> messages;
+    std::string chosen;
+    clSolitaireHooks hooks = SolitaireHooks();
+    hooks.showMessage = [&messages](const char* text) { messages.push_back(text); };
+    hooks.chooseOpenFile = [&chosen](char* path, u32 size) {
+        std::snprintf(path, size, "%s", chosen.c_str());
+        return true;
+    };
+    hooks.chooseSaveFile = [&chosen](char* path, u32 size, const char*) {
+        std::snprintf(path, size, "%s", chosen.c_str());
+        return true;
+    };
+    SetSolitaireHooks(hooks);
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    game.Hint();
+    const std::string before = Dump(game);
+    const u32 steps = game.Moves().count;
+
+    // A FreeCell history of a step no deal allows.
+    clMoveList illegal;
+    const clMoveStep nowhere = Step(131, FreeCell(3), FreeCell(3));
+    illegal.Push(&nowhere);
+    clSavedGame record;
+    record.SetName(FindSolitaireRules("freecell")->make()->Info().name);
+    record.number = 1000;
+    record.moves = &illegal;
+    const std::string refused = dir.filePath("refused.vozk").toStdString();
+    ASSERT_TRUE(record.Save(refused.c_str()));
+    static_cast<void>(record.Detach());
+    QFile empty(dir.filePath("empty.vozk"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    const struct {
+        bool open;
+        std::string path;
+        const char* said;
+    } cases[] = {
+        { true, refused, kSavedGameRefusedText },
+        { true, empty.fileName().toStdString(), kSavedGameUnreadableText },
+        { true, dir.path().toStdString(), kSavedGameUnreadableText },
+        { false, dir.filePath("no/such/folder/x.vozk").toStdString(), kSaveFailedText },
+        { false, dir.path().toStdString(), kSaveFailedText },
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        chosen = c.path;
+        if (c.open)
+            game.Open();
+        else
+            game.Save();
+        EXPECT_EQ(messages, std::vector<std::string> { c.said }) << c.path;
+        EXPECT_EQ(Dump(game), before) << c.path;
+        EXPECT_EQ(game.Moves().count, steps) << c.path;
+    }
+
+    // Leaving with the autosave's place taken by a folder says so once.
+    std::strcpy(gSettings.player, "Saver");
+    SetSavedGamePlayerSource([]() -> const char* { return gSettings.player; });
+    gSettings.autoSave = true;
+    char autosave[1024];
+    clDataFile::ResolvePath(autosave, sizeof autosave, "freecell.vozk", gSettings.player);
+    ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(autosave)));
+    messages.clear();
+    game.Terminate();
+    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveFailedText });
+    QDir(QString::fromUtf8(autosave)).removeRecursively();
+    SetSavedGamePlayerSource(nullptr);
+    gSettings.player[0] = 0;
 }
 
 // Climb mode starts at level 1 and plays the levels in order: leaving a level records it, and
