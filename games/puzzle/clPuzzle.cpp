@@ -457,6 +457,9 @@ void clPuzzle::LoadGameSettings()
         group.GetBool("Quick", quick);
         gSettings.LoadBackground(&group, true);
         group.Close();
+    } else {
+        // The player's background, not the one the last game left.
+        gSettings.LoadBackground(nullptr, true);
     }
     gSettings.SetGameNumber(number);
     gSettings.favourite = favourite;

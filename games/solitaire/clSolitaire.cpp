@@ -202,6 +202,7 @@ bool clSolitaire::Initialize()
     Tell(SolitaireHooks().hidePlayWindow);
     gSettings.virtualPlayField = false;
     gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
+    LoadGameSettings();
     gDisplay.PaintBackground();
     gDisplay.ReloadTiles();
     tileView->ShowBackground();
@@ -844,11 +845,15 @@ void clSolitaire::LoadGameSettings()
     bool favourite = false;
     bool autoPlay = true;
     clPrefKey key;
-    if (gSettings.OpenGameKey(&key, info.name)) {
+    const bool opened = gSettings.OpenGameKey(&key, info.name);
+    if (opened) {
         key.GetUInt("Deal", deal);
         key.GetBool("Favorite", favourite);
         key.GetBool("AutoPlay", autoPlay);
     }
+    // Without a group of its own the game shows the player's background, not the last game's.
+    gSettings.LoadBackground(opened ? &key : nullptr, true);
+    key.Close();
     gSettings.gameNumber = deal;
     gSettings.favourite = favourite;
     gSettings.autoPlay = autoPlay;
@@ -862,4 +867,6 @@ void clSolitaire::SaveGameSettings()
     key.SetUInt("Deal", DealNumber());
     key.SetBool("Favorite", gSettings.favourite);
     key.SetBool("AutoPlay", gSettings.autoPlay);
+    gSettings.SaveBackground(&key);
+    key.Close();
 }
