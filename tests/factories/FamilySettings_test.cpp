@@ -1,12 +1,17 @@
 // One game of every family started from the game list of the started shell, with the real
 // factories, sheets and preferences: what the player chooses about the game on screen (its
 // favourite flag from the options sheet or the Favorites page) is what the Game menu shows and
-// what stays stored after the game is left.
+// what stays stored after the game is left; a shuffle gives the same arrangement played, undone
+// and redone, and resumed from the autosave, whatever else drew numbers in between.
 #include "shell/ShellFixture.h"
 
 #include "dialogs/clPreferencesDialog.h"
 #include "dialogs/clPromptDialog.h"
 #include "games/factories/clGameFactories.h"
+#include "games/matching/clLayoutDump.h"
+#include "games/matching/clMatch.h"
+#include "games/puzzle/fourrivers/clFourRivers.h"
+#include "games/puzzle/wall/clWall.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
 
@@ -119,8 +124,32 @@ protected:
         EXPECT_EQ(platform::ModalResponderCount(), 0);
     }
 
+    // The Select sheet's Random button, then Cancel: a draw that belongs to no deal.
+    static void DrawOnTheSelectSheet()
+    {
+        platform::PushModalResponder([](QWidget* window) {
+            Click(window, "random");
+            Click(window, "cancel");
+        });
+        gCurrentGame->Select();
+        EXPECT_EQ(platform::ModalResponderCount(), 0);
+    }
+
     char fPlayer[64] = "";
 };
+
+// The position of the game on screen as text, for the families that shuffle.
+std::string Position()
+{
+    if (auto* match = dynamic_cast<clMatch*>(gCurrentGame))
+        return DumpBoard(*match->board, "", gSettings.gameNumber, gSettings.winnable);
+    if (auto* rivers = dynamic_cast<clFourRivers*>(gCurrentGame))
+        return rivers->board.Dump();
+    if (auto* wall = dynamic_cast<clWall*>(gCurrentGame))
+        return wall->board.Dump();
+    ADD_FAILURE() << "no position for this game";
+    return {};
+}
 
 TEST_F(FamilySettingsTest, TheSheetThePageTheMenuAndTheStoredFlagAgree)
 {
@@ -151,6 +180,31 @@ TEST_F(FamilySettingsTest, TheSheetThePageTheMenuAndTheStoredFlagAgree)
         EXPECT_FALSE(MenuChecked());
         Leave();
         EXPECT_FALSE(Stored(name)) << "leaving wrote the old flag back";
+    }
+}
+
+TEST_F(FamilySettingsTest, AShuffleReplaysAsItWasPlayedWhateverDrewInBetween)
+{
+    for (const char* name : { "Standard", "Shisen-Sho", "Great Wall", "Waterfall", "Wall Pairs" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Start(name));
+        const std::string dealt = Position();
+        DrawOnTheSelectSheet();
+        gCurrentGame->Shuffle();
+        const std::string shuffled = Position();
+        ASSERT_NE(shuffled, dealt) << "the shuffle changed nothing";
+
+        gCurrentGame->Undo();
+        EXPECT_EQ(Position(), dealt);
+        DrawOnTheSelectSheet();
+        gCurrentGame->Redo();
+        EXPECT_EQ(Position(), shuffled) << "redone";
+
+        DrawOnTheSelectSheet();
+        Leave();
+        ASSERT_TRUE(Start(name));
+        EXPECT_EQ(Position(), shuffled) << "resumed from the autosave";
+        Leave();
     }
 }
 
