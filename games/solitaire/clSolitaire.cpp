@@ -208,6 +208,15 @@ bool clSolitaire::Initialize()
     tileView->ShowBackground();
     BuildMenus();
 
+    ResumeOrDeal();
+    Tell(SolitaireHooks().showPlayWindow);
+    gDisplay.AttachLayers();
+    lastPoint = clPoint();
+    return true;
+}
+
+void clSolitaire::ResumeOrDeal()
+{
     const bool dealAnimation = gSettings.dealAnimation;
     gSettings.dealAnimation = false;
     const std::string autosave = AutosaveFileName(info.key, gSettings.climbMode);
@@ -220,10 +229,41 @@ bool clSolitaire::Initialize()
     else
         New();
     gSettings.dealAnimation = dealAnimation;
+}
+
+void clSolitaire::SelectPlayer(const char* player)
+{
+    if (!player || !descriptor || !tileView)
+        return;
+    // The old player's game and settings first.
+    if (InProgress() || gSettings.climbMode)
+        SaveAutosave();
+    SaveGameSettings();
+    gSettings.StoreNormalTileSet();
+    gSettings.SavePlayer();
+    gSettings.SetPlayer(player);
+    if (!gSettings.LoadPlayer()) {
+        gSettings.CreatePlayer(player);
+        gSettings.LoadPlayer();
+    }
+    // Then the new player's, as a start of the game loads them.
+    LoadGameSettings();
+    gSettings.UseNormalTileSet();
+    gSettings.FindTileSetIndices();
+    gSettings.virtualPlayField = false;
+    gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
+    gDisplay.PaintBackground();
+    gDisplay.ReloadTiles();
+    tileView->ShowBackground();
+    BuildBoard();
+    Tell(SolitaireHooks().refreshWindows);
+    if (statistics)
+        statistics->Load(info.key, info.name, true);
+    // Nothing of the old player's deal is left to resign or to resume.
+    session->ForgetHistory();
+    started = false;
+    ResumeOrDeal();
     Tell(SolitaireHooks().showPlayWindow);
-    gDisplay.AttachLayers();
-    lastPoint = clPoint();
-    return true;
 }
 
 void clSolitaire::Terminate()

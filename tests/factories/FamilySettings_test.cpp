@@ -7,7 +7,14 @@
 
 #include "dialogs/clPreferencesDialog.h"
 #include "dialogs/clPromptDialog.h"
+#include "framework/clResult.h"
+#include "framework/clSavedGame.h"
+#include "framework/clStatistics.h"
 #include "games/factories/clGameFactories.h"
+#include "games/puzzle/clPuzzle.h"
+#include "games/solitaire/clSolitaire.h"
+#include "library/core/clDataFile.h"
+#include "library/ui/clWindow.h"
 #include "games/matching/clLayoutDump.h"
 #include "games/matching/clMatch.h"
 #include "games/puzzle/fourrivers/clFourRivers.h"
@@ -204,6 +211,63 @@ TEST_F(FamilySettingsTest, AShuffleReplaysAsItWasPlayedWhateverDrewInBetween)
         Leave();
         ASSERT_TRUE(Start(name));
         EXPECT_EQ(Position(), shuffled) << "resumed from the autosave";
+        Leave();
+    }
+}
+
+// The player changed while a game is on screen (the Players page's Add or OK): the old player's
+// game is kept in the old player's autosave, the new player gets a deal, results and title of
+// their own, and changing back continues the old game.
+TEST_F(FamilySettingsTest, ChangingPlayerKeepsEachPlayersGame)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+    };
+    for (const Case& c : { Case { "Long Spider", "longspider" }, Case { "Four Rivers", "fourrivers" } }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start(c.name));
+        clStatistics* statistics = nullptr;
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame)) {
+            solitaire->Hint();
+            ASSERT_EQ(solitaire->Moves().count, 1u);
+            statistics = solitaire->statistics.get();
+        } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
+            puzzle->Hint();
+            puzzle->Accept();
+            ASSERT_EQ(puzzle->moves->count, 1u);
+            statistics = puzzle->statistics.get();
+        }
+        ASSERT_NE(statistics, nullptr);
+        clResult earlier;
+        earlier.SetVictory(5, 100, 600, false);
+        statistics->AddResult(c.key, &earlier);
+        const u32 deal = gSettings.gameNumber;
+        const std::string autosave = AutosaveFileName(c.key, false);
+        const std::string first = fPlayer;
+        const std::string second = first + "b";
+
+        gSettings.CreatePlayer(second.c_str());
+        gCurrentGame->SelectPlayer(second.c_str());
+        EXPECT_STREQ(gSettings.player, second.c_str());
+        EXPECT_TRUE(clDataFile::Exists(autosave.c_str(), first.c_str())) << "the first player's game was kept";
+        EXPECT_EQ(statistics->History(clStatistics::kAll).Count(), 0u) << "the first player's win";
+        EXPECT_FALSE(gCurrentGame->IsPaused());
+        EXPECT_TRUE(gPlayWindow.GetWindow()->windowTitle().contains(QString("[%1]").arg(second.c_str())));
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame)) {
+            EXPECT_EQ(solitaire->Moves().count, 0u);
+        } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
+            EXPECT_EQ(puzzle->moves->count, 0u);
+        }
+
+        gCurrentGame->SelectPlayer(first.c_str());
+        EXPECT_EQ(gSettings.gameNumber, deal) << "the first player's game resumed";
+        EXPECT_EQ(statistics->History(clStatistics::kAll).Count(), 1u);
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame)) {
+            EXPECT_EQ(solitaire->Moves().count, 1u);
+        } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
+            EXPECT_EQ(puzzle->moves->count, 1u);
+        }
         Leave();
     }
 }
