@@ -5,6 +5,8 @@
 #include "platform/AlertPresenter.h"
 #include "platform/EngineActions.h"
 #include "platform/MainMenu.h"
+#include "platform/ModalSession.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowResources.h"
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
@@ -271,6 +273,10 @@ void TilvoraEngine::ApplicationDidFinishLaunching()
 {
     gEngine = this;
     InstallCrashHandlers();
+    platform::WatchTerminationSignals([](int) {
+        if (gEngine)
+            gEngine->QuitOnSignal();
+    });
     InstallMainMenu();
     if (window)
         gMainWindow.Initialize(window->Window());
@@ -366,6 +372,12 @@ void TilvoraEngine::Quit()
             Terminated();
         },
         this);
+}
+
+void TilvoraEngine::QuitOnSignal()
+{
+    platform::AbandonModalSessions();
+    Quit();
 }
 
 void TilvoraEngine::Terminated()

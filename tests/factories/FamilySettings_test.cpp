@@ -2,7 +2,8 @@
 // factories, sheets and preferences: what the player chooses about the game on screen (its
 // favourite flag from the options sheet or the Favorites page) is what the Game menu shows and
 // what stays stored after the game is left; a shuffle gives the same arrangement played, undone
-// and redone, and resumed from the autosave, whatever else drew numbers in between.
+// and redone, and resumed from the autosave, whatever else drew numbers in between; a change of
+// player keeps each player's game; and a SIGTERM ends the program as Quit does.
 #include "shell/ShellFixture.h"
 
 #include "dialogs/clPreferencesDialog.h"
@@ -22,9 +23,13 @@
 #include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
 
+#include "platform/Preferences.h"
+
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QTableView>
+
+#include <csignal>
 
 namespace {
 
@@ -270,6 +275,42 @@ TEST_F(FamilySettingsTest, ChangingPlayerKeepsEachPlayersGame)
         }
         Leave();
     }
+}
+
+// A SIGTERM (a shutdown, kill) quits through the loop: the game in progress is autosaved, the
+// settings reach the file and the loop ends. A dialog that is up is cancelled first.
+TEST_F(FamilySettingsTest, SigtermQuitsKeepingTheGameAndTheSettings)
+{
+    ASSERT_TRUE(Start("Long Spider"));
+    auto* game = dynamic_cast<clSolitaire*>(gCurrentGame);
+    ASSERT_NE(game, nullptr);
+    game->Hint();
+    ASSERT_EQ(game->Moves().count, 1u);
+    const u32 deal = gSettings.gameNumber;
+    const std::string autosave = AutosaveFileName("longspider", false);
+    ASSERT_FALSE(clDataFile::Exists(autosave.c_str(), fPlayer));
+    gSettings.played = 9;
+
+    // The signal comes while the statistics dialog is up, which returns without an answer.
+    platform::PushModalResponder([](QWidget*) { ASSERT_EQ(::raise(SIGTERM), 0); });
+    gCurrentGame->Statistics();
+    EXPECT_FALSE(platform::ModalSessionRunning());
+    for (int turn = 0; turn < 100 && gCurrentGame; ++turn)
+        Settle(10);
+    EXPECT_EQ(gCurrentGame, nullptr);
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "loop exit"), Log().end());
+    EXPECT_TRUE(clDataFile::Exists(autosave.c_str(), fPlayer));
+
+    platform::PreferencesDomain::Application().Reload();
+    clPrefKey key;
+    u32 storedDeal = 0;
+    ASSERT_TRUE(gSettings.OpenGameKey(&key, "Long Spider"));
+    key.GetUInt("Deal", storedDeal);
+    key.Close();
+    EXPECT_EQ(storedDeal, deal);
+    gSettings.played = 5;
+    ASSERT_TRUE(gSettings.LoadPlayer());
+    EXPECT_EQ(gSettings.played, 9u) << "the player's settings were saved";
 }
 
 } // namespace
