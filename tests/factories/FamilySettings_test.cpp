@@ -11,6 +11,7 @@
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
 #include "framework/clStatistics.h"
+#include "framework/clTimer.h"
 #include "games/factories/clGameFactories.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/solitaire/clSolitaire.h"
@@ -248,6 +249,10 @@ TEST_F(FamilySettingsTest, ChangingPlayerKeepsEachPlayersGame)
         earlier.SetVictory(5, 100, 600, false);
         statistics->AddResult(c.key, &earlier);
         const u32 deal = gSettings.gameNumber;
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame))
+            solitaire->timer->tenths = 77;
+        else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame))
+            puzzle->timer->tenths = 77;
         const std::string autosave = AutosaveFileName(c.key, false);
         const std::string first = fPlayer;
         const std::string second = first + "b";
@@ -261,8 +266,10 @@ TEST_F(FamilySettingsTest, ChangingPlayerKeepsEachPlayersGame)
         EXPECT_TRUE(gPlayWindow.GetWindow()->windowTitle().contains(QString("[%1]").arg(second.c_str())));
         if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame)) {
             EXPECT_EQ(solitaire->Moves().count, 0u);
+            EXPECT_EQ(solitaire->timer->tenths, 0) << "the clock of the new player's deal";
         } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
             EXPECT_EQ(puzzle->moves->count, 0u);
+            EXPECT_EQ(puzzle->timer->tenths, 0) << "the clock of the new player's deal";
         }
 
         gCurrentGame->SelectPlayer(first.c_str());
