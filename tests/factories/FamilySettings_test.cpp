@@ -267,6 +267,8 @@ TEST_F(FamilySettingsTest, ChangingPlayerKeepsEachPlayersGame)
         if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame)) {
             EXPECT_EQ(solitaire->Moves().count, 0u);
             EXPECT_EQ(solitaire->timer->tenths, 0) << "the clock of the new player's deal";
+            Settle(400);
+            EXPECT_GT(solitaire->timer->tenths, 0) << "the new player's clock runs";
         } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
             EXPECT_EQ(puzzle->moves->count, 0u);
             EXPECT_EQ(puzzle->timer->tenths, 0) << "the clock of the new player's deal";
