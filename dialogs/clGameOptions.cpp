@@ -71,6 +71,7 @@ bool clGameOptions::OnAccept()
 {
     favourite = favoriteBox.IsChecked();
     WriteGameOptions();
+    gSettings.FavouriteStored(gameName, favourite);
     return clSheet::OnAccept();
 }
 

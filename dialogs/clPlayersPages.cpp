@@ -241,6 +241,7 @@ bool clFavoritesPage::OnAccept()
             key.SetBool("Favorite", favourite[i]);
             key.Close();
             stored[i] = favourite[i];
+            gSettings.FavouriteStored(names[i], favourite[i]);
         }
         if (listCurrent && hooks.setListFavourite)
             hooks.setListFavourite(i, favourite[i]);

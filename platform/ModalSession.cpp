@@ -152,6 +152,12 @@ bool ModalSessionRunning()
     return Innermost() != nullptr;
 }
 
+void AbandonModalSessions()
+{
+    for (ModalSession* session = Innermost(); session; session = session->fOuter)
+        session->Stop(ModalSession::Abandoned);
+}
+
 void PushModalResponder(ModalResponder responder)
 {
     if (responder)

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+void AbandonModalSessions();
+
 // One modal run of a window. Run shows the window application-modal and returns the code that
 // Stop gave. Stop ends only this session's loop: a session nested inside it keeps running, and
 // this one returns once the nested one has. A window destroyed during the run, or hidden without
@@ -35,6 +37,8 @@ public:
     static ModalSession* ForWindow(const QWidget* window);
 
 private:
+    friend void AbandonModalSessions();
+
     // A hide ends the run only if the window is still hidden once the loop is back: a Stop that
     // follows its own hide (EndModal) keeps its code, and a window hidden to be shown again
     // (a change of flags or parent) keeps its run.
@@ -53,6 +57,10 @@ bool StopModalSession(const QWidget* window, int code);
 
 // True while any modal session runs.
 bool ModalSessionRunning();
+
+// Ends every running session as Abandoned (its caller's cancel), innermost first: the program is
+// asked to end from outside and no window may hold it.
+void AbandonModalSessions();
 
 // Responders answer modal sessions in tests: each session, once its window is up, takes the
 // first queued responder (if any) and calls it with its window from inside its loop.

@@ -6,6 +6,8 @@
 #include "platform/EngineActions.h"
 #include "platform/Folders.h"
 #include "platform/MainMenu.h"
+#include "platform/ModalSession.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowResources.h"
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
@@ -319,6 +321,10 @@ void TilvoraEngine::ApplicationDidFinishLaunching()
 {
     gEngine = this;
     InstallCrashHandlers();
+    platform::WatchTerminationSignals([](int) {
+        if (gEngine)
+            gEngine->QuitOnSignal();
+    });
     InstallMainMenu();
     if (window)
         gMainWindow.Initialize(window->Window());
@@ -414,6 +420,12 @@ void TilvoraEngine::Quit()
             Terminated();
         },
         this);
+}
+
+void TilvoraEngine::QuitOnSignal()
+{
+    platform::AbandonModalSessions();
+    Quit();
 }
 
 void TilvoraEngine::Terminated()

@@ -58,6 +58,8 @@ public:
     // Every way out: the current game is closed (false cancels), then the hub terminates and
     // the loop ends. Runs at the top of the loop.
     void Quit();
+    // SIGTERM, SIGHUP or SIGINT: Quit, with any open dialog cancelled so that none holds it.
+    void QuitOnSignal();
 
     // Ends the event loop once quitting has torn the interface down (tests replace it).
     void SetLoopExit(std::function<void()> exit) { fLoopExit = std::move(exit); }

@@ -8,6 +8,7 @@
 #include "library/core/clFormat.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clListBox.h"
+#include "library/ui/clMenu.h"
 #include "library/ui/clPopupList.h"
 #include "platform/Preferences.h"
 #include "platform/Utf8.h"
@@ -504,6 +505,16 @@ bool clSettings::CreateGameKey(clPrefKey* key, const char* game) const
 void clSettings::SetCurrentGame(const char* gameName)
 {
     CopyBounded(currentGame, sizeof currentGame, gameName);
+}
+
+void clSettings::FavouriteStored(const char* game, bool on)
+{
+    if (game == nullptr || gameListCurrent || std::strcmp(game, currentGame) != 0)
+        return;
+    favourite = on;
+    clMenu menu;
+    if (menu.Initialize("Game"))
+        menu.Check("Include in Favorites", on);
 }
 
 const char* clSettings::GetScorePageUrl() const

@@ -79,6 +79,10 @@ public:
     bool CreateGameKey(clPrefKey* key, const char* game) const;
 
     void SetCurrentGame(const char* name);
+    // A game's stored "Favorite" flag was changed outside the game's own command (its options
+    // sheet, the Favorites page): when it is the game on screen, its flag and the Game menu's
+    // "Include in Favorites" follow, so that leaving the game does not write the old value back.
+    void FavouriteStored(const char* game, bool on);
     // "<score base address>/<game key>.html" in one static 256-byte buffer that the next call
     // overwrites.
     const char* GetScorePageUrl() const;

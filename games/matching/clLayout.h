@@ -7,6 +7,7 @@
 #include "framework/clTilePiece.h"
 #include "games/matching/clLayoutFile.h"
 #include "library/core/clGeometry.h"
+#include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
 
 #include <functional>
@@ -46,7 +47,7 @@ public:
     // Faces of the face table on every position below the count rounded down to even; no position
     // of an earlier deal stays present.
     void Deal();
-    // One shuffle of the faces of the present tiles among themselves.
+    // One shuffle of the faces of the present tiles among themselves, drawn from shuffleRandom.
     void Shuffle();
     // Shuffles until a free pair exists (at least once, at most kMaxShuffles times). False, with no
     // draw made, when no arrangement of the present faces can give one.
@@ -101,6 +102,10 @@ public:
     u32 ShadeFor(double level) const;
     clTileView* TileView() const { return fView.get(); }
 
+    // gRandom as the deal left it, which the shuffles alone continue: a draw made elsewhere between
+    // the deal and a shuffle (a sheet's Random button) cannot change what the shuffle gives, so a
+    // live shuffle and its replay from the saved steps arrange the tiles alike.
+    clRandom shuffleRandom;
     u32 count = 0;
     u32 width = 0;
     u32 height = 0;

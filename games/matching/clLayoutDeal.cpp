@@ -1,5 +1,6 @@
-// The face table, the plain deal and the shuffles. The order of the draws from gRandom is part of
-// every deal number's meaning: changing it changes every deal.
+// The face table, the plain deal and the shuffles. The order of the draws from gRandom (for the
+// shuffles its copy the deal leaves) is part of every deal number's meaning: changing it changes
+// every deal.
 #include "games/matching/clLayout.h"
 
 #include "library/core/clRandom.h"
@@ -75,6 +76,7 @@ void clLayout::Deal()
         Place(i, gFaceTable[i]);
         fTiles[i].highlight = 0;
     }
+    shuffleRandom = gRandom;
 }
 
 void clLayout::Shuffle()
@@ -88,7 +90,7 @@ void clLayout::Shuffle()
             present.push_back(&fTiles[i]);
     }
     for (i32 i = i32(present.size()); i >= 1; --i)
-        std::swap(present[i - 1]->face, present[gRandom.Next(0, i)]->face);
+        std::swap(present[i - 1]->face, present[shuffleRandom.Next(0, i)]->face);
 }
 
 bool clLayout::ShuffleUntilPair()
@@ -113,8 +115,10 @@ bool DealNumber(clLayout& board, u32 number, bool winnable)
 {
     gRandom.Seed(number);
     if (winnable) {
-        if (board.GenerateWinnable(true))
+        if (board.GenerateWinnable(true)) {
+            board.shuffleRandom = gRandom;
             return true;
+        }
         gRandom.Seed(number);
     }
     DealPlain(board);

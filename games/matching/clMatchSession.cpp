@@ -540,6 +540,9 @@ void clMatch::LoadGameSettings()
         group.GetBool("Favorite", favourite);
         gSettings.LoadBackground(&group, true);
         group.Close();
+    } else {
+        // The player's background, not the one the last game left.
+        gSettings.LoadBackground(nullptr, true);
     }
     gSettings.SetGameNumber(number);
     gSettings.favourite = favourite;

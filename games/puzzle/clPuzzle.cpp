@@ -121,6 +121,43 @@ void clPuzzle::ResumeOrDeal()
     }
 }
 
+void clPuzzle::SelectPlayer(const char* player)
+{
+    if (!player || !moves || !statistics)
+        return;
+    // The old player's game and settings first.
+    if (moves->count > 0 || gSettings.climbMode || started)
+        AutoSave();
+    SaveGameSettings();
+    gSettings.StoreAbstractTileSet();
+    gSettings.SavePlayer();
+    gSettings.SetPlayer(player);
+    if (!gSettings.LoadPlayer()) {
+        gSettings.CreatePlayer(player);
+        gSettings.LoadPlayer();
+    }
+    // Then the new player's, as a start of the game loads them.
+    LoadGameSettings();
+    gSettings.UseAbstractTileSet();
+    gSettings.FindTileSetIndices();
+    gSettings.virtualPlayField = false;
+    if (gPuzzleHub.prepareDisplay)
+        gPuzzleHub.prepareDisplay(boardWidth, boardHeight, boardDepth);
+    BuildBoard();
+    if (gPuzzleHub.refreshWindows)
+        gPuzzleHub.refreshWindows();
+    statistics->Load(key, name, false);
+    // Nothing of the old player's deal is left to resign or to resume.
+    moves->Empty();
+    snapshot.reset();
+    started = false;
+    finished = false;
+    gSettings.winnable = IsWinnable();
+    ResumeOrDeal();
+    if (gPuzzleHub.attachDisplay)
+        gPuzzleHub.attachDisplay();
+}
+
 void clPuzzle::ResumeSaved()
 {
     gSettings.finished = false;
@@ -485,6 +522,9 @@ void clPuzzle::LoadGameSettings()
         group.GetBool("Quick", quick);
         gSettings.LoadBackground(&group, true);
         group.Close();
+    } else {
+        // The player's background, not the one the last game left.
+        gSettings.LoadBackground(nullptr, true);
     }
     gSettings.SetGameNumber(number);
     gSettings.favourite = favourite;

@@ -96,6 +96,7 @@ public:
     void Favorites() override;
     void GameSaving() override;
     void KeyDown(signed char key) override;
+    void SelectPlayer(const char* player) override;
     void Refresh() override;
     void OpenFile(const char* path) override;
     void UpdateTitle() override;

@@ -42,6 +42,13 @@ inline u32 PuzzleDraw(u32 n)
     return u32(gRandom.Next(0, i32(n)));
 }
 
+// The same from a board's own copy of the generator: the shuffles draw from the state the deal left,
+// so that nothing drawn elsewhere between a deal and a shuffle changes what the shuffle gives.
+inline u32 PuzzleDraw(clRandom& random, u32 n)
+{
+    return u32(random.Next(0, i32(n)));
+}
+
 // A face drawn in 0 .. range - 1 again until `taken` refuses it no more. A frozen generator draws
 // one face for ever: past kMaxPuzzleFaceDraws draws the lowest face not taken stands in.
 constexpr u32 kMaxPuzzleFaceDraws = 1000;

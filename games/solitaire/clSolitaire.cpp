@@ -217,11 +217,21 @@ bool clSolitaire::Initialize()
     Tell(SolitaireHooks().hidePlayWindow);
     gSettings.virtualPlayField = false;
     gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
+    LoadGameSettings();
     gDisplay.PaintBackground();
     gDisplay.ReloadTiles();
     tileView->ShowBackground();
     BuildMenus();
 
+    ResumeOrDeal();
+    Tell(SolitaireHooks().showPlayWindow);
+    gDisplay.AttachLayers();
+    lastPoint = clPoint();
+    return true;
+}
+
+void clSolitaire::ResumeOrDeal()
+{
     const bool dealAnimation = gSettings.dealAnimation;
     gSettings.dealAnimation = false;
     const std::string autosave = AutosaveFileName(info.key, gSettings.climbMode);
@@ -235,10 +245,41 @@ bool clSolitaire::Initialize()
     else
         New();
     gSettings.dealAnimation = dealAnimation;
+}
+
+void clSolitaire::SelectPlayer(const char* player)
+{
+    if (!player || !descriptor || !tileView)
+        return;
+    // The old player's game and settings first.
+    if (InProgress() || gSettings.climbMode)
+        SaveAutosave();
+    SaveGameSettings();
+    gSettings.StoreNormalTileSet();
+    gSettings.SavePlayer();
+    gSettings.SetPlayer(player);
+    if (!gSettings.LoadPlayer()) {
+        gSettings.CreatePlayer(player);
+        gSettings.LoadPlayer();
+    }
+    // Then the new player's, as a start of the game loads them.
+    LoadGameSettings();
+    gSettings.UseNormalTileSet();
+    gSettings.FindTileSetIndices();
+    gSettings.virtualPlayField = false;
+    gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
+    gDisplay.PaintBackground();
+    gDisplay.ReloadTiles();
+    tileView->ShowBackground();
+    BuildBoard();
+    Tell(SolitaireHooks().refreshWindows);
+    if (statistics)
+        statistics->Load(info.key, info.name, true);
+    // Nothing of the old player's deal is left to resign or to resume.
+    session->ForgetHistory();
+    started = false;
+    ResumeOrDeal();
     Tell(SolitaireHooks().showPlayWindow);
-    gDisplay.AttachLayers();
-    lastPoint = clPoint();
-    return true;
 }
 
 void clSolitaire::Terminate()
@@ -882,11 +923,15 @@ void clSolitaire::LoadGameSettings()
     bool favourite = false;
     bool autoPlay = true;
     clPrefKey key;
-    if (gSettings.OpenGameKey(&key, info.name)) {
+    const bool opened = gSettings.OpenGameKey(&key, info.name);
+    if (opened) {
         key.GetUInt("Deal", deal);
         key.GetBool("Favorite", favourite);
         key.GetBool("AutoPlay", autoPlay);
     }
+    // Without a group of its own the game shows the player's background, not the last game's.
+    gSettings.LoadBackground(opened ? &key : nullptr, true);
+    key.Close();
     gSettings.gameNumber = deal;
     gSettings.favourite = favourite;
     gSettings.autoPlay = autoPlay;
@@ -900,4 +945,6 @@ void clSolitaire::SaveGameSettings()
     key.SetUInt("Deal", DealNumber());
     key.SetBool("Favorite", gSettings.favourite);
     key.SetBool("AutoPlay", gSettings.autoPlay);
+    gSettings.SaveBackground(&key);
+    key.Close();
 }

@@ -49,6 +49,7 @@ public:
     void GameSaving() override;
     void AutoPlay() override;
     void KeyDown(signed char key) override;
+    void SelectPlayer(const char* player) override;
     void Refresh() override;
     void OpenFile(const char* path) override;
     void UpdateTitle() override;
@@ -117,6 +118,9 @@ protected:
     // The rectangle a present tile would have at the board position; false without a tile view.
     bool TileRectAt(double column, double row, double layer, clRect* rect) const;
     void StartDeal();
+    // The player's autosave continued when it loads, else the deal the settings name (a new one
+    // for deal 0, the first climb level in climb mode); the deal animation is off meanwhile.
+    void ResumeOrDeal();
     void Replay();
     bool LoadGame(const char* path);
     void ResumeGame();

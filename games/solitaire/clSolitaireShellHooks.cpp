@@ -11,7 +11,6 @@
 #include "framework/clStatistics.h"
 #include "framework/clTileView.h"
 #include "games/solitaire/clSolitaire.h"
-#include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "shell/TilvoraEngine.h"
@@ -109,10 +108,6 @@ void Options(clSolitaire& game, bool autoPlayBox)
     clSolitaireOptions options(game.SolitaireName());
     options.autoPlayOffered = autoPlayBox;
     options.Run();
-    // The sheet files the favourite flag with the game's settings; the Game menu reads memory.
-    clPrefKey key;
-    if (gSettings.OpenGameKey(&key, game.SolitaireName()))
-        key.GetBool("Favorite", gSettings.favourite);
 }
 
 void Statistics(clSolitaire& game)

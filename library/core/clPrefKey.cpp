@@ -17,6 +17,15 @@ bool IsContinuationByte(char c)
     return (u8(c) & 0xC0) == 0x80;
 }
 
+// A stored text always reaches the buffer: Qt reads an empty text back from the file as a null
+// QString, which QStringToBuffer takes for no text at all and would leave the caller's default in
+// place of the empty value.
+void CopyStoredText(const QString& text, char* buffer, std::size_t length)
+{
+    buffer[0] = '\0';
+    QStringToBuffer(text, buffer, length);
+}
+
 } // namespace
 
 clPrefKey::clPrefKey()
@@ -195,7 +204,7 @@ void clPrefKey::GetString(const QString& name, char* buffer, std::size_t length)
         return;
     const QCborValue stored = Lookup(name);
     if (stored.isString())
-        QStringToBuffer(stored.toString(), buffer, length);
+        CopyStoredText(stored.toString(), buffer, length);
 }
 
 void clPrefKey::GetData(const QString& name, void* buffer, std::size_t length)
@@ -269,7 +278,7 @@ bool clPrefKey::GetSubKey(u32 index, char* buffer, std::size_t length)
     }
     if (index >= fSubkeys.size())
         return false;
-    QStringToBuffer(fSubkeys[index], buffer, length);
+    CopyStoredText(fSubkeys[index], buffer, length);
     return true;
 }
 

@@ -155,6 +155,25 @@ TEST_F(clPrefKeyTest, ValuesAreReadOnlyWithTheirOwnKind)
     }
 }
 
+// The file gives an empty text back as a null string: it is still a value, unlike a missing one.
+TEST_F(clPrefKeyTest, AnEmptyTextReadFromTheFileIsEmptyNotMissing)
+{
+    {
+        clPrefKey key(fDomain);
+        ASSERT_TRUE(key.CreateKey("G"));
+        key.SetString("empty", "");
+        key.Close();
+    }
+    platform::PreferencesDomain reread(FilePath());
+    clPrefKey key(reread);
+    ASSERT_TRUE(key.OpenKey("G"));
+    char text[16] = "default";
+    key.GetString("missing", text, sizeof text);
+    EXPECT_STREQ(text, "default");
+    key.GetString("empty", text, sizeof text);
+    EXPECT_STREQ(text, "");
+}
+
 TEST_F(clPrefKeyTest, SubKeysListOnlyDictionariesInStoredOrder)
 {
     clPrefKey key(fDomain);

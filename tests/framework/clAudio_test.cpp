@@ -8,6 +8,7 @@
 
 #include "library/core/clFolder.h"
 #include "library/core/clPrefKey.h"
+#include "platform/Preferences.h"
 #include "platform/Folders.h"
 #include "platform/SoundEffect.h"
 
@@ -217,6 +218,25 @@ TEST_F(AudioTest, OverridesReplaceOrSilenceEvents)
     EXPECT_STREQ(buffer, "hello.wav");
     audio.ClearSound(0);
     EXPECT_FALSE(audio.GetSoundFile(0, buffer, sizeof buffer));
+}
+
+// "Play this sound" unticked stores an empty file name, which stays silent after the program
+// reads its preferences file again.
+TEST_F(AudioTest, ASoundTurnedOffStaysOffAfterTheFileIsReadAgain)
+{
+    {
+        clAudio audio;
+        ASSERT_TRUE(audio.Initialize());
+        audio.ClearSound(4);
+    }
+    platform::PreferencesDomain::Application().Reload();
+    clAudio audio;
+    ASSERT_TRUE(audio.Initialize());
+    char buffer[64];
+    EXPECT_FALSE(audio.GetSoundFile(4, buffer, sizeof buffer));
+    log.plays.clear();
+    audio.PlayTile();
+    EXPECT_TRUE(log.plays.empty());
 }
 
 // Starting the sounds connects the end of every sprite move to the animated tile voices; no game

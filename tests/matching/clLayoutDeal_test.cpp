@@ -82,9 +82,9 @@ TEST(DealTest, OddCountLeavesTheLastPositionEmpty)
 TEST(DealTest, ShuffleMovesOnlyThePresentFaces)
 {
     auto board = MakeBoard({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 }, { 4, 0, 0 } });
-    gRandom.Seed(5);
+    board->shuffleRandom.Seed(5);
     board->Shuffle();
-    EXPECT_EQ(gRandom.GetCurrent(), 5u) << "no present tile, no draw";
+    EXPECT_EQ(board->shuffleRandom.GetCurrent(), 5u) << "no present tile, no draw";
 
     SetFaces(*board, { 10, 11, 12, 13, 14 });
     board->GetTile(2)->present = false;
@@ -92,7 +92,7 @@ TEST(DealTest, ShuffleMovesOnlyThePresentFaces)
     for (u32 i = 0; i < 5; ++i)
         before.push_back(board->GetTile(i)->face);
     board->Shuffle();
-    EXPECT_EQ(gRandom.GetCurrent(), StateAfter(5, 4)) << "one draw per present tile";
+    EXPECT_EQ(board->shuffleRandom.GetCurrent(), StateAfter(5, 4)) << "one draw per present tile";
     std::vector<u32> after;
     for (u32 i = 0; i < 5; ++i)
         after.push_back(board->GetTile(i)->face);
@@ -107,7 +107,7 @@ TEST(DealTest, ShufflesStopWhereTheGeneratorStandsStill)
     // only exchanges its two middle faces, so the free ends never match.
     auto board = MakeBoard({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 } });
     SetFaces(*board, { 3, 3, 5, 5 });
-    gRandom.Seed(2147483647);
+    board->shuffleRandom.Seed(2147483647);
     EXPECT_TRUE(board->ShuffleUntilPair());
     EXPECT_TRUE(board->NoMoves());
     EXPECT_EQ(board->GetTile(0)->face, 3u);
@@ -120,7 +120,9 @@ TEST(DealTest, APlainDealWithoutAPossiblePairShufflesOnce)
     gRandom.Seed(11);
     DealPlain(*board);
     EXPECT_EQ(PresentCount(*board), 2u);
-    EXPECT_EQ(gRandom.GetCurrent(), StateAfter(11, 80 + 2));
+    // The deal's draws from gRandom, the shuffle's from the copy the deal left.
+    EXPECT_EQ(gRandom.GetCurrent(), StateAfter(11, 80));
+    EXPECT_EQ(board->shuffleRandom.GetCurrent(), StateAfter(11, 80 + 2));
 
     // A deal that can offer a pair shuffles until it does.
     auto row = MakeBoard({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 } });

@@ -101,7 +101,7 @@ void clRiversBoard::ShuffleFaces()
         }
     }
     for (u32 k = n; k >= 1; --k)
-        std::swap(faces[list[k - 1]], faces[list[PuzzleDraw(k)]]);
+        std::swap(faces[list[k - 1]], faces[list[PuzzleDraw(shuffleRandom, k)]]);
     CountMatches();
 }
 

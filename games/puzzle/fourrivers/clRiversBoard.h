@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/clMoveList.h"
+#include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
 
 #include <string>
@@ -131,6 +132,8 @@ public:
     u8 initialGrid[kRiversMaxLayers][kRiversMaxColumns][kRiversMaxRows];
     u32 score = 0;
     u32 shuffles = 0;
+    // gRandom as the deal left it; the shuffles alone continue it.
+    clRandom shuffleRandom;
     clMoveStep matches[kRiversMaxMatches];
     u32 matchCount = 0;
     clRiversPath path;

@@ -141,6 +141,7 @@ void clRiversBoard::Rebuild(u32 dealNumber)
     BuildFaceDeck();
     std::memcpy(grid, initialGrid, sizeof grid);
     score = shuffles = 0;
+    shuffleRandom = gRandom;
     CountMatches();
 }
 

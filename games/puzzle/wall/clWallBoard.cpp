@@ -161,7 +161,7 @@ void clWallBoard::ShuffleTiles()
         }
     }
     for (u32 n = count; n >= 1; --n)
-        std::swap(list[n - 1], list[PuzzleDraw(n)]);
+        std::swap(list[n - 1], list[PuzzleDraw(shuffleRandom, n)]);
     u32 next = 0;
     for (u32 level = 0; level < levels; ++level) {
         for (u32 column = 0; column < columns; ++column) {

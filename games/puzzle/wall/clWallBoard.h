@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/clMoveList.h"
+#include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
 
 #include <string>
@@ -113,6 +114,8 @@ public:
     u16 grid[kWallMaxLevels][kWallMaxColumns][kWallMaxRows];
     i32 score = 0;
     u32 shuffles = 0;
+    // gRandom as the deal left it; the shuffles alone continue it.
+    clRandom shuffleRandom;
 
 private:
     bool OnBoard(u32 column, u32 row, u32 level) const;

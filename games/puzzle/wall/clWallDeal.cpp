@@ -82,4 +82,5 @@ void clWallBoard::Deal(u32 dealNumber, i32 tileSetType)
     PlaceTiles();
     score = 0;
     shuffles = 0;
+    shuffleRandom = gRandom;
 }

@@ -29,6 +29,7 @@ void clWallPairsBoard::Deal(u32 dealNumber, i32 tileSetType)
     PlaceTiles();
     score = 0;
     shuffles = 0;
+    shuffleRandom = gRandom;
     firstPick = secondPick = kWallNoTile;
     BuildPairList();
 }

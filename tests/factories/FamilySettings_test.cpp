@@ -1,0 +1,325 @@
+// One game of every family started from the game list of the started shell, with the real
+// factories, sheets and preferences: what the player chooses about the game on screen (its
+// favourite flag from the options sheet or the Favorites page) is what the Game menu shows and
+// what stays stored after the game is left; a shuffle gives the same arrangement played, undone
+// and redone, and resumed from the autosave, whatever else drew numbers in between; a change of
+// player keeps each player's game; and a SIGTERM ends the program as Quit does.
+#include "shell/ShellFixture.h"
+
+#include "dialogs/clPreferencesDialog.h"
+#include "dialogs/clPromptDialog.h"
+#include "framework/clResult.h"
+#include "framework/clSavedGame.h"
+#include "framework/clStatistics.h"
+#include "framework/clTimer.h"
+#include "games/factories/clGameFactories.h"
+#include "games/puzzle/clPuzzle.h"
+#include "games/solitaire/clSolitaire.h"
+#include "library/core/clDataFile.h"
+#include "library/ui/clWindow.h"
+#include "games/matching/clLayoutDump.h"
+#include "games/matching/clMatch.h"
+#include "games/puzzle/fourrivers/clFourRivers.h"
+#include "games/puzzle/wall/clWall.h"
+#include "library/core/clPrefKey.h"
+#include "library/ui/clMenu.h"
+
+#include "platform/Preferences.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include <csignal>
+
+namespace {
+
+using shelltest::Log;
+
+// A game of each family and the sheet its Options command opens.
+const char* const kFamilies[] = { "Standard", "Four Rivers", "Pelmanism", "Great Wall", "Waterfall",
+    "Wall Pairs", "RudUdize Stones", "Crazy Quilt", "Sea Towers", "Slide Gaps" };
+
+class FamilySettingsTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        SetLayoutCatalogue(LayoutIndexCatalogue());
+        static int players = 0;
+        std::snprintf(fPlayer, sizeof fPlayer, "Family%d", ++players);
+        gSettings.CreatePlayer(fPlayer);
+        gSettings.SetPlayer(fPlayer);
+        gSettings.LoadPlayer();
+        gSettings.autoSave = true;
+        gSettings.prompt = false;
+        gSettings.animation = false;
+        gSettings.dealAnimation = false;
+        InstallGameFactories();
+        clInterfaceHooks hooks = gInterface.Hooks();
+        hooks.ask = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
+        InstallPreferencesHooks(hooks);
+        gInterface.SetHooks(hooks);
+        Launch();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        SetLayoutCatalogue(nullptr);
+    }
+
+    static bool Start(const char* name)
+    {
+        return gCurrentGame && gCurrentGame->IsGameList() && gCurrentGame->LaunchGame(name) && gCurrentGame
+            && !gCurrentGame->IsGameList();
+    }
+
+    // The play window closed: back to the list, the game terminated and deleted.
+    static void Leave() { gInterface.CloseGame(false); }
+
+    static bool MenuChecked()
+    {
+        clMenu game("Game");
+        QAction* item = game.FindItem("Include in Favorites");
+        return item && item->isChecked();
+    }
+
+    static bool Stored(const char* game)
+    {
+        bool on = false;
+        clPrefKey key;
+        if (gSettings.OpenGameKey(&key, game)) {
+            key.GetBool("Favorite", on);
+            key.Close();
+        }
+        return on;
+    }
+
+    static void Click(QWidget* window, const char* name)
+    {
+        auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+
+    // The Favorites page: the game's row deleted (the question answered Yes), then OK.
+    static void DeleteOnFavoritesPage(const char* game)
+    {
+        gSettings.page = 6;
+        bool found = false;
+        platform::PushModalResponder([&](QWidget* window) {
+            auto* view = window->findChild<QTableView*>(QStringLiteral("games"));
+            ASSERT_NE(view, nullptr);
+            for (int row = 0; row < view->model()->rowCount() && !found; ++row) {
+                if (view->model()->index(row, 0).data().toString() == QString::fromUtf8(game)) {
+                    view->selectionModel()->select(
+                        view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                    found = true;
+                }
+            }
+            platform::PushModalResponder([](QWidget* prompt) { Click(prompt, "yes"); });
+            Click(window, "deletegame");
+            Click(window, "accept");
+        });
+        gInterface.ShowPreferences();
+        EXPECT_TRUE(found) << game;
+        EXPECT_EQ(platform::ModalResponderCount(), 0);
+    }
+
+    // The options sheet with its favourite box clicked, then OK.
+    static void ToggleOnOptionsSheet()
+    {
+        platform::PushModalResponder([](QWidget* window) {
+            Click(window, "favorite");
+            Click(window, "accept");
+        });
+        gCurrentGame->Options();
+        EXPECT_EQ(platform::ModalResponderCount(), 0);
+    }
+
+    // The Select sheet's Random button, then Cancel: a draw that belongs to no deal.
+    static void DrawOnTheSelectSheet()
+    {
+        platform::PushModalResponder([](QWidget* window) {
+            Click(window, "random");
+            Click(window, "cancel");
+        });
+        gCurrentGame->Select();
+        EXPECT_EQ(platform::ModalResponderCount(), 0);
+    }
+
+    char fPlayer[64] = "";
+};
+
+// The position of the game on screen as text, for the families that shuffle.
+std::string Position()
+{
+    if (auto* match = dynamic_cast<clMatch*>(gCurrentGame))
+        return DumpBoard(*match->board, "", gSettings.gameNumber, gSettings.winnable);
+    if (auto* rivers = dynamic_cast<clFourRivers*>(gCurrentGame))
+        return rivers->board.Dump();
+    if (auto* wall = dynamic_cast<clWall*>(gCurrentGame))
+        return wall->board.Dump();
+    ADD_FAILURE() << "no position for this game";
+    return {};
+}
+
+TEST_F(FamilySettingsTest, TheSheetThePageTheMenuAndTheStoredFlagAgree)
+{
+    for (const char* name : kFamilies) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Start(name));
+        // A family head is a favourite from the start.
+        if (!gSettings.favourite)
+            gCurrentGame->Favorites();
+        ASSERT_TRUE(gSettings.favourite);
+        EXPECT_TRUE(MenuChecked());
+        EXPECT_TRUE(Stored(name));
+
+        ToggleOnOptionsSheet();
+        EXPECT_FALSE(gSettings.favourite);
+        EXPECT_FALSE(MenuChecked());
+        EXPECT_FALSE(Stored(name));
+        Leave();
+        EXPECT_FALSE(Stored(name)) << "leaving wrote the old flag back";
+
+        ASSERT_TRUE(Start(name));
+        EXPECT_FALSE(MenuChecked());
+        ToggleOnOptionsSheet();
+        EXPECT_TRUE(gSettings.favourite);
+        EXPECT_TRUE(MenuChecked());
+        DeleteOnFavoritesPage(name);
+        EXPECT_FALSE(gSettings.favourite);
+        EXPECT_FALSE(MenuChecked());
+        Leave();
+        EXPECT_FALSE(Stored(name)) << "leaving wrote the old flag back";
+    }
+}
+
+TEST_F(FamilySettingsTest, AShuffleReplaysAsItWasPlayedWhateverDrewInBetween)
+{
+    for (const char* name : { "Standard", "Shisen-Sho", "Great Wall", "Waterfall", "Wall Pairs" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Start(name));
+        const std::string dealt = Position();
+        DrawOnTheSelectSheet();
+        gCurrentGame->Shuffle();
+        const std::string shuffled = Position();
+        ASSERT_NE(shuffled, dealt) << "the shuffle changed nothing";
+
+        gCurrentGame->Undo();
+        EXPECT_EQ(Position(), dealt);
+        DrawOnTheSelectSheet();
+        gCurrentGame->Redo();
+        EXPECT_EQ(Position(), shuffled) << "redone";
+
+        DrawOnTheSelectSheet();
+        Leave();
+        ASSERT_TRUE(Start(name));
+        EXPECT_EQ(Position(), shuffled) << "resumed from the autosave";
+        Leave();
+    }
+}
+
+// The player changed while a game is on screen (the Players page's Add or OK): the old player's
+// game is kept in the old player's autosave, the new player gets a deal, results and title of
+// their own, and changing back continues the old game.
+TEST_F(FamilySettingsTest, ChangingPlayerKeepsEachPlayersGame)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+    };
+    for (const Case& c : { Case { "Long Spider", "longspider" }, Case { "Four Rivers", "fourrivers" } }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start(c.name));
+        clStatistics* statistics = nullptr;
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame)) {
+            solitaire->Hint();
+            ASSERT_EQ(solitaire->Moves().count, 1u);
+            statistics = solitaire->statistics.get();
+        } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
+            puzzle->Hint();
+            puzzle->Accept();
+            ASSERT_EQ(puzzle->moves->count, 1u);
+            statistics = puzzle->statistics.get();
+        }
+        ASSERT_NE(statistics, nullptr);
+        clResult earlier;
+        earlier.SetVictory(5, 100, 600, false);
+        statistics->AddResult(c.key, &earlier);
+        const u32 deal = gSettings.gameNumber;
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame))
+            solitaire->timer->tenths = 77;
+        else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame))
+            puzzle->timer->tenths = 77;
+        const std::string autosave = AutosaveFileName(c.key, false);
+        const std::string first = fPlayer;
+        const std::string second = first + "b";
+
+        gSettings.CreatePlayer(second.c_str());
+        gCurrentGame->SelectPlayer(second.c_str());
+        EXPECT_STREQ(gSettings.player, second.c_str());
+        EXPECT_TRUE(clDataFile::Exists(autosave.c_str(), first.c_str())) << "the first player's game was kept";
+        EXPECT_EQ(statistics->History(clStatistics::kAll).Count(), 0u) << "the first player's win";
+        EXPECT_FALSE(gCurrentGame->IsPaused());
+        EXPECT_TRUE(gPlayWindow.GetWindow()->windowTitle().contains(QString("[%1]").arg(second.c_str())));
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame)) {
+            EXPECT_EQ(solitaire->Moves().count, 0u);
+            EXPECT_EQ(solitaire->timer->tenths, 0) << "the clock of the new player's deal";
+            Settle(400);
+            EXPECT_GT(solitaire->timer->tenths, 0) << "the new player's clock runs";
+        } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
+            EXPECT_EQ(puzzle->moves->count, 0u);
+            EXPECT_EQ(puzzle->timer->tenths, 0) << "the clock of the new player's deal";
+        }
+
+        gCurrentGame->SelectPlayer(first.c_str());
+        EXPECT_EQ(gSettings.gameNumber, deal) << "the first player's game resumed";
+        EXPECT_EQ(statistics->History(clStatistics::kAll).Count(), 1u);
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame)) {
+            EXPECT_EQ(solitaire->Moves().count, 1u);
+        } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
+            EXPECT_EQ(puzzle->moves->count, 1u);
+        }
+        Leave();
+    }
+}
+
+// A SIGTERM (a shutdown, kill) quits through the loop: the game in progress is autosaved, the
+// settings reach the file and the loop ends. A dialog that is up is cancelled first.
+TEST_F(FamilySettingsTest, SigtermQuitsKeepingTheGameAndTheSettings)
+{
+    ASSERT_TRUE(Start("Long Spider"));
+    auto* game = dynamic_cast<clSolitaire*>(gCurrentGame);
+    ASSERT_NE(game, nullptr);
+    game->Hint();
+    ASSERT_EQ(game->Moves().count, 1u);
+    const u32 deal = gSettings.gameNumber;
+    const std::string autosave = AutosaveFileName("longspider", false);
+    ASSERT_FALSE(clDataFile::Exists(autosave.c_str(), fPlayer));
+    gSettings.played = 9;
+
+    // The signal comes while the statistics dialog is up, which returns without an answer.
+    platform::PushModalResponder([](QWidget*) { ASSERT_EQ(::raise(SIGTERM), 0); });
+    gCurrentGame->Statistics();
+    EXPECT_FALSE(platform::ModalSessionRunning());
+    for (int turn = 0; turn < 100 && gCurrentGame; ++turn)
+        Settle(10);
+    EXPECT_EQ(gCurrentGame, nullptr);
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "loop exit"), Log().end());
+    EXPECT_TRUE(clDataFile::Exists(autosave.c_str(), fPlayer));
+
+    platform::PreferencesDomain::Application().Reload();
+    clPrefKey key;
+    u32 storedDeal = 0;
+    ASSERT_TRUE(gSettings.OpenGameKey(&key, "Long Spider"));
+    key.GetUInt("Deal", storedDeal);
+    key.Close();
+    EXPECT_EQ(storedDeal, deal);
+    gSettings.played = 5;
+    ASSERT_TRUE(gSettings.LoadPlayer());
+    EXPECT_EQ(gSettings.played, 9u) << "the player's settings were saved";
+}
+
+} // namespace
