@@ -305,7 +305,8 @@ void clMatch::DealBoard(bool show)
         GenerateWinnable();
         return;
     }
-    DealNumber(*board, gSettings.gameNumber, gSettings.winnable);
+    if (!DealNumber(*board, gSettings.gameNumber, gSettings.winnable))
+        gSettings.winnable = false;
 }
 
 void clMatch::GenerateWinnable()
@@ -314,7 +315,8 @@ void clMatch::GenerateWinnable()
         board->TileView()->ShowBackground();
     gPlayWindow.Update();
     gInterface.SetStatusText(" Generating layout...");
-    DealNumber(*board, gSettings.gameNumber, true);
+    // A generator that gave up dealt plainly: the deal is not shown or recorded as winnable.
+    gSettings.winnable = DealNumber(*board, gSettings.gameNumber, true);
     gInterface.SetStatusText("");
 }
 

@@ -163,6 +163,24 @@ TEST_F(MatchTest, LeavingADealUnderWayResignsIt)
     }
 }
 
+// At deal 2147483647 the winnable generator cannot lay every tile of Standard: the game deals
+// every tile plainly and neither shows nor records the deal as winnable.
+TEST_F(MatchTest, AWinnableDealTheGeneratorGaveUpOnIsDealtPlainAndNotCalledWinnable)
+{
+    clMatch& match = Start("Standard", 2147483647, true);
+    EXPECT_EQ(PresentCount(*match.board), 144u);
+    EXPECT_FALSE(gSettings.winnable) << "no \"*\" after the number";
+    match.Hint();
+    match.Accept();
+    match.New();
+    ASSERT_EQ(Results().played, 1u);
+    EXPECT_EQ(LastResult().number, 2147483647u);
+    EXPECT_FALSE(LastResult().winnable);
+
+    Start("Standard", 1, true);
+    EXPECT_TRUE(gSettings.winnable) << "a deal the generator makes stays winnable";
+}
+
 TEST_F(MatchTest, ClimbModeCountsEveryLevelLeftAndKeepsItsClockAcrossRestarts)
 {
     gSettings.climbMode = true;
