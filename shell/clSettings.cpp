@@ -245,7 +245,7 @@ void GetRectValue(clPrefKey& key, const char* name, clRect& rect)
 
 bool clSettings::Load()
 {
-    SetDataFolder("Tilvora");
+    SetDataFolder(kDataFolderName);
     SetAsideMisshapenStore();
     LoadGlobal();
     if (LoadPlayer() || LoadFirstPlayer())

@@ -388,6 +388,33 @@ ToolRun RunDump(const QString& save)
     return run;
 }
 
+ToolRun RunDumpGame(const char* title, u32 deal)
+{
+    QProcess process;
+    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump",
+        { "--game", QString::fromUtf8(title), "--deal", QString::number(deal) });
+    ToolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The player's own layouts are games of the dump tool too: it looks in the program's data folder.
+TEST_F(MatchTest, TheDumpToolFindsThePlayersOwnLayouts)
+{
+    char folder[1024];
+    GetDataFolderPath(folder, sizeof folder, nullptr);
+    const std::string path = std::string(folder) + "/mine.layout";
+    ASSERT_TRUE(WriteLayoutFile(path.c_str(), "Mine", 0, { { 0, 0, 0 }, { 1, 0, 0 } }));
+    const ToolRun run = RunDumpGame("Mine", 1);
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.startsWith("# Mine 1 0\n")) << run.out.constData();
+    EXPECT_EQ(RunDumpGame("Nobody's", 1).status, 1);
+}
+
 // A game saved with shuffles, undos and a redo tail replays in the dump tool to the same tiles.
 TEST_F(MatchTest, TheDumpToolReplaysASavedGameOrRefusesIt)
 {
