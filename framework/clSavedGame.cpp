@@ -200,6 +200,8 @@ bool clSavedGame::Load(const char* path)
     clFile file;
     if (!file.Open(source.c_str()))
         return false;
+    // A step is a few 4-byte numbers: read one by one from the disk, a long game took seconds.
+    file.ReadAhead();
     const u32 size = file.GetSize();
     file.Seek(0);
     u8 header[kHeaderSize];
