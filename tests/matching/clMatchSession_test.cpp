@@ -181,6 +181,65 @@ TEST_F(MatchTest, AWinnableDealTheGeneratorGaveUpOnIsDealtPlainAndNotCalledWinna
     EXPECT_TRUE(gSettings.winnable) << "a deal the generator makes stays winnable";
 }
 
+// A listed layout that does not read says so and is not played in another's place; one placed far
+// off the board's start is drawn from the start of the board.
+TEST_F(MatchTest, LayoutsThatDoNotReadAreRefusedAndFarOnesAreDrawnInView)
+{
+    const std::vector<clLayoutPosition> four = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 } };
+    Layout("layouts/short.layout", "Short", four);
+    ASSERT_TRUE(QFile::resize("layouts/short.layout", kLayoutHeaderSize + 2 * kLayoutRecordSize));
+    Layout("layouts/bad.layout", "Bad Lists", four);
+    {
+        QFile file("layouts/bad.layout");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(kLayoutHeaderSize + 24);
+        const char wild[4] = { 0x7F, 0x7F, 0x7F, 0x7F };
+        file.write(wild, 4);
+    }
+    std::vector<clLayoutPosition> far;
+    for (const clLayoutPosition& p : four)
+        far.push_back({ p.column - 1024, p.row - 1024, p.level });
+    Layout("layouts/far.layout", "Far", far);
+    Layout("layouts/apart.layout", "Apart", { { -1024, 0, 0 }, { -1023, 0, 0 }, { 3, 2, 0 }, { 4, 2, 0 } });
+    ASSERT_TRUE(BuildLayoutIndex(root.filePath("data").toUtf8().constData()));
+    std::vector<std::string> messages;
+    const clInterfaceHooks saved = gInterface.Hooks();
+    clInterfaceHooks hooks = saved;
+    hooks.showMessage = [&](const char* text, QWidget*) { messages.push_back(text); };
+    gInterface.SetHooks(hooks);
+
+    for (const char* title : { "Short", "Bad Lists" }) {
+        SCOPED_TRACE(title);
+        messages.clear();
+        std::snprintf(gSettings.layoutName, sizeof gSettings.layoutName, "%s", title);
+        clMatch refused;
+        EXPECT_FALSE(refused.Initialize());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0],
+            std::string("The layout \"") + title
+                + "\" cannot be read, so it cannot be played. Its file may be damaged.");
+        EXPECT_EQ(refused.board, nullptr);
+    }
+
+    for (const char* title : { "Far", "Apart" }) {
+        SCOPED_TRACE(title);
+        clMatch& match = Start(title, 1);
+        EXPECT_STREQ(gSettings.layoutName, title);
+        ASSERT_EQ(match.board->count, 4u);
+        EXPECT_EQ(PresentCount(*match.board), 4u);
+        for (u32 i = 0; i < 4; ++i) {
+            const clTilePiece* tile = match.board->GetTile(i);
+            EXPECT_GE(tile->column, 0) << i;
+            EXPECT_LT(tile->column, double(match.board->width)) << i;
+            EXPECT_GE(tile->row, 0) << i;
+            EXPECT_LT(tile->row, double(match.board->height)) << i;
+        }
+        EXPECT_NEAR(match.board->GetTile(1)->column - match.board->GetTile(0)->column, 1, 1e-9)
+            << "the tiles keep their places among themselves";
+    }
+    gInterface.SetHooks(saved);
+}
+
 TEST_F(MatchTest, ClimbModeCountsEveryLevelLeftAndKeepsItsClockAcrossRestarts)
 {
     gSettings.climbMode = true;
