@@ -145,10 +145,10 @@ TEST(WinnableTest, EveryDealOfEveryLayoutPlacesEveryTileAndReplays)
                     testing::Message() << title << " " << deal << (winnable ? " winnable" : " plain"));
                 const bool made = DealNumber(*board, deal, winnable);
                 EXPECT_EQ(PresentCount(*board), board->count & ~1u);
+                const std::string dealt = DumpBoard(*board, title.c_str(), deal, made);
                 if (made) {
                     EXPECT_TRUE(ClearsInReverse(*board));
                 }
-                const std::string dealt = DumpBoard(*board, title.c_str(), deal, made);
                 EXPECT_EQ(DealNumber(*board, deal, winnable), made);
                 EXPECT_EQ(DumpBoard(*board, title.c_str(), deal, made), dealt) << "the deal replays";
             }
