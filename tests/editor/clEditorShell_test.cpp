@@ -142,9 +142,22 @@ TEST_F(EditorShellTest, SavingOverAFileAsksOnce)
     const QString path = dir.filePath(QStringLiteral("twice.layout"));
     ASSERT_TRUE(WriteLayoutFile(path.toUtf8().constData(), "Old", 0, { { 0, 0, 0 }, { 1, 0, 0 } }));
     bool panelAsked = false;
+    // Tiles on the field with their pictures up: the panel covers the middle of the field while it
+    // is open, but takes no tile away, before, during or after.
+    const auto shown = [] {
+        u32 n = 0;
+        for (u32 slot = 0; slot < clEditorModel::kSlots; ++slot) {
+            const clTilePiece& tile = Editor()->Model().Tile(slot);
+            n += tile.present && tile.shown && tile.sprite.attached;
+        }
+        return n;
+    };
+    EXPECT_EQ(shown(), 2u);
     platform::PushModalResponder([&](QWidget* window) {
         auto* panel = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Editor()->Model().TileCount(), 2u);
+        EXPECT_EQ(shown(), 2u) << "the tiles stay on the field under the panel";
         panel->selectFile(path);
         // A question of the panel's own would run here; it is answered so that the test ends.
         QTimer::singleShot(0, [&] {
@@ -158,6 +171,7 @@ TEST_F(EditorShellTest, SavingOverAFileAsksOnce)
     Log().clear();
     fEngine->PerformAction(QStringLiteral("Save:"), nullptr);
     EXPECT_FALSE(panelAsked);
+    EXPECT_EQ(shown(), 2u);
     EXPECT_EQ(Messages(), std::vector<std::string> { "ask Do you want to overwrite the existing file?" });
 }
 
