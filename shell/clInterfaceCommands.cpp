@@ -423,8 +423,13 @@ void clInterface::ShowHighScores()
 
 void clInterface::ShowMessage(const char* text)
 {
-    if (text && fHooks.showMessage)
-        fHooks.showMessage(text, gPlayWindow.GetWindow());
+    if (!text || !fHooks.showMessage)
+        return;
+    // Over the window the player sees: a message about the list's own game stands over the list.
+    QWidget* parent = gPlayWindow.GetWindow();
+    if ((!parent || !parent->isVisible()) && gMainWindow.GetWindow() && gMainWindow.GetWindow()->isVisible())
+        parent = gMainWindow.GetWindow();
+    fHooks.showMessage(text, parent);
 }
 
 bool clInterface::Ask(const char* question, clWindow* window)
