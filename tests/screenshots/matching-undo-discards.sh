@@ -3,7 +3,7 @@
 # program under Xvfb, driven with xdotool as a player would: four pairs taken on "Standard",
 # Multiple Undo opened (all four shown, the newest chosen) and accepted with Return (one pair
 # back); the discards window open while the toolbar's Undo and Restart run with the pointer off
-# the board; the options sheet with its labels.
+# the board; the options sheet with its labels; deal 2147483647 chosen from the Select sheet.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/matching-undo-discards.sh [build folder] [output folder]
 set -euo pipefail
@@ -51,6 +51,14 @@ menu 202 230 51
 snap options 1.2
 xdotool key Escape
 sleep 0.5
+# Deal 2147483647 from the Select sheet: every tile dealt, and not called winnable ("*").
+click "$play" 100 840
+click "$play" 620 50
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 40 "2147483647"
+xdotool key Return
+snap deal-2147483647 2
 click "$play" 30 8
 sleep 0.5
 xdotool key Up Return
