@@ -133,6 +133,9 @@ bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMo
         if (!step.Read(&file) || !StepFits(step, sizes))
             return false;
         list.Push(&step);
+        // A history that could not grow starts again from nothing: a cut history is no load.
+        if (list.count != i + 1)
+            return false;
     }
     return true;
 }
