@@ -283,18 +283,22 @@ void clInterface::InstallTileSet(const char* path)
     const QString source = QString::fromUtf8(path);
     const QString target = QString::fromUtf8(destination);
     if (!ReadsAsTileSet(path)) {
-        const std::string message = "\"" + file.toStdString()
-            + "\" cannot be read as a tile set, so it was not installed. The tile sets you have are kept.";
-        ShowMessage(message.c_str());
+        const QString message
+            = QStringLiteral("\"%1\" cannot be read as a tile set, so it was not installed. "
+                             "The tile sets you have are kept.")
+                  .arg(file);
+        ShowMessage(message.toUtf8().constData());
         return;
     }
     // A set opened from the folder itself stays as it is; one of the same name is replaced.
     if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
         QDir().mkpath(QString::fromUtf8(folder));
         if (!CopyOver(source, target)) {
-            const std::string message = "The tile set \"" + file.toStdString()
-                + "\" could not be copied into the tile sets folder. The tile sets you have are kept.";
-            ShowMessage(message.c_str());
+            const QString message
+                = QStringLiteral("The tile set \"%1\" could not be copied into the tile sets "
+                                 "folder. The tile sets you have are kept.")
+                      .arg(file);
+            ShowMessage(message.toUtf8().constData());
             return;
         }
     }
