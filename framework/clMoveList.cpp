@@ -3,6 +3,7 @@
 
 #include "library/core/clFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -414,12 +415,19 @@ clMoveList& clMoveList::operator=(const clMoveList& other)
     return *this;
 }
 
+// The capacity doubles, so that a history read or played step by step costs time in proportion to
+// its length; when a doubled block cannot be had, one more block of kGrowth steps is tried.
 bool clMoveList::Grow()
 {
-    const u64 newCapacity = u64(capacity) + kGrowth;
-    if (newCapacity > 0xFFFFFFFFu)
+    const u64 small = u64(capacity) + kGrowth;
+    if (small > 0xFFFFFFFFu)
         return false;
+    u64 newCapacity = std::min<u64>(std::max<u64>(small, u64(capacity) * 2), 0xFFFFFFFFu);
     std::unique_ptr<clMoveStep[]> grown(new (std::nothrow) clMoveStep[newCapacity]);
+    if (!grown && newCapacity > small) {
+        newCapacity = small;
+        grown.reset(new (std::nothrow) clMoveStep[newCapacity]);
+    }
     if (!grown)
         return false;
     for (u32 i = 0; i < capacity; ++i)

@@ -120,6 +120,7 @@ public:
 // Invariant: cursor <= count <= capacity.
 class clMoveList {
 public:
+    // The first block, and the least a growth adds; the capacity doubles after it.
     static constexpr u32 kGrowth = 4096;
 
     clMoveList();

@@ -134,6 +134,9 @@ bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMo
         if (!step.Read(&file) || !StepFits(step, sizes))
             return false;
         list.Push(&step);
+        // A history that could not grow starts again from nothing: a cut history is no load.
+        if (list.count != i + 1)
+            return false;
     }
     return true;
 }
@@ -222,6 +225,8 @@ clSavedGameFault clSavedGame::Read(const char* path)
     clFile file;
     if (const clSavedGameFault fault = OpenSavedGame(file, source.c_str()); fault != clSavedGameFault::kNone)
         return fault;
+    // A step is a few 4-byte numbers: read one by one from the disk, a long game took seconds.
+    file.ReadAhead();
     const u32 size = file.GetSize();
     file.Seek(0);
     u8 header[kHeaderSize];

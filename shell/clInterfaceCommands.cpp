@@ -1,9 +1,12 @@
 // The hub's windows, status panes, commands, questions, web pages and help topics.
 #include "framework/clDisplay.h"
 #include "framework/clGame.h"
-#include "library/core/clFolder.h"
+#include "framework/clTileSet.h"
+#include "framework/clTileSetList.h"
 #include "library/core/clDataFolder.h"
+#include "library/core/clFolder.h"
 #include "library/core/clFormat.h"
+#include "library/core/clPackage.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
 #include "shell/PlayField.h"
@@ -21,7 +24,9 @@
 #include <QGraphicsView>
 #include <QUrl>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -46,6 +51,40 @@ constexpr TileSizeRow kTileSizes[] = {
 bool Empty(const char* text)
 {
     return !text || !*text;
+}
+
+// Only a regular file whose catalogue entry reads and whose every tile size loads is installed: a
+// damaged file must not take the place of a good set of the same name.
+bool ReadsAsTileSet(const char* path)
+{
+    if (!QFileInfo(QString::fromUtf8(path)).isFile())
+        return false;
+    // The reader makes the best of a cut file; an install wants the whole chunk area there.
+    clPackage package;
+    if (!package.Open(path) || package.dataEnd - package.dataStart > package.BytesLeft())
+        return false;
+    package.Close();
+    clTileSetInfo entry;
+    if (!entry.Read(path) || entry.tileSizeCount == 0)
+        return false;
+    for (u32 i = 0; i < entry.tileSizeCount; ++i) {
+        clTileSet set;
+        if (!set.Load(path, i))
+            return false;
+    }
+    return true;
+}
+
+// The copy goes beside the target and then takes its place in one step: a copy that fails half
+// way leaves the installed set as it was.
+bool CopyOver(const QString& source, const QString& target)
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (QFile::copy(source, part) && std::rename(part.toUtf8().constData(), target.toUtf8().constData()) == 0)
+        return true;
+    QFile::remove(part);
+    return false;
 }
 
 } // namespace
@@ -243,11 +282,25 @@ void clInterface::InstallTileSet(const char* path)
     FormatString(destination, sizeof destination, "%s/%s", folder, file.toUtf8().constData());
     const QString source = QString::fromUtf8(path);
     const QString target = QString::fromUtf8(destination);
+    if (!ReadsAsTileSet(path)) {
+        const QString message
+            = QStringLiteral("\"%1\" cannot be read as a tile set, so it was not installed. "
+                             "The tile sets you have are kept.")
+                  .arg(file);
+        ShowMessage(message.toUtf8().constData());
+        return;
+    }
     // A set opened from the folder itself stays as it is; one of the same name is replaced.
     if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
         QDir().mkpath(QString::fromUtf8(folder));
-        QFile::remove(target);
-        QFile::copy(source, target);
+        if (!CopyOver(source, target)) {
+            const QString message
+                = QStringLiteral("The tile set \"%1\" could not be copied into the tile sets "
+                                 "folder. The tile sets you have are kept.")
+                      .arg(file);
+            ShowMessage(message.toUtf8().constData());
+            return;
+        }
     }
     gSettings.BuildTileSetMenu();
     if (QFileInfo::exists(QString::fromUtf8(destination))) {
@@ -374,8 +427,13 @@ void clInterface::ShowHighScores()
 
 void clInterface::ShowMessage(const char* text)
 {
-    if (text && fHooks.showMessage)
-        fHooks.showMessage(text, gPlayWindow.GetWindow());
+    if (!text || !fHooks.showMessage)
+        return;
+    // Over the window the player sees: a message about the list's own game stands over the list.
+    QWidget* parent = gPlayWindow.GetWindow();
+    if ((!parent || !parent->isVisible()) && gMainWindow.GetWindow() && gMainWindow.GetWindow()->isVisible())
+        parent = gMainWindow.GetWindow();
+    fHooks.showMessage(text, parent);
 }
 
 bool clInterface::Ask(const char* question, clWindow* window)

@@ -264,7 +264,7 @@ void GetRectValue(clPrefKey& key, const char* name, clRect& rect)
 
 bool clSettings::Load()
 {
-    SetDataFolder("Tilvora");
+    SetDataFolder(kDataFolderName);
     SetAsideMisshapenStore();
     AnnounceDamagedStore(*this);
     LoadGlobal();

@@ -88,7 +88,9 @@ void clBulkUndo::OnInit()
         slider.Disable();
     else
         slider.Enable();
-    slider.SetValue(std::min(selected < 2 ? 0u : selected - 2, last));
+    // Every pair is in view when they all fit; a longer strip opens on the last six. The newest
+    // pair stays selected either way, so the default button undoes one pair.
+    slider.SetValue(count <= kSlots ? 0u : std::min(selected < 2 ? 0u : selected - 2, last));
     Draw(true);
 }
 

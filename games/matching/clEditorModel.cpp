@@ -78,8 +78,11 @@ std::tuple<i32, i32, i32> Key(const clEditorTile& tile)
 clEditorModel::clEditorModel()
     : fTiles(new clTilePiece[kSlots])
 {
-    for (u32 slot = 0; slot < kSlots; ++slot)
+    // The editor deals no faces: every tile, placed by hand, opened or imported, shows blank.
+    for (u32 slot = 0; slot < kSlots; ++slot) {
         fTiles[slot].number = slot;
+        fTiles[slot].face = kBlankFace;
+    }
     fWork.reserve(kSlots);
     fOrder.reserve(kSlots);
 }
@@ -131,7 +134,6 @@ bool clEditorModel::PlaceTile(const clEditorSnap& snap, u32* placed)
     step.SetMove(slot, &from, &to);
     RedoStep(step);
     moves.Push(&step);
-    fTiles[slot].face = kBlankFace;
     if (placed)
         *placed = slot;
     return true;

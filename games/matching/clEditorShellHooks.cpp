@@ -93,6 +93,9 @@ std::string ChooseSavePath(const std::shared_ptr<clFileSaveDialog>& panel, const
     if (!panel->GetPanel() && !panel->Create())
         return {};
     panel->SetParent(gPlayWindow);
+    // The editor asks itself, after the extension is added and knowing a write-protected file:
+    // the panel asking as well would ask twice.
+    panel->GetPanel()->setOption(QFileDialog::DontConfirmOverwrite, true);
     panel->SetFileTypes({ QStringLiteral("layout") });
     panel->SetFileType("layout");
     panel->SetFileName(ProposedName(name));

@@ -53,7 +53,11 @@ bool clLayout::LoadFromBytes(const u8* bytes, u32 size)
         clTilePiece& tile = fTiles[i];
         tile.number = i;
         tile.present = false;
-        tile.SetPosition(record.where.column, record.where.row, record.where.level);
+        // Taken as the file has it, negative or not: the recentring below brings the smallest value
+        // of every axis to the start of the board, so a layout placed anywhere is drawn in view.
+        tile.column = record.where.column;
+        tile.row = record.where.row;
+        tile.layer = record.where.level;
         for (u32 k = 0; k < kLayoutListSize; ++k) {
             neighbours[i][k] = record.neighbours[k];
             covered[i][k] = record.covered[k];

@@ -53,7 +53,8 @@ public:
     // draw made, when no arrangement of the present faces can give one.
     bool ShuffleUntilPair();
     // A deal by construction that can be won by taking the pairs in reverse order. False when the
-    // generator gave up at kMaxDeadEnds; the board then holds no tile.
+    // generator gave up (at kMaxDeadEnds, or rather than keep a board that lacks tiles); the board
+    // then holds no tile.
     bool GenerateWinnable(bool first);
     u32 CollectPlaceable();
     u32 FilterPlaceable(u32 n);

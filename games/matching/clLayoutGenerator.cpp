@@ -220,8 +220,13 @@ bool clLayout::GenerateWinnable(bool first)
             gDeadEnds = std::min(std::max(gDeadEnds + 1, keepAt), kMaxDeadEnds);
         } else
             ++gDeadEnds;
-        if (gDeadEnds >= keepAt)
-            return true;
+        // A board that lacks tiles is no deal: the generator gives up and the caller deals every
+        // tile plainly. Only an odd count's last position, which no pair can fill, stays empty.
+        if (gDeadEnds >= keepAt) {
+            if (placed >= (count & ~1u))
+                return true;
+            break;
+        }
         if (gDeadEnds >= kMaxDeadEnds)
             break;
     }

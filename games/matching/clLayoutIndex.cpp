@@ -92,6 +92,15 @@ std::string DistinctTitle(const char* title, const char* path, std::size_t self)
     return wanted;
 }
 
+// One file reached by two paths (relative and absolute, through a link) is one layout, one row.
+bool SameFile(const std::string& row, const char* path)
+{
+    if (row == path)
+        return true;
+    const QString a = QFileInfo(QString::fromStdString(row)).canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(QString::fromUtf8(path)).canonicalFilePath();
+}
+
 const clLayoutCatalogue kCatalogue = { GetLayoutCount, GetLayoutTitle, GetLayoutPath, GetLayoutKind };
 
 } // namespace
@@ -177,7 +186,7 @@ void AddLayout(const char* title, const char* path, u32 kind)
     if (!title || !path || std::strlen(path) > kMaxLayoutPath)
         return;
     for (std::size_t row = 0; row < gLayoutRows.size(); ++row) {
-        if (gLayoutRows[row].path == path) {
+        if (SameFile(gLayoutRows[row].path, path)) {
             gLayoutRows[row].title = DistinctTitle(title, path, row);
             return;
         }

@@ -23,8 +23,8 @@ u32 GetLayoutKind(u32 row);
 // The first row whose title equals the text ignoring case; 0, the standard layout, when none does.
 u32 FindLayout(const char* title);
 
-// Adds a row, or retitles the row of the same path; null arguments and paths longer than 1023
-// characters are ignored.
+// Adds a row, or retitles the row of the same file (whichever path names it; the row keeps its
+// own); null arguments and paths longer than 1023 characters are ignored.
 void AddLayout(const char* title, const char* path, u32 kind);
 // True only when a new row was appended; its number goes to row.
 bool AddLayoutFile(const char* path, u32* row);

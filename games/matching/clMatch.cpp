@@ -62,8 +62,12 @@ bool clMatch::Ask(const char* question) const
 
 void clMatch::SendCounts()
 {
-    if (discards)
+    // The window is redrawn here too: a change made from a menu or the toolbar reaches no
+    // play-field event that would redraw it.
+    if (discards) {
         discards->SetCounts(removed);
+        discards->Redraw();
+    }
 }
 
 void clMatch::PutBack(clTilePiece* tile)
@@ -301,7 +305,8 @@ void clMatch::DealBoard(bool show)
         GenerateWinnable();
         return;
     }
-    DealNumber(*board, gSettings.gameNumber, gSettings.winnable);
+    if (!DealNumber(*board, gSettings.gameNumber, gSettings.winnable))
+        gSettings.winnable = false;
 }
 
 void clMatch::GenerateWinnable()
@@ -310,7 +315,8 @@ void clMatch::GenerateWinnable()
         board->TileView()->ShowBackground();
     gPlayWindow.Update();
     gInterface.SetStatusText(" Generating layout...");
-    DealNumber(*board, gSettings.gameNumber, true);
+    // A generator that gave up dealt plainly: the deal is not shown or recorded as winnable.
+    gSettings.winnable = DealNumber(*board, gSettings.gameNumber, true);
     gInterface.SetStatusText("");
 }
 
@@ -446,9 +452,6 @@ void clMatch::BulkUndo()
     }
     if (!window->LoadMoves(moves.get(), board.get()))
         return;
-    // A strip that shows every pair at once opens on the first.
-    if (window->count <= clBulkUndo::kSlots)
-        window->selected = 0;
     const bool chosen = gMatchDialogs.bulkUndo ? gMatchDialogs.bulkUndo(*window) : window->Run();
     if (!chosen)
         return;

@@ -13,6 +13,7 @@
 #include "framework/clTimer.h"
 #include "games/matching/clDiscard.h"
 #include "games/matching/clLayout.h"
+#include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatchReplay.h"
 #include "games/matching/clScopedFlag.h"
 #include "library/core/clDataFile.h"
@@ -38,6 +39,15 @@ clGameSizes MatchSizes()
     return sizes;
 }
 
+bool IsListedLayout(const char* title)
+{
+    for (u32 row = 0; title && row < GetLayoutCount(); ++row) {
+        if (::strcasecmp(GetLayoutTitle(row), title) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool clMatch::Initialize()
@@ -52,8 +62,18 @@ bool clMatch::Initialize()
         board = std::make_unique<clLayout>();
         if (!board->Initialize())
             throw clException("clLayout::Initialize");
-        if (!board->LoadName(Name()) && !board->LoadIndex(0))
-            throw clException("clLayout::LoadIndex");
+        if (!board->LoadName(Name())) {
+            // A listed layout that does not read is refused: dealing another in its place would
+            // play and record the wrong game without a word.
+            if (IsListedLayout(Name())) {
+                const std::string message = std::string("The layout \"") + Name()
+                    + "\" cannot be read, so it cannot be played. Its file may be damaged.";
+                gInterface.ShowMessage(message.c_str());
+                throw clException("clLayout::LoadName");
+            }
+            if (!board->LoadIndex(0))
+                throw clException("clLayout::LoadIndex");
+        }
         board->setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
         moves = std::make_unique<clMoveList>();
         statistics = std::make_unique<clStatistics>();

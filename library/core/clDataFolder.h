@@ -14,6 +14,9 @@
 
 class clFolder;
 
+// The program's own data folder inside the data home: player folders and custom layouts.
+constexpr const char* kDataFolderName = "Tilvora";
+
 // Name of the data folder inside the data home; empty until SetDataFolder.
 extern char gDataFolder[1024];
 

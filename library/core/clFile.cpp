@@ -3,10 +3,12 @@
 #include "library/core/clException.h"
 #include "library/core/clMemory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,12 +92,27 @@ void clFile::Close()
     if (fd >= 0)
         ::close(fd);
     fd = -1;
+    fAhead.reset();
+    fAheadSize = fAheadAt = 0;
 }
 
-bool clFile::ReadData(void* buffer, u32 length)
+void clFile::ReadAhead()
 {
-    if (buffer == nullptr || length == 0 || fd < 0)
-        return false;
+    if (fd < 0 || fAhead)
+        return;
+    fAhead.reset(new (std::nothrow) u8[kAheadSize]);
+    fAheadSize = fAheadAt = 0;
+}
+
+void clFile::DropAhead()
+{
+    if (fAheadAt < fAheadSize && fd >= 0)
+        ::lseek(fd, -off_t(fAheadSize - fAheadAt), SEEK_CUR);
+    fAheadSize = fAheadAt = 0;
+}
+
+bool clFile::ReadDirect(void* buffer, u32 length)
+{
     ssize_t got;
     do
         got = ::read(fd, buffer, length);
@@ -103,10 +120,44 @@ bool clFile::ReadData(void* buffer, u32 length)
     return got >= 0 && u64(got) == length;
 }
 
+bool clFile::ReadAheadData(u8* buffer, u32 length)
+{
+    while (length > 0) {
+        if (fAheadAt == fAheadSize) {
+            if (length >= kAheadSize)
+                return ReadDirect(buffer, length);
+            ssize_t got;
+            do
+                got = ::read(fd, fAhead.get(), kAheadSize);
+            while (got < 0 && errno == EINTR);
+            if (got <= 0)
+                return false;
+            fAheadSize = u32(got);
+            fAheadAt = 0;
+        }
+        const u32 part = std::min(length, fAheadSize - fAheadAt);
+        std::memcpy(buffer, fAhead.get() + fAheadAt, part);
+        fAheadAt += part;
+        buffer += part;
+        length -= part;
+    }
+    return true;
+}
+
+bool clFile::ReadData(void* buffer, u32 length)
+{
+    if (buffer == nullptr || length == 0 || fd < 0)
+        return false;
+    if (fAhead)
+        return ReadAheadData(static_cast<u8*>(buffer), length);
+    return ReadDirect(buffer, length);
+}
+
 bool clFile::WriteData(const void* buffer, u32 length)
 {
     if (buffer == nullptr || length == 0 || fd < 0)
         return false;
+    DropAhead();
     ssize_t put;
     do
         put = ::write(fd, buffer, length);
@@ -116,18 +167,21 @@ bool clFile::WriteData(const void* buffer, u32 length)
 
 void clFile::Seek(u32 offset)
 {
+    DropAhead();
     if (fd >= 0)
         ::lseek(fd, off_t(offset), SEEK_SET);
 }
 
 void clFile::Skip(i32 offset)
 {
+    DropAhead();
     if (fd >= 0)
         ::lseek(fd, off_t(offset), SEEK_CUR);
 }
 
 void clFile::Skip(u32 offset)
 {
+    DropAhead();
     if (fd >= 0)
         ::lseek(fd, off_t(offset), SEEK_CUR);
 }
@@ -136,7 +190,7 @@ u32 clFile::Tell()
 {
     if (fd < 0)
         return 0;
-    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    const off_t position = ::lseek(fd, 0, SEEK_CUR) - off_t(fAheadSize - fAheadAt);
     return position < 0 ? 0 : u32(position);
 }
 
@@ -144,6 +198,7 @@ u32 clFile::GetSize()
 {
     if (fd < 0)
         return 0;
+    DropAhead();
     const off_t end = ::lseek(fd, 0, SEEK_END);
     return end < 0 ? 0 : u32(end);
 }

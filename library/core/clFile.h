@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class clMemory;
 
 class clFile {
@@ -51,6 +53,22 @@ public:
     bool ReadDouble(double& value);
     bool WriteDouble(double value);
 
+    // From now until the file is closed, small reads are served from a block read ahead, so that
+    // many little numbers cost one system call per block. Seek, Skip, Tell, GetSize and writes
+    // see the file as if nothing were read ahead.
+    void ReadAhead();
+
     // Any negative value means closed.
     i32 fd = -1;
+
+private:
+    static constexpr u32 kAheadSize = 65536;
+    // Puts the descriptor back where the reader stands and forgets the block.
+    void DropAhead();
+    bool ReadAheadData(u8* buffer, u32 length);
+    bool ReadDirect(void* buffer, u32 length);
+
+    std::unique_ptr<u8[]> fAhead;
+    u32 fAheadSize = 0;
+    u32 fAheadAt = 0;
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +170,45 @@ TEST_F(FileTest, PositioningAndShortTransfers)
     EXPECT_EQ(file.GetSize(), 0u);
     EXPECT_FALSE(file.ReadData(buffer, 1));
     EXPECT_FALSE(file.WriteU32(1));
+}
+
+// Reading ahead changes nothing a reader sees: the same calls give the same bytes, positions and
+// failures with it and without it, across the edges of the blocks read ahead.
+TEST_F(FileTest, ReadingAheadGivesWhatDirectReadsGive)
+{
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    const std::string path = Write("long", bytes);
+    const auto run = [&](bool ahead) {
+        clFile file;
+        EXPECT_TRUE(file.Open(path.c_str()));
+        if (ahead)
+            file.ReadAhead();
+        std::vector<std::string> seen;
+        const auto read = [&](u32 n) {
+            std::string got(n, '\0');
+            seen.push_back(file.ReadData(got.data(), n) ? got : "failed");
+            seen.push_back(std::to_string(file.Tell()));
+        };
+        read(4);
+        read(65530);
+        read(12);
+        read(70000);
+        file.Skip(i32(-100));
+        read(8);
+        file.Seek(199990);
+        read(20);
+        file.Seek(3);
+        read(1);
+        u32 value = 0;
+        EXPECT_TRUE(file.ReadU32(value));
+        seen.push_back(std::to_string(value));
+        seen.push_back(std::to_string(file.GetSize()));
+        read(1);
+        return seen;
+    };
+    EXPECT_EQ(run(true), run(false));
 }
 
 TEST_F(FileTest, ReplacingFileSwapsInOnlyACompleteWrite)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,41 @@ TEST_F(EditorSaveTest, ASavedLayoutLoadsOnTheBoardInLevelOrder)
     ASSERT_EQ(again.TileCount(), 5u);
     for (u32 i = 0; i < 5; ++i)
         EXPECT_EQ(again.Order()[i]->x, i32(expected[i][0] * 96));
+}
+
+// Tiles opened from a layout file or imported from a text show blank, as hand-placed ones do.
+TEST_F(EditorSaveTest, EveryTileShowsBlankHoweverItCame)
+{
+    const std::string file = PathOf("pair.layout");
+    ASSERT_TRUE(WriteLayoutFile(file.c_str(), "Pair", 0, { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } }));
+    const QByteArray text
+        = tilvora::test::ReadWholeFile(tilvora::test::FixturePath("editor/garden_crlf.txt"));
+    const clLayoutImport garden = ParseKeyValueLayout(text.constData(), size_t(text.size()));
+    ASSERT_TRUE(garden.ok) << garden.reason;
+    const std::pair<const char*, std::function<void(clEditorModel&)>> ways[] = {
+        { "opened",
+            [&](clEditorModel& model) {
+                std::string reason;
+                ASSERT_TRUE(model.LoadLayoutFile(file, &reason)) << reason;
+            } },
+        { "imported", [&](clEditorModel& model) { model.TakeImport(garden, "garden.txt"); } },
+    };
+    for (const auto& [how, load] : ways) {
+        SCOPED_TRACE(how);
+        clEditorModel model;
+        load(model);
+        ASSERT_TRUE(PlaceCorner(model, 12, 6));
+        ASSERT_TRUE(model.Undo());
+        ASSERT_TRUE(model.Redo());
+        u32 present = 0;
+        for (u32 slot = 0; slot < clEditorModel::kSlots; ++slot) {
+            if (!model.Tile(slot).present)
+                continue;
+            ++present;
+            EXPECT_EQ(model.Tile(slot).face, kBlankFace) << slot;
+        }
+        EXPECT_GT(present, 2u);
+    }
 }
 
 TEST_F(EditorSaveTest, RefusesLayoutsThatCannotBePlayedOrMayNotBeOverwritten)

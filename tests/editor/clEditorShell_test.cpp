@@ -10,9 +10,12 @@
 #include "games/matching/clMatch.h"
 #include "platform/MainMenu.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -124,6 +127,52 @@ TEST_F(EditorShellTest, TestPlayDealsTheSavedLayoutAndReturnsToIt)
     EXPECT_FALSE(editor->Model().modified);
     EXPECT_EQ(gPlayWindow.GetWindow()->windowTitle(), QStringLiteral("VOZK Layout Editor [Bridge]"));
     EXPECT_TRUE(Messages().empty()) << Messages().front();
+}
+
+// Saving over an existing file asks once: the program's question, not the panel's as well.
+TEST_F(EditorShellTest, SavingOverAFileAsksOnce)
+{
+    Launch();
+    ASSERT_TRUE(gCurrentGame->LaunchGame("Layout Editor"));
+    Settle();
+    ASSERT_NE(Editor(), nullptr);
+    Place(2, 2, 3);
+    Place(5, 2, 5);
+    Editor()->Model().layoutName = "Twice";
+    const QString path = dir.filePath(QStringLiteral("twice.layout"));
+    ASSERT_TRUE(WriteLayoutFile(path.toUtf8().constData(), "Old", 0, { { 0, 0, 0 }, { 1, 0, 0 } }));
+    bool panelAsked = false;
+    // Tiles on the field with their pictures up: the panel covers the middle of the field while it
+    // is open, but takes no tile away, before, during or after.
+    const auto shown = [] {
+        u32 n = 0;
+        for (u32 slot = 0; slot < clEditorModel::kSlots; ++slot) {
+            const clTilePiece& tile = Editor()->Model().Tile(slot);
+            n += tile.present && tile.shown && tile.sprite.attached;
+        }
+        return n;
+    };
+    EXPECT_EQ(shown(), 2u);
+    platform::PushModalResponder([&](QWidget* window) {
+        auto* panel = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Editor()->Model().TileCount(), 2u);
+        EXPECT_EQ(shown(), 2u) << "the tiles stay on the field under the panel";
+        panel->selectFile(path);
+        // A question of the panel's own would run here; it is answered so that the test ends.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                panelAsked = true;
+                box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+            }
+        });
+        static_cast<QDialog*>(panel)->accept();
+    });
+    Log().clear();
+    fEngine->PerformAction(QStringLiteral("Save:"), nullptr);
+    EXPECT_FALSE(panelAsked);
+    EXPECT_EQ(shown(), 2u);
+    EXPECT_EQ(Messages(), std::vector<std::string> { "ask Do you want to overwrite the existing file?" });
 }
 
 } // namespace

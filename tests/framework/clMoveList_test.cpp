@@ -166,16 +166,21 @@ TEST_F(clMoveListTest, UndoRedoAndSeekStopAtTheEnds)
     EXPECT_EQ(list.count, 3u);
 }
 
-TEST_F(clMoveListTest, GrowsBy4096AndKeepsEarlierSteps)
+// The capacity doubles from 4096, so a long history is copied a few times, not once per 4096 steps.
+TEST_F(clMoveListTest, GrowsByDoublingAndKeepsEarlierSteps)
 {
     EXPECT_EQ(list.capacity, 4096u);
-    for (u32 i = 0; i < 4097; ++i)
-        list.PushPair(i % 576, (i / 576) % 576);
-    EXPECT_EQ(list.capacity, 8192u);
-    EXPECT_EQ(list.count, 4097u);
-    EXPECT_EQ(list.steps[0], PairStep(0, 0));
-    EXPECT_EQ(list.steps[4095], PairStep(4095 % 576, 4095 / 576));
-    EXPECT_EQ(list.steps[4096], PairStep(4096 % 576, 4096 / 576));
+    const std::pair<u32, u32> growth[]
+        = { { 4096, 4096 }, { 4097, 8192 }, { 8193, 16384 }, { 20000, 32768 } };
+    u32 pushed = 0;
+    for (const auto& [steps, capacity] : growth) {
+        for (; pushed < steps; ++pushed)
+            list.PushPair(pushed % 576, (pushed / 576) % 576);
+        EXPECT_EQ(list.capacity, capacity) << steps;
+        EXPECT_EQ(list.count, steps);
+    }
+    for (u32 i : { 0u, 4095u, 4096u, 8192u, 19999u })
+        EXPECT_EQ(list.steps[i], PairStep(i % 576, (i / 576) % 576)) << i;
 }
 
 TEST_F(clMoveListTest, CopyIsIndependent)

@@ -8,7 +8,9 @@
 #include "platform/ModalSession.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -30,12 +32,12 @@ protected:
         fSaved = QDir::currentPath();
         QDir::setCurrent(platform::ResourcesFolder());
         std::vector<clLayoutPosition> row;
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 60; ++i)
             row.push_back({ double(i), 0, 0 });
         board = MakeBoard(row);
         std::vector<u32> faces;
-        for (u32 i = 0; i < 20; ++i)
-            faces.push_back(i);
+        for (u32 i = 0; i < 60; ++i)
+            faces.push_back(i % kFaceCount);
         SetFaces(*board, faces);
     }
     void TearDown() override
@@ -75,27 +77,62 @@ TEST_F(BulkUndoTest, ListsThePairsBeforeTheCursor)
     EXPECT_EQ(dialog.GetUndoIndex(), 3u);
 }
 
-TEST_F(BulkUndoTest, SevenPairsOpenOnTheNewestAndADoubleClickAccepts)
+// However many pairs there are, the strip shows every one that fits, starting at the oldest, and
+// Return undoes only the newest pair.
+TEST_F(BulkUndoTest, OpensOnEveryPairThatFitsWithTheNewestSelected)
+{
+    struct Case {
+        u32 pairs;
+        u32 first;
+        bool sliderOn;
+        int sliderMax;
+    };
+    const Case cases[] = { { 1, 0, false, 1 }, { 4, 0, false, 1 }, { 6, 0, false, 1 }, { 7, 1, true, 1 },
+        { 30, 24, true, 24 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pairs << " pairs");
+        moves.Empty();
+        Play(c.pairs);
+        clBulkUndo dialog;
+        ASSERT_TRUE(dialog.LoadMoves(&moves, board.get()));
+        bool seen = false;
+        platform::PushModalResponder([&](QWidget* window) {
+            auto* slider = window->findChild<QSlider*>(QStringLiteral("slider"));
+            ASSERT_NE(slider, nullptr);
+            seen = true;
+            EXPECT_EQ(slider->isEnabled(), c.sliderOn);
+            EXPECT_EQ(slider->maximum(), c.sliderMax);
+            EXPECT_EQ(u32(slider->value()), c.first);
+            EXPECT_EQ(dialog.first, c.first);
+            EXPECT_EQ(dialog.selected, c.pairs - 1) << "the newest pair";
+            EXPECT_LT(dialog.selected - dialog.first, clBulkUndo::kSlots) << "and it is in view";
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(window, &press);
+        });
+        EXPECT_TRUE(dialog.Run()) << "Return is the Undo button";
+        EXPECT_TRUE(seen);
+        // The shuffle after the first pair goes with it; later pairs are the last step.
+        EXPECT_EQ(dialog.GetUndoIndex(), c.pairs == 1 ? 0u : moves.cursor - 1)
+            << "one pair undone, the newest";
+    }
+}
+
+TEST_F(BulkUndoTest, SevenPairsScrollAndADoubleClickAccepts)
 {
     Play(7);
     clBulkUndo dialog;
     ASSERT_TRUE(dialog.LoadMoves(&moves, board.get()));
-    bool seen = false;
     platform::PushModalResponder([&](QWidget* window) {
         auto* slider = window->findChild<QSlider*>(QStringLiteral("slider"));
         ASSERT_NE(slider, nullptr);
-        seen = true;
-        EXPECT_TRUE(slider->isEnabled());
-        EXPECT_EQ(slider->maximum(), 1);
-        EXPECT_EQ(slider->value(), 1);
-        EXPECT_EQ(dialog.first, 1u);
-        Click(window, "tile0");
+        slider->triggerAction(QAbstractSlider::SliderToMinimum);
+        EXPECT_EQ(dialog.first, 0u) << "the slider brings the oldest pair into view";
+        Click(window, "tile1");
         EXPECT_EQ(dialog.selected, 1u);
         EXPECT_TRUE(window->isVisible()) << "one click only chooses";
-        Click(window, "tile0");
+        Click(window, "tile1");
     });
     EXPECT_TRUE(dialog.Run());
-    EXPECT_TRUE(seen);
     EXPECT_EQ(dialog.GetUndoIndex(), 2u) << "the second pair stands after the marker";
 }
 

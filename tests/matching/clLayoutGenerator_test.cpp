@@ -116,10 +116,41 @@ TEST(WinnableTest, RandomLayoutsAlwaysEndInADeal)
                 }
                 for (u32 c = 0; c < kMatchClassCount; ++c)
                     ASSERT_EQ(perClass[c] % 2, 0u) << trial << " " << deal << " class " << c;
-                if (made)
+                EXPECT_EQ(PresentCount(*board), board->count) << trial << " " << deal << " every tile";
+                if (made) {
                     EXPECT_EQ(clLayout::LaidCount(), PresentCount(*board)) << trial << " " << deal;
-                else
-                    EXPECT_EQ(PresentCount(*board), board->count) << trial << " " << deal;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Deal 2147483647 leaves the generator standing still; a winnable generator that cannot lay every
+// tile there gives up, and the deal is the plain one, said not to be winnable.
+TEST(WinnableTest, EveryDealOfEveryLayoutPlacesEveryTileAndReplays)
+{
+    std::vector<std::pair<std::string, std::unique_ptr<clLayout>>> boards;
+    for (const ShippedLayout& layout : ShippedLayouts())
+        boards.emplace_back(layout.title, ShippedBoard(layout));
+    boards.emplace_back("Brick", LoadBoard(FixturePath("matching/brick.layout").toStdString()));
+    for (auto& [title, board] : boards) {
+        ASSERT_NE(board, nullptr) << title;
+        for (u32 deal : { 1u, 500000u, 2147483647u }) {
+            for (bool winnable : { false, true }) {
+                SCOPED_TRACE(
+                    testing::Message() << title << " " << deal << (winnable ? " winnable" : " plain"));
+                const bool made = DealNumber(*board, deal, winnable);
+                EXPECT_EQ(PresentCount(*board), board->count & ~1u);
+                const std::string dealt = DumpBoard(*board, title.c_str(), deal, made);
+                if (made) {
+                    EXPECT_TRUE(ClearsInReverse(*board));
+                }
+                EXPECT_EQ(DealNumber(*board, deal, winnable), made);
+                EXPECT_EQ(DumpBoard(*board, title.c_str(), deal, made), dealt) << "the deal replays";
             }
         }
     }

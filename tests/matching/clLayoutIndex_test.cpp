@@ -133,6 +133,30 @@ TEST_F(LayoutIndexTest, AddingRetitlesAKnownPath)
     EXPECT_EQ(GetLayoutCount(), 42u);
 }
 
+// A file of the index reached by another path (absolute, with "..", through a link) is the
+// same row: it is retitled, not added as a second game.
+TEST_F(LayoutIndexTest, AFileOfTheIndexByAnotherPathIsTheSameRow)
+{
+    Layout("layouts/harbour.layout", "Harbour");
+    ASSERT_TRUE(BuildLayoutIndex(data.c_str()));
+    ASSERT_TRUE(QFile::link(root.filePath("resources/layouts/harbour.layout"), root.filePath("link.layout")));
+    const std::vector<std::string> others = { root.filePath("resources/layouts/harbour.layout").toStdString(),
+        root.filePath("resources/layouts/../layouts/harbour.layout").toStdString(),
+        "./layouts/harbour.layout", root.filePath("link.layout").toStdString() };
+    for (const std::string& path : others) {
+        SCOPED_TRACE(path);
+        u32 row = 99;
+        EXPECT_FALSE(AddLayoutFile(path.c_str(), &row));
+        AddLayout("Harbour", path.c_str(), kLayoutKindBuiltIn);
+        EXPECT_EQ(Titles(), (std::vector<std::string> { "Standard", "Harbour" }));
+        EXPECT_STREQ(GetLayoutPath(1), "layouts/harbour.layout") << "the row keeps its own path";
+    }
+    Layout("layouts/copy.layout", "Harbour");
+    AddLayout("Harbour", "layouts/copy.layout", kLayoutKindBuiltIn);
+    EXPECT_EQ(Titles(), (std::vector<std::string> { "Standard", "Harbour", "Harbour (copy)" }))
+        << "another file of the same title is another game";
+}
+
 TEST_F(LayoutIndexTest, OnlyTheProgramsOwnLayoutsAreWriteProtected)
 {
     std::vector<clLayoutPosition> many;

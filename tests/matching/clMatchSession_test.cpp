@@ -163,6 +163,83 @@ TEST_F(MatchTest, LeavingADealUnderWayResignsIt)
     }
 }
 
+// At deal 2147483647 the winnable generator cannot lay every tile of Standard: the game deals
+// every tile plainly and neither shows nor records the deal as winnable.
+TEST_F(MatchTest, AWinnableDealTheGeneratorGaveUpOnIsDealtPlainAndNotCalledWinnable)
+{
+    clMatch& match = Start("Standard", 2147483647, true);
+    EXPECT_EQ(PresentCount(*match.board), 144u);
+    EXPECT_FALSE(gSettings.winnable) << "no \"*\" after the number";
+    match.Hint();
+    match.Accept();
+    match.New();
+    ASSERT_EQ(Results().played, 1u);
+    EXPECT_EQ(LastResult().number, 2147483647u);
+    EXPECT_FALSE(LastResult().winnable);
+
+    Start("Standard", 1, true);
+    EXPECT_TRUE(gSettings.winnable) << "a deal the generator makes stays winnable";
+}
+
+// A listed layout that does not read says so and is not played in another's place; one placed far
+// off the board's start is drawn from the start of the board.
+TEST_F(MatchTest, LayoutsThatDoNotReadAreRefusedAndFarOnesAreDrawnInView)
+{
+    const std::vector<clLayoutPosition> four = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 } };
+    Layout("layouts/short.layout", "Short", four);
+    ASSERT_TRUE(QFile::resize("layouts/short.layout", kLayoutHeaderSize + 2 * kLayoutRecordSize));
+    Layout("layouts/bad.layout", "Bad Lists", four);
+    {
+        QFile file("layouts/bad.layout");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(kLayoutHeaderSize + 24);
+        const char wild[4] = { 0x7F, 0x7F, 0x7F, 0x7F };
+        file.write(wild, 4);
+    }
+    std::vector<clLayoutPosition> far;
+    for (const clLayoutPosition& p : four)
+        far.push_back({ p.column - 1024, p.row - 1024, p.level });
+    Layout("layouts/far.layout", "Far", far);
+    Layout("layouts/apart.layout", "Apart", { { -1024, 0, 0 }, { -1023, 0, 0 }, { 3, 2, 0 }, { 4, 2, 0 } });
+    ASSERT_TRUE(BuildLayoutIndex(root.filePath("data").toUtf8().constData()));
+    std::vector<std::string> messages;
+    const clInterfaceHooks saved = gInterface.Hooks();
+    clInterfaceHooks hooks = saved;
+    hooks.showMessage = [&](const char* text, QWidget*) { messages.push_back(text); };
+    gInterface.SetHooks(hooks);
+
+    for (const char* title : { "Short", "Bad Lists" }) {
+        SCOPED_TRACE(title);
+        messages.clear();
+        std::snprintf(gSettings.layoutName, sizeof gSettings.layoutName, "%s", title);
+        clMatch refused;
+        EXPECT_FALSE(refused.Initialize());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0],
+            std::string("The layout \"") + title
+                + "\" cannot be read, so it cannot be played. Its file may be damaged.");
+        EXPECT_EQ(refused.board, nullptr);
+    }
+
+    for (const char* title : { "Far", "Apart" }) {
+        SCOPED_TRACE(title);
+        clMatch& match = Start(title, 1);
+        EXPECT_STREQ(gSettings.layoutName, title);
+        ASSERT_EQ(match.board->count, 4u);
+        EXPECT_EQ(PresentCount(*match.board), 4u);
+        for (u32 i = 0; i < 4; ++i) {
+            const clTilePiece* tile = match.board->GetTile(i);
+            EXPECT_GE(tile->column, 0) << i;
+            EXPECT_LT(tile->column, double(match.board->width)) << i;
+            EXPECT_GE(tile->row, 0) << i;
+            EXPECT_LT(tile->row, double(match.board->height)) << i;
+        }
+        EXPECT_NEAR(match.board->GetTile(1)->column - match.board->GetTile(0)->column, 1, 1e-9)
+            << "the tiles keep their places among themselves";
+    }
+    gInterface.SetHooks(saved);
+}
+
 TEST_F(MatchTest, ClimbModeCountsEveryLevelLeftAndKeepsItsClockAcrossRestarts)
 {
     gSettings.climbMode = true;
@@ -368,6 +445,33 @@ ToolRun RunDump(const QString& save)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+ToolRun RunDumpGame(const char* title, u32 deal)
+{
+    QProcess process;
+    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump",
+        { "--game", QString::fromUtf8(title), "--deal", QString::number(deal) });
+    ToolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The player's own layouts are games of the dump tool too: it looks in the program's data folder.
+TEST_F(MatchTest, TheDumpToolFindsThePlayersOwnLayouts)
+{
+    char folder[1024];
+    GetDataFolderPath(folder, sizeof folder, nullptr);
+    const std::string path = std::string(folder) + "/mine.layout";
+    ASSERT_TRUE(WriteLayoutFile(path.c_str(), "Mine", 0, { { 0, 0, 0 }, { 1, 0, 0 } }));
+    const ToolRun run = RunDumpGame("Mine", 1);
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.startsWith("# Mine 1 0\n")) << run.out.constData();
+    EXPECT_EQ(RunDumpGame("Nobody's", 1).status, 1);
 }
 
 // A game saved with shuffles, undos and a redo tail replays in the dump tool to the same tiles.

@@ -3,6 +3,7 @@
 #include "matching/MatchTestSupport.h"
 
 #include "games/matching/clBulkUndo.h"
+#include "games/matching/clDiscard.h"
 
 using namespace tilvora::test;
 
@@ -150,7 +151,7 @@ TEST_F(MatchTest, MultipleUndoBackPastAShuffleRestoresTheTilesAndTheArrangement)
     }
     ASSERT_EQ(match.moves->cursor, 4u);
 
-    // Three pairs fit in the strip at once: it opens on the first.
+    // The window opens with the newest pair chosen, whether or not every pair fits.
     u32 openedOn = 99;
     bulkUndo = [&](clBulkUndo& window) {
         openedOn = window.selected;
@@ -158,7 +159,7 @@ TEST_F(MatchTest, MultipleUndoBackPastAShuffleRestoresTheTilesAndTheArrangement)
         return true;
     };
     match.BulkUndo();
-    EXPECT_EQ(openedOn, 0u);
+    EXPECT_EQ(openedOn, 2u);
     EXPECT_EQ(match.moves->cursor, 2u) << "undone up to the second pair, the shuffle stays";
     EXPECT_NE(Faces(), afterFirst);
 
@@ -176,6 +177,55 @@ TEST_F(MatchTest, MultipleUndoBackPastAShuffleRestoresTheTilesAndTheArrangement)
     match.Redo();
     match.BulkUndo();
     EXPECT_EQ(match.moves->cursor, 1u) << "a cancelled window changes nothing";
+}
+
+// The discards window shows the counts after every command that changes them, not only after the
+// next play-field event.
+TEST_F(MatchTest, TheDiscardsWindowIsRedrawnByEveryCommandThatChangesTheCounts)
+{
+    ASSERT_TRUE(QDir().mkpath("ui"));
+    ASSERT_TRUE(QFile::copy(QString(TILVORA_SHARE_DIR) + "/ui/DiscardsDialog.ui", "ui/DiscardsDialog.ui"));
+    clMatch& match = Start("Standard", 4242);
+    ASSERT_TRUE(WriteSave("fresh.vozk", "Standard", 4243, true, clMoveList()));
+    clMatchDialogs dialogs = MatchDialogs();
+    dialogs.selectDeal = [](u32* number) {
+        *number = 4244;
+        return true;
+    };
+    dialogs.chooseOpenFile = [](char* path, u32 size) {
+        std::snprintf(path, size, "fresh.vozk");
+        return true;
+    };
+    SetMatchDialogs(dialogs);
+    bulkUndo = [](clBulkUndo&) { return true; };
+    match.ShowDiscards();
+    ASSERT_NE(match.discards, nullptr);
+    auto shown = [&] {
+        const clImage& canvas = match.discards->canvas;
+        return std::vector<u8>(canvas.pixels, canvas.pixels + i64(canvas.rowBytes) * canvas.height);
+    };
+    const std::vector<u8> nothing = shown();
+    ASSERT_FALSE(nothing.empty());
+
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "Undo", [&] { match.Undo(); } },
+        { "Multiple Undo", [&] { match.BulkUndo(); } },
+        { "Restart", [&] { match.Restart(); } },
+        { "New", [&] { match.New(); } },
+        { "Select", [&] { match.Select(); } },
+        { "Open", [&] { match.Open(); } },
+    };
+    for (const auto& [name, run] : commands) {
+        SCOPED_TRACE(name);
+        match.Hint();
+        match.Accept();
+        ASSERT_EQ(match.moves->cursor, 1u);
+        EXPECT_NE(shown(), nothing) << "the pair taken shows at once";
+        run();
+        ASSERT_NE(match.discards, nullptr);
+        EXPECT_EQ(match.moves->cursor, 0u);
+        EXPECT_EQ(shown(), nothing) << "the window shows the pair back on the board";
+    }
 }
 
 TEST_F(MatchTest, BackToSnapshotRestoresItsPositionAndItsRedoTail)

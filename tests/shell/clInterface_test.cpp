@@ -11,20 +11,24 @@
 
 #include <QMenu>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QHeaderView>
 #include <QScreen>
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -478,6 +482,63 @@ TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
 } // namespace
 
 namespace {
+
+// A file that does not read as a tile set is refused with a message, and the installed set of its
+// name stays as it was, still chosen.
+TEST_F(ShellTest, ABrokenTileSetFromOutsideIsRefusedAndTheInstalledOneKept)
+{
+    Launch();
+    std::vector<std::string> messages;
+    clInterfaceHooks hooks = gInterface.Hooks();
+    hooks.showMessage = [&](const char* text, QWidget*) { messages.push_back(text); };
+    gInterface.SetHooks(hooks);
+    QTemporaryDir good;
+    QTemporaryDir bad;
+    const QString real = platform::ResourcesFolder() + "/tilesets/contrast.tiles";
+    ASSERT_TRUE(QFile::copy(real, good.filePath(QStringLiteral("Bright.tiles"))));
+    gInterface.OpenFile(good.filePath(QStringLiteral("Bright.tiles")));
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    const std::string installed = gSettings.GetTilesFile();
+    ASSERT_TRUE(QString::fromStdString(installed).endsWith(QStringLiteral("/Bright.tiles")));
+    const u32 count = gSettings.GetTileSetCount();
+    QFile original(real);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+
+    const QString file = bad.filePath(QStringLiteral("Bright.tiles"));
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        { "empty", [&] { QFile(file).open(QIODevice::WriteOnly); } },
+        { "garbage",
+            [&] {
+                QFile out(file);
+                out.open(QIODevice::WriteOnly);
+                out.write(QByteArray(4096, 'x'));
+            } },
+        { "cut in half",
+            [&] {
+                QFile out(file);
+                out.open(QIODevice::WriteOnly);
+                out.write(bytes.left(bytes.size() / 2));
+            } },
+        { "a folder", [&] { QDir().mkpath(file); } },
+        { "a FIFO", [&] { ::mkfifo(file.toUtf8().constData(), 0600); } },
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+        make();
+        messages.clear();
+        gInterface.OpenFile(file);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("cannot be read as a tile set"), std::string::npos) << messages[0];
+        EXPECT_EQ(gSettings.GetTilesFile(), installed);
+        EXPECT_EQ(gSettings.GetTileSetCount(), count);
+        QFile kept(QString::fromStdString(installed));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes) << "the installed set is untouched";
+    }
+}
 
 TEST_F(ShellTest, AFailedStartStillEndsTheLaunchWithoutAWindow)
 {

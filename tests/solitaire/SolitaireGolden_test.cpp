@@ -7,7 +7,9 @@
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace solitairetest;
 using tilvora::test::FixturePath;
@@ -40,6 +42,28 @@ INSTANTIATE_TEST_SUITE_P(Deals, SolitaireGoldenDeal,
     [](const testing::TestParamInfo<GoldenDeal>& info) {
         return std::string(info.param.key) + "_" + std::to_string(info.param.number);
     });
+
+// Deal 2147483647 leaves the generator standing still: every game still deals its whole deck,
+// the same arrangement every time.
+TEST(SolitaireStillGenerator, EveryGameDealsItsWholeDeckAndReplays)
+{
+    for (const clSolitaireRulesEntry& entry : SolitaireRulesTable()) {
+        SCOPED_TRACE(entry.info->key);
+        auto still = entry.make();
+        auto moving = entry.make();
+        DealNumber(*moving, 1);
+        DealNumber(*still, 2147483647);
+        std::vector<u32> dealt = still->faces;
+        std::vector<u32> deck = moving->faces;
+        std::sort(dealt.begin(), dealt.end());
+        std::sort(deck.begin(), deck.end());
+        EXPECT_FALSE(deck.empty());
+        EXPECT_EQ(dealt, deck) << "every tile of the deck";
+        const std::string position = DumpPosition(*still);
+        DealNumber(*still, 2147483647);
+        EXPECT_EQ(DumpPosition(*still), position);
+    }
+}
 
 class SolitaireGame : public testing::TestWithParam<const char*> { };
 

@@ -15,6 +15,7 @@
 #include "games/matching/clLayoutDump.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatchReplay.h"
+#include "library/core/clDataFolder.h"
 #include "library/core/clProgramInfo.h"
 
 #include <cerrno>
@@ -170,6 +171,8 @@ int main(int argc, char** argv)
         return status;
     }
     gProgramInfo.SetPath(argv[0]);
+    // The player's own layouts lie in the program's folder of the data home, as the game finds them.
+    SetDataFolder(kDataFolderName);
     if (!BuildLayoutIndex()) {
         std::fprintf(stderr, "tilvora_dump: the layout files cannot be loaded\n");
         return 1;
