@@ -527,6 +527,11 @@ void UpdateAnimations()
     }
 }
 
+bool AnimationsRunning()
+{
+    return !TheEngine().animated.empty();
+}
+
 void DeliverAnimationCallbacks()
 {
     QCoreApplication::sendPostedEvents(nullptr, 0);
