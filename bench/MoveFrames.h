@@ -42,7 +42,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGraphicsView>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -353,6 +355,23 @@ inline double MeasureIdle(benchmark::State& state, FrameClock& frames)
     return rate;
 }
 
+// With MOVEFRAMES_SHOTS naming a folder, the field as the screen shows it (what the frames
+// drew into the window, not a fresh render) is saved there after the deal and after each step
+// of the first iteration: <game>-<n>-<step>.png, for a pixel comparison of two builds.
+inline void Shot(const char* game, int index, const std::string& step)
+{
+    const QString folder = qEnvironmentVariable("MOVEFRAMES_SHOTS");
+    QGraphicsView* view = FieldView();
+    if (folder.isEmpty() || !view || !view->window()->windowHandle())
+        return;
+    QWidget* window = view->window();
+    const QPoint at = view->viewport()->mapTo(window, QPoint(0, 0));
+    const QPixmap shot = window->windowHandle()->screen()->grabWindow(
+        window->winId(), at.x(), at.y(), view->viewport()->width(), view->viewport()->height());
+    QString name = QString::fromUtf8(game).remove(QLatin1Char(' '));
+    shot.save(QDir(folder).filePath(QStringLiteral("%1-%2-%3.png").arg(name).arg(index).arg(QString::fromStdString(step))));
+}
+
 // Starts the game and times each step per iteration, in order (a move, then its undo, so that
 // every iteration starts from the same position).
 inline void Run(benchmark::State& state, const char* game, const std::vector<Step>& steps)
@@ -365,8 +384,10 @@ inline void Run(benchmark::State& state, const char* game, const std::vector<Ste
     QGraphicsView* view = FieldView();
     FrameClock frames(view->viewport());
     RunUntilStill(frames);
+    Shot(game, 0, "deal");
     const double idleRate = MeasureIdle(state, frames);
     std::vector<Measure> measures(steps.size());
+    bool first = true;
     for (auto _ : state) {
         for (size_t i = 0; i < steps.size(); ++i) {
             frames.Reset();
@@ -378,7 +399,10 @@ inline void Run(benchmark::State& state, const char* game, const std::vector<Ste
             }
             RunUntilStill(frames);
             measures[i].Add(frames, startWall, startCpu, idleRate);
+            if (first)
+                Shot(game, int(i) + 1, steps[i].name);
         }
+        first = false;
     }
     for (size_t i = 0; i < steps.size(); ++i)
         measures[i].Report(state, steps[i].name);
