@@ -157,6 +157,10 @@ void clDisplay::AttachView(QGraphicsView* view)
     // The tiles are pixel pictures: drawn at whole pixels they stay sharp at any device ratio.
     fView->setRenderHint(QPainter::SmoothPixmapTransform, false);
     fView->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // The view's black background covers every exposed pixel: the viewport's own fill under it
+    // would only be painted over.
+    fView->viewport()->setAutoFillBackground(false);
+    fView->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     SetPixelRatio(fView->devicePixelRatioF());
 }
 
