@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class clTileView;
 
@@ -92,6 +93,8 @@ public:
     void ShowAll();
     void AddAllSprites();
     void RefreshAll();
+    // Redraws these tiles alone (present ones), their selection marks cleared.
+    void RefreshTiles(const std::vector<clTilePiece*>& tiles);
     void RedrawMarks();
     void ShowTile(clTilePiece* tile);
     void HighlightTile(clTilePiece* tile);
