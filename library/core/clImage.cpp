@@ -226,11 +226,15 @@ const QImage* clImage::GetCGImage()
     auto image = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image->isNull())
         return nullptr;
+    // Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's
+    // 0xAARRGGBB, which only a pixel that is not opaque needs to premultiply.
     for (i32 y = 0; y < height; ++y) {
         const u8* in = PixelAt(0, y);
         auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-        for (i32 x = 0; x < width; ++x, in += 4)
-            out[x] = qPremultiply(qRgba(in[1], in[2], in[3], in[0]));
+        for (i32 x = 0; x < width; ++x, in += 4) {
+            const QRgb argb = (QRgb(in[0]) << 24) | (QRgb(in[1]) << 16) | (QRgb(in[2]) << 8) | QRgb(in[3]);
+            out[x] = in[0] == 255 ? argb : qPremultiply(argb);
+        }
     }
     cgImage = std::move(image);
     return cgImage.get();
