@@ -3,7 +3,8 @@
 // config folder and listens on a local socket named after that folder.
 #pragma once
 
-#include <QLocalServer>
+#include "platform/LocalSocket.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QStringList>
@@ -21,8 +22,10 @@ public:
 
     // True when another program runs for this config folder: the paths were sent to it (or it
     // could not be reached) and this start must end. False: this is the first start, which
-    // now listens.
-    bool HandOver(const QStringList& paths);
+    // now listens, or with listenLater does so when Listen is called (a second start waits
+    // for that a few seconds): the program's start listens once its first window is up.
+    bool HandOver(const QStringList& paths, bool listenLater = false);
+    void Listen();
     // Where the received paths go; they wait here until one is set.
     void SetReceiver(Receiver receiver);
 
@@ -30,11 +33,11 @@ public:
     static QString ServerName(const QString& configFolder);
 
 private:
-    void Accept();
     void Deliver(const QStringList& paths);
 
     std::unique_ptr<QLockFile> fLock;
-    QLocalServer fServer;
+    QString fName;
+    std::unique_ptr<platform::LocalListener> fListener;
     Receiver fReceiver;
     QStringList fWaiting;
 };
