@@ -5,8 +5,10 @@
 #include "library/core/clMemory.h"
 
 #include <QImage>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -227,13 +229,21 @@ const QImage* clImage::GetCGImage()
     if (image->isNull())
         return nullptr;
     // Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's
-    // 0xAARRGGBB, which only a pixel that is not opaque needs to premultiply.
+    // 0xAARRGGBB. A row is turned in one pass; only its pixels that are not opaque are then
+    // premultiplied.
     for (i32 y = 0; y < height; ++y) {
         const u8* in = PixelAt(0, y);
         auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-        for (i32 x = 0; x < width; ++x, in += 4) {
-            const QRgb argb = (QRgb(in[0]) << 24) | (QRgb(in[1]) << 16) | (QRgb(in[2]) << 8) | QRgb(in[3]);
-            out[x] = in[0] == 255 ? argb : qPremultiply(argb);
+        u32 translucent = 0;
+        for (i32 x = 0; x < width; ++x) {
+            u32 word;
+            std::memcpy(&word, in + 4 * x, 4);
+            out[x] = qFromBigEndian(word);
+            translucent |= ~out[x] & 0xFF000000u;
+        }
+        for (i32 x = 0; translucent && x < width; ++x) {
+            if (qAlpha(out[x]) != 255)
+                out[x] = qPremultiply(out[x]);
         }
     }
     cgImage = std::move(image);
