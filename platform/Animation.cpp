@@ -264,7 +264,7 @@ public:
         QRectF exposed = option ? option->exposedRect.intersected(target) : target;
         if (exposed.isEmpty())
             exposed = target;
-        if (fLayer->fBackground.isValid() && fLayer->fBackground.alpha() > 0)
+        if (fLayer->fBackground.isValid() && fLayer->fBackground.alpha() > 0 && !CoveredOpaquely(target))
             painter->fillRect(exposed, fLayer->fBackground);
         if (fState.contents.isNull())
             return;
@@ -277,7 +277,47 @@ public:
         Paint(painter, target, exposed, fState.contents, fContents, ratio, unscaled);
     }
 
+    // The item shows an opaque picture over all of its frame, at full opacity.
+    bool Opaque()
+    {
+        if (fState.contents.isNull() || !fState.fadeFrom.isNull() || fState.hidden || fState.opacity < 1
+            || fState.rotation != 0)
+            return false;
+        if (fOpaqueKey != fState.contents.cacheKey()) {
+            fOpaqueKey = fState.contents.cacheKey();
+            fOpaque = IsOpaque(fState.contents);
+        }
+        return fOpaque;
+    }
+
 private:
+    static bool IsOpaque(const QImage& image)
+    {
+        if (!image.hasAlphaChannel())
+            return true;
+        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+            return false;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(line[x]) != 255)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // The background colour lies under a first sublayer whose opaque picture covers the whole
+    // frame (the field's black under its painted background): it would only be painted over.
+    bool CoveredOpaquely(const QRectF& target) const
+    {
+        if (fLayer->fSublayers.empty())
+            return false;
+        LayerItem* first = fLayer->fSublayers.front()->fItem.get();
+        return first->isVisible() && first->opacity() >= 1 && first->pos() == QPointF(0, 0)
+            && first->boundingRect().contains(target) && first->Opaque();
+    }
+
     // A picture scaled once to a size in device pixels (the raster engine's pixmaps are images:
     // one that needs no scaling is kept as it is, without a conversion).
     struct Scaled {
@@ -340,6 +380,8 @@ private:
 
     Layer* fLayer;
     LayerState fState;
+    qint64 fOpaqueKey = 0;
+    bool fOpaque = false;
     Scaled fContents;
     Scaled fFadeFrom;
 };
