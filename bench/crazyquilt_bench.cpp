@@ -1,6 +1,8 @@
 // The Crazy Quilt hint's cost per press: on the full quilt just dealt, and at the end of a
 // hint-driven game where every quilt tile is tried on every foundation and on the waste before
 // the answer is none. Both must stay well below the 16 ms of a frame.
+#include "MoveFrames.h"
+
 #include "games/solitaire/crazyquilt/clCrazyQuiltRules.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +41,20 @@ void BM_CrazyQuiltHintWithNoneLeft(benchmark::State& state)
 }
 BENCHMARK(BM_CrazyQuiltHintWithNoneLeft)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A move of the game in the real program with the frames its animations draw, then its undo.
+void MoveAndItsFrames(benchmark::State& state, const char* game)
+{
+    MoveFrames::Run(state, game,
+        {
+            { "move", [] { gCurrentGame->Hint(); return true; } },
+            { "undo", [] { gCurrentGame->Undo(); return true; } },
+        });
+}
+BENCHMARK_CAPTURE(MoveAndItsFrames, CrazyQuilt, "Crazy Quilt")->Unit(benchmark::kMillisecond)->Iterations(8);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return MoveFrames::Main(argc, argv);
+}

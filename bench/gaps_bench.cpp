@@ -1,6 +1,8 @@
 // The Gaps rules' cost per frame: a hint, and a redeal played as the game plays it (the position
 // dealt again from the number and the history, then redealt) with its undo by rebuilding, in a
 // long game; each must stay well below the 16 ms of a 60 Hz frame.
+#include "MoveFrames.h"
+
 #include "framework/clMoveList.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/gaps/clGapsRules.h"
@@ -84,6 +86,20 @@ void BM_GapsRedealWithRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_GapsRedealWithRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A move of the game in the real program with the frames its animations draw, then its undo.
+void MoveAndItsFrames(benchmark::State& state, const char* game)
+{
+    MoveFrames::Run(state, game,
+        {
+            { "move", [] { gCurrentGame->Hint(); return true; } },
+            { "undo", [] { gCurrentGame->Undo(); return true; } },
+        });
+}
+BENCHMARK_CAPTURE(MoveAndItsFrames, Gaps, "RudUdize Gaps")->Unit(benchmark::kMillisecond)->Iterations(8);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return MoveFrames::Main(argc, argv);
+}

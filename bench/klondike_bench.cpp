@@ -1,6 +1,8 @@
 // The Klondike rules' cost per frame: a hint deep in a game, a chain of automatic moves that
 // carries the whole deck to the foundations, and the undo of a column move late in a long game,
 // which deals again and replays the history. Each must stay well below the 16 ms of a frame.
+#include "MoveFrames.h"
+
 #include "framework/clMoveList.h"
 #include "games/solitaire/common/clSolitaireSession.h"
 #include "games/solitaire/klondike/clKlondikeRules.h"
@@ -134,6 +136,20 @@ void BM_KlondikeUndoColumnMoveAt500(benchmark::State& state)
 }
 BENCHMARK(BM_KlondikeUndoColumnMoveAt500)->Unit(benchmark::kMicrosecond);
 
+// A move of the game in the real program with the frames its animations draw, then its undo.
+void MoveAndItsFrames(benchmark::State& state, const char* game)
+{
+    MoveFrames::Run(state, game,
+        {
+            { "move", [] { gCurrentGame->Hint(); return true; } },
+            { "undo", [] { gCurrentGame->Undo(); return true; } },
+        });
+}
+BENCHMARK_CAPTURE(MoveAndItsFrames, Klondike, "RudUdize Klondike")->Unit(benchmark::kMillisecond)->Iterations(8);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return MoveFrames::Main(argc, argv);
+}

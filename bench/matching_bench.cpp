@@ -1,9 +1,15 @@
 // The matching board's dealing cost. A winnable deal of the standard layout is made while the
 // player waits and must stay well under one 16 ms frame; Great Plain is one of the two largest
 // shipped layouts (288 tiles); the brick rows are where row tests without memoising grow
-// exponentially; and shuffles repeat until a pair is free, most often on a board with only two free
-// positions.
+// exponentially; and shuffles repeat until a pair is free, most often on a board with only two
+// free positions. The moves of the Standard game with their frames in the real program: picking
+// a tile and dropping it again, Find Match, taking the pair it shows and the undo, each within
+// one frame's work.
+#include "MoveFrames.h"
+
+#include "framework/clDisplay.h"
 #include "games/matching/clLayout.h"
+#include "games/matching/clMatch.h"
 #include "library/core/clRandom.h"
 #include "platform/Folders.h"
 
@@ -114,14 +120,60 @@ void BM_ShuffleUntilPairTwoFree(benchmark::State& state)
 }
 BENCHMARK(BM_ShuffleUntilPairTwoFree)->Unit(benchmark::kMicrosecond);
 
+// The centre of the first free tile of the running matching game, in play-field pixels.
+bool FreeTileCentre(clPoint* point)
+{
+    auto* game = dynamic_cast<clMatch*>(gCurrentGame);
+    if (!game || !game->board)
+        return false;
+    const clTileMetrics t = gDisplay.Tiles();
+    for (u32 i = 0; i < game->board->count; ++i) {
+        const clTilePiece* tile = game->board->GetTile(i);
+        if (game->board->IsFree(tile)) {
+            *point = clPoint(gDisplay.TileX(tile->column, tile->layer) + t.width / 2,
+                gDisplay.TileY(tile->row, tile->layer) + t.height / 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Pick()
+{
+    clPoint point;
+    if (!FreeTileCentre(&point))
+        return false;
+    gCurrentGame->MouseDown(&point);
+    return true;
+}
+
+void BM_MoveAndItsFrames(benchmark::State& state)
+{
+    MoveFrames::Run(state, "Standard",
+        {
+            { "pick", Pick },
+            { "drop", Pick },
+            { "find", [] { gCurrentGame->Hint(); return true; } },
+            { "take", [] { gCurrentGame->Accept(); return true; } },
+            { "undo", [] { gCurrentGame->Undo(); return true; } },
+        });
+}
+BENCHMARK(BM_MoveAndItsFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The window resized from 1600 x 1000 to 3840 x 2160 and back, each with its frame.
+void BM_ResizeAndItsFrame(benchmark::State& state)
+{
+    MoveFrames::Run(state, "Standard",
+        {
+            { "to_3840", [] { MoveFrames::SizePlayField(3840, 2160, false); return true; } },
+            { "to_1600", [] { MoveFrames::SizePlayField(1600, 1000, false); return true; } },
+        });
+}
+BENCHMARK(BM_ResizeAndItsFrame)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QDir::setCurrent(platform::ResourcesFolder());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return MoveFrames::Main(argc, argv);
 }

@@ -3,6 +3,8 @@
 // Cumberland hints (a group search from every cell, 288 of them in three layers) and the Stones
 // status after every placement (the rule tried on every cell). The join of one full layer by the
 // sweep is measured against the search per pair it replaces.
+#include "MoveFrames.h"
+
 #include "games/puzzle/fourrivers/clRiversBoard.h"
 #include "games/puzzle/stones/clStonesBoard.h"
 #include "games/puzzle/wall/clWallBoard.h"
@@ -118,6 +120,29 @@ void StonesCountStatus(benchmark::State& state)
 }
 BENCHMARK(StonesCountStatus)->Unit(benchmark::kMicrosecond);
 
+// A move of the game in the real program with the frames its animations draw: the pair Find
+// Match shows, taken, then the undo; the Stones hint shows the places a tile may go.
+void MoveAndItsFrames(benchmark::State& state, const char* game)
+{
+    MoveFrames::Run(state, game,
+        {
+            { "find", [] { gCurrentGame->Hint(); return true; } },
+            { "take", [] { gCurrentGame->Accept(); return true; } },
+            { "undo", [] { gCurrentGame->Undo(); return true; } },
+        });
+}
+BENCHMARK_CAPTURE(MoveAndItsFrames, FourRivers, "Four Rivers")->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK_CAPTURE(MoveAndItsFrames, GreatWall, "Great Wall")->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void StonesHintAndItsFrames(benchmark::State& state)
+{
+    MoveFrames::Run(state, "RudUdize Stones", { { "hint", [] { gCurrentGame->Hint(); return true; } } });
+}
+BENCHMARK(StonesHintAndItsFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return MoveFrames::Main(argc, argv);
+}

@@ -1,6 +1,8 @@
 // The Pyramid hint's cost per frame: nine hand tiles tried at all 81 places, twice over, when
 // none fits; and a hint late in a played game, where upper levels are tried too. Each must stay
 // well below the 16 ms of a frame.
+#include "MoveFrames.h"
+
 #include "framework/clMoveList.h"
 #include "games/solitaire/pyramid/clPyramidRules.h"
 
@@ -59,6 +61,20 @@ void BM_PyramidHintInPlay(benchmark::State& state)
 }
 BENCHMARK(BM_PyramidHintInPlay)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// A move of the game in the real program with the frames its animations draw, then its undo.
+void MoveAndItsFrames(benchmark::State& state, const char* game)
+{
+    MoveFrames::Run(state, game,
+        {
+            { "move", [] { gCurrentGame->Hint(); return true; } },
+            { "undo", [] { gCurrentGame->Undo(); return true; } },
+        });
+}
+BENCHMARK_CAPTURE(MoveAndItsFrames, Pyramid, "Pyramid of Wild Dragons")->Unit(benchmark::kMillisecond)->Iterations(8);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return MoveFrames::Main(argc, argv);
+}

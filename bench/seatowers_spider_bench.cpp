@@ -1,6 +1,8 @@
 // The Sea Towers and Spider rules' cost per frame: a hint deep in a game, and Spider's undo,
 // which deals again and replays the whole history. Each must stay well below the 16 ms of a
 // frame (a hint below 1 ms).
+#include "MoveFrames.h"
+
 #include "framework/clMoveList.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clSolitaireSession.h"
@@ -91,6 +93,21 @@ void BM_SpiderUndoAt500(benchmark::State& state)
 }
 BENCHMARK(BM_SpiderUndoAt500)->Unit(benchmark::kMicrosecond);
 
+// A move of the game in the real program with the frames its animations draw, then its undo.
+void MoveAndItsFrames(benchmark::State& state, const char* game)
+{
+    MoveFrames::Run(state, game,
+        {
+            { "move", [] { gCurrentGame->Hint(); return true; } },
+            { "undo", [] { gCurrentGame->Undo(); return true; } },
+        });
+}
+BENCHMARK_CAPTURE(MoveAndItsFrames, SeaTowers, "Sea Towers")->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK_CAPTURE(MoveAndItsFrames, Spider, "RudUdize Spider")->Unit(benchmark::kMillisecond)->Iterations(8);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return MoveFrames::Main(argc, argv);
+}

@@ -1,6 +1,8 @@
 // The solitaire rules' cost per frame: a hint, a whole chain of automatic moves and the
 // verification of a 1,000-step history must each stay well below the 16 ms of a 60 Hz frame (a
 // hint below 1 ms).
+#include "MoveFrames.h"
+
 #include "framework/clMoveList.h"
 #include "games/solitaire/common/clSolitaireRules.h"
 #include "games/solitaire/freecell/clFreeCellRules.h"
@@ -122,6 +124,20 @@ void BM_Verify1000Steps(benchmark::State& state)
 }
 BENCHMARK(BM_Verify1000Steps)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A move of the game in the real program with the frames its animations draw, then its undo.
+void MoveAndItsFrames(benchmark::State& state, const char* game)
+{
+    MoveFrames::Run(state, game,
+        {
+            { "move", [] { gCurrentGame->Hint(); return true; } },
+            { "undo", [] { gCurrentGame->Undo(); return true; } },
+        });
+}
+BENCHMARK_CAPTURE(MoveAndItsFrames, FreeCell, "RudUdize FreeCell")->Unit(benchmark::kMillisecond)->Iterations(8);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return MoveFrames::Main(argc, argv);
+}

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTimer>
 
 #include <algorithm>
@@ -218,41 +219,151 @@ ManualClockScope::~ManualClockScope()
     SetMediaClock(nullptr);
 }
 
-// Draws the presented state of its layer.
+// Draws the presented state of its layer. A picture is scaled to the item's size in device
+// pixels once, when the picture or the size changes, and kept as a pixmap that each frame
+// copies unscaled, and only where the frame is exposed: a frame that moves one tile repaints
+// that tile's rectangles and no more. A painter that scales or turns (a scaled render of the
+// whole scene) draws from the picture itself as before.
 class Layer::LayerItem : public QGraphicsItem {
 public:
     explicit LayerItem(Layer* layer)
         : fLayer(layer)
     {
-        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, false);
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
     }
 
     void Show(const LayerState& state)
     {
-        if (state.bounds != fState.bounds)
+        const bool resized = state.bounds.size() != fState.bounds.size();
+        if (resized)
             prepareGeometryChange();
+        const bool changed = resized || state.contents.cacheKey() != fState.contents.cacheKey()
+            || state.fadeFrom.cacheKey() != fState.fadeFrom.cacheKey() || state.fadeProgress != fState.fadeProgress;
         fState = state;
+        if (fState.fadeFrom.isNull())
+            fFadeFrom = {};
+        if (fState.contents.isNull())
+            fContents = {};
+        if (changed)
+            update();
+    }
+
+    // A new gravity or background colour changes the picture in every place.
+    void Restyle()
+    {
+        fContents = {};
+        fFadeFrom = {};
         update();
     }
 
     QRectF boundingRect() const override { return QRectF(QPointF(0, 0), fState.bounds.size()); }
 
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override
     {
         const QRectF target = boundingRect();
-        if (fLayer->fBackground.isValid() && fLayer->fBackground.alpha() > 0)
-            painter->fillRect(target, fLayer->fBackground);
+        QRectF exposed = option ? option->exposedRect.intersected(target) : target;
+        if (exposed.isEmpty())
+            exposed = target;
+        if (fLayer->fBackground.isValid() && fLayer->fBackground.alpha() > 0 && !CoveredOpaquely(target))
+            painter->fillRect(exposed, fLayer->fBackground);
         if (fState.contents.isNull())
             return;
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, target.size() != fState.contents.size());
+        const double ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const bool unscaled = painter->worldTransform().type() <= QTransform::TxTranslate;
         if (!fState.fadeFrom.isNull()) {
-            Draw(painter, target, fState.fadeFrom);
+            Paint(painter, target, exposed, fState.fadeFrom, fFadeFrom, ratio, unscaled);
             painter->setOpacity(painter->opacity() * fState.fadeProgress);
         }
-        Draw(painter, target, fState.contents);
+        Paint(painter, target, exposed, fState.contents, fContents, ratio, unscaled);
+    }
+
+    // The item shows an opaque picture over all of its frame, at full opacity.
+    bool Opaque()
+    {
+        if (fState.contents.isNull() || !fState.fadeFrom.isNull() || fState.hidden || fState.opacity < 1
+            || fState.rotation != 0)
+            return false;
+        if (fOpaqueKey != fState.contents.cacheKey()) {
+            fOpaqueKey = fState.contents.cacheKey();
+            fOpaque = IsOpaque(fState.contents);
+        }
+        return fOpaque;
     }
 
 private:
+    static bool IsOpaque(const QImage& image)
+    {
+        if (!image.hasAlphaChannel())
+            return true;
+        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+            return false;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(line[x]) != 255)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // The background colour lies under a first sublayer whose opaque picture covers the whole
+    // frame (the field's black under its painted background): it would only be painted over.
+    bool CoveredOpaquely(const QRectF& target) const
+    {
+        if (fLayer->fSublayers.empty())
+            return false;
+        LayerItem* first = fLayer->fSublayers.front()->fItem.get();
+        return first->isVisible() && first->opacity() >= 1 && first->pos() == QPointF(0, 0)
+            && first->boundingRect().contains(target) && first->Opaque();
+    }
+
+    // A picture scaled once to a size in device pixels (the raster engine's pixmaps are images:
+    // one that needs no scaling is kept as it is, without a conversion).
+    struct Scaled {
+        qint64 key = 0;
+        QSize size;
+        QImage picture;
+    };
+
+    void Paint(QPainter* painter, const QRectF& target, const QRectF& exposed, const QImage& image, Scaled& cache,
+        double ratio, bool unscaled) const
+    {
+        if (!unscaled) {
+            painter->setRenderHint(
+                QPainter::SmoothPixmapTransform, target.size() != QSizeF(image.size()) / image.devicePixelRatio());
+            Draw(painter, target, image);
+            return;
+        }
+        const QSize device = (target.size() * ratio).toSize();
+        if (device.isEmpty())
+            return;
+        if (cache.key != image.cacheKey() || cache.size != device || cache.picture.isNull()) {
+            cache.key = image.cacheKey();
+            cache.size = device;
+            cache.picture = ScaledTo(image, target, device, ratio);
+        }
+        const QRectF source(exposed.topLeft() * ratio, exposed.size() * ratio);
+        painter->drawImage(exposed, cache.picture, source);
+    }
+
+    // The picture as the item shows it, at its size in device pixels: the picture itself when
+    // it has that size already, else drawn scaled as a frame would draw it.
+    QImage ScaledTo(const QImage& image, const QRectF& target, QSize device, double ratio) const
+    {
+        if (image.size() == device && fLayer->fGravity == ContentsGravity::Resize)
+            return image;
+        if (image.size() == device && QSizeF(image.size()) / image.devicePixelRatio() == target.size())
+            return image;
+        QImage scaled(device, QImage::Format_ARGB32_Premultiplied);
+        scaled.setDevicePixelRatio(ratio);
+        scaled.fill(Qt::transparent);
+        QPainter painter(&scaled);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != QSizeF(image.size()) / image.devicePixelRatio());
+        Draw(&painter, target, image);
+        return scaled;
+    }
+
     void Draw(QPainter* painter, const QRectF& target, const QImage& image) const
     {
         QRectF source(QPointF(0, 0), QSizeF(image.size()) / image.devicePixelRatio());
@@ -269,6 +380,10 @@ private:
 
     Layer* fLayer;
     LayerState fState;
+    qint64 fOpaqueKey = 0;
+    bool fOpaque = false;
+    Scaled fContents;
+    Scaled fFadeFrom;
 };
 
 Layer::Layer()
@@ -343,14 +458,18 @@ void Layer::SetContents(const QImage& contents)
 
 void Layer::SetContentsGravity(ContentsGravity gravity)
 {
+    if (gravity == fGravity)
+        return;
     fGravity = gravity;
-    fItem->update();
+    fItem->Restyle();
 }
 
 void Layer::SetBackgroundColor(QColor colour)
 {
+    if (colour == fBackground)
+        return;
     fBackground = colour;
-    fItem->update();
+    fItem->Restyle();
 }
 
 void Layer::SetBottomUp(bool bottomUp)
@@ -525,6 +644,11 @@ void UpdateAnimations()
         if (TheEngine().animated.count(layer))
             layer->Update(now);
     }
+}
+
+bool AnimationsRunning()
+{
+    return !TheEngine().animated.empty();
 }
 
 void DeliverAnimationCallbacks()

@@ -183,6 +183,8 @@ private:
 // Brings every animated layer up to the current media time (the engine's timer does this
 // about sixty times a second, in every run-loop mode).
 void UpdateAnimations();
+// True while some layer has an animation queued or running.
+bool AnimationsRunning();
 // Runs the callbacks already posted (tests).
 void DeliverAnimationCallbacks();
 

@@ -1,37 +1,34 @@
 #include "platform/SoundEffect.h"
 
-#include <QAudioDevice>
+#include "platform/Modules.h"
+
 #include <QFile>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace platform {
 namespace {
 
-class EffectVoice : public SoundVoice {
-public:
-    explicit EffectVoice(const QString& path) { fEffect.setSource(QUrl::fromLocalFile(path)); }
+constexpr const char* kSoundModule = "tilvora_sound";
 
-    // QSoundEffect starts a play asked for while it is still loading once the file is in.
-    void Play() override { fEffect.play(); }
-    void Stop() override { fEffect.stop(); }
-    bool IsPlaying() const override { return fEffect.isPlaying(); }
-    void SetVolume(float volume) override { fEffect.setVolume(volume); }
-    void SetLoops(bool loops) override { fEffect.setLoopCount(loops ? QSoundEffect::Infinite : 1); }
-
-private:
-    QSoundEffect fEffect;
-};
-
-class EffectBackEnd : public SoundBackEnd {
+// The multimedia back end lives in the sound module, loaded with the first sound: the program
+// starts without the multimedia stack. A missing module leaves every sound silent.
+class ModuleBackEnd : public SoundBackEnd {
 public:
     std::unique_ptr<SoundVoice> Load(const QString& path) override
     {
         if (!LooksLikeWave(path))
             return nullptr;
-        return std::make_unique<EffectVoice>(path);
+        if (!fTried) {
+            fTried = true;
+            using Make = SoundBackEnd* (*)();
+            if (auto make = reinterpret_cast<Make>(ModuleFunction(kSoundModule, "tilvora_sound_back_end")))
+                fBackEnd.reset(make());
+        }
+        return fBackEnd ? fBackEnd->Load(path) : nullptr;
     }
+
+private:
+    bool fTried = false;
+    std::unique_ptr<SoundBackEnd> fBackEnd;
 };
 
 std::unique_ptr<SoundBackEnd>& Installed()
@@ -46,7 +43,7 @@ SoundBackEnd& CurrentSoundBackEnd()
 {
     auto& backEnd = Installed();
     if (!backEnd)
-        backEnd = std::make_unique<EffectBackEnd>();
+        backEnd = std::make_unique<ModuleBackEnd>();
     return *backEnd;
 }
 
@@ -59,7 +56,9 @@ std::unique_ptr<SoundBackEnd> SetSoundBackEnd(std::unique_ptr<SoundBackEnd> back
 
 bool HasAudioOutput()
 {
-    return !QMediaDevices::audioOutputs().isEmpty();
+    using Has = bool (*)();
+    auto has = reinterpret_cast<Has>(ModuleFunction(kSoundModule, "tilvora_sound_has_output"));
+    return has && has();
 }
 
 bool LooksLikeWave(const QString& path)

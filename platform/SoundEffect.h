@@ -1,5 +1,6 @@
 // Short sounds as the platform plays them: one loaded sound per voice, made by a back end
-// that tests replace with their own. The real one plays WAV files through QSoundEffect.
+// that tests replace with their own. The real one plays WAV files through QSoundEffect, in the
+// sound module that the first sound loads.
 #pragma once
 
 #include <QString>
@@ -26,10 +27,10 @@ public:
     virtual std::unique_ptr<SoundVoice> Load(const QString& path) = 0;
 };
 
-// The back end in use; the QSoundEffect one unless another was installed.
+// The back end in use; the sound module's unless another was installed.
 SoundBackEnd& CurrentSoundBackEnd();
 
-// Installs a back end and returns the one it replaces; none restores the QSoundEffect one.
+// Installs a back end and returns the one it replaces; none restores the sound module's.
 std::unique_ptr<SoundBackEnd> SetSoundBackEnd(std::unique_ptr<SoundBackEnd> backEnd);
 
 // True when the system offers an audio output device.

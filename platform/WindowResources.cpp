@@ -3,15 +3,16 @@
 #include "platform/CustomWidgets.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -94,8 +95,12 @@ QWidget* UiLoader::createWidget(const QString& className, QWidget* parent, const
 
 bool IsValidResourceName(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
-    return plain.match(name).hasMatch();
+    if (name.isEmpty() || name.size() > 128)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'
+            || c == u'-';
+    });
 }
 
 QString WindowResourcePath(const QString& name)
@@ -129,7 +134,12 @@ std::unique_ptr<QWidget> LoadWindowResourceBytes(const QByteArray& bytes, const 
     QBuffer buffer;
     buffer.setData(*sanitised);
     buffer.open(QIODevice::ReadOnly);
+    // The base loader looks for the designer's widget plugins in every library folder as it is
+    // made, and loads them with all they need (the first window waited for that): ours use none.
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
     UiLoader loader;
+    QCoreApplication::setLibraryPaths(libraryPaths);
     // Pictures named in a resource are found beside it.
     loader.setWorkingDirectory(QFileInfo(fileName).absoluteDir());
     std::unique_ptr<QWidget> window(loader.load(&buffer));

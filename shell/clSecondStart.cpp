@@ -6,10 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QLocalSocket>
-#include <QThread>
-#include <QTimer>
 
 namespace {
 
@@ -25,11 +21,7 @@ QString ConfigFolder()
 
 } // namespace
 
-clSecondStart::clSecondStart()
-{
-    fServer.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&fServer, &QLocalServer::newConnection, this, &clSecondStart::Accept);
-}
+clSecondStart::clSecondStart() = default;
 
 clSecondStart::~clSecondStart() = default;
 
@@ -50,18 +42,17 @@ QString clSecondStart::ServerName(const QString& configFolder)
     return file;
 }
 
-bool clSecondStart::HandOver(const QStringList& paths)
+bool clSecondStart::HandOver(const QStringList& paths, bool listenLater)
 {
     const QString folder = ConfigFolder();
     platform::MakeFolderPath(folder);
     fLock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("running.lock")));
     // A lock left by a program that died is taken over.
     fLock->setStaleLockTime(0);
-    const QString name = ServerName(folder);
+    fName = ServerName(folder);
     if (fLock->tryLock(0)) {
-        QLocalServer::removeServer(name);
-        if (!fServer.listen(name))
-            platform::SystemLog("files from a second start cannot be received");
+        if (!listenLater)
+            Listen();
         return false;
     }
     // Only a lock that another program holds means one is running; one that cannot be
@@ -74,25 +65,23 @@ bool clSecondStart::HandOver(const QStringList& paths)
     }
     fLock.reset();
     // The running program may still be starting: it listens once it holds the lock.
-    QLocalSocket socket;
-    QElapsedTimer clock;
-    clock.start();
-    while (true) {
-        socket.connectToServer(name);
-        if (socket.waitForConnected(200))
-            break;
-        if (clock.elapsed() > kConnectMilliseconds) {
-            platform::SystemLog("already running, but the running program does not answer");
-            return true;
-        }
-        QThread::msleep(100);
-    }
-    socket.write(EncodeOpenMessage(paths));
-    socket.waitForBytesWritten(kConnectMilliseconds);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kConnectMilliseconds);
+    if (platform::SendLocal(fName, EncodeOpenMessage(paths), kConnectMilliseconds) != platform::LocalSend::Sent)
+        platform::SystemLog("already running, but the running program does not answer");
     return true;
+}
+
+void clSecondStart::Listen()
+{
+    if (!fLock || fListener)
+        return;
+    fListener = platform::ListenLocal(fName, kOpenMessageLimit, kReadMilliseconds, [this](const QByteArray& bytes) {
+        if (std::optional<QStringList> paths = DecodeOpenMessage(bytes))
+            Deliver(*paths);
+        else
+            platform::SystemLog("a damaged message from a second start was ignored");
+    });
+    if (!fListener)
+        platform::SystemLog("files from a second start cannot be received");
 }
 
 void clSecondStart::SetReceiver(Receiver receiver)
@@ -101,28 +90,6 @@ void clSecondStart::SetReceiver(Receiver receiver)
     if (fReceiver && !fWaiting.isEmpty()) {
         const QStringList waiting = std::exchange(fWaiting, {});
         fReceiver(waiting);
-    }
-}
-
-void clSecondStart::Accept()
-{
-    while (QLocalSocket* socket = fServer.nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        // A peer that says too much or never ends is cut off.
-        QTimer::singleShot(kReadMilliseconds, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
-            *buffer += socket->readAll();
-            if (buffer->size() > kOpenMessageLimit)
-                socket->abort();
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            *buffer += socket->readAll();
-            socket->deleteLater();
-            if (std::optional<QStringList> paths = DecodeOpenMessage(*buffer))
-                Deliver(*paths);
-            else
-                platform::SystemLog("a damaged message from a second start was ignored");
-        });
     }
 }
 

@@ -3,7 +3,8 @@
 // config folder and listens on a local socket named after that folder.
 #pragma once
 
-#include <QLocalServer>
+#include "platform/LocalSocket.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QStringList>
@@ -21,9 +22,11 @@ public:
 
     // True when another program runs for this config folder: the paths were sent to it (or it
     // could not be reached) and this start must end. False: this is the first start, which
-    // now listens, or the lock cannot be made at all (a full or read-only config folder), and
-    // this start runs on its own.
-    bool HandOver(const QStringList& paths);
+    // now listens (with listenLater: when Listen is called; a second start waits for that a few
+    // seconds, so the program's start listens once its first window is up), or the lock cannot
+    // be made at all (a full or read-only config folder), and this start runs on its own.
+    bool HandOver(const QStringList& paths, bool listenLater = false);
+    void Listen();
     // The lock file could not be created: nobody holds it, and the settings cannot be saved.
     bool LockUnavailable() const { return fLockUnavailable; }
     // Where the received paths go; they wait here until one is set.
@@ -33,11 +36,11 @@ public:
     static QString ServerName(const QString& configFolder);
 
 private:
-    void Accept();
     void Deliver(const QStringList& paths);
 
     std::unique_ptr<QLockFile> fLock;
-    QLocalServer fServer;
+    QString fName;
+    std::unique_ptr<platform::LocalListener> fListener;
     Receiver fReceiver;
     QStringList fWaiting;
     bool fLockUnavailable = false;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <memory>
 
@@ -47,7 +48,7 @@ bool HandOver()
     RunState& state = State();
     state.files = StartupFiles();
     state.secondStart = std::make_unique<clSecondStart>();
-    if (!state.secondStart->HandOver(state.files)) {
+    if (!state.secondStart->HandOver(state.files, true)) {
         if (state.secondStart->LockUnavailable())
             gSettings.TellNotice(kNoLockText);
         return false;
@@ -91,6 +92,10 @@ int Run()
         if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QObject::connect(application, &QGuiApplication::commitDataRequest, &engine, [&engine] { engine.Quit(); });
         RunAtTopOfLoop([&engine] { engine.ApplicationDidFinishLaunching(); }, &engine);
+        // The socket for a second start's files is opened once the splash is up (the network
+        // stack it loads is no part of the first window); a second start waits for it.
+        if (state.secondStart)
+            QTimer::singleShot(0, &engine, [] { State().secondStart->Listen(); });
         result = QCoreApplication::exec();
         ReleaseShellQtObjects();
     }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class clTileView;
 
@@ -94,6 +95,8 @@ public:
     void ShowAll();
     void AddAllSprites();
     void RefreshAll();
+    // Redraws these tiles alone (present ones), their selection marks cleared.
+    void RefreshTiles(const std::vector<clTilePiece*>& tiles);
     void RedrawMarks();
     void ShowTile(clTilePiece* tile);
     void HighlightTile(clTilePiece* tile);

@@ -146,6 +146,15 @@ void clLayout::RefreshAll()
     }
 }
 
+void clLayout::RefreshTiles(const std::vector<clTilePiece*>& tiles)
+{
+    for (clTilePiece* tile : tiles) {
+        tile->inverted = false;
+        if (fView && tile->present)
+            fView->RedrawTile(*tile);
+    }
+}
+
 void clLayout::RedrawMarks()
 {
     for (u32 i = 0; fView && fTiles && i < count; ++i) {

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -534,10 +535,25 @@ void clMatch::CheckFinished()
         ShowStuck();
 }
 
+// A tile's picture depends on its shade and highlight: only the tiles whose values change (the
+// ones a taken pair uncovers, those a new depth re-shades) are composed and faded again.
 void clMatch::ShadeTiles()
 {
     if (!board)
         return;
+    const std::vector<clTilePiece*> changed = UpdateShades();
+    const bool everyTile = recoloured;
+    recoloured = false;
+    if (paused)
+        board->RedrawMarks();
+    else if (everyTile)
+        board->RefreshAll();
+    else
+        board->RefreshTiles(changed);
+}
+
+std::vector<clTilePiece*> clMatch::UpdateShades()
+{
     i32 depth = i32(board->depth);
     if (gSettings.shading && gSettings.dynamicShading) {
         double highest = -1;
@@ -548,10 +564,13 @@ void clMatch::ShadeTiles()
         }
         depth = highest < 0 ? 1 : i32(highest + 1.01);
     }
+    std::vector<clTilePiece*> changed;
     for (u32 i = 0; i < board->count; ++i) {
         clTilePiece* tile = board->GetTile(i);
-        const i32 shade = gSettings.shading ? depth - i32(tile->layer + 1.01) : 0;
-        tile->shade = shade > 0 ? u32(shade) : 0;
+        const u32 shade = tile->shade;
+        const u32 highlight = tile->highlight;
+        const i32 level = gSettings.shading ? depth - i32(tile->layer + 1.01) : 0;
+        tile->shade = level > 0 ? u32(level) : 0;
         tile->highlight = 0;
         if (gSettings.blockShading || gSettings.freeShading) {
             const bool blocked = board->IsBlocked(tile);
@@ -560,11 +579,10 @@ void clMatch::ShadeTiles()
             else if (!blocked && gSettings.freeShading)
                 tile->highlight = 2;
         }
+        if (tile->inverted || tile->shade != shade || tile->highlight != highlight)
+            changed.push_back(tile);
     }
-    if (paused)
-        board->RedrawMarks();
-    else
-        board->RefreshAll();
+    return changed;
 }
 
 void clMatch::UpdateMenus()
@@ -603,6 +621,7 @@ void clMatch::UpdateTitle()
 
 void clMatch::ResetColours()
 {
+    recoloured = true;
     gDisplay.UpdateShadeImages();
     gDisplay.SetHighlightColor(1, gSettings.blockColor, 64);
     gDisplay.SetHighlightColor(2, gSettings.freeColor, 64);
@@ -614,7 +633,9 @@ void clMatch::Refresh()
     if (!board)
         return;
     ResetColours();
-    ShadeTiles();
+    // Every sprite is placed again with its new picture: no redraw before that.
+    UpdateShades();
+    recoloured = false;
     board->AddAllSprites();
     if (paused)
         board->RedrawMarks();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class clBulkUndo;
 class clDiscard;
@@ -110,6 +111,8 @@ public:
     void RedoStep(const clMoveStep* step);
     void CheckFinished();
     void ShadeTiles();
+    // Sets every tile's shade and highlight; the tiles whose picture they change.
+    std::vector<clTilePiece*> UpdateShades();
     void UpdateMenus();
 
     void ResumeGame();
@@ -146,6 +149,9 @@ public:
     u32 removed[kFaceCount] = {};
     // Why the last LoadGame refused its file (null when it read it).
     const char* refusal = nullptr;
+    // The overlay colours changed: the next shading redraws every tile, not only those whose
+    // shade or highlight changed.
+    bool recoloured = true;
 
 private:
     const char* Name() const;

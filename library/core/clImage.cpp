@@ -5,8 +5,10 @@
 #include "library/core/clMemory.h"
 
 #include <QImage>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -226,11 +228,23 @@ const QImage* clImage::GetCGImage()
     auto image = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image->isNull())
         return nullptr;
+    // Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's
+    // 0xAARRGGBB. A row is turned in one pass; only its pixels that are not opaque are then
+    // premultiplied.
     for (i32 y = 0; y < height; ++y) {
         const u8* in = PixelAt(0, y);
         auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-        for (i32 x = 0; x < width; ++x, in += 4)
-            out[x] = qPremultiply(qRgba(in[1], in[2], in[3], in[0]));
+        u32 translucent = 0;
+        for (i32 x = 0; x < width; ++x) {
+            u32 word;
+            std::memcpy(&word, in + 4 * x, 4);
+            out[x] = qFromBigEndian(word);
+            translucent |= ~out[x] & 0xFF000000u;
+        }
+        for (i32 x = 0; translucent && x < width; ++x) {
+            if (qAlpha(out[x]) != 255)
+                out[x] = qPremultiply(out[x]);
+        }
     }
     cgImage = std::move(image);
     return cgImage.get();

@@ -161,6 +161,10 @@ std::unique_ptr<clStaticText> clStatusBar::MakePane(const QString& sample)
         return nullptr;
     pane->SizeToFit();
     pane->SetText(QStringLiteral(""));
+    // The clock's pane changes ten times a second: a pane that fills its own background is
+    // all that repaints, not the bar and the window under it.
+    if (QWidget* view = pane->GetView())
+        view->setAutoFillBackground(true);
     return pane;
 }
 

@@ -80,10 +80,12 @@ void clWindow::RedrawRect(const clRect& rect)
     RedrawRect(clFrame(rect));
 }
 
+// Draws now what waits to be drawn, and nothing more: the pending update of the window (an undo
+// on the play field repaints its tiles, not the whole field).
 void clWindow::Update()
 {
     if (window && window->isVisible())
-        window->repaint();
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
 }
 
 QSize clWindow::Decoration() const

@@ -4,6 +4,7 @@
 
 #include "games/matching/clBulkUndo.h"
 #include "games/matching/clDiscard.h"
+#include "platform/Animation.h"
 
 using namespace tilvora::test;
 
@@ -298,6 +299,60 @@ TEST_F(MatchTest, DynamicShadingKeepsTheTopRemainingLevelLightest)
         }
         EXPECT_EQ(t->highlight, match.board->IsBlocked(t) ? 1u : 2u);
     }
+    gSettings.blockShading = false;
+    gSettings.freeShading = false;
+}
+
+// Only the tiles whose shading changes are redrawn after a move: the field must still show what
+// a redraw of every tile would, after pairs (which uncover and re-shade tiles), an undo, a
+// selection dropped again and a Find Match dropped for a selection.
+TEST_F(MatchTest, RedrawingOnlyChangedTilesShowsWhatARedrawOfAllWould)
+{
+    gSettings.shading = true;
+    gSettings.dynamicShading = true;
+    gSettings.blockShading = true;
+    gSettings.freeShading = true;
+    clMatch& match = Start("Standard", 3);
+    const auto shown = [&] {
+        std::vector<QImage> pictures;
+        for (u32 i = 0; i < match.board->count; ++i) {
+            const clTilePiece* t = match.board->GetTile(i);
+            pictures.push_back(t->present && t->sprite.Layer() ? t->sprite.Layer()->Contents() : QImage());
+        }
+        return pictures;
+    };
+    const auto expectAsRedrawn = [&](const char* after) {
+        const std::vector<QImage> before = shown();
+        match.board->RefreshAll();
+        const std::vector<QImage> redrawn = shown();
+        for (u32 i = 0; i < match.board->count; ++i)
+            EXPECT_TRUE(before[i] == redrawn[i]) << "tile " << i << " after " << after;
+    };
+    // From the last pair laid back, so that the upper levels go first and depths change.
+    for (u32 k = match.board->count / 2; k-- > match.board->count / 2 - 3;) {
+        TakeLaid(k);
+        expectAsRedrawn("a pair");
+    }
+    match.Undo();
+    expectAsRedrawn("an undo");
+    const auto firstFree = [&] {
+        for (u32 i = 0; i < match.board->count; ++i) {
+            if (match.board->IsFree(match.board->GetTile(i)))
+                return match.board->GetTile(i);
+        }
+        return static_cast<clTilePiece*>(nullptr);
+    };
+    ASSERT_NE(firstFree(), nullptr);
+    Click(firstFree());
+    Click(firstFree());
+    expectAsRedrawn("a selection and its drop");
+    match.Hint();
+    match.Hint();
+    clTilePiece* picked = firstFree();
+    Click(picked);
+    if (match.selected == picked)
+        Click(picked);
+    expectAsRedrawn("a Find Match dropped for a selection");
     gSettings.blockShading = false;
     gSettings.freeShading = false;
 }

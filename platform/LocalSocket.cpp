@@ -1,0 +1,30 @@
+#include "platform/LocalSocket.h"
+
+#include "platform/Modules.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kSocketModule = "tilvora_localsocket";
+
+using Listen = LocalListener* (*)(const QString&, qsizetype, int, std::function<void(const QByteArray&)>);
+using Send = bool (*)(const QString&, const QByteArray&, int);
+
+} // namespace
+
+std::unique_ptr<LocalListener> ListenLocal(const QString& name, qsizetype limit, int readMilliseconds,
+    std::function<void(const QByteArray& message)> receiver)
+{
+    auto listen = reinterpret_cast<Listen>(ModuleFunction(kSocketModule, "tilvora_local_listen"));
+    if (!listen)
+        return nullptr;
+    return std::unique_ptr<LocalListener>(listen(name, limit, readMilliseconds, std::move(receiver)));
+}
+
+LocalSend SendLocal(const QString& name, const QByteArray& bytes, int connectMilliseconds)
+{
+    auto send = reinterpret_cast<Send>(ModuleFunction(kSocketModule, "tilvora_local_send"));
+    return send && send(name, bytes, connectMilliseconds) ? LocalSend::Sent : LocalSend::NoAnswer;
+}
+
+} // namespace platform
