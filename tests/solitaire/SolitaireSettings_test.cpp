@@ -159,10 +159,13 @@ TEST_F(SolitaireSettingsTest, TheDealAfterAWinLeftWithOkIsTheNextStartsDeal)
     const std::string fixture = tilvora::test::FixturePath("solitaire/won/pyramid.vozk").toStdString();
     ASSERT_EQ(won.Load(fixture.c_str()).result, clSolitaireSession::LoadResult::kLoaded);
     const QString timed = dir.filePath("pyramid.vozk");
+    // One step short of the end: a game opened already won records nothing.
+    ASSERT_NE(won.Undo(), nullptr);
     ASSERT_TRUE(won.Save(timed.toUtf8().constData(), 600));
     platform::PushModalResponder(
         [](QWidget* window) { window->findChild<QAbstractButton*>(QStringLiteral("exit"))->click(); });
     game->OpenFile(timed.toUtf8().constData());
+    game->Redo();
     EXPECT_EQ(platform::ModalResponderCount(), 0);
     ASSERT_EQ(game->statistics->History(clStatistics::kAll).Count(), 1u);
     Leave();
