@@ -297,12 +297,17 @@ private:
             return true;
         if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
             return false;
-        for (int y = 0; y < image.height(); ++y) {
+        // A row's alphas are and-ed together without a branch per pixel: the field's
+        // background at 3840 x 2160 is eight million pixels, scanned on every resize.
+        const int width = image.width();
+        const int height = image.height();
+        for (int y = 0; y < height; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (qAlpha(line[x]) != 255)
-                    return false;
-            }
+            QRgb all = 0xFF000000u;
+            for (int x = 0; x < width; ++x)
+                all &= line[x];
+            if ((all & 0xFF000000u) != 0xFF000000u)
+                return false;
         }
         return true;
     }
