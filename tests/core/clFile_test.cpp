@@ -9,9 +9,11 @@
 
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -38,6 +40,22 @@ protected:
 };
 
 } // namespace
+
+// A large block (a picture's pixels) is malloc's like a small one: a reader that takes the
+// block over frees it with std::free.
+TEST(clMemory, LargeBlockTakenOverIsFreedByTheHeap)
+{
+    constexpr u32 size = (24u << 20) + 3; // not a whole number of huge pages
+    clMemory block(size);
+    ASSERT_NE(block.data, nullptr);
+    auto* bytes = static_cast<unsigned char*>(block.data);
+    bytes[0] = 1;
+    bytes[size - 1] = 2;
+    void* taken = std::exchange(block.data, nullptr);
+    block.size = 0;
+    EXPECT_EQ(static_cast<unsigned char*>(taken)[size - 1], 2);
+    std::free(taken);
+}
 
 TEST(clMemory, AllocateAndCopyKeepTheBlockConsistent)
 {

@@ -150,3 +150,25 @@ TEST(clImagePlatform, CachedUntilRefreshedAndPremultiplied)
     image.CreateImage(1, 1); // new pixels release the old platform image
     EXPECT_EQ(image.cgImage, nullptr);
 }
+
+// A picture large enough for the huge-page blocks (a 4K field's background): its platform image
+// keeps its pixels while a copy of it lives on after the picture and its image are gone.
+TEST(clImagePlatform, LargePictureOutlivedByItsImageCopy)
+{
+    QImage kept;
+    {
+        clImage image(3840, 2160);
+        image.Fill(0x204060);
+        SetArgb(image, 3839, 2159, 0x80FF0000);
+        const QImage* shown = image.GetCGImage();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->size(), QSize(3840, 2160));
+        kept = *shown;
+        image.ReleaseCGImage();
+    }
+    EXPECT_EQ(kept.pixel(0, 0), qRgb(0x20, 0x40, 0x60));
+    const auto* last = reinterpret_cast<const QRgb*>(kept.constScanLine(2159));
+    EXPECT_EQ(last[3839], qPremultiply(qRgba(255, 0, 0, 128)));
+    kept.setPixel(1, 1, qRgb(1, 2, 3)); // writable, as an image of its own
+    EXPECT_EQ(kept.pixel(1, 1), qRgb(1, 2, 3));
+}
