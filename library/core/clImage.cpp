@@ -8,7 +8,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -226,16 +225,9 @@ const QImage* clImage::GetCGImage()
         return cgImage.get();
     if (!pixels || width < 1 || height < 1)
         return nullptr;
-    const size_t rowBytes = size_t(width) * 4;
-    void* block = clAllocateBlock(rowBytes * size_t(height));
-    if (!block)
+    auto image = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image->isNull())
         return nullptr;
-    auto image = std::make_unique<QImage>(static_cast<uchar*>(block), width, height, qsizetype(rowBytes),
-        QImage::Format_ARGB32_Premultiplied, [](void* bytes) { std::free(bytes); }, block);
-    if (image->isNull()) {
-        std::free(block);
-        return nullptr;
-    }
     // Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's
     // 0xAARRGGBB. A row is turned in one pass; only its pixels that are not opaque are then
     // premultiplied.

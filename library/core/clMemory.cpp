@@ -5,31 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/mman.h>
-
-namespace {
-
-constexpr size_t kHugePage = size_t(2) << 20;
-// Below this a block keeps malloc's own placement: it mostly reuses pages already touched.
-constexpr size_t kLargeBlock = size_t(8) << 20;
-
-} // namespace
-
-void* clAllocateBlock(size_t size)
-{
-    if (size < kLargeBlock)
-        return std::malloc(size);
-    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = std::aligned_alloc(kHugePage, rounded);
-    if (!block)
-        return std::malloc(size);
-#ifdef MADV_HUGEPAGE
-    // Only advice: a system without huge pages gives small ones as before.
-    madvise(block, rounded, MADV_HUGEPAGE);
-#endif
-    return block;
-}
-
 clMemory::clMemory(u32 size)
 {
     if (Allocate(size) == nullptr)
@@ -53,7 +28,7 @@ void* clMemory::Allocate(u32 newSize)
     if (newSize == 0)
         return nullptr;
     Free();
-    data = clAllocateBlock(newSize);
+    data = std::malloc(newSize);
     if (data != nullptr)
         size = newSize;
     return data;

@@ -3,8 +3,6 @@
 
 #include "library/core/clTypes.h"
 
-#include <cstddef>
-
 class clMemory {
 public:
     clMemory() = default;
@@ -25,8 +23,3 @@ public:
     void* data = nullptr;
     u32 size = 0;
 };
-
-// A block from malloc's heap, freed with std::free, which a large picture (a field's
-// background at 4K is 33 MB) gets in whole huge pages where the system offers them: the first
-// touch of so many small pages costs more than painting them.
-void* clAllocateBlock(std::size_t size);
