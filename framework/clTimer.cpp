@@ -34,6 +34,7 @@ void clTimer::Reset()
 {
     tenths = 0;
     running = true;
+    Show();
 }
 
 void clTimer::Tick()
@@ -46,6 +47,11 @@ void clTimer::Tick()
     } else {
         ++tenths;
     }
+    Show();
+}
+
+void clTimer::Show() const
+{
     if (tenths >= 0 && CurrentRecordSettings().showTimer) {
         char text[32];
         FormatTime(tenths, text, sizeof text);

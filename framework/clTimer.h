@@ -22,7 +22,7 @@ public:
 
     // Drops the platform timer held before, starts a new one of 0.1 s, and sets 0, not running.
     bool Initialize();
-    // A new deal starts the clock at once.
+    // A new deal starts the clock at once, from zero on the pane.
     void Reset();
     void Pause() { running = false; }
     void Resume() { running = true; }
@@ -30,6 +30,9 @@ public:
     // One tick of the platform timer: counts when running, stops at the limit, and shows the
     // count in the clock pane when "showtimer" is on.
     void Tick();
+    // Shows the count in the clock pane at once (when "showtimer" is on): a count set from a
+    // saved game or a new deal is seen even while the clock stands still.
+    void Show() const;
 
     // Games read and set these directly (saved games, results).
     i32 tenths = 0;

@@ -338,6 +338,7 @@ void clMatch::ResumeGame()
     ShadeTiles();
     board->UpdateStatus();
     gInterface.RefreshWindows();
+    clock->Show();
     clock->Resume();
     started = true;
     const ScopedFlag resuming(fResumingSaved, true);

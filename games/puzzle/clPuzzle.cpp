@@ -171,6 +171,7 @@ void clPuzzle::ResumeSaved()
     }
     if (gPuzzleHub.refreshWindows)
         gPuzzleHub.refreshWindows();
+    timer->Show();
     // A won game opened again stays ended, its clock stopped.
     if (finished)
         return;

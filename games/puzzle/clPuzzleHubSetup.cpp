@@ -140,7 +140,7 @@ void InstallPuzzleHub()
         gDisplay.ReloadTiles();
     };
     hub.attachDisplay = [] {
-        gPlayWindow.Show();
+        gPlayWindow.ShowUnderSheets();
         gDisplay.AttachLayers();
     };
     hub.randomSeed = [] { return u32(std::rand()); };

@@ -458,6 +458,8 @@ void clSolitaire::ResumeGame()
     UpdateTitle();
     UpdateMenus();
     Tell(SolitaireHooks().refreshWindows);
+    if (timer)
+        timer->Show();
     // A won game opened again stays ended, its clock stopped.
     if (session->IsWon())
         return;

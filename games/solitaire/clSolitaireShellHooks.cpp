@@ -135,7 +135,7 @@ void InstallSolitaireHooks()
         gPlayWindow.Hide();
     };
     hooks.showPlayWindow = [] {
-        gPlayWindow.Show();
+        gPlayWindow.ShowUnderSheets();
         // The field takes the window's size before the first picture.
         gDisplay.UpdateSize();
     };

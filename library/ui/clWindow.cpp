@@ -1,6 +1,7 @@
 #include "library/ui/clWindow.h"
 
 #include "library/core/clException.h"
+#include "platform/ModalSession.h"
 #include "platform/Utf8.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,16 @@ void clWindow::Show()
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void clWindow::ShowUnderSheets()
+{
+    if (!window)
+        return;
+    if (platform::ModalSessionRunning())
+        window->show();
+    else
+        Show();
 }
 
 void clWindow::Hide()

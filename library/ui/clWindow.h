@@ -34,6 +34,10 @@ public:
     QWidget* GetWindow() const { return window.data(); }
 
     void Show();
+    // As Show, but while a modal session runs the window is not brought to the front: a sheet
+    // up over it (Preferences, where a change of player deals again) stays where the player can
+    // reach it, or its session would hold the run loop with nothing to end it.
+    void ShowUnderSheets();
     void Hide();
     // Toggles between the maximised and the normal frame; the second form is the same
     // without the sender.

@@ -23,10 +23,14 @@
 #include "games/puzzle/wall/clWall.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clMenu.h"
+#include "library/ui/clStaticText.h"
+#include "library/ui/clStatusBar.h"
 
+#include "platform/ModalSession.h"
 #include "platform/Preferences.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -282,6 +286,54 @@ TEST_F(FamilySettingsTest, ChangingPlayerKeepsEachPlayersGame)
         } else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame)) {
             EXPECT_EQ(puzzle->moves->count, 1u);
         }
+        Leave();
+    }
+}
+
+// A player changed from a sheet over the game (Preferences > Players > Add): the new deal leaves
+// the sheet in front and active, so the player can still close it; once closed, the pane shows
+// the new deal's clock, and it runs.
+TEST_F(FamilySettingsTest, ChangingPlayerUnderASheetKeepsTheSheetInFrontAndTheClockRunning)
+{
+    for (const char* name : { "Slide Gaps", "Four Rivers" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Start(name));
+        clTimer* timer = nullptr;
+        if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame))
+            timer = solitaire->timer.get();
+        else if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame))
+            timer = puzzle->timer.get();
+        ASSERT_NE(timer, nullptr);
+        timer->tenths = 75;
+        timer->Show();
+        clStaticText* pane = gInterface.PlayStatusBar()->GetRightPane();
+        ASSERT_NE(pane, nullptr);
+        const auto paneText = [pane] { return pane->GetView()->property("text").toString().trimmed(); };
+        char before[32];
+        FormatTime(75, before, sizeof before);
+        ASSERT_EQ(paneText(), QString::fromLatin1(before).trimmed());
+
+        const std::string second = std::string(fPlayer) + (name[0] == 'S' ? "s" : "f");
+        QWidget sheet(gPlayWindow.GetWindow(), Qt::Sheet);
+        bool inFront = false;
+        platform::PushModalResponder([&](QWidget* window) {
+            gCurrentGame->SelectPlayer(second.c_str());
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            inFront = QApplication::activeWindow() == window;
+            window->hide();
+        });
+        platform::ModalSession session(&sheet);
+        session.Run();
+        EXPECT_TRUE(inFront) << "the sheet stays the active window";
+        EXPECT_STREQ(gSettings.player, second.c_str());
+        EXPECT_NE(paneText(), QString::fromLatin1(before).trimmed()) << "the new deal's clock on the pane";
+        Settle(400);
+        EXPECT_GT(timer->tenths, 0);
+        char shown[32];
+        FormatTime(timer->tenths, shown, sizeof shown);
+        EXPECT_EQ(paneText(), QString::fromLatin1(shown).trimmed()) << "the pane follows the running clock";
+        gCurrentGame->SelectPlayer(fPlayer);
         Leave();
     }
 }

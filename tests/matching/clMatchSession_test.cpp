@@ -3,6 +3,8 @@
 #include "matching/MatchTestSupport.h"
 
 #include "framework/clResult.h"
+#include "framework/clRecordSettings.h"
+#include "framework/clTimer.h"
 #include "games/matching/clLayoutDump.h"
 #include "games/matching/clMatchReplay.h"
 #include "shell/clInterface.h"
@@ -629,11 +631,20 @@ TEST_F(MatchTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
         return true;
     };
     SetMatchDialogs(dialogs);
+    std::string pane;
+    SetClockTextSink([&pane](const char* text) { pane = text; });
+    char saved[32];
+    FormatTime(50, saved, sizeof saved);
     for (const bool handedOver : { true, true, false }) {
+        // The running game's time on the pane: the opened game's own must replace it.
+        match.clock->tenths = 95;
+        match.clock->Show();
+        ASSERT_NE(pane, saved);
         if (handedOver)
             match.OpenFile("won.vozk");
         else
             match.Open();
+        EXPECT_EQ(pane, saved);
         EXPECT_EQ(Results().played, before);
         EXPECT_TRUE(endTitles.empty());
         EXPECT_TRUE(match.board->IsEmpty());
@@ -641,6 +652,7 @@ TEST_F(MatchTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
         EXPECT_EQ(match.moves->count, 0u);
         EXPECT_FALSE(match.clock->running);
     }
+    SetClockTextSink(nullptr);
 }
 
 } // namespace

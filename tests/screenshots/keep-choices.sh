@@ -3,7 +3,7 @@
 # a hint played and the game put into Favorites from the Game menu, then the program ended from
 # outside with SIGTERM; the next start finds the game in Favorites, and the game opens again on
 # its deal with the move (the autosave); then a player "Bob" added on the Players page during the
-# game gets a deal of his own.
+# game gets a deal of his own, with a clock that runs from zero.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/keep-choices.sh [build folder] [output folder]
 set -euo pipefail
@@ -54,6 +54,8 @@ xdotool key Return
 sleep 1.5
 xdotool mousemove 655 528 click 1
 snap 5-bob-game 1.2
+# His clock runs from his own deal: a moment later it shows a later time.
+snap 6-bob-clock-later 2
 xdotool key --window "$play" ctrl+w
 sleep 1
 quit
