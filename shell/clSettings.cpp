@@ -379,6 +379,16 @@ void clSettings::SetPlayer(const char* newPlayer)
         CopyBounded(player, sizeof player, newPlayer);
 }
 
+void clSettings::SwitchPlayer(const char* newPlayer)
+{
+    SavePlayer();
+    SetPlayer(newPlayer);
+    if (!LoadPlayer()) {
+        CreatePlayer(player);
+        LoadPlayer();
+    }
+}
+
 void clSettings::DeletePlayer(const char* oldPlayer)
 {
     if (oldPlayer == nullptr)

@@ -58,6 +58,9 @@ public:
 
     // A null name, or one CheckPlayerName refuses, is ignored.
     void SetPlayer(const char* name);
+    // A game's change of player: the current player's keys saved, then the named player's
+    // loaded (created with the defaults when it has no group yet).
+    void SwitchPlayer(const char* name);
     void DeletePlayer(const char* name);
     // One item per player stored, in the store's order, with the current player selected.
     void FillPlayerPopup(clPopupList* popup);

@@ -130,12 +130,7 @@ void clPuzzle::SelectPlayer(const char* player)
         AutoSave();
     SaveGameSettings();
     gSettings.StoreAbstractTileSet();
-    gSettings.SavePlayer();
-    gSettings.SetPlayer(player);
-    if (!gSettings.LoadPlayer()) {
-        gSettings.CreatePlayer(player);
-        gSettings.LoadPlayer();
-    }
+    gSettings.SwitchPlayer(player);
     // Then the new player's, as a start of the game loads them.
     LoadGameSettings();
     gSettings.UseAbstractTileSet();

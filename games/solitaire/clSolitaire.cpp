@@ -256,12 +256,7 @@ void clSolitaire::SelectPlayer(const char* player)
         SaveAutosave();
     SaveGameSettings();
     gSettings.StoreNormalTileSet();
-    gSettings.SavePlayer();
-    gSettings.SetPlayer(player);
-    if (!gSettings.LoadPlayer()) {
-        gSettings.CreatePlayer(player);
-        gSettings.LoadPlayer();
-    }
+    gSettings.SwitchPlayer(player);
     // Then the new player's, as a start of the game loads them.
     LoadGameSettings();
     gSettings.UseNormalTileSet();
