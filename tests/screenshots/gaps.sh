@@ -25,29 +25,6 @@ drag() {
 }
 right() { xdotool mousemove --window "$play" $1 $2 click 3; }
 key() { xdotool key --window "$play" "$@"; }
-open_game() {
-    click "$list" 950 106
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    sleep 0.8
-    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-    play=$(window "Tilvora: $1")
-    # The play window opens at the screen's size: the coordinates below are those of 800 x 640.
-    xdotool windowmove "$play" 0 0
-    xdotool windowsize "$play" 800 640
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
-    sleep 1.2
-}
-# Select with the number typed, Play.
-select_deal() {
-    click "$play" 620 50
-    sleep 0.8
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    xdotool key Return
-    sleep 1
-    click "$play" 780 600
-}
 # Open… from the Game menu with the path typed into the panel.
 open_file() {
     key ctrl+o
@@ -58,7 +35,7 @@ open_file() {
 }
 
 open_list first
-open_game "RudUdize Gaps"
+open_game "RudUdize Gaps" 800 640
 select_deal 1
 snap deal1 0.8
 # The 4a of row 0 dragged into the gap after the 3a of row 2.
@@ -105,7 +82,7 @@ xdotool key Return
 sleep 1
 
 list=$(window "Tilvora \[Ann\]")
-open_game "Compulsive Gaps"
+open_game "Compulsive Gaps" 800 640
 select_deal 1
 snap compulsive-deal1 0.8
 for _ in $(seq 1 20); do

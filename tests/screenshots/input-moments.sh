@@ -13,27 +13,6 @@ tool="$build/tools-bin/tilvora_solitaire"
 key() { xdotool key --window "$play" "$@"; }
 # Gaps cells in an 800 x 640 play window.
 cell() { echo $((183 + 36 * $1)) $((160 + 72 * $2)); }
-open_game() {
-    click "$list" 950 106
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    sleep 0.8
-    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-    play=$(window "Tilvora: $1")
-    xdotool windowmove "$play" 0 0
-    xdotool windowsize "$play" 800 640
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
-    sleep 1.2
-}
-select_deal() {
-    click "$play" 620 50
-    sleep 0.8
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    xdotool key Return
-    sleep 1
-    click "$play" 780 600
-}
 # Press at (x, y), move a little, then the keys given while the button is still down.
 hold_and_press() {
     local x=$1 y=$2
@@ -69,7 +48,7 @@ close_game() {
 open_list first
 
 # Gaps: the red dragon of column 2, row 3 clicked into the gap; held, Ctrl+Z, released on it.
-open_game "RudUdize Gaps"
+open_game "RudUdize Gaps" 800 640
 select_deal 1423633631
 click "$play" $(cell 2 3)
 snap gaps-clicked 0.8
@@ -96,7 +75,7 @@ close_game
 
 # Crazy Quilt deal 1: the stock dealt, the quilt's 6c dragged onto the waste; the waste's 6c held
 # while Return deals the next tile, then released.
-open_game "Crazy Quilt"
+open_game "Crazy Quilt" 800 640
 select_deal 1
 click "$play" 160 172
 sleep 0.6
@@ -118,7 +97,7 @@ save_and_check quilt
 close_game
 
 # FreeCell deal 5: Ctrl+H plays the hint and the automatic moves after it.
-open_game "RudUdize FreeCell"
+open_game "RudUdize FreeCell" 800 640
 select_deal 5
 key ctrl+h
 snap freecell-ctrl-h 1.2
@@ -126,7 +105,7 @@ close_game
 
 # Four Square deal 5: a hint's path on screen; a pair clicked and a third tile within the path's
 # moment; a pair clicked and the window closed within it.
-open_game "Four Square"
+open_game "Four Square" 800 640
 select_deal 5
 key ctrl+h
 snap rivers-hint-path 0.8

@@ -74,8 +74,24 @@ open_game() {
     sleep 0.8
     xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
     play=$(window "Tilvora: $1")
+    # With a width and height: the play window (which opens at the screen's size) set to them, so
+    # that a script's coordinates hold.
+    if [ -n "${2:-}" ]; then
+        xdotool windowmove "$play" 0 0
+        xdotool windowsize "$play" "$2" "$3"
+    fi
     xdotool windowactivate --sync "$play" 2>/dev/null || true
+    sleep 1.2
+}
+# Select with the number typed, then Play, in an 800 x 640 play window.
+select_deal() {
+    click "$play" 620 50
+    sleep 0.8
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+    xdotool key Return
     sleep 1
+    click "$play" 780 600
 }
 # A drag in the play window from (x1, y1) to (x2, y2) by way of the middle.
 drag() {
