@@ -436,10 +436,10 @@ struct ToolRun {
     QByteArray err;
 };
 
-ToolRun RunDump(const QString& save)
+ToolRun RunTool(const QStringList& arguments)
 {
     QProcess process;
-    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump", { "--replay", save });
+    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump", arguments);
     ToolRun run;
     if (!process.waitForFinished(60000))
         return run;
@@ -449,18 +449,14 @@ ToolRun RunDump(const QString& save)
     return run;
 }
 
+ToolRun RunDump(const QString& save)
+{
+    return RunTool({ "--replay", save });
+}
+
 ToolRun RunDumpGame(const char* title, u32 deal)
 {
-    QProcess process;
-    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump",
-        { "--game", QString::fromUtf8(title), "--deal", QString::number(deal) });
-    ToolRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return RunTool({ "--game", QString::fromUtf8(title), "--deal", QString::number(deal) });
 }
 
 // The player's own layouts are games of the dump tool too: it looks in the program's data folder.
