@@ -25,10 +25,13 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
-sleep 1
 # No key repeat: under load a key xdotool holds a moment too long (Ctrl+O) would type its letter
-# again and again into the next field.
-xset r off 2>/dev/null || true
+# again and again into the next field. Under load the server also takes longer than a second to
+# come up, and an xset sent before it answers is lost: it is tried until the server takes it.
+for _ in $(seq 1 40); do
+    xset r off 2>/dev/null && break
+    sleep 0.25
+done
 
 snap() { sleep "${2:-0.6}"; import -window root "$out/$prefix-$1.png"; echo "shot $1"; }
 window() {
