@@ -11,9 +11,6 @@ prefix=editor
 source "$(dirname "$0")/program.sh"
 fixture="$here/tests/fixtures/editor/garden_crlf.lay"
 
-# A shortcut that opens a panel can leave its key held while the panel comes up: without this
-# its letter repeats into the panel's field.
-xset r off
 open_list first
 click "$list" 950 106
 xdotool type --delay 40 "layout editor"

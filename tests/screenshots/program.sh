@@ -13,7 +13,10 @@ export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XD
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0
 display=:$((170 + RANDOM % 100))
-Xvfb "$display" -screen 0 "${screen:-1280x900x24}" >/dev/null 2>&1 &
+# No key repeat (a repeat delay of 30 s): under load a key xdotool holds a moment too long
+# (Ctrl+O, Ctrl+S) would type its letter again and again into the panel it opens. Xvfb ignores
+# "xset r off", so the server starts without repeat.
+Xvfb "$display" -screen 0 "${screen:-1280x900x24}" -ardelay 30000 -arinterval 30000 >/dev/null 2>&1 &
 xvfb=$!
 pid=""
 cleanup() {
@@ -25,13 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
-# No key repeat: under load a key xdotool holds a moment too long (Ctrl+O) would type its letter
-# again and again into the next field. Under load the server also takes longer than a second to
-# come up, and an xset sent before it answers is lost: it is tried until the server takes it.
-for _ in $(seq 1 40); do
-    xset r off 2>/dev/null && break
-    sleep 0.25
-done
+sleep 1
 
 snap() { sleep "${2:-0.6}"; import -window root "$out/$prefix-$1.png"; echo "shot $1"; }
 window() {
