@@ -40,10 +40,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QEvent>
 #include <QGraphicsView>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -99,6 +101,8 @@ public:
     double lastEnd = -1;
     double longestGap = 0;
     double cpuAtLastEnd = 0;
+    // Called after each frame (the wait for stillness restarts its quiet period).
+    std::function<void()> onFrame;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -116,6 +120,8 @@ protected:
         lastEnd = end;
         cpuAtLastEnd = ProcessCpuMs();
         ++frames;
+        if (onFrame)
+            onFrame();
         return true;
     }
 
@@ -283,22 +289,37 @@ private:
     bool fStarted = false;
 };
 
-// Runs the event loop until no layer animates and no frame has come for a while (at most 3 s).
+// Runs the event loop, as the program's own loop runs between a player's inputs, until no layer
+// animates and no frame has come for 60 ms (at most 3 s). One loop with two timers: waiting in
+// short steps would add wake-ups and nested waits of its own to what is measured.
 inline void RunUntilStill(FrameClock& frames)
 {
-    QElapsedTimer wall;
-    wall.start();
-    double quietSince = frames.Now();
-    int seen = frames.frames;
-    while (wall.elapsed() < 3000) {
-        platform::RunFor(2);
-        if (frames.frames != seen) {
-            seen = frames.frames;
-            quietSince = frames.Now();
-        }
-        if (!platform::AnimationsRunning() && frames.Now() - quietSince > 60)
-            return;
-    }
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(60);
+    QObject::connect(&quiet, &QTimer::timeout, [&] {
+        if (platform::AnimationsRunning())
+            quiet.start();
+        else
+            loop.quit();
+    });
+    frames.onFrame = [&quiet] { quiet.start(); };
+    limit.start(3000);
+    quiet.start();
+    loop.exec();
+    frames.onFrame = nullptr;
+}
+
+// The event loop for this long, as in RunUntilStill.
+inline void RunIdle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 struct Measure {
@@ -345,7 +366,7 @@ inline double MeasureIdle(benchmark::State& state, FrameClock& frames)
     frames.Reset();
     const double startWall = frames.Now();
     const double startCpu = ProcessCpuMs();
-    platform::RunFor(2000);
+    RunIdle(2000);
     const double seconds = (frames.Now() - startWall) / 1000;
     const double rate = (ProcessCpuMs() - startCpu) / (frames.Now() - startWall);
     state.counters["idle_cpu_ms_per_s"] = rate * 1000;
