@@ -101,8 +101,10 @@ public:
 
     // Not a slot: ends what the last press left open before another press or any command reaches
     // the game (a held tile goes back to its place and its drag ends, a pair shown for a moment
-    // is taken). The hub calls it; the release that follows then finds nothing held.
-    virtual void EndPendingInput() { }
+    // is taken). The hub calls it; the release that follows then finds nothing held. True when
+    // ending it finished the game (its end or stuck sheet came up): the input that asked was aimed
+    // at the position before that sheet, so the hub drops it.
+    virtual bool EndPendingInput() { return false; }
 
 private:
     static bool Fail(const char* text);

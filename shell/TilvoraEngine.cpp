@@ -43,13 +43,13 @@ namespace {
 using Action = std::function<void(TilvoraEngine& engine, QObject* sender)>;
 
 // A game operation: nothing while no game is current. What the last press left open (a held
-// tile, a pair shown for a moment) is ended before the command runs.
+// tile, a pair shown for a moment) is ended before the command runs; when that ended the game,
+// the command goes with it.
 Action Game(void (clGame::*operation)())
 {
     return [operation](TilvoraEngine&, QObject*) {
-        if (!gCurrentGame)
+        if (!gCurrentGame || gCurrentGame->EndPendingInput())
             return;
-        gCurrentGame->EndPendingInput();
         (gCurrentGame->*operation)();
     };
 }
@@ -59,9 +59,8 @@ Action Game(void (clGame::*operation)())
 Action Move(void (clGame::*operation)())
 {
     return [operation](TilvoraEngine&, QObject*) {
-        if (!gCurrentGame)
+        if (!gCurrentGame || gCurrentGame->EndPendingInput())
             return;
-        gCurrentGame->EndPendingInput();
         if (!gCurrentGame->IsPaused())
             (gCurrentGame->*operation)();
     };
@@ -70,9 +69,8 @@ Action Move(void (clGame::*operation)())
 Action View(u32 mode)
 {
     return [mode](TilvoraEngine&, QObject*) {
-        if (!gCurrentGame)
+        if (!gCurrentGame || gCurrentGame->EndPendingInput())
             return;
-        gCurrentGame->EndPendingInput();
         gCurrentGame->SetView(mode);
     };
 }

@@ -63,8 +63,7 @@ void clInterface::MouseDown(double x, double y)
 {
     if (Paused() || Negative(x, y))
         return;
-    gCurrentGame->EndPendingInput();
-    if (Paused())
+    if (gCurrentGame->EndPendingInput() || Paused())
         return;
     const clPoint point = Point(x, y);
     DeliverPointer([&] {
@@ -79,8 +78,7 @@ void clInterface::RightMouseDown(double x, double y)
 {
     if (Paused() || Negative(x, y))
         return;
-    gCurrentGame->EndPendingInput();
-    if (Paused())
+    if (gCurrentGame->EndPendingInput() || Paused())
         return;
     const clPoint point = Point(x, y);
     DeliverPointer([&] { gCurrentGame->RightMouseDown(&point); });
@@ -114,24 +112,20 @@ void clInterface::OtherMouseDown()
 {
     if (Paused())
         return;
-    gCurrentGame->EndPendingInput();
-    if (!Paused())
+    if (!gCurrentGame->EndPendingInput() && !Paused())
         gCurrentGame->Undo();
 }
 
 void clInterface::KeyDown(signed char key)
 {
     if (key == 27) {
-        if (gCurrentGame && !gSettings.gameListCurrent) {
-            gCurrentGame->EndPendingInput();
+        if (gCurrentGame && !gSettings.gameListCurrent && !gCurrentGame->EndPendingInput())
             gCurrentGame->Pause();
-        }
         return;
     }
     if (Paused())
         return;
-    gCurrentGame->EndPendingInput();
-    if (Paused())
+    if (gCurrentGame->EndPendingInput() || Paused())
         return;
     if (key == 8 || key == 127 || key == static_cast<signed char>(0xEF))
         gCurrentGame->Undo();

@@ -238,14 +238,15 @@ void clEditor::MouseUp(const clPoint* point)
     fPlacing = false;
 }
 
-void clEditor::EndPendingInput()
+bool clEditor::EndPendingInput()
 {
     if (!fPlacing)
-        return;
+        return false;
     if (fTileView)
         fTileView->EndDrag();
     fPlacing = false;
     Status("");
+    return false;
 }
 
 void clEditor::RightMouseDown(const clPoint* point)

@@ -79,7 +79,7 @@ public:
     void MouseDown(const clPoint* point) override;
     void MouseUp(const clPoint* point) override;
     // A tile being placed is dropped: the release that follows places nothing.
-    void EndPendingInput() override;
+    bool EndPendingInput() override;
     void RightMouseDown(const clPoint* point) override;
     void MouseDragged(const clPoint* point) override;
     void Refresh() override;

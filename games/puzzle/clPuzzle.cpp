@@ -586,6 +586,7 @@ void clPuzzle::UpdateTitle()
 // leave the game for the list with the next number stored.
 void clPuzzle::RunEndDialog(const char* title)
 {
+    ++endSheets;
     const ScopedFlag prompt(gSettings.prompt, false);
     u32 number = gSettings.gameNumber;
     const clPuzzleHub::Choice choice
@@ -683,6 +684,7 @@ void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
     timer->Pause();
     gAudio.PlayStuck();
     finished = true;
+    ++endSheets;
     Refresh();
     const bool shuffle = allowShuffle != 0 && !gSettings.climbMode;
     const char* note = gSettings.climbMode ? "Please note: Shuffling is not permitted in climb mode."

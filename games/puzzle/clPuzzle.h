@@ -157,6 +157,9 @@ public:
     bool started = false;
     bool finished = false;
     u32 tileCount = 0;
+    // How many end and stuck sheets this game has shown: a step that brought one up is told by
+    // the count it changed.
+    u32 endSheets = 0;
 
 private:
     // A game in progress is abandoned (and recorded) before another deal; false when the player

@@ -150,10 +150,10 @@ bool clSolitaire::EndTileDrag(const clPoint* point, u16* tile)
     return true;
 }
 
-void clSolitaire::EndPendingInput()
+bool clSolitaire::EndPendingInput()
 {
     if (dragTile == kNoTile)
-        return;
+        return false;
     if (tileView)
         tileView->EndDrag();
     PutBack();
@@ -163,6 +163,7 @@ void clSolitaire::EndPendingInput()
     if (paused)
         HideTiles();
     UpdateScore();
+    return false;
 }
 
 void clSolitaire::BeginTileDrag(u16 tile, const std::vector<u16>& run, bool asStack)

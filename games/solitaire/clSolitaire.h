@@ -54,7 +54,7 @@ public:
     void OpenFile(const char* path) override;
     void UpdateTitle() override;
     // A held tile goes back where it was picked up and is shown there; its drag is over.
-    void EndPendingInput() override;
+    bool EndPendingInput() override;
 
     // The family's part, in slot order. The rules themselves (deck, deal, legality, apply, the
     // finders) are the session's clSolitaireRules.

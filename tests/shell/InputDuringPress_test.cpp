@@ -15,6 +15,7 @@
 #include "games/matching/clMatch.h"
 #include "games/matching/clMatchReplay.h"
 #include "shell/clGameFactory.h"
+#include "framework/clTimer.h"
 #include "games/puzzle/fourrivers/clFourRivers.h"
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireFactory.h"
@@ -520,6 +521,61 @@ TEST_F(FourRiversPathTest, TheShownPathIsDrawnThroughItsCorners)
     }
     EXPECT_TRUE(ring) << "a path through the ring was shown";
     EXPECT_TRUE(corner) << "a path turning in an emptied cell was shown";
+    Close(game);
+}
+
+// The press that takes the last pair while its path shows brings up the victory dialog; New there
+// deals again, and the press, aimed at the board before the dialog, goes with the old deal: the
+// new one starts with nothing picked. The same for a key and a menu command.
+TEST_F(FourRiversPathTest, TheInputThatTakesTheLastPairEndsWithTheDeal)
+{
+    clFourRivers* game = Start();
+    ASSERT_NE(game, nullptr);
+    const auto answer = [](QWidget* window) {
+        for (const char* button : { "newgame", "shuffle" }) {
+            if (auto* found = window->findChild<QAbstractButton*>(QString::fromUtf8(button))) {
+                found->click();
+                return;
+            }
+        }
+        window->hide();
+    };
+    struct Input {
+        const char* what;
+        std::function<void(const clPoint&)> send;
+    };
+    const Input inputs[] = {
+        { "press", [](const clPoint& at) { gInterface.MouseDown(at.h, at.v); gInterface.MouseUp(at.h, at.v); } },
+        { "right press", [](const clPoint& at) { gInterface.RightMouseDown(at.h, at.v); } },
+        { "Hint", [this](const clPoint&) { fEngine->PerformAction(QStringLiteral("Hint:"), nullptr); } },
+        { "Esc", [](const clPoint&) { gInterface.KeyDown(27); } },
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.what);
+        for (int i = 0; i < 64; ++i)
+            platform::PushModalResponder(answer);
+        const u32 deal = gSettings.gameNumber;
+        while (game->board.TilesLeft() > 2 && game->board.matchCount > 0) {
+            game->ShowHint(0);
+            game->Accept();
+        }
+        ASSERT_EQ(game->board.TilesLeft(), 2u) << "deal " << deal << " played to its last pair";
+        game->timer->tenths = 600; // a game won in no time is not recorded and shows no dialog
+        u32 a = 0, b = 0;
+        ASSERT_TRUE(game->board.matches[0].GetPair(&a, &b));
+        const clPoint at = Centre(*game, a);
+        Click(*game, a);
+        Click(*game, b);
+        ASSERT_TRUE(game->PairPending());
+        input.send(at);
+        platform::ClearModalResponders();
+        EXPECT_NE(gSettings.gameNumber, deal) << "the victory dialog's New dealt again";
+        EXPECT_FALSE(game->PairPending());
+        EXPECT_EQ(game->moves->cursor, 0u);
+        EXPECT_FALSE(game->CanAccept());
+        EXPECT_EQ(game->hintFirst, clFourRivers::kNone) << "nothing picked on the new deal";
+        EXPECT_FALSE(game->IsPaused());
+    }
     Close(game);
 }
 

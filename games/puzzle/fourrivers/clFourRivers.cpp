@@ -222,7 +222,8 @@ void clFourRivers::MouseDown(const clPoint* point)
 {
     if (!point || IsPaused())
         return;
-    EndPendingInput();
+    if (EndPendingInput())
+        return;
     SetPuzzleStatus("");
     const u32 id = HitTile(*point);
     if (id == kNone) {
@@ -283,7 +284,8 @@ void clFourRivers::RightMouseDown(const clPoint* point)
 {
     if (!point || IsPaused())
         return;
-    EndPendingInput();
+    if (EndPendingInput())
+        return;
     SetPuzzleStatus("");
     const u32 id = HitTile(*point);
     if (id == kNone) {
@@ -300,7 +302,8 @@ void clFourRivers::RightMouseDown(const clPoint* point)
 
 void clFourRivers::Hint()
 {
-    EndPendingInput();
+    if (EndPendingInput())
+        return;
     if (IsPaused()) {
         gAudio.PlayError();
         return;
@@ -339,7 +342,8 @@ void clFourRivers::Accept()
 // then would never end.
 void clFourRivers::Shuffle()
 {
-    EndPendingInput();
+    if (EndPendingInput())
+        return;
     if (!moves || board.IsEmpty())
         return;
     if (gSettings.climbMode || !board.Shuffle()) {
@@ -390,11 +394,13 @@ void clFourRivers::CancelPendingPair()
         pathTimer->Stop();
 }
 
-void clFourRivers::EndPendingInput()
+bool clFourRivers::EndPendingInput()
 {
     if (!pairPending)
-        return;
+        return false;
+    const u32 sheets = endSheets;
     Accept();
+    return endSheets != sheets;
 }
 
 void clFourRivers::DrawPath()

@@ -28,7 +28,7 @@ public:
     void MouseDown(const clPoint* point) override;
     void RightMouseDown(const clPoint* point) override;
     // A pair whose path is still shown goes now.
-    void EndPendingInput() override;
+    bool EndPendingInput() override;
 
     bool IsWinnable() override { return true; }
     bool CanAccept() override { return hintFirst != kNone && hintSecond != kNone; }
