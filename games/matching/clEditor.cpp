@@ -186,17 +186,22 @@ void clEditor::Options()
     std::string name = fModel.layoutName.empty() ? fModel.layoutPath : fModel.layoutName;
     if (!fServices.editOptions || !fServices.editOptions(&name, fModel.moves.count > 0))
         return;
-    if (fServices.storedFavorite)
-        fFavorite = fServices.storedFavorite();
     fModel.layoutName = CutLayoutTitle(name);
     fModel.modified = true;
     UpdateTitle();
     UpdateMenus();
 }
 
+// The stored flag when there is a store: the options sheet and the preferences' Favorites page
+// change it while the editor is up.
+bool clEditor::IsFavorite() const
+{
+    return fServices.storedFavorite ? fServices.storedFavorite() : fFavorite;
+}
+
 void clEditor::Favorites()
 {
-    fFavorite = !fFavorite;
+    fFavorite = !IsFavorite();
     Call(fServices.storeFavorite, fFavorite);
     UpdateMenus();
 }
@@ -459,7 +464,7 @@ void clEditor::BuildMenus()
 void clEditor::UpdateMenus()
 {
     const clEditorMenuState state
-        = { fModel.CanUndo(), fModel.CanRedo(), fModel.HasSnapshot(), fFavorite, fModel.gridMode };
+        = { fModel.CanUndo(), fModel.CanRedo(), fModel.HasSnapshot(), IsFavorite(), fModel.gridMode };
     Call(fServices.updateMenus, state);
 }
 

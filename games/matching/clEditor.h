@@ -89,6 +89,7 @@ public:
 
     void BuildMenus();
     void UpdateMenus();
+    bool IsFavorite() const;
     void Redraw();
     void OfferSave();
     void Import();

@@ -200,6 +200,27 @@ TEST_F(FamilySettingsTest, TheSheetThePageTheMenuAndTheStoredFlagAgree)
     }
 }
 
+// The layout editor keeps the flag in its own group: the Favorites page changes it under the
+// editor's menu, and the next toggle starts from what the page left.
+TEST_F(FamilySettingsTest, TheFavoritesPageCorrectsTheLayoutEditorsMenu)
+{
+    const char* name = "Layout Editor";
+    ASSERT_TRUE(Start(name));
+    if (!MenuChecked())
+        gCurrentGame->Favorites();
+    ASSERT_TRUE(MenuChecked());
+    ASSERT_TRUE(Stored(name));
+    DeleteOnFavoritesPage(name);
+    EXPECT_FALSE(Stored(name));
+    gCurrentGame->Refresh();
+    EXPECT_FALSE(MenuChecked()) << "the editor's next menu update put the old check back";
+    gCurrentGame->Favorites();
+    EXPECT_TRUE(MenuChecked());
+    EXPECT_TRUE(Stored(name)) << "the toggle started from the editor's old flag";
+    Leave();
+    EXPECT_TRUE(Stored(name));
+}
+
 TEST_F(FamilySettingsTest, AShuffleReplaysAsItWasPlayedWhateverDrewInBetween)
 {
     for (const char* name : { "Standard", "Shisen-Sho", "Great Wall", "Waterfall", "Wall Pairs" }) {
