@@ -20,7 +20,7 @@ xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
 play=$(window "VOZK Layout Editor")
 xdotool windowmove "$play" 0 0
 xdotool windowsize "$play" 1100 800
-xdotool windowactivate --sync "$play" 2>/dev/null || true
+focus "$play"
 snap empty 1.2
 
 # Without a window manager a closed panel leaves the keyboard nowhere: the window takes it back

@@ -10,7 +10,10 @@ prefix=moments
 source "$(dirname "$0")/program.sh"
 tool="$build/tools-bin/tilvora_solitaire"
 
-key() { xdotool key --window "$play" "$@"; }
+key() {
+    focus "$play"
+    xdotool key "$@"
+}
 # Gaps cells in an 800 x 640 play window.
 cell() { echo $((183 + 36 * $1)) $((160 + 72 * $2)); }
 # Press at (x, y), move a little, then the keys given while the button is still down.
@@ -21,21 +24,21 @@ hold_and_press() {
     sleep 0.2
     xdotool mousemove --window "$play" $((x + 8)) $((y + 6))
     sleep 0.2
-    xdotool key --window "$play" "$@"
+    key "$@"
     sleep 0.4
 }
 release() { xdotool mouseup 1; sleep 0.6; }
 save_and_check() {
     key ctrl+s
     snap "$1-save-panel" 1.2
+    focus "$(window "Save As")"
     xdotool type --delay 30 "$home/$1.vozk"
+    snap "$1-save-typed" 0.3
     xdotool key Return
     sleep 1
     test -s "$home/$1.vozk" || { echo "Save wrote no $1.vozk" >&2; exit 1; }
     "$tool" check "$home/$1.vozk" >"$out/$prefix-$1-check.txt"
     echo "$1.vozk verifies"
-    # The panel took the keyboard: back to the play window.
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
     click "$play" 700 600
     sleep 0.3
 }

@@ -52,7 +52,7 @@ open_game() {
     # The play window opens at the screen's size: the coordinates below are those of 800 x 640.
     xdotool windowmove "$play" 0 0
     xdotool windowsize "$play" 800 640
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
+    focus "$play"
     sleep 1.2
     # Deal 1 from the Select sheet of the game toolbar.
     click "$play" 620 50

@@ -17,7 +17,7 @@ xdotool type --delay 40 "standard"
 sleep 0.8
 xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
 play=$(window "Tilvora: Standard")
-xdotool windowactivate --sync "$play" 2>/dev/null || true
+focus "$play"
 snap deal 1.5
 # Find Match shows a pair; Return takes it.
 xdotool key --window "$play" ctrl+h

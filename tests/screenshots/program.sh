@@ -43,6 +43,9 @@ window() {
     return 1
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Without a window manager nothing moves the keyboard focus when a window opens or a panel
+# closes: keys reach the window they are meant for once it is given the focus.
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; }
 start() {
     "$program" "$@" >>"$home/log.txt" 2>&1 &
     pid=$!
@@ -80,7 +83,7 @@ open_game() {
         xdotool windowmove "$play" 0 0
         xdotool windowsize "$play" "$2" "$3"
     fi
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
+    focus "$play"
     sleep 1.2
 }
 # Select with the number typed, then Play, in an 800 x 640 play window.

@@ -20,7 +20,7 @@ open_game() {
     # The play window opens at the screen's size: the coordinates below are those of 800 x 640.
     xdotool windowmove "$play" 0 0
     xdotool windowsize "$play" 800 640
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
+    focus "$play"
     sleep 1
 }
 

@@ -40,7 +40,7 @@ open_game() {
     sleep 0.8
     xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
     play=$(window "Tilvora: $1")
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
+    focus "$play"
     sleep 1
 }
 # Deal 1 through the Select sheet of the toolbar.
@@ -127,7 +127,7 @@ help=$(window "Tilvora Help")
 snap wild-rules 1.5
 xdotool windowclose "$help" 2>/dev/null || xdotool key --window "$help" Escape || true
 sleep 0.5
-xdotool windowactivate --sync "$play" 2>/dev/null || true
+focus "$play"
 close_game "Pyramid of Wild Dragons"
 
 for game in "Pyramid Complete" "Continuous Pyramid" "Easy Pyramid"; do
@@ -148,7 +148,7 @@ center=$(window "Help Center")
 sleep 0.3
 click "$center" 540 320
 play=$(window "Tilvora: Easy Pyramid")
-xdotool windowactivate --sync "$play" 2>/dev/null || true
+focus "$play"
 snap last-move 1.5
 click "$play" "$(hand_x 0)" "$(hand_y 0)"
 window "Victory" >/dev/null

@@ -45,7 +45,7 @@ for game in "Sea Towers:seatowers" "Sea Breeze:seabreeze" "Sea Winds:seawinds" "
     sleep 0.8
     xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
     play=$(window "Tilvora: $name")
-    xdotool windowactivate --sync "$play" 2>/dev/null || true
+    focus "$play"
     # The window opens zoomed to the screen; the coordinates below are those of 800 x 640.
     xdotool windowmove "$play" 0 0
     xdotool windowsize "$play" 800 640
