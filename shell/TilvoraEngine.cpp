@@ -6,6 +6,7 @@
 #include "platform/EngineActions.h"
 #include "platform/Folders.h"
 #include "platform/MainMenu.h"
+#include "platform/Memory.h"
 #include "platform/ModalSession.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowResources.h"
@@ -346,6 +347,8 @@ void TilvoraEngine::ApplicationDidFinishLaunching()
     fSplash.reset();
     fLaunched = true;
     PumpFiles();
+    // The splash's and the start-up's pictures are gone once the list is up.
+    platform::ReturnFreedMemorySoon();
 }
 
 void TilvoraEngine::ShowSplashScreen()

@@ -12,6 +12,7 @@
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
 #include "platform/MainMenu.h"
+#include "platform/Memory.h"
 #include "platform/Timer.h"
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
@@ -250,6 +251,8 @@ bool clInterface::CloseGame(bool quitting)
         }
         if (!gCurrentGame->IsGameList() && !quitting && InitGameList()) {
             gMainWindow.Show();
+            // The closed game's pictures and board went with it.
+            platform::ReturnFreedMemorySoon();
             return false;
         }
     }
