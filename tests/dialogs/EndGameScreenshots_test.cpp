@@ -19,6 +19,7 @@
 #include "framework/clTileView.h"
 #include "games/matching/clLayoutFile.h"
 #include "platform/RunLoop.h"
+#include "support/ShippedDisplay.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -59,20 +60,8 @@ void Snap(const QWidget* window, const QString& name)
 class PlayWindow {
 public:
     PlayWindow()
-        : fTiles([this] { return &fEntry; }, "vozk.symbol")
+        : fDisplay("vozk.tiles", kFieldWidth, kFieldHeight)
     {
-        fEntry.Read("vozk.tiles");
-        clDisplayHooks hooks;
-        hooks.settings = [] { return clDisplaySettings(); };
-        hooks.windowContentSize = [](i32* w, i32* h) {
-            *w = kFieldWidth;
-            *h = kFieldHeight;
-            return true;
-        };
-        hooks.scrollContentSize = hooks.windowContentSize;
-        fTiles.Install(hooks);
-        gDisplay.SetHooks(hooks);
-        gDisplay.Initialize();
         gDisplay.AttachLayers();
         window.setWindowTitle(QStringLiteral("Standard"));
         window.menuBar()->addMenu(QStringLiteral("Game"));
@@ -83,11 +72,7 @@ public:
         window.setGeometry(40, 40, kFieldWidth, kFieldHeight + 60);
         window.show();
     }
-    ~PlayWindow()
-    {
-        RemoveAllSprites();
-        gDisplay.SetHooks(clDisplayHooks());
-    }
+    ~PlayWindow() { RemoveAllSprites(); }
 
     // The board as a game shows it; cleared boards show only the background.
     bool Build(bool cleared)
@@ -120,13 +105,15 @@ public:
         return true;
     }
 
+private:
+    tilvora::test::ShippedDisplay fDisplay;
+
+public:
     QMainWindow window;
     QGraphicsView view;
     clTileView tileView;
 
 private:
-    clTileSetInfo fEntry;
-    clDisplayTiles fTiles;
     std::array<clTilePiece, 144> fPieces;
 };
 

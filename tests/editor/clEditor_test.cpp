@@ -11,6 +11,7 @@
 #include "games/matching/clLayoutIndex.h"
 #include "platform/Animation.h"
 #include "platform/Folders.h"
+#include "support/ShippedDisplay.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -24,29 +25,18 @@
 
 namespace {
 
+clDisplaySettings WithoutAnimation()
+{
+    clDisplaySettings settings;
+    settings.animation = false;
+    return settings;
+}
+
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest()
-        : fTiles([this] { return &fEntry; }, "vozk.symbol")
+        : fDisplay("vozk.tiles", 1000, 700, WithoutAnimation())
     {
-        QDir::setCurrent(platform::ResourcesFolder());
-        fEntry.Read("vozk.tiles");
-        clDisplayHooks hooks;
-        hooks.settings = [] {
-            clDisplaySettings settings;
-            settings.animation = false;
-            return settings;
-        };
-        hooks.windowContentSize = [](i32* w, i32* h) {
-            *w = 1000;
-            *h = 700;
-            return true;
-        };
-        hooks.scrollContentSize = hooks.windowContentSize;
-        fTiles.Install(hooks);
-        gDisplay.SetHooks(hooks);
-        gDisplay.Initialize();
-
         clEditorServices s;
         s.setStatusText = [this](const char* text) { status = text; };
         s.setTilesPane = [this](const char* text) { tilesPane = text; };
@@ -81,7 +71,6 @@ protected:
     {
         editor.reset();
         FreeLayoutIndex();
-        gDisplay.SetHooks(clDisplayHooks());
     }
 
     // The pixel over the centre of the tile whose corner is at (column, row) on level 0.
@@ -129,8 +118,7 @@ protected:
     std::unique_ptr<clEditor> editor;
 
 private:
-    clTileSetInfo fEntry;
-    clDisplayTiles fTiles;
+    tilvora::test::ShippedDisplay fDisplay;
 };
 
 TEST_F(EditorTest, TheMousePlacesStacksAndDeletesTiles)

@@ -11,6 +11,7 @@
 #include "platform/Animation.h"
 #include "platform/Folders.h"
 #include "platform/RunLoop.h"
+#include "support/ShippedDisplay.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -33,29 +34,12 @@ constexpr i32 kViewWidth = 1000, kViewHeight = 700;
 class PlayfieldScene {
 public:
     explicit PlayfieldScene(clDisplaySettings settings = clDisplaySettings())
-        : fTiles([this] { return &fEntry; }, "vozk.symbol")
+        : fDisplay("vozk.tiles", kViewWidth, kViewHeight, std::move(settings))
     {
-        QDir::setCurrent(platform::ResourcesFolder());
-        fEntry.Read("vozk.tiles");
-        clDisplayHooks hooks;
-        hooks.settings = [settings] { return settings; };
-        hooks.windowContentSize = [](i32* w, i32* h) {
-            *w = kViewWidth;
-            *h = kViewHeight;
-            return true;
-        };
-        hooks.scrollContentSize = hooks.windowContentSize;
-        fTiles.Install(hooks);
-        gDisplay.SetHooks(hooks);
-        gDisplay.Initialize();
         gDisplay.AttachLayers();
     }
 
-    ~PlayfieldScene()
-    {
-        RemoveAllSprites();
-        gDisplay.SetHooks(clDisplayHooks());
-    }
+    ~PlayfieldScene() { RemoveAllSprites(); }
 
     bool Build()
     {
@@ -107,17 +91,12 @@ public:
         fView.MoveFromOrigin(&Moved(), 50, 8); // 0.8 seconds
     }
 
-    QImage Frame() const
-    {
-        const clSize size = gDisplay.LayerSize();
-        return platform::RenderScene(gDisplay.Scene(), QRectF(0, 0, size.width, size.height));
-    }
+    QImage Frame() const { return fDisplay.Frame(); }
 
     clTileView& View() { return fView; }
 
 private:
-    clTileSetInfo fEntry;
-    clDisplayTiles fTiles;
+    tilvora::test::ShippedDisplay fDisplay;
     std::array<clTilePiece, 144> fPieces;
     clTileView fView;
 };

@@ -4,6 +4,7 @@
 // the two, so that the levels can be told apart and counted. With TILVORA_SCREENSHOT_DIR set each
 // board is also saved as a picture.
 #include "matching/BoardTestSupport.h"
+#include "support/ShippedDisplay.h"
 
 #include "framework/clDisplay.h"
 #include "framework/clDisplayTiles.h"
@@ -27,47 +28,14 @@ namespace {
 
 constexpr i32 kViewWidth = 1400, kViewHeight = 1000;
 
-// The real display over a shipped tile set.
-class ShippedDisplay {
+// The shipped set's display with its layers attached, as the play window has them.
+class ReliefDisplay : public ShippedDisplay {
 public:
-    explicit ShippedDisplay(const char* tiles)
-        : fTiles([this] { return &fEntry; }, "vozk.symbol")
+    explicit ReliefDisplay(const char* tiles)
+        : ShippedDisplay(tiles, kViewWidth, kViewHeight)
     {
-        QDir::setCurrent(platform::ResourcesFolder());
-        fEntry.Read(tiles);
-        clDisplayHooks hooks;
-        hooks.settings = [tiles] {
-            clDisplaySettings settings;
-            settings.tiles = tiles;
-            return settings;
-        };
-        hooks.windowContentSize = [](i32* w, i32* h) {
-            *w = kViewWidth;
-            *h = kViewHeight;
-            return true;
-        };
-        hooks.scrollContentSize = hooks.windowContentSize;
-        fTiles.Install(hooks);
-        gDisplay.SetHooks(hooks);
-        gDisplay.Initialize();
         gDisplay.AttachLayers();
     }
-    ~ShippedDisplay()
-    {
-        RemoveAllSprites();
-        gDisplay.ResetTileSize();
-        gDisplay.SetHooks(clDisplayHooks());
-    }
-
-    QImage Frame() const
-    {
-        const clSize size = gDisplay.LayerSize();
-        return platform::RenderScene(gDisplay.Scene(), QRectF(0, 0, size.width, size.height));
-    }
-
-private:
-    clTileSetInfo fEntry;
-    clDisplayTiles fTiles;
 };
 
 double Luminance(QRgb c)
@@ -152,7 +120,7 @@ TEST(BoardRelief, EveryLevelOfTheStandardBoardShowsItsEdgeAtEverySize)
     } sets[] = { { "vozk.tiles", "porcelain" }, { "tilesets/contrast.tiles", "contrast" } };
     const i32 sizes[][2] = { { 72, 96 }, { 54, 72 }, { 45, 60 }, { 36, 48 }, { 27, 36 } };
     for (const auto& set : sets) {
-        ShippedDisplay display(set.file);
+        ReliefDisplay display(set.file);
         std::unique_ptr<clLayout> board = ShippedBoard(ShippedLayouts().front());
         DealPlain(*board);
         for (const auto& size : sizes) {

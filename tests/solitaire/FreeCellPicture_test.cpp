@@ -10,6 +10,7 @@
 #include "platform/Animation.h"
 #include "platform/Folders.h"
 #include "shell/clSettings.h"
+#include "support/ShippedDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -20,37 +21,15 @@ namespace {
 class FreeCellPicture : public testing::Test {
 protected:
     FreeCellPicture()
-        : tiles([this] { return &entry; }, "vozk.symbol")
+        : display("vozk.tiles", 1000, 700)
     {
-        QDir::setCurrent(platform::ResourcesFolder());
-        entry.Read("vozk.tiles");
-        clDisplayHooks hooks;
-        hooks.settings = [] { return clDisplaySettings(); };
-        hooks.windowContentSize = [](i32* w, i32* h) {
-            *w = 1000;
-            *h = 700;
-            return true;
-        };
-        hooks.scrollContentSize = hooks.windowContentSize;
-        tiles.Install(hooks);
-        gDisplay.SetHooks(hooks);
-        gDisplay.Initialize();
         gSettings.gameNumber = 1000;
         gSettings.autoSave = false;
         gSettings.animation = false;
     }
-    ~FreeCellPicture() override
-    {
-        RemoveAllSprites();
-        gDisplay.SetHooks(clDisplayHooks());
-    }
 
 public:
-    static QImage Frame()
-    {
-        const clSize size = gDisplay.LayerSize();
-        return platform::RenderScene(gDisplay.Scene(), QRectF(0, 0, size.width, size.height));
-    }
+    static QImage Frame() { return tilvora::test::ShippedDisplay::Frame(); }
     static void Save(const QImage& frame, const char* name)
     {
         const QString folder = qEnvironmentVariable("TILVORA_SCREENSHOT_DIR");
@@ -59,8 +38,7 @@ public:
     }
 
 protected:
-    clTileSetInfo entry;
-    clDisplayTiles tiles;
+    tilvora::test::ShippedDisplay display;
 };
 
 // Every tile on the board has its sprite on the play field, and play changes the picture.
