@@ -56,14 +56,18 @@ template <typename Visit> void ForEachPixel(clImage& image, const Span& span, Vi
     }
 }
 
+// Whole words, not bytes: the field's background at 3840 x 2160 is eight million pixels,
+// painted again on every resize.
 void FillPixels(clImage& image, const Span& span, u32 colour)
 {
-    ForEachPixel(image, span, [&](u8* p) {
-        p[0] = 255;
-        p[1] = Red(colour);
-        p[2] = Green(colour);
-        p[3] = Blue(colour);
-    });
+    if (!image.pixels || image.height < 1 || span.IsEmpty())
+        return;
+    const u32 word = qToBigEndian(0xFF000000u | (colour & 0xFFFFFFu)); // alpha, red, green, blue in memory
+    for (i32 y = span.y0; y < span.y1; ++y) {
+        u8* p = image.PixelAt(span.x0, y);
+        for (i32 x = span.x0; x < span.x1; ++x, p += 4)
+            std::memcpy(p, &word, 4);
+    }
 }
 
 void SetAlphaPixels(clImage& image, const Span& span, u8 alpha)
@@ -80,6 +84,40 @@ void ColorizePixels(clImage& image, const Span& span, u32 colour, u32 factor)
         p[2] = Green(colour);
         p[3] = Blue(colour);
     });
+}
+
+// Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's
+// 0xAARRGGBB. A row is turned in one pass that the compiler vectorises (no branch per pixel);
+// true when all its pixels are opaque.
+bool ConvertRow(const u8* __restrict in, QRgb* __restrict out, i32 width)
+{
+    u32 all = 0xFF000000u;
+    for (i32 x = 0; x < width; ++x) {
+        u32 word;
+        std::memcpy(&word, in + 4 * x, 4);
+        word = qFromBigEndian(word);
+        out[x] = word;
+        all &= word;
+    }
+    return (all & 0xFF000000u) == 0xFF000000u;
+}
+
+void ConvertOpaqueRow(const u8* __restrict in, QRgb* __restrict out, i32 width)
+{
+    for (i32 x = 0; x < width; ++x) {
+        u32 word;
+        std::memcpy(&word, in + 4 * x, 4);
+        out[x] = qFromBigEndian(word) | 0xFF000000u;
+    }
+}
+
+// Only the pixels that are not opaque change.
+void PremultiplyRow(QRgb* out, i32 width)
+{
+    for (i32 x = 0; x < width; ++x) {
+        if (qAlpha(out[x]) != 255)
+            out[x] = qPremultiply(out[x]);
+    }
 }
 
 } // namespace
@@ -165,6 +203,18 @@ bool clImage::CreateImage(i32 newWidth, i32 newHeight)
     return true;
 }
 
+bool clImage::ReuseBlock(i32 newWidth, i32 newHeight)
+{
+    if (newWidth <= 0 || newHeight <= 0 || !memory || !memory->data || memory->data != pixels)
+        return false;
+    const u64 bytes = u64(newWidth) * 4 * (u64(newHeight) + 1); // as CreateImage makes it
+    if (bytes > memory->size)
+        return false;
+    ReleaseCGImage();
+    SetFields(pixels, newWidth, newHeight, newWidth * 4);
+    return true;
+}
+
 bool clImage::Create(u32 newWidth, u32 newHeight)
 {
     if (newWidth == 0 || newHeight == 0 || newWidth > INT32_MAX || newHeight > INT32_MAX)
@@ -225,26 +275,16 @@ const QImage* clImage::GetCGImage()
         return cgImage.get();
     if (!pixels || width < 1 || height < 1)
         return nullptr;
-    auto image = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+    auto image = std::make_unique<QImage>(
+        width, height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (image->isNull())
         return nullptr;
-    // Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's
-    // 0xAARRGGBB. A row is turned in one pass; only its pixels that are not opaque are then
-    // premultiplied.
     for (i32 y = 0; y < height; ++y) {
-        const u8* in = PixelAt(0, y);
         auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-        u32 translucent = 0;
-        for (i32 x = 0; x < width; ++x) {
-            u32 word;
-            std::memcpy(&word, in + 4 * x, 4);
-            out[x] = qFromBigEndian(word);
-            translucent |= ~out[x] & 0xFF000000u;
-        }
-        for (i32 x = 0; translucent && x < width; ++x) {
-            if (qAlpha(out[x]) != 255)
-                out[x] = qPremultiply(out[x]);
-        }
+        if (opaque)
+            ConvertOpaqueRow(PixelAt(0, y), out, width);
+        else if (!ConvertRow(PixelAt(0, y), out, width))
+            PremultiplyRow(out, width);
     }
     cgImage = std::move(image);
     return cgImage.get();
