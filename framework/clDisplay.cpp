@@ -417,6 +417,7 @@ bool clDisplay::LoadTileSet(bool keepLoaded)
     const bool same = keepLoaded && fLoaded && *fLoaded == choice && Tiles().width > 0;
     if (!same) {
         fLoaded.reset();
+        ++fLoadCount;
         if (!fHooks.loadTiles(choice.file.c_str(), index, choice.width, choice.height, exact))
             return false;
         fLoaded = choice;
@@ -634,8 +635,13 @@ double clDisplay::RowAt(i32 y) const
     return double(y - top) / t.height;
 }
 
-void clDisplay::BuildOverlay(clImage& image, u32 colour, u32 factor) const
+// An overlay already made from the loaded set in the same colour and strength is kept: a refresh
+// asks for every overlay again, and a resize refreshes.
+void clDisplay::BuildOverlay(clImage& image, OverlayMade& made, u32 colour, u32 factor) const
 {
+    const OverlayMade wanted { colour, factor, fLoadCount };
+    if (made == wanted && image.pixels)
+        return;
     const clTileMetrics t = Tiles();
     if (!t.blank || !t.blank->pixels)
         return;
@@ -646,13 +652,14 @@ void clDisplay::BuildOverlay(clImage& image, u32 colour, u32 factor) const
     image.DrawCopy(t.blank, 0, 0);
     image.Colorize(colour, factor);
     image.ReleaseCGImage();
+    made = wanted;
 }
 
 void clDisplay::BuildShadeImages()
 {
     const u32 colour = Settings().shadeColor;
     for (u32 i = 0; i < fShades.size(); ++i)
-        BuildOverlay(fShades[i], colour, 16 * i);
+        BuildOverlay(fShades[i], fShadesMade[i], colour, 16 * i);
 }
 
 // Colouring scales an image's alpha: the overlays start from the blank tile again each time, or
@@ -665,7 +672,7 @@ void clDisplay::UpdateShadeImages()
 void clDisplay::BuildHighlightImages()
 {
     for (u32 i = 0; i < fHighlights.size(); ++i)
-        BuildOverlay(fHighlights[i], fHighlightColours[i], fHighlightAlphas[i]);
+        BuildOverlay(fHighlights[i], fHighlightsMade[i], fHighlightColours[i], fHighlightAlphas[i]);
 }
 
 void clDisplay::SetHighlightColor(u32 index, u32 colour, u32 alpha)

@@ -109,6 +109,7 @@ public:
     {
         fHooks = std::move(hooks);
         fLoaded.reset();
+        ++fLoadCount;
     }
     clDisplaySettings Settings() const;
 
@@ -189,7 +190,14 @@ private:
     bool LoadPicture(const char* file);
     void PaintPicture(bool stretch);
     void FillFallback(bool current);
-    void BuildOverlay(clImage& image, u32 colour, u32 factor) const;
+    // What an overlay was made from: its colour and strength, and the load of the set.
+    struct OverlayMade {
+        u32 colour = 0;
+        u32 factor = 0;
+        u64 load = 0;
+        bool operator==(const OverlayMade&) const = default;
+    };
+    void BuildOverlay(clImage& image, OverlayMade& made, u32 colour, u32 factor) const;
 
     // What the loaded set was loaded as: file, chunk, size in pixels, exact or rescaled.
     struct LoadedChoice {
@@ -230,6 +238,9 @@ private:
     std::array<clImage, 8> fHighlights;
     std::array<u32, 8> fHighlightColours {};
     std::array<u32, 8> fHighlightAlphas {};
+    std::array<OverlayMade, 8> fShadesMade {};
+    std::array<OverlayMade, 8> fHighlightsMade {};
+    u64 fLoadCount = 1; // each load of a set counts up; 0 is no overlay made
 };
 
 extern clDisplay gDisplay;

@@ -126,7 +126,18 @@ void clLayout::AddAllSprites()
         AddWithoutAnimation();
 }
 
+// The sprites are placed at once, without the instant animations that would otherwise hold the
+// field for a frame of its own after every refresh (a resize, a new tile set).
 void clLayout::AddWithoutAnimation()
+{
+    const bool wasDisabled = IsAnimationDisabled();
+    DisableAnimation();
+    AddAllAtOnce();
+    if (!wasDisabled)
+        EnableAnimation();
+}
+
+void clLayout::AddAllAtOnce()
 {
     RemoveAllSprites();
     fView->ShowBackground();

@@ -75,15 +75,23 @@ void SetAlphaPixels(clImage& image, const Span& span, u8 alpha)
     ForEachPixel(image, span, [&](u8* p) { p[0] = alpha; });
 }
 
-// A factor above 255 would overflow the alpha byte; such alphas are held at 255.
+// A factor above 255 would overflow the alpha byte; such alphas are held at 255. (Beyond 255 x
+// 255 every alpha but 0 is held there already: the factor is held at that, so that a pixel's
+// product fits 32 bits.) A pixel is written as one word.
 void ColorizePixels(clImage& image, const Span& span, u32 colour, u32 factor)
 {
-    ForEachPixel(image, span, [&](u8* p) {
-        p[0] = u8(std::min<u64>(255, u64(p[0]) * factor / 255));
-        p[1] = Red(colour);
-        p[2] = Green(colour);
-        p[3] = Blue(colour);
-    });
+    if (!image.pixels || image.height < 1 || span.IsEmpty())
+        return;
+    const u32 f = std::min<u32>(factor, 255 * 255);
+    const u32 rgb = qToBigEndian(colour & 0xFFFFFFu); // alpha byte 0, then red, green, blue
+    for (i32 y = span.y0; y < span.y1; ++y) {
+        u8* p = image.PixelAt(span.x0, y);
+        for (i32 x = span.x0; x < span.x1; ++x, p += 4) {
+            const u32 alpha = std::min<u32>(255, u32(p[0]) * f / 255);
+            const u32 word = rgb | qToBigEndian(alpha << 24);
+            std::memcpy(p, &word, 4);
+        }
+    }
 }
 
 // Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's

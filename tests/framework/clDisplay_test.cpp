@@ -313,10 +313,22 @@ TEST_F(DisplayTest, ResizeKeepsTheLoadedSetAndTheCanvasBlockWhileTheyFit)
     EXPECT_EQ(ArgbAt(*display.Canvas(), 0, 899), 0xFF000000u);
     EXPECT_EQ(display.LayerSize(), clSize(1500, 900));
 
+    display.SetHighlightColor(2, 0x0000FF, 128);
+    const clImage* highlight = display.HighlightImage(2);
+    EXPECT_EQ(highlight->width, 72 + edge);
     SizeWindow(800, 600);
     ASSERT_EQ(loads.size(), before + 1) << "45 x 60 is rescaled from the largest chunk";
     EXPECT_EQ(loads.back().width, 45u);
     EXPECT_EQ(loaded.width, 45);
+    // The overlays are made again from the new blank, in their colours.
+    EXPECT_EQ(highlight->width, 45 + edge);
+    EXPECT_EQ(display.ShadeImage(7)->width, 45 + edge);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[0], 128);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[3], 0xFF);
+    display.SetHighlightColor(2, 0xFF0000, 64);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[0], 64);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[1], 0xFF);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[3], 0);
 
     settings.tiles = "other.tiles";
     SizeWindow(810, 600);
