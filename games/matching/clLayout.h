@@ -124,7 +124,6 @@ private:
     // One attempt of the generator; answers the tiles laid.
     u32 LayPairs(bool* deadEndA);
     void AddWithoutAnimation();
-    void AddAllAtOnce();
 
     std::unique_ptr<clTileView> fView;
     std::unique_ptr<clTilePiece[]> fTiles;

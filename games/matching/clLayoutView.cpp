@@ -2,6 +2,7 @@
 // the deal animation, the hit test and the two status panes.
 #include "games/matching/clLayout.h"
 
+#include "framework/clAnimationsOff.h"
 #include "framework/clDisplay.h"
 #include "framework/clSprite.h"
 #include "framework/clTileView.h"
@@ -126,19 +127,9 @@ void clLayout::AddAllSprites()
         AddWithoutAnimation();
 }
 
-// The sprites are placed at once, without the instant animations that would otherwise hold the
-// field for a frame of its own after every refresh (a resize, a new tile set).
 void clLayout::AddWithoutAnimation()
 {
-    const bool wasDisabled = IsAnimationDisabled();
-    DisableAnimation();
-    AddAllAtOnce();
-    if (!wasDisabled)
-        EnableAnimation();
-}
-
-void clLayout::AddAllAtOnce()
-{
+    const clAnimationsOff placedAtOnce;
     RemoveAllSprites();
     fView->ShowBackground();
     for (u32 i = 0; i < count; ++i) {
