@@ -128,6 +128,7 @@ bool clDisplay::Initialize()
         fRoot->SetContentsGravity(platform::ContentsGravity::ResizeAspectFill);
         SetSpriteRoot(fRoot.get());
         fCanvas = std::make_unique<clImage>();
+        fCanvas->opaque = true;
         if (fViewWidth && fViewHeight && !fCanvas->CreateImage(i32(fViewWidth), i32(fViewHeight)))
             throw std::runtime_error("clImage::CreateImage");
         fPicture = std::make_unique<clImage>();
@@ -161,9 +162,9 @@ void clDisplay::AttachView(QGraphicsView* view)
     // would only be painted over.
     fView->viewport()->setAutoFillBackground(false);
     fView->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    // The black background is copied from a picture kept at the viewport's size, not filled
-    // again in every frame (large fills are handed to the raster engine's threads).
-    fView->setCacheMode(QGraphicsView::CacheBackground);
+    // The black background is filled where a frame is exposed, not copied from a cached picture:
+    // the cache was made again (allocated, filled twice, copied) at every size of the window.
+    fView->setCacheMode(QGraphicsView::CacheNone);
     SetPixelRatio(fView->devicePixelRatioF());
 }
 
@@ -260,16 +261,16 @@ void clDisplay::FillFallback(bool current)
     fCanvas->Fill(0xFF000000 | kFallbackColour);
 }
 
-void clDisplay::ReloadOrFallBack()
+void clDisplay::ReloadOrFallBack(bool keepLoaded)
 {
-    if (LoadTileSet())
+    if (LoadTileSet(keepLoaded))
         return;
     if (fHooks.setTilesFile)
         fHooks.setTilesFile(kFallbackTiles);
     LoadTileSet();
 }
 
-void clDisplay::ReloadTiles()
+void clDisplay::ReloadTiles(bool keepLoaded)
 {
     if (!fHooks.loadTiles)
         return;
@@ -277,7 +278,7 @@ void clDisplay::ReloadTiles()
         fExplicitMode = false;
     else if (fExplicitMode && (fExplicitWidth == 0 || fExplicitHeight == 0))
         return;
-    ReloadOrFallBack();
+    ReloadOrFallBack(keepLoaded);
 }
 
 void clDisplay::ResetTileSize()
@@ -392,7 +393,7 @@ bool clDisplay::ChooseTileChunk(u32* index, u32* w, u32* h)
     return false;
 }
 
-bool clDisplay::LoadTileSet()
+bool clDisplay::LoadTileSet(bool keepLoaded)
 {
     std::vector<clTileChunkSize> chunks;
     if (!fHooks.loadTiles || !CurrentEntry(&chunks))
@@ -412,8 +413,15 @@ bool clDisplay::LoadTileSet()
     }
     const u32 ratio = fTryRatio;
     fTryRatio = 1;
-    if (!fHooks.loadTiles(Settings().tiles.c_str(), index, w * ratio, h * ratio, exact))
-        return false;
+    const LoadedChoice choice { Settings().tiles, index, w * ratio, h * ratio, exact };
+    const bool same = keepLoaded && fLoaded && *fLoaded == choice && Tiles().width > 0;
+    if (!same) {
+        fLoaded.reset();
+        ++fLoadCount;
+        if (!fHooks.loadTiles(choice.file.c_str(), index, choice.width, choice.height, exact))
+            return false;
+        fLoaded = choice;
+    }
     fLoadedRatio = ratio;
     SetSpritePixelRatio(i32(ratio));
     const clTileMetrics t = Tiles();
@@ -501,18 +509,30 @@ void clDisplay::ReloadTest()
         LoadTileSet();
 }
 
+// The canvas keeps its pixel block while the block holds the new size (a window made smaller
+// and larger again); a larger one is made before the old goes, so a refusal keeps the old.
+bool clDisplay::SizeCanvas(i32 w, i32 h)
+{
+    if (fCanvas && fCanvas->ReuseBlock(w, h))
+        return true;
+    auto canvas = std::make_unique<clImage>();
+    if (!canvas->CreateImage(w, h))
+        return false;
+    canvas->opaque = true;
+    fCanvas = std::move(canvas);
+    return true;
+}
+
 bool clDisplay::Resize(u32 w, u32 h)
 {
     if (w == 0 || h == 0 || (w == fViewWidth && h == fViewHeight))
         return false;
-    auto canvas = std::make_unique<clImage>();
-    if (!canvas->CreateImage(Clamp16(w), Clamp16(h)))
+    if (!SizeCanvas(Clamp16(w), Clamp16(h)))
         return false;
-    fCanvas = std::move(canvas);
     fViewWidth = w;
     fViewHeight = h;
     PaintBackground();
-    ReloadTiles();
+    ReloadTiles(true);
     u32 fieldW = 0, fieldH = 0;
     GetFieldSize(&fieldW, &fieldH);
     if (SetFieldSize(fieldW, fieldH))
@@ -615,8 +635,13 @@ double clDisplay::RowAt(i32 y) const
     return double(y - top) / t.height;
 }
 
-void clDisplay::BuildOverlay(clImage& image, u32 colour, u32 factor) const
+// An overlay already made from the loaded set in the same colour and strength is kept: a refresh
+// asks for every overlay again, and a resize refreshes.
+void clDisplay::BuildOverlay(clImage& image, OverlayMade& made, u32 colour, u32 factor) const
 {
+    const OverlayMade wanted { colour, factor, fLoadCount };
+    if (made == wanted && image.pixels)
+        return;
     const clTileMetrics t = Tiles();
     if (!t.blank || !t.blank->pixels)
         return;
@@ -627,13 +652,14 @@ void clDisplay::BuildOverlay(clImage& image, u32 colour, u32 factor) const
     image.DrawCopy(t.blank, 0, 0);
     image.Colorize(colour, factor);
     image.ReleaseCGImage();
+    made = wanted;
 }
 
 void clDisplay::BuildShadeImages()
 {
     const u32 colour = Settings().shadeColor;
     for (u32 i = 0; i < fShades.size(); ++i)
-        BuildOverlay(fShades[i], colour, 16 * i);
+        BuildOverlay(fShades[i], fShadesMade[i], colour, 16 * i);
 }
 
 // Colouring scales an image's alpha: the overlays start from the blank tile again each time, or
@@ -646,7 +672,7 @@ void clDisplay::UpdateShadeImages()
 void clDisplay::BuildHighlightImages()
 {
     for (u32 i = 0; i < fHighlights.size(); ++i)
-        BuildOverlay(fHighlights[i], fHighlightColours[i], fHighlightAlphas[i]);
+        BuildOverlay(fHighlights[i], fHighlightsMade[i], fHighlightColours[i], fHighlightAlphas[i]);
 }
 
 void clDisplay::SetHighlightColor(u32 index, u32 colour, u32 alpha)

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,12 @@ public:
     clDisplay(const clDisplay&) = delete;
     clDisplay& operator=(const clDisplay&) = delete;
 
-    void SetHooks(clDisplayHooks hooks) { fHooks = std::move(hooks); }
+    void SetHooks(clDisplayHooks hooks)
+    {
+        fHooks = std::move(hooks);
+        fLoaded.reset();
+        ++fLoadCount;
+    }
     clDisplaySettings Settings() const;
 
     // Throws on failure, with nothing built kept.
@@ -113,12 +119,14 @@ public:
     void AttachView(QGraphicsView* view);
     void AttachLayers();
     void PaintBackground();
-    void ReloadTiles();
+    // keepLoaded keeps a set already loaded from the same file at the same chunk and size (a
+    // resize that does not change the tile size); otherwise the file is read again.
+    void ReloadTiles(bool keepLoaded = false);
     void ResetTileSize();
     void SetTileIndex(u32 index);
     void SetExplicitTileSize(u32 w, u32 h);
     void UpdateVirtualFlag();
-    bool LoadTileSet();
+    bool LoadTileSet(bool keepLoaded = false);
     void UpdateSize();
     bool Resize(u32 w, u32 h);
     void SetBoardSize(u32 newColumns, u32 newRows, u32 newLevels, u32 newExtra);
@@ -175,15 +183,34 @@ public:
 private:
     bool CurrentEntry(std::vector<clTileChunkSize>* chunks) const;
     bool ContentSize(i32* w, i32* h) const;
-    void ReloadOrFallBack();
+    void ReloadOrFallBack(bool keepLoaded = false);
+    bool SizeCanvas(i32 w, i32 h);
     void ReloadTest();
     bool PaintFrom(i64 kind, u32 colour, bool current);
     bool LoadPicture(const char* file);
     void PaintPicture(bool stretch);
     void FillFallback(bool current);
-    void BuildOverlay(clImage& image, u32 colour, u32 factor) const;
+    // What an overlay was made from: its colour and strength, and the load of the set.
+    struct OverlayMade {
+        u32 colour = 0;
+        u32 factor = 0;
+        u64 load = 0;
+        bool operator==(const OverlayMade&) const = default;
+    };
+    void BuildOverlay(clImage& image, OverlayMade& made, u32 colour, u32 factor) const;
+
+    // What the loaded set was loaded as: file, chunk, size in pixels, exact or rescaled.
+    struct LoadedChoice {
+        std::string file;
+        u32 index = 0;
+        u32 width = 0;
+        u32 height = 0;
+        bool exact = false;
+        bool operator==(const LoadedChoice&) const = default;
+    };
 
     clDisplayHooks fHooks;
+    std::optional<LoadedChoice> fLoaded;
     std::unique_ptr<platform::LayerScene> fScene;
     std::unique_ptr<platform::Layer> fRoot;
     std::unique_ptr<platform::Layer> fHost;
@@ -211,6 +238,9 @@ private:
     std::array<clImage, 8> fHighlights;
     std::array<u32, 8> fHighlightColours {};
     std::array<u32, 8> fHighlightAlphas {};
+    std::array<OverlayMade, 8> fShadesMade {};
+    std::array<OverlayMade, 8> fHighlightsMade {};
+    u64 fLoadCount = 1; // each load of a set counts up; 0 is no overlay made
 };
 
 extern clDisplay gDisplay;

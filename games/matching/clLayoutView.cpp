@@ -2,6 +2,7 @@
 // the deal animation, the hit test and the two status panes.
 #include "games/matching/clLayout.h"
 
+#include "framework/clAnimationsOff.h"
 #include "framework/clDisplay.h"
 #include "framework/clSprite.h"
 #include "framework/clTileView.h"
@@ -128,6 +129,7 @@ void clLayout::AddAllSprites()
 
 void clLayout::AddWithoutAnimation()
 {
+    const clAnimationsOff placedAtOnce;
     RemoveAllSprites();
     fView->ShowBackground();
     for (u32 i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 // puzzle family.
 #include "games/puzzle/clPuzzle.h"
 
+#include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
@@ -378,7 +379,10 @@ void clPuzzle::KeyDown(signed char character)
 
 void clPuzzle::Refresh()
 {
-    BuildBoard();
+    {
+        const clAnimationsOff placedAtOnce;
+        BuildBoard();
+    }
     if (paused)
         HideTiles();
     UpdateMenus();

@@ -1,6 +1,7 @@
 // The drivers every solitaire game shares.
 #include "games/solitaire/clSolitaire.h"
 
+#include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
 #include "framework/clResult.h"
@@ -878,7 +879,10 @@ void clSolitaire::KeyDown(signed char key)
 
 void clSolitaire::Refresh()
 {
-    BuildBoard();
+    {
+        const clAnimationsOff placedAtOnce;
+        BuildBoard();
+    }
     if (paused)
         HideTiles();
     UpdateMenus();

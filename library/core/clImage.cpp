@@ -56,14 +56,18 @@ template <typename Visit> void ForEachPixel(clImage& image, const Span& span, Vi
     }
 }
 
+// Whole words, not bytes: the field's background at 3840 x 2160 is eight million pixels,
+// painted again on every resize.
 void FillPixels(clImage& image, const Span& span, u32 colour)
 {
-    ForEachPixel(image, span, [&](u8* p) {
-        p[0] = 255;
-        p[1] = Red(colour);
-        p[2] = Green(colour);
-        p[3] = Blue(colour);
-    });
+    if (!image.pixels || image.height < 1 || span.IsEmpty())
+        return;
+    const u32 word = qToBigEndian(0xFF000000u | (colour & 0xFFFFFFu)); // alpha, red, green, blue in memory
+    for (i32 y = span.y0; y < span.y1; ++y) {
+        u8* p = image.PixelAt(span.x0, y);
+        for (i32 x = span.x0; x < span.x1; ++x, p += 4)
+            std::memcpy(p, &word, 4);
+    }
 }
 
 void SetAlphaPixels(clImage& image, const Span& span, u8 alpha)
@@ -71,15 +75,57 @@ void SetAlphaPixels(clImage& image, const Span& span, u8 alpha)
     ForEachPixel(image, span, [&](u8* p) { p[0] = alpha; });
 }
 
-// A factor above 255 would overflow the alpha byte; such alphas are held at 255.
+// A factor above 255 would overflow the alpha byte; such alphas are held at 255. (Beyond 255 x
+// 255 every alpha but 0 is held there already: the factor is held at that, so that a pixel's
+// product fits 32 bits.) A pixel is written as one word.
 void ColorizePixels(clImage& image, const Span& span, u32 colour, u32 factor)
 {
-    ForEachPixel(image, span, [&](u8* p) {
-        p[0] = u8(std::min<u64>(255, u64(p[0]) * factor / 255));
-        p[1] = Red(colour);
-        p[2] = Green(colour);
-        p[3] = Blue(colour);
-    });
+    if (!image.pixels || image.height < 1 || span.IsEmpty())
+        return;
+    const u32 f = std::min<u32>(factor, 255 * 255);
+    const u32 rgb = qToBigEndian(colour & 0xFFFFFFu); // alpha byte 0, then red, green, blue
+    for (i32 y = span.y0; y < span.y1; ++y) {
+        u8* p = image.PixelAt(span.x0, y);
+        for (i32 x = span.x0; x < span.x1; ++x, p += 4) {
+            const u32 alpha = std::min<u32>(255, u32(p[0]) * f / 255);
+            const u32 word = rgb | qToBigEndian(alpha << 24);
+            std::memcpy(p, &word, 4);
+        }
+    }
+}
+
+// Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's
+// 0xAARRGGBB. A row is turned in one pass that the compiler vectorises (no branch per pixel);
+// true when all its pixels are opaque.
+bool ConvertRow(const u8* __restrict in, QRgb* __restrict out, i32 width)
+{
+    u32 all = 0xFF000000u;
+    for (i32 x = 0; x < width; ++x) {
+        u32 word;
+        std::memcpy(&word, in + 4 * x, 4);
+        word = qFromBigEndian(word);
+        out[x] = word;
+        all &= word;
+    }
+    return (all & 0xFF000000u) == 0xFF000000u;
+}
+
+void ConvertOpaqueRow(const u8* __restrict in, QRgb* __restrict out, i32 width)
+{
+    for (i32 x = 0; x < width; ++x) {
+        u32 word;
+        std::memcpy(&word, in + 4 * x, 4);
+        out[x] = qFromBigEndian(word) | 0xFF000000u;
+    }
+}
+
+// Only the pixels that are not opaque change.
+void PremultiplyRow(QRgb* out, i32 width)
+{
+    for (i32 x = 0; x < width; ++x) {
+        if (qAlpha(out[x]) != 255)
+            out[x] = qPremultiply(out[x]);
+    }
 }
 
 } // namespace
@@ -165,6 +211,18 @@ bool clImage::CreateImage(i32 newWidth, i32 newHeight)
     return true;
 }
 
+bool clImage::ReuseBlock(i32 newWidth, i32 newHeight)
+{
+    if (newWidth <= 0 || newHeight <= 0 || !memory || !memory->data || memory->data != pixels)
+        return false;
+    const u64 bytes = u64(newWidth) * 4 * (u64(newHeight) + 1); // as CreateImage makes it
+    if (bytes > memory->size)
+        return false;
+    ReleaseCGImage();
+    SetFields(pixels, newWidth, newHeight, newWidth * 4);
+    return true;
+}
+
 bool clImage::Create(u32 newWidth, u32 newHeight)
 {
     if (newWidth == 0 || newHeight == 0 || newWidth > INT32_MAX || newHeight > INT32_MAX)
@@ -225,26 +283,16 @@ const QImage* clImage::GetCGImage()
         return cgImage.get();
     if (!pixels || width < 1 || height < 1)
         return nullptr;
-    auto image = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+    auto image = std::make_unique<QImage>(
+        width, height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (image->isNull())
         return nullptr;
-    // Our bytes run alpha, red, green, blue: read as one big-endian word they are the platform's
-    // 0xAARRGGBB. A row is turned in one pass; only its pixels that are not opaque are then
-    // premultiplied.
     for (i32 y = 0; y < height; ++y) {
-        const u8* in = PixelAt(0, y);
         auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-        u32 translucent = 0;
-        for (i32 x = 0; x < width; ++x) {
-            u32 word;
-            std::memcpy(&word, in + 4 * x, 4);
-            out[x] = qFromBigEndian(word);
-            translucent |= ~out[x] & 0xFF000000u;
-        }
-        for (i32 x = 0; translucent && x < width; ++x) {
-            if (qAlpha(out[x]) != 255)
-                out[x] = qPremultiply(out[x]);
-        }
+        if (opaque)
+            ConvertOpaqueRow(PixelAt(0, y), out, width);
+        else if (!ConvertRow(PixelAt(0, y), out, width))
+            PremultiplyRow(out, width);
     }
     cgImage = std::move(image);
     return cgImage.get();

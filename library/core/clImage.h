@@ -30,6 +30,11 @@ public:
     clImage& operator=(const clImage&) = delete;
 
     bool CreateImage(i32 width, i32 height);
+    // Takes the new size within the pixel block it owns, when the block holds it (the pixels are
+    // left as they were); false, with nothing changed, when it does not. For a picture made
+    // again at every size of the window (the field's background), which would otherwise take
+    // fresh pages from the system each time.
+    bool ReuseBlock(i32 width, i32 height);
     bool Create(u32 width, u32 height);
     void FreePixels();
 
@@ -53,7 +58,9 @@ public:
     bool DrawCGImage(const QImage* image);
 
     // The platform image is a premultiplied copy of the pixels, made on first use and kept until
-    // the pixels are replaced; after changing pixels on screen, call RefreshCGImage.
+    // the pixels are replaced; after changing pixels on screen, call RefreshCGImage. An image
+    // marked opaque is made without an alpha channel (its alphas are taken as 255): drawing it
+    // copies instead of blending, and nothing has to scan it for transparent pixels.
     const QImage* GetCGImage();
     const QImage* RefreshCGImage();
     void ReleaseCGImage();
@@ -112,6 +119,9 @@ public:
     i32 rowBytes = 0;
     clFrame frame;
     std::unique_ptr<QImage> cgImage;
+    // Set by the owner of a picture that is opaque throughout; it stays with this object, not
+    // with pixels moved out of it.
+    bool opaque = false;
 
 private:
     enum class PixelRule { Copy, Blend, Inverse, Composite };

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Integer arithmetic on 0-255 values, divisions rounding down; a is the source alpha.
@@ -48,6 +52,54 @@ void CompositePixel(u8* d, const u8* s)
     d[0] = u8(255 - (255 - da) * (255 - a) / 255);
     for (int c = 1; c < 4; ++c)
         d[c] = u8((d[c] * wd + s[c] * a) / (wd + a));
+}
+
+// x / 255 for x up to 255 * 255, without a division: the blend's rows then vectorise.
+u32 Div255(u32 x)
+{
+    return ((x + 1) * 257) >> 16;
+}
+
+// BlendPixel over a row without its branches: alpha 0 keeps the destination and alpha 255 takes
+// the source under the same formula, so every pixel is computed alike, four at a time where the
+// processor has SSE2 (the overlays that shade every tile of the field are half-transparent
+// throughout). The destination's alpha stays.
+void BlendRow(u8* d, const u8* s, i32 count)
+{
+    i32 i = 0;
+#if defined(__SSE2__)
+    // Four pixels at once would read what an overlapping source row has just written.
+    const bool overlaps = s != d && s < d + 4 * i64(count) && d < s + 4 * i64(count);
+    const i32 wide = overlaps ? 0 : count;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i by257 = _mm_set1_epi16(257);
+    const __m128i alphas = _mm_set1_epi32(0xFF); // byte 0 of each pixel
+    const auto blendHalf = [&](__m128i dw, __m128i sw) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sw, 0), 0);
+        const __m128i sum
+            = _mm_add_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, a)), _mm_mullo_epi16(sw, a));
+        return _mm_mulhi_epu16(_mm_add_epi16(sum, one), by257);
+    };
+    for (; i + 4 <= wide; i += 4) {
+        u8* dp = d + 4 * i;
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        const __m128i low = blendHalf(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero));
+        const __m128i high = blendHalf(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero));
+        const __m128i mixed = _mm_packus_epi16(low, high);
+        const __m128i kept = _mm_or_si128(_mm_and_si128(dv, alphas), _mm_andnot_si128(alphas, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), kept);
+    }
+#endif
+    for (; i < count; ++i) {
+        u8* p = d + 4 * i;
+        const u8* q = s + 4 * i;
+        const u32 a = q[0];
+        for (int c = 1; c < 4; ++c)
+            p[c] = u8(Div255(p[c] * (255 - a) + q[c] * a));
+    }
 }
 
 template <void (*Rule)(u8*, const u8*)> void ApplyRow(u8* d, const u8* s, i32 count)
@@ -128,7 +180,7 @@ void clImage::Place(
             std::memmove(d, s, size_t(copiedWidth) * 4);
             break;
         case PixelRule::Blend:
-            ApplyRow<BlendPixel>(d, s, copiedWidth);
+            BlendRow(d, s, copiedWidth);
             break;
         case PixelRule::Inverse:
             ApplyRow<InversePixel>(d, s, copiedWidth);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using tilvora::test::ArgbAt;
 using tilvora::test::FillWithCoordinates;
@@ -121,6 +122,60 @@ INSTANTIATE_TEST_SUITE_P(Rules, clImagePixelRule,
         PixelRuleCase { "CompositeOpaqueOntoHalf", Op::Composite, 0x80646464, 0xFF010203, 0xFF010203 },
         PixelRuleCase { "CompositeTransparentOntoHalf", Op::Composite, 0x80646464, 0x00FFFFFF, 0x80646464 }),
     [](const testing::TestParamInfo<PixelRuleCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The blend of one channel as the rule gives it, computed apart from the image code.
+u32 BlendedArgb(u32 destination, u32 source)
+{
+    const u32 a = source >> 24;
+    u32 out = destination & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const u32 d = destination >> shift & 0xFF, s = source >> shift & 0xFF;
+        out |= (d * (255 - a) + s * a) / 255 << shift;
+    }
+    return out;
+}
+
+u32 MixedPixel(u32 i)
+{
+    const u32 alphas[] = { 0, 1, 16, 127, 128, 200, 254, 255 };
+    return alphas[i % 8] << 24 | (i * 0x9E3779B1u >> 8 & 0xFFFFFF);
+}
+
+} // namespace
+
+// Rows several pixels wide are blended four pixels at a time and their ends one by one: every
+// pixel, whatever its place in the row and its alpha, gets the rule's value and keeps its alpha.
+TEST(clImageBlendRows, EveryPixelOfWideRowsAndOfOverlappingRows)
+{
+    for (const i32 width : { 3, 4, 7, 9, 64 }) {
+        clImage source(width, 2);
+        clImage destination(width, 2);
+        std::vector<u32> expected;
+        for (i32 y = 0; y < 2; ++y)
+            for (i32 x = 0; x < width; ++x) {
+                const u32 i = u32(y * width + x);
+                SetArgb(source, x, y, MixedPixel(i * 7 + 3));
+                SetArgb(destination, x, y, MixedPixel(i * 5 + 1) ^ 0x5A5A5A5Au);
+                expected.push_back(BlendedArgb(ArgbAt(destination, x, y), ArgbAt(source, x, y)));
+            }
+        destination.DrawBlend(&source, 0, 0);
+        EXPECT_EQ(tilvora::test::AllPixels(destination), expected) << width;
+    }
+
+    // An image blended onto itself one pixel to the right reads, left to right, what it has
+    // just written, as a pixel-by-pixel blend does.
+    clImage image(12, 1);
+    for (i32 x = 0; x < 12; ++x)
+        SetArgb(image, x, 0, MixedPixel(u32(x) * 3 + 2));
+    std::vector<u32> expected = tilvora::test::AllPixels(image);
+    for (size_t x = 1; x < expected.size(); ++x)
+        expected[x] = BlendedArgb(expected[x], expected[x - 1]);
+    const clRect all(0, 0, 11, 1);
+    image.DrawBlend(&image, 1, 0, &all);
+    EXPECT_EQ(tilvora::test::AllPixels(image), expected);
+}
 
 TEST(clImageTiled, RepeatsUpToTheImageEdge)
 {

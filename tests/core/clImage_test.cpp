@@ -151,6 +151,61 @@ TEST(clImagePlatform, CachedUntilRefreshedAndPremultiplied)
     EXPECT_EQ(image.cgImage, nullptr);
 }
 
+// The field's background: made without an alpha channel (so that it is drawn by copying), its
+// pixels taken as opaque whatever their alpha byte says.
+TEST(clImagePlatform, OpaquePictureHasNoAlphaChannel)
+{
+    clImage image(2, 1);
+    image.opaque = true;
+    SetArgb(image, 0, 0, 0xFF0A141E);
+    SetArgb(image, 1, 0, 0x00C86432);
+    const QImage* shown = image.GetCGImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->format(), QImage::Format_RGB32);
+    EXPECT_FALSE(shown->hasAlphaChannel());
+    const auto* row = reinterpret_cast<const QRgb*>(shown->constScanLine(0));
+    EXPECT_EQ(row[0], qRgb(10, 20, 30));
+    EXPECT_EQ(row[1], qRgb(200, 100, 50));
+}
+
+// A block kept for a new size: a smaller size is taken within it, the platform image made
+// afterwards has the new size and the new pixels (none of the last size's image survives), and a
+// larger size is refused with the image as it was.
+TEST(clImagePlatform, ReusedBlockShowsTheNewSizeAndPixels)
+{
+    clImage image(40, 30);
+    image.opaque = true;
+    image.Fill(0x102030);
+    const QImage* first = image.GetCGImage();
+    ASSERT_NE(first, nullptr);
+    const QImage kept = *first; // as the field's layer holds it
+    u8* const block = image.pixels;
+
+    ASSERT_TRUE(image.ReuseBlock(25, 20));
+    EXPECT_EQ(image.pixels, block);
+    EXPECT_EQ(image.cgImage, nullptr) << "the old size's image goes with the old size";
+    EXPECT_EQ(image.rowBytes, 25 * 4);
+    EXPECT_EQ(image.frame.size.width, 25);
+    image.FillGradient(0x00FF00, image.height);
+    const QImage* second = image.GetCGImage();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->size(), QSize(25, 20));
+    EXPECT_EQ(second->pixel(24, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(second->pixel(24, 19), qRgb(0, 0, 0));
+    EXPECT_EQ(second->pixel(0, 10), qRgb(0, 255 * 9 / 19, 0));
+    EXPECT_EQ(kept.pixel(39, 29), qRgb(0x10, 0x20, 0x30)) << "a copy held elsewhere keeps its pixels";
+
+    EXPECT_TRUE(image.ReuseBlock(40, 30)) << "the block still holds its first size";
+    EXPECT_FALSE(image.ReuseBlock(41, 30));
+    EXPECT_FALSE(image.ReuseBlock(0, 30));
+    EXPECT_EQ(image.width, 40);
+    EXPECT_EQ(image.pixels, block);
+
+    clImage view;
+    view.SetView(&image, 0, 0, 10, 10);
+    EXPECT_FALSE(view.ReuseBlock(5, 5)) << "a view owns no block";
+}
+
 // A picture large enough for the huge-page blocks (a 4K field's background): its platform image
 // keeps its pixels while a copy of it lives on after the picture and its image are gone.
 TEST(clImagePlatform, LargePictureOutlivedByItsImageCopy)

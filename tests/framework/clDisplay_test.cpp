@@ -1,3 +1,4 @@
+#include "core/ImageTestSupport.h"
 #include "framework/clDisplay.h"
 #include "framework/clSprite.h"
 #include "library/core/clFolder.h"
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+using tilvora::test::ArgbAt;
 
 namespace {
 
@@ -282,6 +285,67 @@ TEST_F(DisplayTest, FailingLoadFallsBackToTheStandardSet)
 
     hasEntry = false;
     EXPECT_FALSE(display.LoadTileSet());
+}
+
+// A resize reads the set again only when the size it is chosen at (or its file) changes; a reload
+// asked for reads it whatever the size. The background is painted at each new size, in the
+// canvas's block while the block holds it.
+TEST_F(DisplayTest, ResizeKeepsTheLoadedSetAndTheCanvasBlockWhileTheyFit)
+{
+    const auto SizeWindow = [this](i32 w, i32 h) {
+        windowWidth = w;
+        windowHeight = h;
+        display.UpdateSize();
+    };
+    Start(1600, 1000);
+    display.SetBoardSize(15, 8, 5, 0);
+    display.ReloadTiles();
+    ASSERT_EQ(loaded.width, 72);
+    const size_t before = loads.size();
+    const u8* block = display.Canvas()->pixels;
+
+    SizeWindow(1500, 900);
+    EXPECT_EQ(loads.size(), before) << "72 x 96 still fits";
+    EXPECT_EQ(display.Canvas()->pixels, block);
+    EXPECT_EQ(display.Canvas()->width, 1500);
+    EXPECT_EQ(display.Canvas()->height, 900);
+    EXPECT_EQ(ArgbAt(*display.Canvas(), 1499, 0), 0xFF00FF00u) << "the gradient painted at the new size";
+    EXPECT_EQ(ArgbAt(*display.Canvas(), 0, 899), 0xFF000000u);
+    EXPECT_EQ(display.LayerSize(), clSize(1500, 900));
+
+    display.SetHighlightColor(2, 0x0000FF, 128);
+    const clImage* highlight = display.HighlightImage(2);
+    EXPECT_EQ(highlight->width, 72 + edge);
+    SizeWindow(800, 600);
+    ASSERT_EQ(loads.size(), before + 1) << "45 x 60 is rescaled from the largest chunk";
+    EXPECT_EQ(loads.back().width, 45u);
+    EXPECT_EQ(loaded.width, 45);
+    // The overlays are made again from the new blank, in their colours.
+    EXPECT_EQ(highlight->width, 45 + edge);
+    EXPECT_EQ(display.ShadeImage(7)->width, 45 + edge);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[0], 128);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[3], 0xFF);
+    display.SetHighlightColor(2, 0xFF0000, 64);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[0], 64);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[1], 0xFF);
+    EXPECT_EQ(highlight->PixelAt(1, 1)[3], 0);
+
+    settings.tiles = "other.tiles";
+    SizeWindow(810, 600);
+    ASSERT_EQ(loads.size(), before + 2) << "another file";
+    EXPECT_EQ(loads.back().file, "other.tiles");
+
+    display.ReloadTiles();
+    EXPECT_EQ(loads.size(), before + 3) << "a reload asked for reads the file";
+
+    SizeWindow(1700, 1100);
+    EXPECT_NE(display.Canvas(), nullptr);
+    EXPECT_EQ(display.Canvas()->width, 1700);
+    EXPECT_EQ(ArgbAt(*display.Canvas(), 1699, 0), 0xFF00FF00u);
+    const QImage* shown = display.Canvas()->GetCGImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->size(), QSize(1700, 1100));
+    EXPECT_FALSE(shown->hasAlphaChannel());
 }
 
 TEST_F(DisplayTest, OverlaysAreBlankSilhouettesInTheirColours)
