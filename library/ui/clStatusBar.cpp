@@ -161,7 +161,6 @@ std::unique_ptr<clStaticText> clStatusBar::MakePane(const QString& sample, bool 
     // background is all that repaints, not the bar and the window under it, and nothing is
     // laid out again.
     auto label = std::make_unique<platform::PaneLabel>(sample, fBar.data());
-    label->setAutoFillBackground(true);
     label->setDrawsAtOnce(drawsAtOnce);
     label->setGeometry(0, 0, fBar->width(), fBar->height());
     label->show();

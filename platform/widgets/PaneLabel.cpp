@@ -1,6 +1,7 @@
 #include "platform/widgets/PaneLabel.h"
 
 #include <QAccessible>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -10,6 +11,9 @@ PaneLabel::PaneLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
     , fText(text)
 {
+    // The pane fills its own background in its paint event: it is opaque, so nothing under it
+    // is drawn, and one painter serves the background and the text.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (QAccessible::isActive())
         setAccessibleName(fText);
 }
@@ -39,13 +43,14 @@ QSize PaneLabel::sizeHint() const
     return QSize(text.width() + margins.left() + margins.right(), text.height() + margins.top() + margins.bottom());
 }
 
-void PaneLabel::paintEvent(QPaintEvent*)
+void PaneLabel::paintEvent(QPaintEvent* event)
 {
-    if (fText.isEmpty())
-        return;
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);
+    painter.fillRect(event->rect(), option.palette.brush(backgroundRole()));
+    if (fText.isEmpty())
+        return;
     painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
     // One line from the left, centred in height as a label centres it. Drawn from its baseline,
     // the text is shaped once and never broken into lines.

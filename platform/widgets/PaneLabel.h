@@ -1,5 +1,5 @@
-// A status bar pane's text: one line, drawn as a plain-text label draws it, at a size fixed
-// once from a sample. A new text only repaints the pane: no size hint is worked out again, no
+// A status bar pane's text: one line on the pane's own background, drawn as a plain-text
+// label that fills its background draws it, at a size fixed once from a sample. A new text only repaints the pane: no size hint is worked out again, no
 // geometry change goes to the bar, and nothing is resolved for accessibility unless a screen
 // reader is listening.
 #pragma once

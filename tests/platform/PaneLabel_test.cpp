@@ -72,8 +72,8 @@ TEST(PaneLabel, DrawsAndMeasuresAsAPlainTextLabel)
         label.setTextFormat(Qt::PlainText);
         PaneLabel pane(text);
         EXPECT_EQ(pane.sizeHint(), label.sizeHint());
+        label.setAutoFillBackground(true); // as the pane fills its own
         for (QWidget* widget : { static_cast<QWidget*>(&label), static_cast<QWidget*>(&pane) }) {
-            widget->setAutoFillBackground(true);
             widget->setEnabled(c.enabled);
             widget->resize(c.size);
         }
@@ -95,7 +95,6 @@ TEST(PaneLabel, ANewTextRepaintsThePaneAloneAndTheSameTextNothing)
         QWidget bar;
         bar.resize(300, 24);
         auto* pane = new PaneLabel(QStringLiteral(" 00:00.0"), &bar);
-        pane->setAutoFillBackground(true);
         pane->setDrawsAtOnce(atOnce);
         pane->setGeometry(200, 0, pane->sizeHint().width(), 24);
         bar.show();
