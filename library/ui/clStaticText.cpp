@@ -2,6 +2,7 @@
 
 #include "library/ui/clUiText.h"
 #include "library/ui/clWindow.h"
+#include "platform/widgets/PaneLabel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,14 +15,17 @@ namespace {
 // The text of whichever text widget a resource used for the field.
 bool IsTextWidget(const QWidget* view)
 {
-    return qobject_cast<const QLabel*>(view) || qobject_cast<const QLineEdit*>(view)
-        || qobject_cast<const QPlainTextEdit*>(view) || qobject_cast<const QTextEdit*>(view);
+    return qobject_cast<const QLabel*>(view) || qobject_cast<const platform::PaneLabel*>(view)
+        || qobject_cast<const QLineEdit*>(view) || qobject_cast<const QPlainTextEdit*>(view)
+        || qobject_cast<const QTextEdit*>(view);
 }
 
 QString TextOf(const QWidget* view)
 {
     if (auto* label = qobject_cast<const QLabel*>(view))
         return label->text();
+    if (auto* pane = qobject_cast<const platform::PaneLabel*>(view))
+        return pane->text();
     if (auto* line = qobject_cast<const QLineEdit*>(view))
         return line->text();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(view))
@@ -38,6 +42,8 @@ void SetTextOf(QWidget* view, const QString& text)
     const QSignalBlocker blocker(view);
     if (auto* label = qobject_cast<QLabel*>(view))
         label->setText(text);
+    else if (auto* pane = qobject_cast<platform::PaneLabel*>(view))
+        pane->setText(text);
     else if (auto* line = qobject_cast<QLineEdit*>(view))
         line->setText(text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(view))

@@ -3,6 +3,7 @@
 #include "library/core/clException.h"
 #include "library/ui/clUiText.h"
 #include "library/ui/clWindow.h"
+#include "platform/widgets/PaneLabel.h"
 
 #include <cmath>
 
@@ -154,17 +155,21 @@ void clStatusBar::Hide()
     fVisible = false;
 }
 
-std::unique_ptr<clStaticText> clStatusBar::MakePane(const QString& sample)
+std::unique_ptr<clStaticText> clStatusBar::MakePane(const QString& sample, bool drawsAtOnce)
 {
+    // The clock's pane changes ten times a second: a label of fixed size that fills its own
+    // background is all that repaints, not the bar and the window under it, and nothing is
+    // laid out again.
+    auto label = std::make_unique<platform::PaneLabel>(sample, fBar.data());
+    label->setDrawsAtOnce(drawsAtOnce);
+    label->setGeometry(0, 0, fBar->width(), fBar->height());
+    label->show();
     auto pane = std::make_unique<clStaticText>();
-    if (!pane->Create(fBar.data(), clFrame(0, 0, fBar->width(), fBar->height()), sample))
+    if (!pane->Initialize(label.get()))
         return nullptr;
+    label.release(); // the bar owns it now
     pane->SizeToFit();
     pane->SetText(QStringLiteral(""));
-    // The clock's pane changes ten times a second: a pane that fills its own background is
-    // all that repaints, not the bar and the window under it.
-    if (QWidget* view = pane->GetView())
-        view->setAutoFillBackground(true);
     return pane;
 }
 
@@ -178,7 +183,7 @@ void clStatusBar::AddPane(const QString& sample)
 {
     if (sample.isNull() || fPaneCount >= kMaxPanes || !fBar)
         return;
-    fPanes[fPaneCount] = MakePane(sample);
+    fPanes[fPaneCount] = MakePane(sample, false);
     if (!fPanes[fPaneCount])
         return;
     ++fPaneCount;
@@ -199,7 +204,8 @@ void clStatusBar::SetRightPane(const QString& sample)
         fRightPane->Destroy();
         fRightPane.reset();
     }
-    fRightPane = MakePane(sample);
+    // The right pane carries the clock: each tick draws in its own turn of the loop.
+    fRightPane = MakePane(sample, true);
     if (fRightPane)
         Layout();
 }

@@ -64,7 +64,7 @@ public:
     clStaticText& GetStatusText() { return fText; }
 
 private:
-    std::unique_ptr<clStaticText> MakePane(const QString& sample);
+    std::unique_ptr<clStaticText> MakePane(const QString& sample, bool drawsAtOnce);
     void DestroyPanes();
 
     QPointer<QWidget> fWindow;

@@ -3,7 +3,9 @@
 #include "library/core/clException.h"
 #include "library/ui/clStatusBar.h"
 
+#include <QCoreApplication>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -36,6 +38,23 @@ protected:
     clStatusBar fBar;
 };
 
+// The events of each type a widget receives.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Count(QEvent::Type type) const { return fCounts.value(type); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        ++fCounts[event->type()];
+        return false;
+    }
+
+private:
+    QHash<QEvent::Type, int> fCounts;
+};
+
 } // namespace
 
 TEST_F(StatusBarTest, PanesStandInTheBarsOwnCoordinatesWhereverItIsPlaced)
@@ -58,6 +77,34 @@ TEST_F(StatusBarTest, PanesStandInTheBarsOwnCoordinatesWhereverItIsPlaced)
     fBar.Layout();
     EXPECT_EQ(fBar.GetPane(0)->GetWidth(), first); // the sample fixed it for good
     EXPECT_EQ(fBar.GetPane(0)->GetText(), "Game 1234567890123");
+}
+
+// The clock's pane takes a new time ten times a second: it shows it at once, drawn, and nothing
+// of the bar is laid out or drawn again.
+TEST_F(StatusBarTest, TheRightPaneShowsEachNewTimeWithoutLayingOutTheBar)
+{
+    fBar.Place(0, 0);
+    fBar.AddPane("Game 00000");
+    fBar.SetRightPane(" 00:00.0");
+    fWindow.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QWidget* pane = fBar.GetRightPane()->GetView();
+    const QRect frame = pane->geometry(), text = fTextField->geometry();
+    EventCounter barEvents(fBarView);
+    EventCounter paneEvents(pane);
+
+    for (const char* time : { " 00:00.1", " 00:00.2", " 59:59.9" }) {
+        fBar.SetRightPaneText(time);
+        EXPECT_EQ(fBar.GetRightPane()->GetText(), time);
+        EXPECT_EQ(pane->property("text").toString(), time);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paneEvents.Count(QEvent::Paint), 3) << "each time drawn as it comes";
+    EXPECT_EQ(barEvents.Count(QEvent::Paint), 0);
+    EXPECT_EQ(barEvents.Count(QEvent::LayoutRequest), 0);
+    EXPECT_EQ(pane->geometry(), frame);
+    EXPECT_EQ(fTextField->geometry(), text);
 }
 
 TEST_F(StatusBarTest, PlaceTakesTheContentWidthOrOneLessThanTheWidthGiven)

@@ -1,0 +1,96 @@
+// One tick of the game clock as the status bar takes it: the time formatted, set on the right
+// pane and drawn, in a shown window. The reference is the pane as a plain label would be, so
+// the two figures are a ratio in one run.
+#include "framework/clResult.h"
+#include "library/ui/clStatusBar.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A window with its bar along the bottom and the status text beside it, shown.
+struct Window {
+    Window()
+    {
+        window.resize(1600, 1024);
+        barView = new QFrame(&window);
+        barView->setGeometry(0, 1000, 1600, 24);
+        text = new QLabel(&window);
+        text->setGeometry(0, 1004, 1600, 16);
+        bar.Initialize(&window);
+        bar.SetView(barView, text);
+        bar.AddPane("Game 0000000");
+        bar.AddPane("Tiles 144");
+        bar.SetRightPane(" 00:00.0");
+        bar.SetText("Pairs left: 12");
+        window.show();
+        Settle();
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QWidget window;
+    QFrame* barView = nullptr;
+    QLabel* text = nullptr;
+    clStatusBar bar;
+};
+
+// The tick's turn of the loop: what it posted (a repaint, a layout of the bar) is handled.
+void Turn()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+void BM_ClockTick(benchmark::State& state)
+{
+    Window window;
+    char text[32];
+    i32 tenths = 0;
+    for (auto _ : state) {
+        FormatTime(++tenths, text, sizeof text);
+        window.bar.SetRightPaneText(text);
+        Turn();
+    }
+}
+BENCHMARK(BM_ClockTick);
+
+// The same pane as a plain label (the reference).
+void BM_ClockTickOnALabel(benchmark::State& state)
+{
+    Window window;
+    QWidget* pane = window.bar.GetRightPane()->GetView();
+    auto* label = new QLabel(pane->parentWidget());
+    label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(true);
+    label->setGeometry(pane->geometry());
+    label->show();
+    pane->hide();
+    Window::Settle();
+    char text[32];
+    i32 tenths = 0;
+    for (auto _ : state) {
+        FormatTime(++tenths, text, sizeof text);
+        label->setText(QString::fromUtf8(text));
+        Turn();
+    }
+}
+BENCHMARK(BM_ClockTickOnALabel);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
