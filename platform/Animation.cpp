@@ -5,10 +5,16 @@
 #include <QGraphicsItem>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QGraphicsView>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace platform {
@@ -24,11 +30,88 @@ private:
     QElapsedTimer fTimer;
 };
 
-// The animated layers and the timer that drives them while any exist.
+// The frame interval: every tick of the frame clock is one frame.
+constexpr int kFrameMilliseconds = 16;
+
+// Ticks on a steady grid of frame deadlines kept by the kernel (a monotonic timer descriptor),
+// so that a late wake-up neither drifts the next tick nor is rounded up to the event loop's next
+// millisecond: the gap between two frames stays at the interval. Without the descriptor a
+// precise repeating timer stands in.
+class FrameClock {
+public:
+    explicit FrameClock(std::function<void()> tick)
+        : fTick(std::move(tick))
+    {
+        fDescriptor = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fDescriptor >= 0) {
+            fNotifier = std::make_unique<QSocketNotifier>(fDescriptor, QSocketNotifier::Read);
+            fNotifier->setEnabled(false);
+            QObject::connect(fNotifier.get(), &QSocketNotifier::activated, [this] {
+                std::uint64_t expirations = 0;
+                // Ticks missed under load are not made up: one frame shows the present time.
+                if (::read(fDescriptor, &expirations, sizeof expirations) > 0 && fRunning)
+                    fTick();
+            });
+        } else {
+            fTimer.setTimerType(Qt::PreciseTimer);
+            fTimer.setInterval(kFrameMilliseconds);
+            QObject::connect(&fTimer, &QTimer::timeout, [this] { fTick(); });
+        }
+    }
+    ~FrameClock()
+    {
+        fNotifier.reset();
+        if (fDescriptor >= 0)
+            ::close(fDescriptor);
+    }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    bool Running() const { return fRunning; }
+
+    // The first tick comes one interval from now, the rest on the grid that starts here.
+    void Start()
+    {
+        fRunning = true;
+        if (fDescriptor < 0) {
+            fTimer.start();
+            return;
+        }
+        itimerspec grid {};
+        grid.it_interval.tv_nsec = long(kFrameMilliseconds) * 1000000;
+        grid.it_value = grid.it_interval;
+        ::timerfd_settime(fDescriptor, 0, &grid, nullptr);
+        fNotifier->setEnabled(true);
+    }
+
+    void Stop()
+    {
+        fRunning = false;
+        if (fDescriptor < 0) {
+            fTimer.stop();
+            return;
+        }
+        const itimerspec disarmed {};
+        ::timerfd_settime(fDescriptor, 0, &disarmed, nullptr);
+        fNotifier->setEnabled(false);
+    }
+
+private:
+    std::function<void()> fTick;
+    int fDescriptor = -1;
+    std::unique_ptr<QSocketNotifier> fNotifier;
+    QTimer fTimer;
+    bool fRunning = false;
+};
+
+// The animated layers and the frame clock that drives them while any exist.
 class Engine : public QObject {
 public:
     MediaClock* clock = nullptr;
     std::set<Layer*> animated;
+    // Kept between frames so that a frame allocates nothing.
+    std::vector<Layer*> updating;
+    std::vector<QGraphicsScene*> scenes;
 
     MediaClock& Clock()
     {
@@ -39,21 +122,19 @@ public:
     void Track(Layer* layer)
     {
         animated.insert(layer);
-        if (!fTimer) {
-            fTimer = std::make_unique<QTimer>();
-            fTimer->setTimerType(Qt::PreciseTimer);
-            fTimer->setInterval(16);
-            QObject::connect(fTimer.get(), &QTimer::timeout, [] { UpdateAnimations(); });
-        }
-        if (!fTimer->isActive() && QCoreApplication::instance())
-            fTimer->start();
+        if (!QCoreApplication::instance())
+            return;
+        if (!fClock)
+            fClock = std::make_unique<FrameClock>([] { UpdateAnimations(); });
+        if (!fClock->Running())
+            fClock->Start();
     }
 
     void Untrack(Layer* layer)
     {
         animated.erase(layer);
-        if (animated.empty() && fTimer)
-            fTimer->stop();
+        if (animated.empty() && fClock && fClock->Running())
+            fClock->Stop();
     }
 
     // Posts a callback to a later turn of the event loop.
@@ -67,7 +148,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QTimer> fTimer;
+    std::unique_ptr<FrameClock> fClock;
 };
 
 // Never destroyed: layers held by static objects may die after any function-local static.
@@ -640,15 +721,54 @@ void Layer::Stopped(Keyed keyed, bool finished)
     TheEngine().Post([stop = std::move(keyed.animation.onStop), finished] { stop(finished); });
 }
 
+namespace {
+
+// Brings the animated layers up to the time; the scenes they are drawn in are left in the
+// engine's list.
+void BringUpToDate(double now)
+{
+    Engine& engine = TheEngine();
+    engine.scenes.clear();
+    // Copied: an update may untrack the layer.
+    engine.updating.assign(engine.animated.begin(), engine.animated.end());
+    for (Layer* layer : engine.updating) {
+        if (!engine.animated.count(layer))
+            continue;
+        if (QGraphicsScene* scene = layer->Item()->scene();
+            scene && std::find(engine.scenes.begin(), engine.scenes.end(), scene) == engine.scenes.end())
+            engine.scenes.push_back(scene);
+        layer->Update(now);
+    }
+}
+
+// Draws the frame the update made, now rather than two posted hops later: the scene's pending
+// dirty-item pass runs, and the windows that show it repaint what it marked. Nothing is drawn
+// from inside a paint of one of those views (a render that brings animations up to date).
+void PresentFrames()
+{
+    static bool presenting = false;
+    if (presenting)
+        return;
+    presenting = true;
+    for (QGraphicsScene* scene : TheEngine().scenes) {
+        const QList<QGraphicsView*> views = scene->views();
+        const bool painting = std::any_of(
+            views.begin(), views.end(), [](QGraphicsView* view) { return view->viewport()->paintingActive(); });
+        if (views.isEmpty() || painting)
+            continue;
+        QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
+        for (QGraphicsView* view : views)
+            QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);
+    }
+    presenting = false;
+}
+
+} // namespace
+
 void UpdateAnimations()
 {
-    const double now = MediaTime();
-    // Copy: an update may untrack the layer.
-    const std::vector<Layer*> layers(TheEngine().animated.begin(), TheEngine().animated.end());
-    for (Layer* layer : layers) {
-        if (TheEngine().animated.count(layer))
-            layer->Update(now);
-    }
+    BringUpToDate(MediaTime());
+    PresentFrames();
 }
 
 bool AnimationsRunning()
@@ -687,7 +807,7 @@ void LayerScene::RemoveRootLayer(Layer* layer)
 
 QImage RenderScene(QGraphicsScene* scene, QRectF region, double devicePixelRatio)
 {
-    UpdateAnimations();
+    BringUpToDate(MediaTime());
     const QSize size = (region.size() * devicePixelRatio).toSize();
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);

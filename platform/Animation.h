@@ -154,7 +154,7 @@ public:
     QGraphicsItem* Item() const;
 
     // Brings animations up to the time: removes finished ones (stop callbacks posted), posts
-    // start callbacks of those that began, and redraws. Runs on the engine's timer.
+    // start callbacks of those that began, and redraws. Runs on the engine's frame clock.
     void Update(double time);
 
 private:
@@ -180,8 +180,9 @@ private:
     std::unique_ptr<LayerItem> fItem;
 };
 
-// Brings every animated layer up to the current media time (the engine's timer does this
-// about sixty times a second, in every run-loop mode).
+// Brings every animated layer up to the current media time and draws the frame into the views
+// that show them (the engine's frame clock does this every 16 ms, in every run-loop mode; a
+// manual clock does it on each move).
 void UpdateAnimations();
 // True while some layer has an animation queued or running.
 bool AnimationsRunning();
