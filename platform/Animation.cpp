@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QGraphicsView>
@@ -782,6 +783,12 @@ void DeliverAnimationCallbacks()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+LayerScene::LayerScene(QObject* parent)
+    : QGraphicsScene(parent)
+{
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+}
+
 LayerScene::~LayerScene()
 {
     for (const auto& root : fRoots) {
@@ -803,6 +810,163 @@ void LayerScene::RemoveRootLayer(Layer* layer)
     if (layer && layer->Item()->scene() == this)
         removeItem(layer->Item());
     fRoots.erase(std::remove(fRoots.begin(), fRoots.end(), QPointer<Layer>(layer)), fRoots.end());
+}
+
+void LayerScene::ShowIn(QGraphicsView* view, QColor beyond)
+{
+    if (!view)
+        return;
+    fBeyond = beyond;
+    view->setScene(this);
+    view->setOptimizationFlag(QGraphicsView::IndirectPainting, true);
+    view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    view->setBackgroundBrush(Qt::NoBrush);
+    view->setCacheMode(QGraphicsView::CacheNone);
+    if (fViewport)
+        fViewport->removeEventFilter(this);
+    fViewport = view->viewport();
+    fViewport->installEventFilter(this);
+}
+
+bool LayerScene::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == fViewport && event->type() == QEvent::Paint)
+        fExposed = static_cast<QPaintEvent*>(event)->region();
+    return false;
+}
+
+// Only what lies beyond the scene's rectangle: within it the root layers paint every pixel.
+void LayerScene::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (!fBeyond.isValid())
+        return;
+    const QRegion beyond = QRegion(rect.toAlignedRect()) - QRegion(sceneRect().toAlignedRect());
+    for (const QRect& part : beyond)
+        painter->fillRect(part, fBeyond);
+}
+
+namespace {
+
+// Draws the items the view found exposed, each on its own with its scene transform and
+// effective opacity, in the order the scene's own walk would draw them: the layer tree in
+// stacking order (a child above its parent, siblings by z and then by age). The view's list is
+// in that order for a part of the scene, but not when the whole scene is exposed.
+class ItemPainter {
+public:
+    ItemPainter(QPainter* painter, QWidget* widget, const QRegion* parts)
+        : fPainter(painter)
+        , fWidget(widget)
+        , fParts(parts)
+        , fView(painter->worldTransform())
+        , fHints(painter->renderHints())
+        , fOpacity(painter->opacity())
+    {
+    }
+
+    ~ItemPainter()
+    {
+        fPainter->setWorldTransform(fView);
+        fPainter->setOpacity(fOpacity);
+        Restore();
+    }
+
+    // The item is drawn where it was exposed, if it was.
+    void Walk(QGraphicsItem* item, const std::vector<std::pair<QGraphicsItem*, int>>& exposed,
+        const QStyleOptionGraphicsItem options[])
+    {
+        const QList<QGraphicsItem*> children = item->childItems();
+        for (QGraphicsItem* child : children) {
+            if (child->flags() & QGraphicsItem::ItemStacksBehindParent)
+                Walk(child, exposed, options);
+        }
+        const auto found = std::lower_bound(exposed.begin(), exposed.end(), std::make_pair(item, 0));
+        if (found != exposed.end() && found->first == item)
+            Paint(item, options[found->second]);
+        for (QGraphicsItem* child : children) {
+            if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
+                Walk(child, exposed, options);
+        }
+    }
+
+private:
+    void Restore()
+    {
+        fPainter->setRenderHints(fHints, true);
+        fPainter->setRenderHints(~fHints, false);
+    }
+
+    void Paint(QGraphicsItem* item, const QStyleOptionGraphicsItem& option)
+    {
+        if (!item->isVisible() || item->effectiveOpacity() <= 0)
+            return;
+        const QTransform transform = item->sceneTransform() * fView;
+        if (!fParts || transform.type() > QTransform::TxTranslate) {
+            Draw(item, transform, option);
+            return;
+        }
+        // Each repainted rectangle the item meets, clipped to it: the raster engine copies and
+        // blends within one rectangle directly, where a clip of several sends every row through
+        // its general span path and its helper threads.
+        const QRect shown = transform.mapRect(item->boundingRect()).toAlignedRect();
+        for (const QRect& part : *fParts) {
+            const QRect clip = part & shown;
+            if (clip.isEmpty())
+                continue;
+            QStyleOptionGraphicsItem within = option;
+            within.exposedRect = transform.inverted().mapRect(QRectF(clip)) & item->boundingRect();
+            fPainter->setWorldTransform(QTransform());
+            fPainter->setClipRect(clip);
+            Draw(item, transform, within);
+        }
+        fPainter->setClipping(false);
+    }
+
+    void Draw(QGraphicsItem* item, const QTransform& transform, const QStyleOptionGraphicsItem& option)
+    {
+        fPainter->setWorldTransform(transform);
+        fPainter->setOpacity(fOpacity * item->effectiveOpacity());
+        Restore();
+        item->paint(fPainter, &option, fWidget);
+    }
+
+    QPainter* fPainter;
+    QWidget* fWidget;
+    const QRegion* fParts;
+    const QTransform fView;
+    const QPainter::RenderHints fHints;
+    const double fOpacity;
+};
+
+} // namespace
+
+void LayerScene::drawItems(
+    QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[], QWidget* widget)
+{
+    // Looked up by item; kept between frames so that a frame allocates nothing.
+    fExposedItems.clear();
+    fTops.clear();
+    for (int i = 0; i < count; ++i) {
+        fExposedItems.emplace_back(items[i], i);
+        QGraphicsItem* top = items[i]->topLevelItem();
+        if (std::find(fTops.begin(), fTops.end(), top) == fTops.end())
+            fTops.push_back(top);
+    }
+    std::sort(fExposedItems.begin(), fExposedItems.end());
+    // Top-level items by z, then in the order they came into the scene.
+    auto age = [this](QGraphicsItem* item) {
+        const auto at = std::find_if(fRoots.begin(), fRoots.end(), [item](const QPointer<Layer>& root) {
+            return root && root->Item() == item;
+        });
+        return at - fRoots.begin();
+    };
+    std::stable_sort(fTops.begin(), fTops.end(), [&](QGraphicsItem* a, QGraphicsItem* b) {
+        return a->zValue() != b->zValue() ? a->zValue() < b->zValue() : age(a) < age(b);
+    });
+    const bool split = widget && widget == fViewport && fExposed.rectCount() > 1
+        && painter->worldTransform().type() <= QTransform::TxTranslate;
+    ItemPainter paint(painter, widget, split ? &fExposed : nullptr);
+    for (QGraphicsItem* top : fTops)
+        paint.Walk(top, fExposedItems, options);
 }
 
 QImage RenderScene(QGraphicsScene* scene, QRectF region, double devicePixelRatio)

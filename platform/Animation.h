@@ -9,15 +9,20 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QRectF>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 class QGraphicsItem;
+class QGraphicsView;
+class QStyleOptionGraphicsItem;
+class QWidget;
 
 namespace platform {
 
@@ -190,15 +195,36 @@ bool AnimationsRunning();
 void DeliverAnimationCallbacks();
 
 // A scene that gives the layer items back before it dies, so that layers keep owning them.
+// A view that paints it indirectly (ShowIn) draws only the items its index finds in the exposed
+// rectangles, each on its own, rather than walking every sublayer of the field in each frame.
+// The scene keeps no item index: tiles move, leave and come back with every move, and a linear
+// look-up over the field's few hundred items costs less than keeping a tree up to date.
 class LayerScene : public QGraphicsScene {
 public:
-    using QGraphicsScene::QGraphicsScene;
+    explicit LayerScene(QObject* parent = nullptr);
     ~LayerScene() override;
     void AddRootLayer(Layer* layer);
     void RemoveRootLayer(Layer* layer);
+    // Shows the scene in the view, painted as above. The root layers cover the scene's rectangle;
+    // the view shows this colour beyond it and draws no background of its own under the layers.
+    // A frame repaints the rectangles that changed, one by one (two tiles far apart are two
+    // small rectangles, not the one that spans them).
+    void ShowIn(QGraphicsView* view, QColor beyond);
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+    void drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[],
+        QWidget* widget) override;
 
 private:
     std::vector<QPointer<Layer>> fRoots;
+    QColor fBeyond;
+    // The region the view's viewport is repainting, in its coordinates.
+    QPointer<QWidget> fViewport;
+    QRegion fExposed;
+    std::vector<std::pair<QGraphicsItem*, int>> fExposedItems;
+    std::vector<QGraphicsItem*> fTops;
 };
 
 // Renders the scene region to an image at the device pixel ratio (offscreen frames, tests,
