@@ -880,8 +880,16 @@ public:
                 Walk(child, exposed, options);
         }
         const auto found = std::lower_bound(exposed.begin(), exposed.end(), std::make_pair(item, 0));
-        if (found != exposed.end() && found->first == item)
+        if (found != exposed.end() && found->first == item) {
             Paint(item, options[found->second]);
+        } else if (fParts) {
+            // The view looks items up in a region of several rectangles through a path whose
+            // overlapping edges leave holes: it may miss one that a rectangle shows. Each
+            // rectangle is tried here instead.
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = item->boundingRect();
+            Paint(item, option);
+        }
         for (QGraphicsItem* child : children) {
             if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
                 Walk(child, exposed, options);
@@ -952,6 +960,11 @@ void LayerScene::drawItems(
             fTops.push_back(top);
     }
     std::sort(fExposedItems.begin(), fExposedItems.end());
+    for (const QPointer<Layer>& root : fRoots) {
+        if (root && root->Item()->scene() == this
+            && std::find(fTops.begin(), fTops.end(), root->Item()) == fTops.end())
+            fTops.push_back(root->Item());
+    }
     // Top-level items by z, then in the order they came into the scene.
     auto age = [this](QGraphicsItem* item) {
         const auto at = std::find_if(fRoots.begin(), fRoots.end(), [item](const QPointer<Layer>& root) {
