@@ -326,3 +326,59 @@ TEST(Animation, ManualClockDrawsEachFrameIntoTheViewOnlyWhereLayersChanged)
     view.viewport()->repaint();
     EXPECT_EQ(Shown(view), moved) << "a full repaint draws what the frames drew";
 }
+
+// A layer that a repainted rectangle shows only in part, its middle outside every rectangle of a
+// frame of several: it is drawn over what lies under it there.
+TEST(Animation, FrameOfSeveralRectanglesDrawsALayerItShowsInPart)
+{
+    ManualClockScope manual(0);
+    LayerScene scene;
+    Layer root;
+    root.SetFrame(QRectF(0, 0, 200, 100));
+    root.SetContents(Solid(Qt::darkGreen, 200, 100));
+    scene.AddRootLayer(&root);
+    scene.setSceneRect(0, 0, 200, 100);
+    QGraphicsView view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scene.ShowIn(&view, Qt::black);
+    view.resize(200, 100);
+    view.show();
+    ASSERT_TRUE(WaitUntil([&] { return view.window()->windowHandle() && view.window()->windowHandle()->isExposed(); }, 5, 2000));
+
+    Layer line, tile, far;
+    line.SetFrame(QRectF(40, 40, 30, 6));
+    line.SetContents(Solid(Qt::red, 30, 6));
+    line.SetZPosition(2);
+    tile.SetFrame(QRectF(60, 30, 20, 20));
+    tile.SetContents(Solid(Qt::white, 20, 20));
+    tile.SetZPosition(1);
+    far.SetFrame(QRectF(170, 70, 20, 20));
+    far.SetContents(Solid(Qt::white, 20, 20));
+    for (Layer* layer : { &line, &tile, &far })
+        root.AddSublayer(layer);
+    RunFor(50);
+
+    PaintRecorder frames(view.viewport());
+    Animation fade;
+    fade.property = LayerProperty::Contents;
+    fade.values = { Solid(Qt::white, 20, 20), Solid(Qt::blue, 20, 20) };
+    fade.beginTime = 0;
+    fade.duration = 1;
+    fade.fill = FillMode::Backwards;
+    tile.SetContents(Solid(Qt::blue, 20, 20));
+    tile.AddAnimation(fade, "fade");
+    far.SetContents(Solid(Qt::blue, 20, 20));
+    far.AddAnimation(fade, "fade");
+    DeliverAnimationCallbacks();
+    manual.Clock().Set(2);
+    ASSERT_GE(frames.region.rectCount(), 2);
+    ASSERT_FALSE(frames.region.contains(QPoint(55, 43)));
+
+    const QImage shown = Shown(view);
+    EXPECT_EQ(QColor(shown.pixel(65, 43)), QColor(Qt::red)) << "the line lies over the tile";
+    EXPECT_EQ(QColor(shown.pixel(75, 43)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(shown.pixel(180, 80)), QColor(Qt::blue));
+}
