@@ -920,8 +920,11 @@ private:
             const QRect clip = part & shown;
             if (clip.isEmpty())
                 continue;
+            // Whole pixels of the item's picture, so that each lands where the item drawn whole
+            // would put it (a moving item sits between pixels); the clip keeps the rest out.
             QStyleOptionGraphicsItem within = option;
-            within.exposedRect = transform.inverted().mapRect(QRectF(clip)) & item->boundingRect();
+            within.exposedRect
+                = QRectF(transform.inverted().mapRect(QRectF(clip)).toAlignedRect()) & item->boundingRect();
             fPainter->setWorldTransform(QTransform());
             fPainter->setClipRect(clip);
             Draw(item, transform, within);
