@@ -631,6 +631,13 @@ void Layer::RemoveAllAnimations()
     SyncItem(MediaTime());
 }
 
+bool Layer::IsMoving() const
+{
+    return std::any_of(fAnimations.begin(), fAnimations.end(), [](const Keyed& keyed) {
+        return keyed.animation.property == LayerProperty::Position || keyed.animation.property == LayerProperty::Bounds;
+    });
+}
+
 std::vector<std::string> Layer::AnimationKeys() const
 {
     std::vector<std::string> keys;
@@ -742,6 +749,9 @@ void BringUpToDate(double now)
     }
 }
 
+// Up to this many layers moving at once repaint rectangle by rectangle.
+constexpr size_t kFewLayers = 4;
+
 // Draws the frame the update made, now rather than two posted hops later: the scene's pending
 // dirty-item pass runs, and the windows that show it repaint what it marked. Nothing is drawn
 // from inside a paint of one of those views (a render that brings animations up to date).
@@ -757,6 +767,18 @@ void PresentFrames()
             views.begin(), views.end(), [](QGraphicsView* view) { return view->viewport()->paintingActive(); });
         if (views.isEmpty() || painting)
             continue;
+        // A few moving layers repaint their own rectangles; many repaint the one rectangle that
+        // holds them all: drawing every item into each of dozens of rectangles (a moving layer
+        // leaves several) costs more than the pixels it saves.
+        const Engine& engine = TheEngine();
+        const bool few = size_t(std::count_if(engine.animated.begin(), engine.animated.end(),
+                             [](const Layer* layer) { return layer->IsMoving(); }))
+            <= kFewLayers;
+        for (QGraphicsView* view : views) {
+            if (view->optimizationFlags() & QGraphicsView::IndirectPainting)
+                view->setViewportUpdateMode(
+                    few ? QGraphicsView::SmartViewportUpdate : QGraphicsView::BoundingRectViewportUpdate);
+        }
         QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
         for (QGraphicsView* view : views)
             QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);

@@ -149,6 +149,8 @@ public:
     void RemoveAnimation(const std::string& key);
     void RemoveAllAnimations();
     bool HasAnimations() const { return !fAnimations.empty(); }
+    // An animation of the position or the bounds is queued or running.
+    bool IsMoving() const;
     std::vector<std::string> AnimationKeys() const;
 
     LayerState Presentation(double time) const;
