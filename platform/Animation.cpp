@@ -905,9 +905,9 @@ public:
         if (found != exposed.end() && found->first == item) {
             Paint(item, options[found->second]);
         } else if (fParts) {
-            // The view looks items up in a region of several rectangles through a path whose
-            // overlapping edges leave holes: it may miss one that a rectangle shows. Each
-            // rectangle is tried here instead.
+            // The view's look-up of the items in a region of several rectangles (through a
+            // path) was seen to miss one that a rectangle shows in part: each rectangle is
+            // tried here instead.
             QStyleOptionGraphicsItem option;
             option.exposedRect = item->boundingRect();
             Paint(item, option);
