@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
-#include <QGraphicsView>
 #include <QSocketNotifier>
+#include <QStyleOptionGraphicsItem>
 #include <QTimer>
 
 #include <sys/timerfd.h>
