@@ -152,19 +152,14 @@ void clDisplay::AttachView(QGraphicsView* view)
         return;
     if (!fScene)
         fScene = std::make_unique<platform::LayerScene>();
-    fView->setScene(fScene.get());
+    fScene->ShowIn(fView, Qt::black);
     fView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fView->setBackgroundBrush(Qt::black);
     // The tiles are pixel pictures: drawn at whole pixels they stay sharp at any device ratio.
     fView->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    fView->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
-    // The view's black background covers every exposed pixel: the viewport's own fill under it
-    // would only be painted over.
+    // The scene paints every exposed pixel (the field's layers, black beyond the field): the
+    // viewport's own fill under it would only be painted over.
     fView->viewport()->setAutoFillBackground(false);
     fView->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    // The black background is filled where a frame is exposed, not copied from a cached picture:
-    // the cache was made again (allocated, filled twice, copied) at every size of the window.
-    fView->setCacheMode(QGraphicsView::CacheNone);
     SetPixelRatio(fView->devicePixelRatioF());
 }
 

@@ -3,12 +3,19 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace platform {
@@ -24,11 +31,88 @@ private:
     QElapsedTimer fTimer;
 };
 
-// The animated layers and the timer that drives them while any exist.
+// The frame interval: every tick of the frame clock is one frame.
+constexpr int kFrameMilliseconds = 16;
+
+// Ticks on a steady grid of frame deadlines kept by the kernel (a monotonic timer descriptor),
+// so that a late wake-up neither drifts the next tick nor is rounded up to the event loop's next
+// millisecond: the gap between two frames stays at the interval. Without the descriptor a
+// precise repeating timer stands in.
+class FrameClock {
+public:
+    explicit FrameClock(std::function<void()> tick)
+        : fTick(std::move(tick))
+    {
+        fDescriptor = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fDescriptor >= 0) {
+            fNotifier = std::make_unique<QSocketNotifier>(fDescriptor, QSocketNotifier::Read);
+            fNotifier->setEnabled(false);
+            QObject::connect(fNotifier.get(), &QSocketNotifier::activated, [this] {
+                std::uint64_t expirations = 0;
+                // Ticks missed under load are not made up: one frame shows the present time.
+                if (::read(fDescriptor, &expirations, sizeof expirations) > 0 && fRunning)
+                    fTick();
+            });
+        } else {
+            fTimer.setTimerType(Qt::PreciseTimer);
+            fTimer.setInterval(kFrameMilliseconds);
+            QObject::connect(&fTimer, &QTimer::timeout, [this] { fTick(); });
+        }
+    }
+    ~FrameClock()
+    {
+        fNotifier.reset();
+        if (fDescriptor >= 0)
+            ::close(fDescriptor);
+    }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    bool Running() const { return fRunning; }
+
+    // The first tick comes one interval from now, the rest on the grid that starts here.
+    void Start()
+    {
+        fRunning = true;
+        if (fDescriptor < 0) {
+            fTimer.start();
+            return;
+        }
+        itimerspec grid {};
+        grid.it_interval.tv_nsec = long(kFrameMilliseconds) * 1000000;
+        grid.it_value = grid.it_interval;
+        ::timerfd_settime(fDescriptor, 0, &grid, nullptr);
+        fNotifier->setEnabled(true);
+    }
+
+    void Stop()
+    {
+        fRunning = false;
+        if (fDescriptor < 0) {
+            fTimer.stop();
+            return;
+        }
+        const itimerspec disarmed {};
+        ::timerfd_settime(fDescriptor, 0, &disarmed, nullptr);
+        fNotifier->setEnabled(false);
+    }
+
+private:
+    std::function<void()> fTick;
+    int fDescriptor = -1;
+    std::unique_ptr<QSocketNotifier> fNotifier;
+    QTimer fTimer;
+    bool fRunning = false;
+};
+
+// The animated layers and the frame clock that drives them while any exist.
 class Engine : public QObject {
 public:
     MediaClock* clock = nullptr;
     std::set<Layer*> animated;
+    // Kept between frames so that a frame allocates nothing.
+    std::vector<Layer*> updating;
+    std::vector<QGraphicsScene*> scenes;
 
     MediaClock& Clock()
     {
@@ -39,21 +123,19 @@ public:
     void Track(Layer* layer)
     {
         animated.insert(layer);
-        if (!fTimer) {
-            fTimer = std::make_unique<QTimer>();
-            fTimer->setTimerType(Qt::PreciseTimer);
-            fTimer->setInterval(16);
-            QObject::connect(fTimer.get(), &QTimer::timeout, [] { UpdateAnimations(); });
-        }
-        if (!fTimer->isActive() && QCoreApplication::instance())
-            fTimer->start();
+        if (!QCoreApplication::instance())
+            return;
+        if (!fClock)
+            fClock = std::make_unique<FrameClock>([] { UpdateAnimations(); });
+        if (!fClock->Running())
+            fClock->Start();
     }
 
     void Untrack(Layer* layer)
     {
         animated.erase(layer);
-        if (animated.empty() && fTimer)
-            fTimer->stop();
+        if (animated.empty() && fClock && fClock->Running())
+            fClock->Stop();
     }
 
     // Posts a callback to a later turn of the event loop.
@@ -67,7 +149,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QTimer> fTimer;
+    std::unique_ptr<FrameClock> fClock;
 };
 
 // Never destroyed: layers held by static objects may die after any function-local static.
@@ -549,6 +631,13 @@ void Layer::RemoveAllAnimations()
     SyncItem(MediaTime());
 }
 
+bool Layer::IsMoving() const
+{
+    return std::any_of(fAnimations.begin(), fAnimations.end(), [](const Keyed& keyed) {
+        return keyed.animation.property == LayerProperty::Position || keyed.animation.property == LayerProperty::Bounds;
+    });
+}
+
 std::vector<std::string> Layer::AnimationKeys() const
 {
     std::vector<std::string> keys;
@@ -640,15 +729,69 @@ void Layer::Stopped(Keyed keyed, bool finished)
     TheEngine().Post([stop = std::move(keyed.animation.onStop), finished] { stop(finished); });
 }
 
+namespace {
+
+// Brings the animated layers up to the time; the scenes they are drawn in are left in the
+// engine's list.
+void BringUpToDate(double now)
+{
+    Engine& engine = TheEngine();
+    engine.scenes.clear();
+    // Copied: an update may untrack the layer.
+    engine.updating.assign(engine.animated.begin(), engine.animated.end());
+    for (Layer* layer : engine.updating) {
+        if (!engine.animated.count(layer))
+            continue;
+        if (QGraphicsScene* scene = layer->Item()->scene();
+            scene && std::find(engine.scenes.begin(), engine.scenes.end(), scene) == engine.scenes.end())
+            engine.scenes.push_back(scene);
+        layer->Update(now);
+    }
+}
+
+// Up to this many layers moving at once repaint rectangle by rectangle.
+constexpr size_t kFewLayers = 4;
+
+// Draws the frame the update made, now rather than two posted hops later: the scene's pending
+// dirty-item pass runs, and the windows that show it repaint what it marked. Nothing is drawn
+// from inside a paint of one of those views (a render that brings animations up to date).
+void PresentFrames()
+{
+    static bool presenting = false;
+    if (presenting)
+        return;
+    presenting = true;
+    for (QGraphicsScene* scene : TheEngine().scenes) {
+        const QList<QGraphicsView*> views = scene->views();
+        const bool painting = std::any_of(
+            views.begin(), views.end(), [](QGraphicsView* view) { return view->viewport()->paintingActive(); });
+        if (views.isEmpty() || painting)
+            continue;
+        // A few moving layers repaint their own rectangles; many repaint the one rectangle that
+        // holds them all: drawing every item into each of dozens of rectangles (a moving layer
+        // leaves several) costs more than the pixels it saves.
+        const Engine& engine = TheEngine();
+        const bool few = size_t(std::count_if(engine.animated.begin(), engine.animated.end(),
+                             [](const Layer* layer) { return layer->IsMoving(); }))
+            <= kFewLayers;
+        for (QGraphicsView* view : views) {
+            if (view->optimizationFlags() & QGraphicsView::IndirectPainting)
+                view->setViewportUpdateMode(
+                    few ? QGraphicsView::SmartViewportUpdate : QGraphicsView::BoundingRectViewportUpdate);
+        }
+        QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
+        for (QGraphicsView* view : views)
+            QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);
+    }
+    presenting = false;
+}
+
+} // namespace
+
 void UpdateAnimations()
 {
-    const double now = MediaTime();
-    // Copy: an update may untrack the layer.
-    const std::vector<Layer*> layers(TheEngine().animated.begin(), TheEngine().animated.end());
-    for (Layer* layer : layers) {
-        if (TheEngine().animated.count(layer))
-            layer->Update(now);
-    }
+    BringUpToDate(MediaTime());
+    PresentFrames();
 }
 
 bool AnimationsRunning()
@@ -660,6 +803,12 @@ void DeliverAnimationCallbacks()
 {
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+LayerScene::LayerScene(QObject* parent)
+    : QGraphicsScene(parent)
+{
+    setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 LayerScene::~LayerScene()
@@ -685,9 +834,182 @@ void LayerScene::RemoveRootLayer(Layer* layer)
     fRoots.erase(std::remove(fRoots.begin(), fRoots.end(), QPointer<Layer>(layer)), fRoots.end());
 }
 
+void LayerScene::ShowIn(QGraphicsView* view, QColor beyond)
+{
+    if (!view)
+        return;
+    fBeyond = beyond;
+    view->setScene(this);
+    view->setOptimizationFlag(QGraphicsView::IndirectPainting, true);
+    view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    view->setBackgroundBrush(Qt::NoBrush);
+    view->setCacheMode(QGraphicsView::CacheNone);
+    if (fViewport)
+        fViewport->removeEventFilter(this);
+    fViewport = view->viewport();
+    fViewport->installEventFilter(this);
+}
+
+bool LayerScene::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == fViewport && event->type() == QEvent::Paint)
+        fExposed = static_cast<QPaintEvent*>(event)->region();
+    return false;
+}
+
+// Only what lies beyond the scene's rectangle: within it the root layers paint every pixel.
+void LayerScene::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (!fBeyond.isValid())
+        return;
+    const QRegion beyond = QRegion(rect.toAlignedRect()) - QRegion(sceneRect().toAlignedRect());
+    for (const QRect& part : beyond)
+        painter->fillRect(part, fBeyond);
+}
+
+namespace {
+
+// Draws the items the view found exposed, each on its own with its scene transform and
+// effective opacity, in the order the scene's own walk would draw them: the layer tree in
+// stacking order (a child above its parent, siblings by z and then by age). The view's list is
+// in that order for a part of the scene, but not when the whole scene is exposed.
+class ItemPainter {
+public:
+    ItemPainter(QPainter* painter, QWidget* widget, const QRegion* parts)
+        : fPainter(painter)
+        , fWidget(widget)
+        , fParts(parts)
+        , fView(painter->worldTransform())
+        , fHints(painter->renderHints())
+        , fOpacity(painter->opacity())
+    {
+    }
+
+    ~ItemPainter()
+    {
+        fPainter->setWorldTransform(fView);
+        fPainter->setOpacity(fOpacity);
+        Restore();
+    }
+
+    // The item is drawn where it was exposed, if it was.
+    void Walk(QGraphicsItem* item, const std::vector<std::pair<QGraphicsItem*, int>>& exposed,
+        const QStyleOptionGraphicsItem options[])
+    {
+        const QList<QGraphicsItem*> children = item->childItems();
+        for (QGraphicsItem* child : children) {
+            if (child->flags() & QGraphicsItem::ItemStacksBehindParent)
+                Walk(child, exposed, options);
+        }
+        const auto found = std::lower_bound(exposed.begin(), exposed.end(), std::make_pair(item, 0));
+        if (found != exposed.end() && found->first == item) {
+            Paint(item, options[found->second]);
+        } else if (fParts) {
+            // The view's look-up of the items in a region of several rectangles (through a
+            // path) was seen to miss one that a rectangle shows in part: each rectangle is
+            // tried here instead.
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = item->boundingRect();
+            Paint(item, option);
+        }
+        for (QGraphicsItem* child : children) {
+            if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
+                Walk(child, exposed, options);
+        }
+    }
+
+private:
+    void Restore()
+    {
+        fPainter->setRenderHints(fHints, true);
+        fPainter->setRenderHints(~fHints, false);
+    }
+
+    void Paint(QGraphicsItem* item, const QStyleOptionGraphicsItem& option)
+    {
+        if (!item->isVisible() || item->effectiveOpacity() <= 0)
+            return;
+        const QTransform transform = item->sceneTransform() * fView;
+        if (!fParts || transform.type() > QTransform::TxTranslate) {
+            Draw(item, transform, option);
+            return;
+        }
+        // Each repainted rectangle the item meets, clipped to it: the raster engine copies and
+        // blends within one rectangle directly, where a clip of several sends every row through
+        // its general span path and its helper threads.
+        const QRect shown = transform.mapRect(item->boundingRect()).toAlignedRect();
+        for (const QRect& part : *fParts) {
+            const QRect clip = part & shown;
+            if (clip.isEmpty())
+                continue;
+            // Whole pixels of the item's picture, so that each lands where the item drawn whole
+            // would put it (a moving item sits between pixels); the clip keeps the rest out.
+            QStyleOptionGraphicsItem within = option;
+            within.exposedRect
+                = QRectF(transform.inverted().mapRect(QRectF(clip)).toAlignedRect()) & item->boundingRect();
+            fPainter->setWorldTransform(QTransform());
+            fPainter->setClipRect(clip);
+            Draw(item, transform, within);
+        }
+        fPainter->setClipping(false);
+    }
+
+    void Draw(QGraphicsItem* item, const QTransform& transform, const QStyleOptionGraphicsItem& option)
+    {
+        fPainter->setWorldTransform(transform);
+        fPainter->setOpacity(fOpacity * item->effectiveOpacity());
+        Restore();
+        item->paint(fPainter, &option, fWidget);
+    }
+
+    QPainter* fPainter;
+    QWidget* fWidget;
+    const QRegion* fParts;
+    const QTransform fView;
+    const QPainter::RenderHints fHints;
+    const double fOpacity;
+};
+
+} // namespace
+
+void LayerScene::drawItems(
+    QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[], QWidget* widget)
+{
+    // Looked up by item; kept between frames so that a frame allocates nothing.
+    fExposedItems.clear();
+    fTops.clear();
+    for (int i = 0; i < count; ++i) {
+        fExposedItems.emplace_back(items[i], i);
+        QGraphicsItem* top = items[i]->topLevelItem();
+        if (std::find(fTops.begin(), fTops.end(), top) == fTops.end())
+            fTops.push_back(top);
+    }
+    std::sort(fExposedItems.begin(), fExposedItems.end());
+    for (const QPointer<Layer>& root : fRoots) {
+        if (root && root->Item()->scene() == this
+            && std::find(fTops.begin(), fTops.end(), root->Item()) == fTops.end())
+            fTops.push_back(root->Item());
+    }
+    // Top-level items by z, then in the order they came into the scene.
+    auto age = [this](QGraphicsItem* item) {
+        const auto at = std::find_if(fRoots.begin(), fRoots.end(), [item](const QPointer<Layer>& root) {
+            return root && root->Item() == item;
+        });
+        return at - fRoots.begin();
+    };
+    std::stable_sort(fTops.begin(), fTops.end(), [&](QGraphicsItem* a, QGraphicsItem* b) {
+        return a->zValue() != b->zValue() ? a->zValue() < b->zValue() : age(a) < age(b);
+    });
+    const bool split = widget && widget == fViewport && fExposed.rectCount() > 1
+        && painter->worldTransform().type() <= QTransform::TxTranslate;
+    ItemPainter paint(painter, widget, split ? &fExposed : nullptr);
+    for (QGraphicsItem* top : fTops)
+        paint.Walk(top, fExposedItems, options);
+}
+
 QImage RenderScene(QGraphicsScene* scene, QRectF region, double devicePixelRatio)
 {
-    UpdateAnimations();
+    BringUpToDate(MediaTime());
     const QSize size = (region.size() * devicePixelRatio).toSize();
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);

@@ -9,15 +9,20 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QRectF>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 class QGraphicsItem;
+class QGraphicsView;
+class QStyleOptionGraphicsItem;
+class QWidget;
 
 namespace platform {
 
@@ -144,6 +149,8 @@ public:
     void RemoveAnimation(const std::string& key);
     void RemoveAllAnimations();
     bool HasAnimations() const { return !fAnimations.empty(); }
+    // An animation of the position or the bounds is queued or running.
+    bool IsMoving() const;
     std::vector<std::string> AnimationKeys() const;
 
     LayerState Presentation(double time) const;
@@ -154,7 +161,7 @@ public:
     QGraphicsItem* Item() const;
 
     // Brings animations up to the time: removes finished ones (stop callbacks posted), posts
-    // start callbacks of those that began, and redraws. Runs on the engine's timer.
+    // start callbacks of those that began, and redraws. Runs on the engine's frame clock.
     void Update(double time);
 
 private:
@@ -180,8 +187,9 @@ private:
     std::unique_ptr<LayerItem> fItem;
 };
 
-// Brings every animated layer up to the current media time (the engine's timer does this
-// about sixty times a second, in every run-loop mode).
+// Brings every animated layer up to the current media time and draws the frame into the views
+// that show them (the engine's frame clock does this every 16 ms, in every run-loop mode; a
+// manual clock does it on each move).
 void UpdateAnimations();
 // True while some layer has an animation queued or running.
 bool AnimationsRunning();
@@ -189,15 +197,36 @@ bool AnimationsRunning();
 void DeliverAnimationCallbacks();
 
 // A scene that gives the layer items back before it dies, so that layers keep owning them.
+// A view that paints it indirectly (ShowIn) draws only the items its index finds in the exposed
+// rectangles, each on its own, rather than walking every sublayer of the field in each frame.
+// The scene keeps no item index: tiles move, leave and come back with every move, and a linear
+// look-up over the field's few hundred items costs less than keeping a tree up to date.
 class LayerScene : public QGraphicsScene {
 public:
-    using QGraphicsScene::QGraphicsScene;
+    explicit LayerScene(QObject* parent = nullptr);
     ~LayerScene() override;
     void AddRootLayer(Layer* layer);
     void RemoveRootLayer(Layer* layer);
+    // Shows the scene in the view, painted as above. The root layers cover the scene's rectangle;
+    // the view shows this colour beyond it and draws no background of its own under the layers.
+    // A frame repaints the rectangles that changed, one by one (two tiles far apart are two
+    // small rectangles, not the one that spans them).
+    void ShowIn(QGraphicsView* view, QColor beyond);
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+    void drawItems(QPainter* painter, int count, QGraphicsItem* items[], const QStyleOptionGraphicsItem options[],
+        QWidget* widget) override;
 
 private:
     std::vector<QPointer<Layer>> fRoots;
+    QColor fBeyond;
+    // The region the view's viewport is repainting, in its coordinates.
+    QPointer<QWidget> fViewport;
+    QRegion fExposed;
+    std::vector<std::pair<QGraphicsItem*, int>> fExposedItems;
+    std::vector<QGraphicsItem*> fTops;
 };
 
 // Renders the scene region to an image at the device pixel ratio (offscreen frames, tests,

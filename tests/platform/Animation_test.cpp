@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
 
 #include <vector>
 
@@ -27,6 +31,44 @@ QImage Solid(QColor colour, int w = 4, int h = 4)
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
     return image;
+}
+
+// The frames a widget paints and the region of the last.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget)
+        : fWidget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == fWidget && event->type() == QEvent::Paint) {
+            ++paints;
+            region = static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget* fWidget;
+};
+
+// What the view's frames drew into its window, not a fresh render.
+QImage Shown(QGraphicsView& view)
+{
+    QWidget* viewport = view.viewport();
+    const QPoint at = viewport->mapTo(view.window(), QPoint(0, 0));
+    return view.window()
+        ->windowHandle()
+        ->screen()
+        ->grabWindow(view.window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -221,4 +263,122 @@ TEST(Animation, SceneAndLayersMayDieInEitherOrder)
         EXPECT_EQ(child->Superlayer(), nullptr);
         EXPECT_EQ(child->Item()->scene(), nullptr);
     }
+}
+
+// A view showing a field of 200 x 100: the manual clock's move draws the frame within the call
+// that moved it, repainting the rectangles of the two tiles that moved and not the span between
+// them; a full repaint then draws the same pixels, in stacking order (z before age).
+TEST(Animation, ManualClockDrawsEachFrameIntoTheViewOnlyWhereLayersChanged)
+{
+    ManualClockScope manual(0);
+    LayerScene scene;
+    Layer root;
+    root.SetFrame(QRectF(0, 0, 200, 100));
+    root.SetContents(Solid(Qt::darkGreen, 200, 100));
+    scene.AddRootLayer(&root);
+    scene.setSceneRect(0, 0, 200, 100);
+    QGraphicsView view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scene.ShowIn(&view, Qt::black);
+    view.resize(200, 100);
+    view.show();
+    ASSERT_TRUE(WaitUntil([&] { return view.window()->windowHandle() && view.window()->windowHandle()->isExposed(); }, 5, 2000));
+
+    Layer left, right, over, under;
+    left.SetFrame(QRectF(10, 10, 20, 20));
+    left.SetContents(Solid(Qt::red, 20, 20));
+    right.SetFrame(QRectF(160, 60, 20, 20));
+    right.SetContents(Solid(Qt::blue, 20, 20));
+    // Added first but higher: it shows above the one added after it.
+    over.SetFrame(QRectF(80, 40, 20, 20));
+    over.SetContents(Solid(Qt::yellow, 20, 20));
+    over.SetZPosition(2);
+    under.SetFrame(QRectF(90, 50, 20, 20));
+    under.SetContents(Solid(Qt::magenta, 20, 20));
+    under.SetZPosition(1);
+    for (Layer* layer : { &left, &right, &over, &under })
+        root.AddSublayer(layer);
+    RunFor(50);
+
+    PaintRecorder frames(view.viewport());
+    left.AddAnimation(Move({ 10, 10 }, { 50, 10 }, 0, 1, FillMode::Backwards), "animate");
+    right.AddAnimation(Move({ 160, 60 }, { 160, 20 }, 0, 1, FillMode::Backwards), "animate");
+    DeliverAnimationCallbacks();
+    frames.paints = 0;
+
+    manual.Clock().Set(0.5);
+    EXPECT_EQ(frames.paints, 1) << "the frame is drawn by the move of the clock";
+    EXPECT_GE(frames.region.rectCount(), 2);
+    EXPECT_TRUE(frames.region.contains(QPoint(35, 15)));
+    EXPECT_TRUE(frames.region.contains(QPoint(165, 45)));
+    EXPECT_FALSE(frames.region.contains(QPoint(100, 30))) << "the span between the two is not repainted";
+
+    const QImage moved = Shown(view);
+    EXPECT_EQ(QColor(moved.pixel(35, 15)), QColor(Qt::red));
+    EXPECT_EQ(QColor(moved.pixel(15, 15)), QColor(Qt::darkGreen)) << "where the tile left";
+    EXPECT_EQ(QColor(moved.pixel(165, 45)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(moved.pixel(165, 75)), QColor(Qt::darkGreen));
+    EXPECT_EQ(QColor(moved.pixel(95, 55)), QColor(Qt::yellow));
+
+    view.viewport()->repaint();
+    EXPECT_EQ(Shown(view), moved) << "a full repaint draws what the frames drew";
+}
+
+// A layer that a repainted rectangle shows only in part, its middle outside every rectangle of a
+// frame of several: it is drawn over what lies under it there.
+TEST(Animation, FrameOfSeveralRectanglesDrawsALayerItShowsInPart)
+{
+    ManualClockScope manual(0);
+    LayerScene scene;
+    Layer root;
+    root.SetFrame(QRectF(0, 0, 200, 100));
+    root.SetContents(Solid(Qt::darkGreen, 200, 100));
+    scene.AddRootLayer(&root);
+    scene.setSceneRect(0, 0, 200, 100);
+    QGraphicsView view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scene.ShowIn(&view, Qt::black);
+    view.resize(200, 100);
+    view.show();
+    ASSERT_TRUE(WaitUntil([&] { return view.window()->windowHandle() && view.window()->windowHandle()->isExposed(); }, 5, 2000));
+
+    Layer line, tile, far;
+    line.SetFrame(QRectF(40, 40, 30, 6));
+    line.SetContents(Solid(Qt::red, 30, 6));
+    line.SetZPosition(2);
+    tile.SetFrame(QRectF(60, 30, 20, 20));
+    tile.SetContents(Solid(Qt::white, 20, 20));
+    tile.SetZPosition(1);
+    far.SetFrame(QRectF(170, 70, 20, 20));
+    far.SetContents(Solid(Qt::white, 20, 20));
+    for (Layer* layer : { &line, &tile, &far })
+        root.AddSublayer(layer);
+    RunFor(50);
+
+    PaintRecorder frames(view.viewport());
+    Animation fade;
+    fade.property = LayerProperty::Contents;
+    fade.values = { Solid(Qt::white, 20, 20), Solid(Qt::blue, 20, 20) };
+    fade.beginTime = 0;
+    fade.duration = 1;
+    fade.fill = FillMode::Backwards;
+    tile.SetContents(Solid(Qt::blue, 20, 20));
+    tile.AddAnimation(fade, "fade");
+    far.SetContents(Solid(Qt::blue, 20, 20));
+    far.AddAnimation(fade, "fade");
+    DeliverAnimationCallbacks();
+    manual.Clock().Set(2);
+    ASSERT_GE(frames.region.rectCount(), 2);
+    ASSERT_FALSE(frames.region.contains(QPoint(55, 43)));
+
+    const QImage shown = Shown(view);
+    EXPECT_EQ(QColor(shown.pixel(65, 43)), QColor(Qt::red)) << "the line lies over the tile";
+    EXPECT_EQ(QColor(shown.pixel(75, 43)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(shown.pixel(180, 80)), QColor(Qt::blue));
 }
