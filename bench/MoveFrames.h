@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -402,6 +403,9 @@ inline void Run(benchmark::State& state, const char* game, const std::vector<Ste
         state.SkipWithError((std::string("cannot start ") + game).c_str());
         return;
     }
+    // Find Match draws from std::rand, which the shell seeds from the clock: fixed once the game
+    // is up, every run times (and shoots) the same pairs.
+    std::srand(1);
     QGraphicsView* view = FieldView();
     FrameClock frames(view->viewport());
     RunUntilStill(frames);
