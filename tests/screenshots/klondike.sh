@@ -65,7 +65,8 @@ open_game() {
     click "$play" 740 560
 }
 close_game() {
-    xdotool key --window "$play" ctrl+w
+    focus "$play"
+    xdotool key ctrl+w
     list=$(window "Tilvora \[Ann\]")
     xdotool windowmove "$list" 0 0
     xdotool windowsize "$list" 1200 820
