@@ -394,6 +394,16 @@ inline void Shot(const char* game, int index, const std::string& step)
     shot.save(QDir(folder).filePath(QStringLiteral("%1-%2-%3.png").arg(name).arg(index).arg(QString::fromStdString(step))));
 }
 
+// The window resized from 1600 x 1000 to 3840 x 2160 and back, each size as a player's drag
+// first makes it, with its frame.
+inline std::vector<Step> ResizeSteps()
+{
+    return {
+        { "to_3840", [] { SizePlayField(3840, 2160, false); return true; } },
+        { "to_1600", [] { SizePlayField(kFieldWidth, kFieldHeight, false); return true; } },
+    };
+}
+
 // Starts the game and times each step per iteration, in order (a move, then its undo, so that
 // every iteration starts from the same position).
 inline void Run(benchmark::State& state, const char* game, const std::vector<Step>& steps)

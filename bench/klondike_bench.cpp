@@ -150,11 +150,7 @@ BENCHMARK_CAPTURE(MoveAndItsFrames, Klondike, "RudUdize Klondike")->Unit(benchma
 // The window resized from 1600 x 1000 to 3840 x 2160 and back, each with its frame.
 void ResizeAndItsFrame(benchmark::State& state, const char* game)
 {
-    MoveFrames::Run(state, game,
-        {
-            { "to_3840", [] { MoveFrames::SizePlayField(3840, 2160, false); return true; } },
-            { "to_1600", [] { MoveFrames::SizePlayField(1600, 1000, false); return true; } },
-        });
+    MoveFrames::Run(state, game, MoveFrames::ResizeSteps());
 }
 BENCHMARK_CAPTURE(ResizeAndItsFrame, Klondike, "RudUdize Klondike")->Unit(benchmark::kMillisecond)->Iterations(4);
 

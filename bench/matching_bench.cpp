@@ -163,11 +163,7 @@ BENCHMARK(BM_MoveAndItsFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
 // The window resized from 1600 x 1000 to 3840 x 2160 and back, each with its frame.
 void BM_ResizeAndItsFrame(benchmark::State& state)
 {
-    MoveFrames::Run(state, "Standard",
-        {
-            { "to_3840", [] { MoveFrames::SizePlayField(3840, 2160, false); return true; } },
-            { "to_1600", [] { MoveFrames::SizePlayField(1600, 1000, false); return true; } },
-        });
+    MoveFrames::Run(state, "Standard", MoveFrames::ResizeSteps());
 }
 BENCHMARK(BM_ResizeAndItsFrame)->Unit(benchmark::kMillisecond)->Iterations(4);
 

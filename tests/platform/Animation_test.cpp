@@ -71,6 +71,34 @@ QImage Shown(QGraphicsView& view)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// A dark green field of 200 x 100 as a view on screen shows it, without frame or scroll bars.
+struct ShownField {
+    ShownField()
+    {
+        root.SetFrame(QRectF(0, 0, 200, 100));
+        root.SetContents(Solid(Qt::darkGreen, 200, 100));
+        scene.AddRootLayer(&root);
+        scene.setSceneRect(0, 0, 200, 100);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        scene.ShowIn(&view, Qt::black);
+        view.resize(200, 100);
+        view.show();
+    }
+    bool Exposed()
+    {
+        return WaitUntil(
+            [this] { return view.window()->windowHandle() && view.window()->windowHandle()->isExposed(); }, 5,
+            2000);
+    }
+
+    LayerScene scene;
+    Layer root;
+    QGraphicsView view;
+};
+
 } // namespace
 
 TEST(Animation, PresentedPositionFollowsTheClockAndFillRule)
@@ -271,21 +299,10 @@ TEST(Animation, SceneAndLayersMayDieInEitherOrder)
 TEST(Animation, ManualClockDrawsEachFrameIntoTheViewOnlyWhereLayersChanged)
 {
     ManualClockScope manual(0);
-    LayerScene scene;
-    Layer root;
-    root.SetFrame(QRectF(0, 0, 200, 100));
-    root.SetContents(Solid(Qt::darkGreen, 200, 100));
-    scene.AddRootLayer(&root);
-    scene.setSceneRect(0, 0, 200, 100);
-    QGraphicsView view;
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scene.ShowIn(&view, Qt::black);
-    view.resize(200, 100);
-    view.show();
-    ASSERT_TRUE(WaitUntil([&] { return view.window()->windowHandle() && view.window()->windowHandle()->isExposed(); }, 5, 2000));
+    ShownField field;
+    ASSERT_TRUE(field.Exposed());
+    Layer& root = field.root;
+    QGraphicsView& view = field.view;
 
     Layer left, right, over, under;
     left.SetFrame(QRectF(10, 10, 20, 20));
@@ -332,21 +349,10 @@ TEST(Animation, ManualClockDrawsEachFrameIntoTheViewOnlyWhereLayersChanged)
 TEST(Animation, FrameOfSeveralRectanglesDrawsALayerItShowsInPart)
 {
     ManualClockScope manual(0);
-    LayerScene scene;
-    Layer root;
-    root.SetFrame(QRectF(0, 0, 200, 100));
-    root.SetContents(Solid(Qt::darkGreen, 200, 100));
-    scene.AddRootLayer(&root);
-    scene.setSceneRect(0, 0, 200, 100);
-    QGraphicsView view;
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scene.ShowIn(&view, Qt::black);
-    view.resize(200, 100);
-    view.show();
-    ASSERT_TRUE(WaitUntil([&] { return view.window()->windowHandle() && view.window()->windowHandle()->isExposed(); }, 5, 2000));
+    ShownField field;
+    ASSERT_TRUE(field.Exposed());
+    Layer& root = field.root;
+    QGraphicsView& view = field.view;
 
     Layer line, tile, far;
     line.SetFrame(QRectF(40, 40, 30, 6));

@@ -24,16 +24,6 @@ key() { xdotool key --window "$play" "$@"; }
 # Without a window manager a click on the felt gives the play window the keyboard back.
 felt() { click "$play" 1200 300; }
 shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
-# Select from the toolbar with the number typed, Play.
-select_deal() {
-    click "$play" 620 50
-    sleep 0.8
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    xdotool key Return
-    sleep 1
-    felt
-}
 # Hint up to n times, stopping when the deal ends in a dialog.
 hints() {
     local before
@@ -54,7 +44,7 @@ open_file() {
 
 open_list first
 open_game "RudUdize FreeCell"
-select_deal 1
+select_deal 1 1200 300
 snap deal1 0.8
 # The full columns take nothing below their last row: the 5c of the last free cell dropped on
 # the 6b at the foot of column 11 goes on top of the 6b heading column 0; the dragons then go up.
@@ -123,7 +113,7 @@ sleep 1
 list=$(window "Tilvora \[Ann\]")
 
 open_game "Long FreeCell"
-select_deal 1
+select_deal 1 1200 300
 snap long-deal1 0.8
 hints 12
 snap long-hints 1

@@ -59,12 +59,6 @@ xdotool key ctrl+a
 xdotool type --delay 40 "2147483647"
 xdotool key Return
 snap deal-2147483647 2
-click "$play" 30 8
-sleep 0.5
-xdotool key Up Return
-for _ in $(seq 1 40); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.25
-done
+quit_from_menu || true
 kill "$pid" 2>/dev/null || true
 pid=""

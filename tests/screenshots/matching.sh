@@ -109,15 +109,7 @@ else
         click "$play" 693 170
         snap shuffled 1
     fi
-    # Quit from the Tilvora menu; the deal under way goes into the autosave.
-    click "$play" 30 8
-    sleep 0.5
-    xdotool key Up Return
-    for _ in $(seq 1 40); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.25
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! quit_from_menu; then
         snap quit-hung 0.2
         echo "the program did not quit" >&2
         exit 1

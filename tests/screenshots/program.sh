@@ -86,7 +86,8 @@ open_game() {
     focus "$play"
     sleep 1.2
 }
-# Select with the number typed, then Play, in an 800 x 640 play window.
+# Select with the number typed, then Play; a click on the felt (780, 600 of an 800 x 640 play
+# window, or the point given) gives the play window the keyboard back.
 select_deal() {
     click "$play" 620 50
     sleep 0.8
@@ -94,7 +95,7 @@ select_deal() {
     xdotool type --delay 40 "$1"
     xdotool key Return
     sleep 1
-    click "$play" 780 600
+    click "$play" "${2:-780}" "${3:-600}"
 }
 # A drag in the play window from (x1, y1) to (x2, y2) by way of the middle.
 drag() {
@@ -122,4 +123,16 @@ quit() {
     click "$list" 1174 50
     wait "$pid" || true
     pid=""
+}
+# Quit from the Tilvora menu of the play window, the deal under way going into the autosave;
+# false when the program still runs ten seconds later.
+quit_from_menu() {
+    click "$play" 30 8
+    sleep 0.5
+    xdotool key Up Return
+    for _ in $(seq 1 40); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.25
+    done
+    return 1
 }

@@ -8,14 +8,13 @@
 #include "framework/clDisplay.h"
 #include "framework/clMoveList.h"
 #include "framework/clTilePiece.h"
+#include "framework/clTimer.h"
 #include "framework/clTileView.h"
 #include "games/factories/clGameFactories.h"
 #include "games/matching/clEditor.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clMatch.h"
 #include "games/matching/clMatchReplay.h"
-#include "shell/clGameFactory.h"
-#include "framework/clTimer.h"
 #include "games/puzzle/fourrivers/clFourRivers.h"
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireFactory.h"
@@ -23,6 +22,7 @@
 #include "platform/Animation.h"
 #include "shell/PlayField.h"
 #include "shell/TilvoraEngine.h"
+#include "shell/clGameFactory.h"
 
 #include <QGraphicsView>
 #include <QLabel>
@@ -193,16 +193,7 @@ protected:
 // The game of that kind made current in place of the list, as the list starts it.
 template <class Game> Game* StartKind(u32 kind, u32 variant)
 {
-    clGame* list = gCurrentGame;
-    gCurrentGame = nullptr;
-    if (list) {
-        list->Terminate();
-        delete list;
-    }
-    gSettings.gameListCurrent = false;
-    std::unique_ptr<clGame> made = CreateGame(kind, variant);
-    gCurrentGame = made.release();
-    return dynamic_cast<Game*>(gCurrentGame);
+    return dynamic_cast<Game*>(InPlaceOfTheList([&] { return CreateGame(kind, variant).release(); }));
 }
 
 void Close(clGame* game)

@@ -41,15 +41,7 @@ protected:
     // The game in place of the list with whatever its preferences hold.
     static clSolitaire* Open(const SolitaireGame& g)
     {
-        clGame* list = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (list) {
-            list->Terminate();
-            delete list;
-        }
-        gSettings.gameListCurrent = false;
-        gCurrentGame = g.create(g.variant);
-        return dynamic_cast<clSolitaire*>(gCurrentGame);
+        return dynamic_cast<clSolitaire*>(InPlaceOfTheList([&] { return g.create(g.variant); }));
     }
 
     // The play window closed as the player closes it: the game terminated and deleted.

@@ -29,6 +29,21 @@ inline void AnswerPrompt(const char* button, QString* question)
     });
 }
 
+// The game make() makes, current in place of the list, as the list starts it: the list is
+// terminated and deleted before the game is made (which sets up the menus for itself).
+template <class Make> clGame* InPlaceOfTheList(Make make)
+{
+    clGame* list = gCurrentGame;
+    gCurrentGame = nullptr;
+    if (list) {
+        list->Terminate();
+        delete list;
+    }
+    gSettings.gameListCurrent = false;
+    gCurrentGame = make();
+    return gCurrentGame;
+}
+
 class SolitaireShell : public shelltest::ShellTest {
 protected:
     void SetUp() override
@@ -68,15 +83,7 @@ protected:
             prefs.SetUInt("Deal", deal);
             prefs.Close();
         }
-        clGame* list = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (list) {
-            list->Terminate();
-            delete list;
-        }
-        gSettings.gameListCurrent = false;
-        gCurrentGame = create(variant);
-        return gCurrentGame;
+        return InPlaceOfTheList([&] { return create(variant); });
     }
 
     static QString PaneText(u32 pane)
