@@ -328,17 +328,9 @@ class TowersAndSpiders : public SolitaireShellTest, public testing::WithParamInt
 protected:
     clSolitaire* StartParam()
     {
-        clGame* list = gCurrentGame;
-        gCurrentGame = nullptr;
-        if (list) {
-            list->Terminate();
-            delete list;
-        }
-        gSettings.gameListCurrent = false;
         const TowerOrSpider& game = GetParam();
-        clGame* started = game.spider ? CreateSpiderGame(game.variant) : CreateFreeCellGame(game.variant);
-        gCurrentGame = started;
-        return dynamic_cast<clSolitaire*>(started);
+        return dynamic_cast<clSolitaire*>(solitairetest::InPlaceOfTheList(
+            [&] { return game.spider ? CreateSpiderGame(game.variant) : CreateFreeCellGame(game.variant); }));
     }
 };
 
