@@ -24,7 +24,10 @@ drag() {
     xdotool mouseup 1
 }
 right() { xdotool mousemove --window "$play" $1 $2 click 3; }
-key() { xdotool key --window "$play" "$@"; }
+key() {
+    focus "$play"
+    xdotool key "$@"
+}
 # Open… from the Game menu with the path typed into the panel.
 open_file() {
     key ctrl+o
