@@ -19,10 +19,7 @@ drag() {
     xdotool mousemove --window "$play" "$3" "$4"
 }
 keys() {
-    for _ in $(seq 1 "$2"); do
-        xdotool key --window "$play" "$1"
-        sleep "${3:-0.15}"
-    done
+    key_times "$play" "$@"
 }
 clicks() {
     for _ in $(seq 1 "$3"); do
@@ -31,7 +28,7 @@ clicks() {
     done
 }
 close_game() {
-    xdotool key --window "$play" ctrl+w
+    key_to "$play" ctrl+w
     sleep 1
 }
 

@@ -25,10 +25,7 @@ snap empty 1.2
 
 # Without a window manager a closed panel leaves the keyboard nowhere: the window takes it back
 # before each shortcut.
-keys() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    xdotool key --window "$@"
-}
+keys() { key_to "$@"; }
 # The editing area's corners are the markers at (293, 205) and (833, 601): 27 pixels a column,
 # 36 a row on this window. Press at one column, drag to another, release on a row.
 cx() { echo $((293 + 27 * $1 + 13)); }

@@ -20,10 +20,7 @@ place() { echo $((372 + 45 * $1)) $((388 + 60 * $2)); }
 cell() { echo 282 $((418 + 120 * $1)); }
 long_place() { echo $((427 + 36 * $1)) $((382 + 48 * $2)); }
 right() { xdotool mousemove --window "$play" $1 $2 click 3; }
-key() {
-    focus "$play"
-    xdotool key "$@"
-}
+key() { key_to "$play" "$@"; }
 # Without a window manager a click on the felt gives the play window the keyboard back.
 felt() { click "$play" 1200 300; }
 shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }

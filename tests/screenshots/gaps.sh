@@ -24,10 +24,7 @@ drag() {
     xdotool mouseup 1
 }
 right() { xdotool mousemove --window "$play" $1 $2 click 3; }
-key() {
-    focus "$play"
-    xdotool key "$@"
-}
+key() { key_to "$play" "$@"; }
 # Open… from the Game menu with the path typed into the panel.
 open_file() {
     key ctrl+o

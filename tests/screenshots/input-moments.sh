@@ -10,10 +10,7 @@ prefix=moments
 source "$(dirname "$0")/program.sh"
 tool="$build/tools-bin/tilvora_solitaire"
 
-key() {
-    focus "$play"
-    xdotool key "$@"
-}
+key() { key_to "$play" "$@"; }
 # Gaps cells in an 800 x 640 play window.
 cell() { echo $((183 + 36 * $1)) $((160 + 72 * $2)); }
 # Press at (x, y), move a little, then the keys given while the button is still down.

@@ -15,7 +15,7 @@ open_game "Slide Gaps"
 xdotool windowmove "$play" 0 0
 xdotool windowsize "$play" 800 640
 sleep 1
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 snap 1-hint
 # The Game menu of the play window's menu bar, then its "Include in Favorites".
 click "$play" 82 8
@@ -43,7 +43,7 @@ sleep 1
 click "$play" 82 8
 snap 4-reopened-game-menu
 xdotool key Escape
-xdotool key --window "$play" ctrl+comma
+key_to "$play" ctrl+comma
 sleep 1.5
 xdotool mousemove 519 111 click 1
 sleep 0.5
@@ -56,6 +56,6 @@ xdotool mousemove 655 528 click 1
 snap 5-bob-game 1.2
 # His clock runs from his own deal: a moment later it shows a later time.
 snap 6-bob-clock-later 2
-xdotool key --window "$play" ctrl+w
+key_to "$play" ctrl+w
 sleep 1
 quit

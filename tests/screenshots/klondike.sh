@@ -36,10 +36,7 @@ drag() {
     sleep 0.8
 }
 keys() { # key count delay
-    for _ in $(seq 1 "$2"); do
-        xdotool key --window "$play" "$1"
-        sleep "${3:-0.15}"
-    done
+    key_times "$play" "$@"
 }
 
 open_game() {
@@ -147,7 +144,7 @@ done
 
 # The won game's last tile, the W1 on the waste, dragged onto its foundation: the victory dialog.
 open_game "RudUdize Klondike"
-xdotool key --window "$play" ctrl+o
+key_to "$play" ctrl+o
 sleep 1.2
 xdotool type --delay 20 "$last"
 xdotool key Return

@@ -73,9 +73,9 @@ play_to_victory() { # title, deal, pairs left, file name, [shots]
     won() { xdotool search --onlyvisible --name "Victory" >/dev/null 2>&1; }
     for _ in $(seq 1 $((2 * $3 + 2))); do
         won && break
-        xdotool key --window "$play" ctrl+h
+        key_to "$play" ctrl+h
         sleep 0.4
-        xdotool key --window "$play" Return
+        key_to "$play" Return
         sleep 0.8
     done
     sleep 1

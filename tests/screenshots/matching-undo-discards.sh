@@ -15,9 +15,9 @@ open_game Standard
 snap deal 1
 take() {
     for _ in $(seq 1 "$1"); do
-        xdotool key --window "$play" ctrl+h
+        key_to "$play" ctrl+h
         sleep 0.2
-        xdotool key --window "$play" Return
+        key_to "$play" Return
         sleep 0.3
     done
 }

@@ -20,20 +20,20 @@ play=$(window "Tilvora: Standard")
 focus "$play"
 snap deal 1.5
 # Find Match shows a pair; Return takes it.
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 snap hint 0.8
-xdotool key --window "$play" Return
+key_to "$play" Return
 snap pair 0.8
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 snap undo 0.8
 # The Action menu follows the game: Undo off again, Find Match on, Accept off.
 click "$play" 133 8
 snap action-menu 0.8
 xdotool key Escape
 for _ in $(seq 1 20); do
-    xdotool key --window "$play" ctrl+h
+    key_to "$play" ctrl+h
     sleep 0.2
-    xdotool key --window "$play" Return
+    key_to "$play" Return
     sleep 0.3
 done
 snap played 1
@@ -82,18 +82,18 @@ snap select-closed 0.3
 # on the felt does, as a player's would. The toolbar button keeps none of it: Find Match and
 # Return take a pair, and the Select sheet does not come back.
 click "$play" 1200 840
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 sleep 0.3
-xdotool key --window "$play" Return
+key_to "$play" Return
 snap after-toolbar 0.8
 # On to the end of the deal: a new window is the victory dialog, or the stuck sheet when Find
 # Match led into a dead end.
 shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
 before=$(shown)
 for _ in $(seq 1 60); do
-    xdotool key --window "$play" ctrl+h
+    key_to "$play" ctrl+h
     sleep 0.15
-    xdotool key --window "$play" Return
+    key_to "$play" Return
     sleep 0.25
     [ "$(shown)" -gt "$before" ] && break
 done
@@ -131,9 +131,9 @@ xdotool type --delay 30 "$home/near.vozk"
 xdotool key Return
 play=$(window "Tilvora: Standard")
 snap opened 1.5
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 sleep 0.4
-xdotool key --window "$play" Return
+key_to "$play" Return
 snap victory 2
 xdotool key Return
 snap won-list 1.5

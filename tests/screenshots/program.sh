@@ -46,6 +46,21 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # Without a window manager nothing moves the keyboard focus when a window opens or a panel
 # closes: keys reach the window they are meant for once it is given the focus.
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; }
+# Keys as a player types them: the window given the focus, then real key events (a key sent
+# to a window that lacks the focus can be lost).
+key_to() {
+    local w=$1
+    shift
+    focus "$w"
+    xdotool key "$@"
+}
+# One key COUNT times into WINDOW, DELAY seconds apart: key_times WINDOW KEY COUNT [DELAY].
+key_times() {
+    for _ in $(seq 1 "$3"); do
+        key_to "$1" "$2"
+        sleep "${4:-0.15}"
+    done
+}
 start() {
     "$program" "$@" >>"$home/log.txt" 2>&1 &
     pid=$!

@@ -21,11 +21,11 @@ menu() { click "$play" "$1" 8; sleep 0.6; click "$play" "$2" "$3"; }
 open_list first
 open_game "Four Rivers"
 snap fourrivers-deal 1.5
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 snap fourrivers-hint 0.8
-xdotool key --window "$play" Return
+key_to "$play" Return
 snap fourrivers-pair 1
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 snap fourrivers-undo 0.8
 # The menus follow the game: Undo off, Redo on after the undo.
 click "$play" 133 8
@@ -45,9 +45,9 @@ sleep 0.5
 click "$play" 1200 840
 # A pair taken, saved with Game > Save into the file panel, then a second pair; Game > Open…
 # brings back the saved position.
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 sleep 0.3
-xdotool key --window "$play" Return
+key_to "$play" Return
 sleep 0.5
 menu 82 110 163
 snap fourrivers-save-panel 1.2
@@ -56,9 +56,9 @@ xdotool key Return
 sleep 1
 test -s "$home/rivers.vozk" || { echo "Save wrote no file" >&2; exit 1; }
 click "$play" 1200 840
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 sleep 0.3
-xdotool key --window "$play" Return
+key_to "$play" Return
 snap fourrivers-two-pairs 0.8
 menu 82 110 141
 snap fourrivers-open-panel 1.2
@@ -79,9 +79,9 @@ for game in "Great Wall" "Hard Wall" "Easy Wall"; do
     snap "$name-deal" 1.5
     before=$(shown)
     for _ in $(seq 1 12); do
-        xdotool key --window "$play" ctrl+h
+        key_to "$play" ctrl+h
         sleep 0.2
-        xdotool key --window "$play" Return
+        key_to "$play" Return
         sleep 0.5
     done
     snap "$name-played" 1

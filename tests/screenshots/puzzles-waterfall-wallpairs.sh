@@ -47,7 +47,7 @@ play_to_end() {
         for _ in $(seq 1 150); do
             xdotool mousemove --window "$play" 760 150 click 3
             sleep 0.15
-            xdotool key --window "$play" Return
+            key_to "$play" Return
             sleep 0.35
             [ "$(shown)" -gt "$before" ] && break
         done
@@ -80,13 +80,13 @@ click "$play" 185 550
 snap waterfall-selected 0.6
 click "$play" 185 550
 snap waterfall-removed 1.2
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 snap waterfall-undo 1.2
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 snap waterfall-hint 0.8
-xdotool key --window "$play" Return
+key_to "$play" Return
 snap waterfall-return 1.2
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 sleep 1
 play_to_end waterfall
 
@@ -100,7 +100,7 @@ click "$play" 140 550
 snap cumberland-selected 0.6
 click "$play" 140 550
 snap cumberland-removed 1.2
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 sleep 1
 play_to_end cumberland
 
@@ -114,15 +114,15 @@ xdotool mousemove --window "$play" 195 440 click 3
 snap wallpairs-partner-left 0.6
 xdotool mousemove --window "$play" 195 440 click 3
 snap wallpairs-partner-right 0.6
-xdotool key --window "$play" Return
+key_to "$play" Return
 snap wallpairs-return 1.2
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 snap wallpairs-undo 1.2
 click "$play" 240 560
 snap wallpairs-picked 0.6
 click "$play" 285 560
 snap wallpairs-taken 1.2
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 snap wallpairs-hint 0.6
 play_to_end wallpairs
 quit

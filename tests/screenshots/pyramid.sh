@@ -55,7 +55,7 @@ select_deal_one() {
 }
 hints() {
     for _ in $(seq 1 "$1"); do
-        xdotool key --window "$play" ctrl+h
+        key_to "$play" ctrl+h
         sleep 0.12
     done
     sleep 0.5
@@ -109,11 +109,11 @@ xdotool mousemove --window "$play" "$(hand_x 4)" "$(hand_y 4)" click --repeat 2 
 snap wild-double-click 1
 hints 160
 snap wild-no-hint 1
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 sleep 0.4
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 sleep 0.4
-xdotool key --window "$play" ctrl+z
+key_to "$play" ctrl+z
 snap wild-undo 1
 click "$play" 133 8
 snap wild-action-menu 0.8

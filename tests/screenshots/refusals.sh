@@ -40,7 +40,7 @@ open_game "Sea Towers"
 xdotool windowmove "$play" 0 0
 xdotool windowsize "$play" 900 700
 sleep 1
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 snap deal 0.8
 
 # One bad file from outside, then several at once: one message each time, the deal stays.
@@ -73,7 +73,7 @@ for round in 1 2; do
     xdotool search --onlyvisible --name "Victory" >/dev/null 2>&1 && { echo "a victory dialog" >&2; exit 1; }
 done
 still_playing
-xdotool key --window "$play" ctrl+w
+key_to "$play" ctrl+w
 list=$(window "Tilvora \[Ann\]")
 quit
 
@@ -84,11 +84,11 @@ center=$(window "Help Center")
 click "$center" 540 320
 list=$(window "Tilvora \[Ann\]")
 open_game "Sea Towers"
-xdotool key --window "$play" ctrl+h
+key_to "$play" ctrl+h
 sleep 0.5
 fill "$home/data"
 df -h "$home/data" | tail -1
-xdotool key --window "$play" ctrl+s
+key_to "$play" ctrl+s
 sleep 1.5
 xdotool key ctrl+a
 xdotool type --delay 20 "$home/data/Tilvora/Ann/full.vozk"

@@ -70,18 +70,18 @@ for game in "Sea Towers:seatowers" "Sea Breeze:seabreeze" "Sea Winds:seawinds" "
     xdotool key Escape
     # Hint until it has nothing left: the status bar then says so.
     for _ in $(seq 1 150); do
-        xdotool key --window "$play" ctrl+h
+        key_to "$play" ctrl+h
         sleep 0.12
     done
     snap "$key-hints" 0.8
-    xdotool key --window "$play" ctrl+z
+    key_to "$play" ctrl+z
     sleep 0.3
-    xdotool key --window "$play" ctrl+z
+    key_to "$play" ctrl+z
     snap "$key-undo" 0.8
     # The won fixture one step short, saved with a running clock, opened through the panel; the
     # right click on the tile of its last step puts it on its foundation.
     read -r _ _ _ kind a b c _ < <("$tool" rewind "$here/tests/fixtures/solitaire/won/$key.vozk" 1 "$home/$key-near.vozk")
-    xdotool key --window "$play" ctrl+o
+    key_to "$play" ctrl+o
     sleep 1.5
     xdotool type --delay 20 "$home/$key-near.vozk"
     xdotool key Return

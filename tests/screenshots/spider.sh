@@ -35,7 +35,7 @@ drag() {
 # keyboard back.
 open_file() {
     click "$play" 700 560
-    xdotool key --window "$play" ctrl+o
+    key_to "$play" ctrl+o
     sleep 1.5
     xdotool type --delay 20 "$1"
     xdotool key Return
@@ -74,13 +74,13 @@ for game in "RudUdize Spider:spider:187" "Short Spider:shortspider:149" "Long Sp
     snap "$key-reserve-deal" 1
     # Hint until it has nothing left: the status bar then says so.
     for _ in $(seq 1 150); do
-        xdotool key --window "$play" ctrl+h
+        key_to "$play" ctrl+h
         sleep 0.12
     done
     snap "$key-hints" 0.8
-    xdotool key --window "$play" ctrl+z
+    key_to "$play" ctrl+z
     sleep 0.5
-    xdotool key --window "$play" ctrl+z
+    key_to "$play" ctrl+z
     snap "$key-undo" 1
     if [ "$refused" != 0 ]; then
         # An empty column and a longer one: the press is refused with the status text and the
@@ -94,7 +94,7 @@ for game in "RudUdize Spider:spider:187" "Short Spider:shortspider:149" "Long Sp
         click "$play" 516 162
         sleep 0.8
         click "$play" 700 560
-        xdotool key --window "$play" ctrl+z
+        key_to "$play" ctrl+z
         sleep 1
         lclick $(reserve)
         snap "$key-dealt" 1

@@ -25,13 +25,10 @@ tile_size() {
 huge=1
 tiny=5
 keys() { # key count
-    for _ in $(seq 1 "$2"); do
-        xdotool key --window "$play" "$1"
-        sleep 0.3
-    done
+    key_times "$play" "$1" "$2" 0.3
 }
 close_game() {
-    xdotool key --window "$play" ctrl+w
+    key_to "$play" ctrl+w
     sleep 1
     # A game in progress may ask first: Return answers it.
     xdotool search --onlyvisible --name "Tilvora: " >/dev/null 2>&1 && xdotool key Return && sleep 1
@@ -55,9 +52,9 @@ for game in "RudUdize Klondike:klondike:143" "RudUdize Spider:spider:143" \
     if [ "$key" = standard ]; then
         # Find Match and take the pair it shows, a few times: lower levels come into view.
         for _ in $(seq 1 12); do
-            xdotool key --window "$play" ctrl+h
+            key_to "$play" ctrl+h
             sleep 0.2
-            xdotool key --window "$play" Return
+            key_to "$play" Return
             sleep 0.3
         done
         snap "$key-tiny-played" 1
