@@ -125,13 +125,13 @@ void BM_GameOpenUntouched(benchmark::State& state)
 {
     IdleGame(state, false);
 }
-BENCHMARK(BM_GameOpenUntouched)->Arg(3)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOpenUntouched)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GamePausedUntouched(benchmark::State& state)
 {
     IdleGame(state, true);
 }
-BENCHMARK(BM_GamePausedUntouched)->Arg(3)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePausedUntouched)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -32,6 +32,14 @@ private:
         bool composes = false;
     };
 
+    static quint32 Key(QChar first, QChar second) { return (quint32(first.unicode()) << 16) | second.unicode(); }
+    QList<QGlyphRun> Layout(const QString& text) const;
+    // The runs are one run of this many glyphs, left to right, from the line's one font.
+    bool OneRun(const QList<QGlyphRun>& runs, qsizetype length);
+    // Shapes, in one line, every pair the text's new characters make with those seen before.
+    void Learn(const QString& text);
+    void Note(QChar first, QChar second, const Pair& pair);
+    // The pair as learnt, or shaped alone now.
     const Pair& Shaped(QChar first, QChar second);
     void StartAgain(const QFont& font, QPaintDevice* device);
     // Places the text's glyphs in fGlyphs and fPositions; false when it does not compose.
@@ -42,6 +50,7 @@ private:
     int fDpi = 0;
     std::optional<QRawFont> fRawFont;
     QHash<quint32, Pair> fPairs;
+    QString fKnown;
     // The text composed last and its glyphs.
     QString fText;
     bool fComposed = false;
