@@ -64,6 +64,8 @@ void ComposedLine::Learn(const QString& text)
             fresh += c;
     };
     for (const QChar c : text) {
+        if (fKnown.contains(c))
+            continue;
         add(c);
         // A number's digits change: one brings all ten, so that a clock learns them at once.
         if (c >= u'0' && c <= u'9') {
@@ -138,7 +140,8 @@ std::optional<QGlyphRun> ComposedLine::Compose(const QString& text, const QFont&
     fText = text;
     if (!fComposed)
         return std::nullopt;
-    fRun.setRawFont(*fRawFont);
+    if (fRun.rawFont() != *fRawFont)
+        fRun.setRawFont(*fRawFont);
     fRun.setGlyphIndexes(fGlyphs);
     fRun.setPositions(fPositions);
     return fRun;
