@@ -40,7 +40,7 @@ QList<QGlyphRun> ComposedLine::Layout(const QString& text) const
 {
     QTextLayout layout(text, fFont, fDevice);
     layout.beginLayout();
-    layout.createLine().setLineWidth(1e9);
+    layout.createLine().setLineWidth(1e7);
     layout.endLayout();
     return layout.glyphRuns();
 }

@@ -15,7 +15,7 @@ QGlyphRun LaidOut(const QString& text, const QFont& font, QPaintDevice* device)
 {
     QTextLayout layout(text, font, device);
     layout.beginLayout();
-    layout.createLine().setLineWidth(1e9);
+    layout.createLine().setLineWidth(1e7);
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
     return runs.size() == 1 ? runs[0] : QGlyphRun();
@@ -52,7 +52,7 @@ TEST(ComposedLine, ComposesWhatTheWholeTextsLayoutGives)
     ComposedLine line;
     const char* texts[] = {
         " 00:00.0", " 00:00.1", " 00:00.9", " 00:01.0", " 00:59.9", " 01:00.0", " 99:59.9",
-        "100:00.0", "9", "Tiles 144", "AVATAR To Wa, LT Yo", "Ünïcödé ÿ ½ « »", "office flow", " 00:00.0",
+        "100:00.0", "9", "Tiles 144", "AVATAR To Wa, LT Yo", "Ünïcödé ÿ ½ « »", "office flow", "Pairs left: 12 ", " 00:00.0",
     };
     for (const QFont& font : { device.font(), QFont(device.font().family(), 31) }) {
         for (const char* text : texts) {

@@ -92,7 +92,7 @@ TEST(PaneLabel, EachNewTextDrawsAsALabelDrawsIt)
     PaneLabel pane(QStringLiteral(" 00:00.0"));
     pane.resize(160, 24);
     const char* texts[] = { " 00:00.1", " 00:00.9", " 00:01.0", " 00:59.9", " 01:00.0", "100:00.0",
-        "AVATAR To Wa", "office flow", "Stra\xC3\x9F" "e \xC5\x81\xC3\xB3" "d\xC5\xBA", " 00:00.0" };
+        "AVATAR To Wa", "office flow", "Pairs left: 12 ", "Stra\xC3\x9F" "e \xC5\x81\xC3\xB3" "d\xC5\xBA", " 00:00.0" };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         const QString value = QString::fromUtf8(text);
