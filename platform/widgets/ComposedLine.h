@@ -1,6 +1,6 @@
 // One line of plain text as glyphs placed where drawing the whole text would place them, composed
-// from pairs of characters shaped once each: a text that changes often (a clock) is drawn
-// without being shaped again.
+// from the pairs of characters seen before, each pair shaped once: a text that changes often (a
+// clock) is drawn without being shaped again.
 #pragma once
 
 #include <QFont>
