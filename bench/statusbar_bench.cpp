@@ -1,6 +1,8 @@
 // One tick of the game clock as the status bar takes it: the time formatted, set on the right
 // pane and drawn, in a shown window. The reference is the pane as a plain label would be, so
-// the two figures are a ratio in one run.
+// the two figures are a ratio in one run. Then the game open and untouched in the real program
+// (its clock running, then paused): CPU, wake-ups and paints per second.
+#include "bench/MoveFrames.h"
 #include "framework/clResult.h"
 #include "library/ui/clStatusBar.h"
 
@@ -83,14 +85,57 @@ void BM_ClockTickOnALabel(benchmark::State& state)
 }
 BENCHMARK(BM_ClockTickOnALabel);
 
+// Standard on deal 1 left alone for the seconds the argument gives (long runs serve a profiler):
+// per second of wall time the CPU of every thread, the loop's wake-ups and the widgets' paints.
+// Paused, the clock stands still: nothing should wake the loop.
+void IdleGame(benchmark::State& state, bool paused)
+{
+    MoveFrames::Program& program = MoveFrames::Program::Get();
+    if (!program.Started() || !program.Launch("Standard")) {
+        state.SkipWithError("cannot start Standard");
+        return;
+    }
+    if (paused)
+        gCurrentGame->Pause();
+    MoveFrames::Settle(300);
+    double cpu = 0;
+    double wall = 0;
+    int wakeups = 0;
+    int paints = 0;
+    for (auto _ : state) {
+        MoveFrames::WakeCounter wakes;
+        MoveFrames::PaintCounter painted;
+        QElapsedTimer clock;
+        clock.start();
+        const double startCpu = MoveFrames::ProcessCpuMs();
+        MoveFrames::RunIdle(int(state.range(0)) * 1000);
+        cpu += MoveFrames::ProcessCpuMs() - startCpu;
+        wall += double(clock.nsecsElapsed()) / 1e9;
+        wakeups += wakes.wakeups;
+        paints += painted.paints;
+    }
+    if (paused)
+        gCurrentGame->Pause();
+    state.counters["cpu_ms_per_s"] = cpu / wall;
+    state.counters["wakeups_per_s"] = wakeups / wall;
+    state.counters["widget_paints_per_s"] = paints / wall;
+}
+
+void BM_GameOpenUntouched(benchmark::State& state)
+{
+    IdleGame(state, false);
+}
+BENCHMARK(BM_GameOpenUntouched)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GamePausedUntouched(benchmark::State& state)
+{
+    IdleGame(state, true);
+}
+BENCHMARK(BM_GamePausedUntouched)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return MoveFrames::Main(argc, argv);
 }

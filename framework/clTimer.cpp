@@ -24,7 +24,6 @@ bool clTimer::Initialize()
     fTimer = std::make_unique<platform::Timer>();
     fTimer->SetModes(platform::DefaultModeOnly);
     fTimer->SetCallback([this] { Tick(); });
-    fTimer->Start(100, true);
     tenths = 0;
     running = false;
     return true;
@@ -33,16 +32,32 @@ bool clTimer::Initialize()
 void clTimer::Reset()
 {
     tenths = 0;
-    running = true;
+    Resume();
     Show();
+}
+
+void clTimer::Pause()
+{
+    running = false;
+    if (fTimer)
+        fTimer->Stop();
+}
+
+void clTimer::Resume()
+{
+    running = true;
+    if (fTimer && !fTimer->IsActive())
+        fTimer->Start(100, true);
 }
 
 void clTimer::Tick()
 {
-    if (!running)
+    if (!running) {
+        Pause();
         return;
+    }
     if (tenths >= kClockLimit - 1) {
-        running = false;
+        Pause();
         tenths = kClockLimit;
     } else {
         ++tenths;

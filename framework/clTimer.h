@@ -1,5 +1,6 @@
 // The game clock: tenths of a second, advanced ten times a second while it runs by a
-// default-mode platform timer, so that it stands still while a modal dialog is up.
+// default-mode platform timer, so that it stands still while a modal dialog is up. The platform
+// timer runs only while the clock does: a paused or finished game does not wake the loop.
 #pragma once
 
 #include "library/core/clTypes.h"
@@ -20,12 +21,13 @@ public:
     clTimer(const clTimer&) = delete;
     clTimer& operator=(const clTimer&) = delete;
 
-    // Drops the platform timer held before, starts a new one of 0.1 s, and sets 0, not running.
+    // Drops the platform timer held before, makes a new one of 0.1 s, and sets 0, not running.
     bool Initialize();
     // A new deal starts the clock at once, from zero on the pane.
     void Reset();
-    void Pause() { running = false; }
-    void Resume() { running = true; }
+    // These start and stop the ticks: running set by hand only changes what a tick does.
+    void Pause();
+    void Resume();
 
     // One tick of the platform timer: counts when running, stops at the limit, and shows the
     // count in the clock pane when "showtimer" is on.

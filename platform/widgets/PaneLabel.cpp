@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyleOption>
 
 namespace platform {
 
@@ -43,21 +42,36 @@ QSize PaneLabel::sizeHint() const
     return QSize(text.width() + margins.left() + margins.right(), text.height() + margins.top() + margins.bottom());
 }
 
+void PaneLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        fAscent.reset();
+    QWidget::changeEvent(event);
+}
+
 void PaneLabel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    QStyleOption option;
-    option.initFrom(this);
-    painter.fillRect(event->rect(), option.palette.brush(backgroundRole()));
+    // The widget's palette is in the colour group of its state (disabled, inactive).
+    const QPalette& colours = palette();
+    painter.fillRect(event->rect(), colours.brush(backgroundRole()));
     if (fText.isEmpty())
         return;
-    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+    painter.setPen(QPen(colours.brush(foregroundRole()), painter.pen().widthF()));
     // One line from the left, centred in height as a label centres it. Drawn from its baseline,
-    // the text is shaped once and never broken into lines.
+    // the text is never broken into lines.
+    if (!fAscent) {
+        const QFontMetricsF metrics(font());
+        fAscent = metrics.ascent();
+        fDescent = metrics.descent();
+    }
     const QRect area = contentsRect();
-    const QFontMetricsF metrics(font());
-    const qreal top = area.top() + (area.height() - (metrics.ascent() + metrics.descent())) / 2;
-    painter.drawText(QPointF(area.left(), top + metrics.ascent()), fText);
+    const qreal top = area.top() + (area.height() - (*fAscent + fDescent)) / 2;
+    const QPointF baseline(area.left(), top + *fAscent);
+    if (const std::optional<QGlyphRun> glyphs = fLine.Compose(fText, font(), this))
+        painter.drawGlyphRun(baseline, *glyphs);
+    else
+        painter.drawText(baseline, fText);
 }
 
 } // namespace platform

@@ -4,7 +4,11 @@
 // reader is listening.
 #pragma once
 
+#include "platform/widgets/ComposedLine.h"
+
 #include <QWidget>
+
+#include <optional>
 
 namespace platform {
 
@@ -29,10 +33,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString fText;
     bool fDrawsAtOnce = false;
+    // The clock's text changes every tick among a few characters: its glyphs are composed from
+    // pairs shaped once rather than shaped again each time.
+    ComposedLine fLine;
+    // The font's ascent and descent, measured at the first paint after a font change.
+    std::optional<qreal> fAscent;
+    qreal fDescent = 0;
 };
 
 } // namespace platform

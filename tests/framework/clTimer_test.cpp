@@ -5,6 +5,7 @@
 
 #include "platform/RunLoop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -43,6 +44,21 @@ void SpinEvents(int milliseconds)
     while (elapsed.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+// How often the event loop wakes from a wait while this counter lives.
+class WakeCount {
+public:
+    WakeCount()
+        : fConnection(QObject::connect(QAbstractEventDispatcher::instance(),
+              &QAbstractEventDispatcher::awake, [this] { ++wakeups; }))
+    {
+    }
+    ~WakeCount() { QObject::disconnect(fConnection); }
+    int wakeups = 0;
+
+private:
+    QMetaObject::Connection fConnection;
+};
 
 } // namespace
 
@@ -146,4 +162,44 @@ TEST_F(clTimerTest, RunsInTheDefaultModeAndStandsStillUnderAModalSession)
     waited.start();
     platform::RunFor(250);
     EXPECT_LE(clock.tenths, waited.elapsed() / 100 + 1);
+}
+
+// A clock that stands still (paused, at its limit, or never started) holds no running platform
+// timer: an open game that is paused or over does not wake the loop ten times a second. Resumed,
+// it ticks again from where it stood.
+TEST_F(clTimerTest, AClockThatStandsStillDoesNotWakeTheLoop)
+{
+    const auto wakeupsOver = [](int milliseconds) {
+        WakeCount wakes;
+        platform::RunFor(milliseconds);
+        return wakes.wakeups;
+    };
+    clTimer clock;
+    ASSERT_TRUE(clock.Initialize());
+    EXPECT_LE(wakeupsOver(500), 2) << "initialised, not started";
+
+    clock.Reset();
+    EXPECT_GE(wakeupsOver(500), 3) << "running";
+    clock.Pause();
+    const i32 paused = clock.tenths;
+    fPane.reset();
+    EXPECT_LE(wakeupsOver(500), 2) << "paused";
+    EXPECT_EQ(clock.tenths, paused);
+    EXPECT_FALSE(fPane.has_value());
+
+    clock.Resume();
+    platform::RunFor(350);
+    EXPECT_GT(clock.tenths, paused);
+    EXPECT_TRUE(fPane.has_value());
+
+    // The limit stops the clock and its ticks; a new deal starts both again.
+    clock.tenths = kClockLimit - 1;
+    platform::RunFor(250);
+    EXPECT_EQ(clock.tenths, kClockLimit);
+    EXPECT_FALSE(clock.running);
+    EXPECT_LE(wakeupsOver(500), 2) << "at the limit";
+    clock.Reset();
+    platform::RunFor(250);
+    EXPECT_TRUE(clock.running);
+    EXPECT_GT(clock.tenths, 0);
 }

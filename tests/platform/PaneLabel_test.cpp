@@ -85,6 +85,36 @@ TEST(PaneLabel, DrawsAndMeasuresAsAPlainTextLabel)
     }
 }
 
+// Each text of a changing pane draws as a label draws it: the pane composes a text from the
+// glyphs of the text before.
+TEST(PaneLabel, EachNewTextDrawsAsALabelDrawsIt)
+{
+    PaneLabel pane(QStringLiteral(" 00:00.0"));
+    pane.resize(160, 24);
+    const char* texts[] = { " 00:00.1", " 00:00.9", " 00:01.0", " 00:59.9", " 01:00.0", "100:00.0",
+        "AVATAR To Wa", "office flow", "Pairs left: 12 ", "Stra\xC3\x9F" "e \xC5\x81\xC3\xB3" "d\xC5\xBA", " 00:00.0" };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString value = QString::fromUtf8(text);
+        pane.setText(value);
+        QLabel label(value);
+        label.setTextFormat(Qt::PlainText);
+        label.setAutoFillBackground(true);
+        label.resize(pane.size());
+        EXPECT_EQ(Drawn(pane), Drawn(label));
+    }
+    // A new font: measured and composed again.
+    const QFont larger(pane.font().family(), 17);
+    pane.setFont(larger);
+    pane.resize(160, 30);
+    QLabel label(pane.text());
+    label.setTextFormat(Qt::PlainText);
+    label.setAutoFillBackground(true);
+    label.setFont(larger);
+    label.resize(pane.size());
+    EXPECT_EQ(Drawn(pane), Drawn(label));
+}
+
 // A new text repaints the pane alone, and the same text nothing; a pane that draws at once
 // has painted before anything queued after the change runs (a repaint is otherwise posted at
 // low priority, for a later turn of the loop).
