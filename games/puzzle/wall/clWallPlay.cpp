@@ -75,7 +75,7 @@ void clWallPlay::BuildBoard()
         return;
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
         game.tileView->ShowTile(&tile);
-        Drew(tile);
+        fDrawn.Drew(tile);
     });
 }
 
@@ -89,7 +89,7 @@ void clWallPlay::AnimateDeal()
     source.SetPosition((board.columns - 1) * 0.5, board.rows, 0);
     ForEachOnBoard([&](clTilePiece& tile, const clWallCell&) {
         game.AnimateFrom(&source, &tile, 4);
-        Drew(tile);
+        fDrawn.Drew(tile);
     });
 }
 
@@ -98,9 +98,8 @@ void clWallPlay::ShowTiles()
     if (!game.tileView)
         return;
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
-        if (drawn[tile.number] == PictureOf(tile))
+        if (!fDrawn.Changed(tile))
             return;
-        Drew(tile);
         if (tile.inverted)
             game.tileView->InvertTile(&tile);
         else
@@ -110,7 +109,7 @@ void clWallPlay::ShowTiles()
 
 void clWallPlay::HideTiles()
 {
-    ForgetDrawn();
+    fDrawn.Forget();
     if (game.tileView)
         ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) { game.tileView->HideFace(&tile); });
 }
@@ -122,7 +121,7 @@ void clWallPlay::PlaceTiles()
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
         if (!tile.shown) {
             game.tileView->ShowTile(&tile);
-            Drew(tile);
+            fDrawn.Drew(tile);
         } else if (game.tileView->IsDisplaced(&tile)) {
             game.tileView->MoveTile(&tile, 10, 8);
         }

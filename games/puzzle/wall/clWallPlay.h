@@ -7,10 +7,9 @@
 
 #include "framework/clMoveList.h"
 #include "framework/clTilePiece.h"
+#include "games/puzzle/clDrawnTiles.h"
 #include "games/puzzle/wall/clWallBoard.h"
 #include "library/core/clGeometry.h"
-
-#include <array>
 
 class clPuzzle;
 
@@ -64,23 +63,9 @@ public:
     clMove selection;
 
 private:
-    // What a tile's sprite was last given: ShowTiles draws again only the tiles whose picture
-    // changes (a group marked or taken changes a few of a hundred).
-    struct Drawn {
-        u32 face = 0;
-        u32 highlight = 0;
-        bool inverted = false;
-        bool valid = false;
-        bool operator==(const Drawn&) const = default;
-    };
-    static Drawn PictureOf(const clTilePiece& tile) { return { tile.face, tile.highlight, tile.inverted, true }; }
-    // The tile was drawn afresh with its present picture.
-    void Drew(const clTilePiece& tile) { drawn[tile.number] = PictureOf(tile); }
-    void ForgetDrawn() { drawn.fill(Drawn {}); }
-
     void Select(const clWallCell& cell);
     void RemoveAt(const clWallCell& cell);
     template <class Visit> void ForEachOnBoard(Visit visit);
 
-    std::array<Drawn, kWallMaxTiles> drawn {};
+    clDrawnTiles<kWallMaxTiles> fDrawn;
 };
