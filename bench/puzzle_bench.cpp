@@ -158,7 +158,8 @@ bool PelmanismPair(const clPelmanism& game, u32* a, u32* b)
     const clPelmanismBoard& board = game.board;
     for (u32 i = 0; i < board.tileCount; ++i) {
         for (u32 j = i + 1; j < board.tileCount && board.IsUntaken(i) && board.faceDown[i]; ++j) {
-            if (board.IsUntaken(j) && board.faceDown[j] && clPelmanismBoard::FacesMatch(board.faces[i], board.faces[j])) {
+            if (board.IsUntaken(j) && board.faceDown[j]
+                && clPelmanismBoard::FacesMatch(board.faces[i], board.faces[j])) {
                 *a = i;
                 *b = j;
                 return true;
@@ -176,14 +177,19 @@ void PelmanismMoveAndItsFrames(benchmark::State& state)
     auto game = [] { return dynamic_cast<clPelmanism*>(gCurrentGame); };
     MoveFrames::Run(state, "Pelmanism",
         {
-            { "turn", [game] { return game() && PelmanismPair(*game(), &first, &second) && ClickTile(*game(), game()->tiles[first]); } },
+            { "turn",
+                [game] {
+                    return game() && PelmanismPair(*game(), &first, &second)
+                        && ClickTile(*game(), game()->tiles[first]);
+                } },
             { "match", [game] { return game() && ClickTile(*game(), game()->tiles[second]); } },
-            { "take", [game] {
-                 const clPoint beside(2, 2);
-                 if (game())
-                     game()->MouseDown(&beside);
-                 return game() && game()->board.matched > 0;
-             } },
+            { "take",
+                [game] {
+                    const clPoint beside(2, 2);
+                    if (game())
+                        game()->MouseDown(&beside);
+                    return game() && game()->board.matched > 0;
+                } },
             { "undo", [] { gCurrentGame->Undo(); return true; } },
         });
 }
@@ -197,13 +203,14 @@ void StonesMoveAndItsFrames(benchmark::State& state)
     MoveFrames::Run(state, "RudUdize Stones",
         {
             { "hint", [] { gCurrentGame->Hint(); return true; } },
-            { "place", [game] {
-                 if (!game() || game()->markerCount == 0)
-                     return false;
-                 const u32 placed = game()->moves->cursor;
-                 ClickTile(*game(), game()->markers[0]);
-                 return game()->moves->cursor == placed + 1;
-             } },
+            { "place",
+                [game] {
+                    if (!game() || game()->markerCount == 0)
+                        return false;
+                    const u32 placed = game()->moves->cursor;
+                    ClickTile(*game(), game()->markers[0]);
+                    return game()->moves->cursor == placed + 1;
+                } },
             { "undo", [] { gCurrentGame->Undo(); return true; } },
         });
 }

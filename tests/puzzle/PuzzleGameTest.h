@@ -93,7 +93,8 @@ protected:
         };
         hooks.loadTiles = [](const char*, u32, u32, u32, bool) { return true; };
         hooks.loadedTiles = [this] { return clTileMetrics { 40, 50, 4, 4, &picture }; };
-        hooks.tilePicture = [this](clTilePicture kind, u32 face) { return pictureOf ? pictureOf(kind, face) : &picture; };
+        hooks.tilePicture
+            = [this](clTilePicture kind, u32 face) { return pictureOf ? pictureOf(kind, face) : &picture; };
         hooks.symbolPicture = [this](u32) { return &picture; };
         hooks.windowContentSize = [](i32* w, i32* h) {
             *w = 1000;
@@ -160,6 +161,18 @@ inline QImage ComposedPicture(clTileView& view, const clTilePiece& tile)
     i32 x = 0, y = 0, level = 0;
     clImage* image = view.ComposeTile(scratch, &x, &y, &level);
     return image && image->GetCGImage() ? image->GetCGImage()->copy() : QImage();
+}
+
+// Every present tile of the records shows the picture composed for it.
+inline void ExpectComposedPictures(clTileView& view, const clTilePiece* tiles, u32 count)
+{
+    for (u32 id = 0; id < count; ++id) {
+        const clTilePiece& tile = tiles[id];
+        if (!tile.present)
+            continue;
+        ASSERT_TRUE(tile.sprite.layer) << id;
+        EXPECT_TRUE(tile.sprite.layer->Contents() == ComposedPicture(view, tile)) << id;
+    }
 }
 
 } // namespace puzzletest

@@ -327,24 +327,13 @@ TEST_F(clStonesTest, AStuckGameOffersNoShuffleAndResignRecordsTheLoss)
     game->Terminate();
 }
 
-// Every stone shows the picture of its face, tint and side.
-void ExpectComposedPictures(clStones& game)
-{
-    for (u32 id = 0; id < game.board.stoneCount; ++id) {
-        const clTilePiece& tile = game.tiles[id];
-        if (!tile.present)
-            continue;
-        ASSERT_TRUE(tile.sprite.layer) << id;
-        EXPECT_TRUE(tile.sprite.layer->Contents() == ComposedPicture(*game.tileView, tile)) << id;
-    }
-}
-
 // A placement draws again only the stone that turns face up; a pause and an undo leave none
 // showing a picture it no longer has.
 TEST_F(clStonesTest, EveryStoneShowsItsPictureAndOnlyTheTurnedOneIsDrawnAgain)
 {
     clImage face, back, blank;
-    for (auto [image, colour] : { std::pair { &face, 0xFF3060A0u }, { &back, 0xFF20A040u }, { &blank, 0xFFE0E0E0u } }) {
+    for (auto [image, colour] :
+        { std::pair { &face, 0xFF3060A0u }, { &back, 0xFF20A040u }, { &blank, 0xFFE0E0E0u } }) {
         image->CreateImage(44, 54);
         image->Fill(colour);
     }
@@ -355,7 +344,7 @@ TEST_F(clStonesTest, EveryStoneShowsItsPictureAndOnlyTheTurnedOneIsDrawnAgain)
     };
     auto game = Create(0);
     ASSERT_TRUE(game);
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
 
     game->Hint();
     ASSERT_GT(game->markerCount, 0u);
@@ -368,7 +357,7 @@ TEST_F(clStonesTest, EveryStoneShowsItsPictureAndOnlyTheTurnedOneIsDrawnAgain)
     }
     ClickCell(*game, u32(cell.column), u32(cell.row) - clStones::kGridTop);
     ASSERT_EQ(game->moves->cursor, 1u);
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     u32 redrawn = 0;
     for (u32 id = 0; id < game->board.stoneCount; ++id) {
         const bool drawn = game->tiles[id].sprite.CurrentImage() != before[id];
@@ -384,9 +373,9 @@ TEST_F(clStonesTest, EveryStoneShowsItsPictureAndOnlyTheTurnedOneIsDrawnAgain)
         }
     }
     game->Pause();
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     game->Undo();
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     game->Terminate();
 }
 

@@ -188,18 +188,6 @@ TEST_F(clWallTest, TheAutosaveResumesThroughItsVerifiedSteps)
     game->Terminate();
 }
 
-// Every tile of the wall shows the picture of its present face, tint and mark.
-void ExpectComposedPictures(clWall& game)
-{
-    for (u32 id = 0; id < game.board.tileCount; ++id) {
-        const clTilePiece& tile = game.tiles[id];
-        if (!tile.present)
-            continue;
-        ASSERT_TRUE(tile.sprite.layer) << id;
-        EXPECT_TRUE(tile.sprite.layer->Contents() == ComposedPicture(*game.tileView, tile)) << id;
-    }
-}
-
 // A move draws again only the tiles whose picture changes; a pause, the tints switched off or an
 // undo leave none showing a picture it no longer has.
 TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
@@ -215,7 +203,7 @@ TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
     gSettings.gameShading = true;
     auto game = Create(0);
     ASSERT_TRUE(game);
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     clWallCell group, lone;
     FindGroupAndLoneTile(*game, &group, &lone);
 
@@ -225,7 +213,7 @@ TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
     const clPoint at = CentreOf(*game, group.column, group.row);
     game->MouseDown(&at);
     ASSERT_TRUE(game->CanAccept());
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     u32 marked = 0;
     for (u32 id = 0; id < game->board.tileCount; ++id) {
         const bool redrawn = game->tiles[id].sprite.CurrentImage() != before[id];
@@ -238,23 +226,23 @@ TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
     for (u32 id = 0; id < game->board.tileCount; ++id)
         EXPECT_TRUE(game->tiles[id].sprite.layer->Contents() == *blank.GetCGImage()) << id;
     game->Pause();
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
 
     gSettings.gameShading = false;
     game->Refresh();
     EXPECT_EQ(game->tiles[game->board.TileAt(lone.column, lone.row)].highlight, 0u);
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     gSettings.gameShading = true;
     game->Refresh();
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
 
     const clPoint again = CentreOf(*game, group.column, group.row);
     game->MouseDown(&again);
     game->MouseDown(&again);
     ASSERT_EQ(game->moves->count, 1u);
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     game->Undo();
-    ExpectComposedPictures(*game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     game->Terminate();
 }
 
