@@ -285,12 +285,19 @@ void clSprite::Fade(clImage* image)
     if (!image || !EnsureLayer())
         return;
     const QImage next = Contents(image);
-    const QImage shown = layer->Presentation().contents;
+    const platform::LayerState now = layer->Presentation();
     width = Logical(image->width);
     height = Logical(image->height);
-    layer->SetFrame(QRectF(x, y, width, height));
-    if (!State().noAnimation) {
-        layer->AddAnimation(Basic(platform::LayerProperty::Contents, shown, next, AnimationStartTime(),
+    const QRectF frame(x, y, width, height);
+    // A fade to the picture the sprite shows, and will go on showing, would only draw it again in
+    // every frame of the fade (a game that shows every face after a move fades each tile).
+    const bool unchanged = now.fadeFrom.isNull() && now.contents.cacheKey() == next.cacheKey()
+        && layer->Contents().cacheKey() == next.cacheKey();
+    if (unchanged && layer->Position() == frame.topLeft() && layer->Bounds().size() == frame.size())
+        return;
+    layer->SetFrame(frame);
+    if (!State().noAnimation && !unchanged) {
+        layer->AddAnimation(Basic(platform::LayerProperty::Contents, now.contents, next, AnimationStartTime(),
                                 kFadeSeconds, platform::FillMode::Backwards),
             "fade");
     }
@@ -421,15 +428,16 @@ void clSprite::Raise()
         layer->SetZPosition(layer->ZPosition() + kRaiseZ);
 }
 
+// Left alone when it is so already: a layer told anything is drawn again in the next frame.
 void clSprite::SetInvisible()
 {
-    if (layer)
+    if (layer && layer->Opacity() != 0)
         layer->SetOpacity(0);
 }
 
 void clSprite::SetVisible()
 {
-    if (layer)
+    if (layer && layer->Opacity() != 1)
         layer->SetOpacity(1);
 }
 

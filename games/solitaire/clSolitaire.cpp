@@ -698,10 +698,16 @@ void clSolitaire::AutoMove()
     const Guard guard(gInAutoMove);
     if (!guard.Entered() || paused)
         return;
-    if (tileView)
-        tileView->WaitForMoves();
+    clSolitaireRules& rules = session->Rules();
     clMoveStep step;
-    while (session->Rules().FindAutoMove(&step)) {
+    // The running moves are waited for only when a move is to follow them: the wait turns the
+    // event loop over every millisecond of the animation, and after most moves nothing follows.
+    bool found = rules.FindAutoMove(&step);
+    if (found && tileView) {
+        tileView->WaitForMoves();
+        found = rules.FindAutoMove(&step);
+    }
+    for (; found; found = rules.FindAutoMove(&step)) {
         session->Moves().Push(&step);
         DoMove(step);
         AdvanceAnimationClock(0.1);

@@ -189,6 +189,36 @@ TEST_F(SpriteTest, FlipNarrowsTheTileAndChangesPictureHalfWay)
     EXPECT_NEAR(s.layer->Presentation().position.x(), 16, 1e-6);
 }
 
+// A fade runs only where the picture changes: one to the picture shown (a redraw of every face
+// after a move) would draw the tile again in each of its frames. A tile on its way to a picture
+// is still faded back from it.
+TEST_F(SpriteTest, FadeToThePictureShownAddsNoAnimation)
+{
+    clSprite s;
+    s.SetImage(&fImage);
+    s.Place(0, 0, 0, false);
+    StopAllAnimations();
+    s.Fade(&fImage);
+    EXPECT_FALSE(s.layer->HasAnimations());
+
+    clImage other;
+    other.CreateImage(40, 50);
+    other.Fill(0xFF00FF00);
+    s.Fade(&other);
+    ASSERT_NE(s.layer->AnimationForKey("fade"), nullptr);
+    Clock().Set(100.05);
+    s.Fade(&fImage);
+    ASSERT_NE(s.layer->AnimationForKey("fade"), nullptr);
+    EXPECT_DOUBLE_EQ(s.layer->AnimationForKey("fade")->beginTime, 100.05);
+    EXPECT_EQ(s.layer->Contents(), *fImage.GetCGImage());
+
+    Clock().Set(101);
+    EXPECT_FALSE(s.layer->HasAnimations());
+    s.Fade(&fImage);
+    EXPECT_FALSE(s.layer->HasAnimations());
+    EXPECT_EQ(s.layer->Presentation().contents, *fImage.GetCGImage());
+}
+
 TEST_F(SpriteTest, FinishAnimationsHurriesMovesAndWaitsAtMostThreeSeconds)
 {
     clSprite s;

@@ -9,16 +9,20 @@
 #include "framework/clDisplay.h"
 #include "framework/clSavedGame.h"
 #include "framework/clSprite.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clImage.h"
 #include "library/core/clSound.h"
+#include "platform/Animation.h"
 #include "platform/SoundEffect.h"
 #include "shell/clRecordHooks.h"
 #include "shell/clSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +93,8 @@ protected:
         };
         hooks.loadTiles = [](const char*, u32, u32, u32, bool) { return true; };
         hooks.loadedTiles = [this] { return clTileMetrics { 40, 50, 4, 4, &picture }; };
-        hooks.tilePicture = [this](clTilePicture, u32) { return &picture; };
+        hooks.tilePicture
+            = [this](clTilePicture kind, u32 face) { return pictureOf ? pictureOf(kind, face) : &picture; };
         hooks.symbolPicture = [this](u32) { return &picture; };
         hooks.windowContentSize = [](i32* w, i32* h) {
             *w = 1000;
@@ -139,6 +144,35 @@ protected:
     std::vector<bool> stuckSheets;
     std::unique_ptr<platform::SoundBackEnd> oldSound;
     clImage picture;
+    // A test that tells the pictures apart sets this; else every picture is the one above.
+    std::function<clImage*(clTilePicture kind, u32 face)> pictureOf;
 };
+
+// The picture the tile view composes for the tile's face, back, tint and mark: the one its sprite
+// must show.
+inline QImage ComposedPicture(clTileView& view, const clTilePiece& tile)
+{
+    clTilePiece scratch;
+    scratch.present = scratch.shown = true;
+    scratch.face = tile.face;
+    scratch.faceDown = tile.faceDown;
+    scratch.highlight = tile.highlight;
+    scratch.inverted = tile.inverted;
+    i32 x = 0, y = 0, level = 0;
+    clImage* image = view.ComposeTile(scratch, &x, &y, &level);
+    return image && image->GetCGImage() ? image->GetCGImage()->copy() : QImage();
+}
+
+// Every present tile of the records shows the picture composed for it.
+inline void ExpectComposedPictures(clTileView& view, const clTilePiece* tiles, u32 count)
+{
+    for (u32 id = 0; id < count; ++id) {
+        const clTilePiece& tile = tiles[id];
+        if (!tile.present)
+            continue;
+        ASSERT_TRUE(tile.sprite.layer) << id;
+        EXPECT_TRUE(tile.sprite.layer->Contents() == ComposedPicture(view, tile)) << id;
+    }
+}
 
 } // namespace puzzletest

@@ -1,7 +1,8 @@
 // The Stones game classes without a window, animation off: the first stones on the grid and the
 // stock in piles with its top stone face up, placements by click (on the cell or a neighbour
 // that takes the stone), the markers of a right click, undo of a placement and of the last one,
-// the victory, and a stuck game resigned.
+// the victory, a stuck game resigned, and the picture every stone shows as stones are placed,
+// the game paused and a placement undone.
 #include "games/puzzle/clPuzzleFactory.h"
 #include "games/puzzle/stones/clStones.h"
 
@@ -323,6 +324,58 @@ TEST_F(clStonesTest, AStuckGameOffersNoShuffleAndResignRecordsTheLoss)
     EXPECT_EQ(game->statistics->History(clStatistics::kAll).last.result, u32(clResult::kLoss));
     EXPECT_EQ(endTitles.size(), 1u);
     EXPECT_EQ(game->moves->count, 0u);
+    game->Terminate();
+}
+
+// A placement draws again only the stone that turns face up; a pause and an undo leave none
+// showing a picture it no longer has.
+TEST_F(clStonesTest, EveryStoneShowsItsPictureAndOnlyTheTurnedOneIsDrawnAgain)
+{
+    clImage face, back, blank;
+    for (auto [image, colour] :
+        { std::pair { &face, 0xFF3060A0u }, { &back, 0xFF20A040u }, { &blank, 0xFFE0E0E0u } }) {
+        image->CreateImage(44, 54);
+        image->Fill(colour);
+    }
+    pictureOf = [&](clTilePicture kind, u32) {
+        if (kind == clTilePicture::Back || kind == clTilePicture::RotatedBack)
+            return &back;
+        return kind == clTilePicture::Blank || kind == clTilePicture::RotatedBlank ? &blank : &face;
+    };
+    auto game = Create(0);
+    ASSERT_TRUE(game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+
+    game->Hint();
+    ASSERT_GT(game->markerCount, 0u);
+    const clTilePiece& cell = game->markers[0];
+    std::vector<const clImage*> before;
+    std::vector<bool> wasDown;
+    for (const clTilePiece& tile : game->tiles) {
+        before.push_back(tile.sprite.CurrentImage());
+        wasDown.push_back(tile.faceDown);
+    }
+    ClickCell(*game, u32(cell.column), u32(cell.row) - clStones::kGridTop);
+    ASSERT_EQ(game->moves->cursor, 1u);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    u32 redrawn = 0;
+    for (u32 id = 0; id < game->board.stoneCount; ++id) {
+        const bool drawn = game->tiles[id].sprite.CurrentImage() != before[id];
+        EXPECT_EQ(drawn, wasDown[id] && !game->tiles[id].faceDown) << id;
+        redrawn += drawn;
+    }
+    EXPECT_EQ(redrawn, 1u);
+
+    game->Pause();
+    for (u32 id = 0; id < game->board.stoneCount; ++id) {
+        if (game->tiles[id].present && !game->tiles[id].faceDown) {
+            EXPECT_TRUE(game->tiles[id].sprite.layer->Contents() == *blank.GetCGImage()) << id;
+        }
+    }
+    game->Pause();
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    game->Undo();
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     game->Terminate();
 }
 

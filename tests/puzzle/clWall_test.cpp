@@ -1,12 +1,14 @@
 // The Wall game classes without a window, animation off: the wall at its cells, a group selected
 // and removed by clicks, a lone tile refused with the error sound, undo and redo, the refused
-// shuffle, and the autosave resumed through its verification.
+// shuffle, the autosave resumed through its verification, and the picture every tile shows as
+// groups are marked, the game paused and the tints switched off.
 #include "games/puzzle/clPuzzleFactory.h"
 #include "games/puzzle/wall/clWall.h"
 
 #include "PuzzleGameTest.h"
 
 #include "framework/clTileView.h"
+#include "library/core/clImage.h"
 
 #include <cstring>
 
@@ -183,6 +185,64 @@ TEST_F(clWallTest, TheAutosaveResumesThroughItsVerifiedSteps)
     EXPECT_EQ(game->board.TilesLeft(), left);
     EXPECT_EQ(game->board.shuffles, 1u);
     ExpectWallAtItsCells(*game);
+    game->Terminate();
+}
+
+// A move draws again only the tiles whose picture changes; a pause, the tints switched off or an
+// undo leave none showing a picture it no longer has.
+TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
+{
+    clImage face, blank;
+    face.CreateImage(44, 54);
+    face.Fill(0xFF3060A0);
+    blank.CreateImage(44, 54);
+    blank.Fill(0xFFE0E0E0);
+    pictureOf = [&](clTilePicture kind, u32) {
+        return kind == clTilePicture::Blank || kind == clTilePicture::RotatedBlank ? &blank : &face;
+    };
+    gSettings.gameShading = true;
+    auto game = Create(0);
+    ASSERT_TRUE(game);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    clWallCell group, lone;
+    FindGroupAndLoneTile(*game, &group, &lone);
+
+    std::vector<const clImage*> before;
+    for (const clTilePiece& tile : game->tiles)
+        before.push_back(tile.sprite.CurrentImage());
+    const clPoint at = CentreOf(*game, group.column, group.row);
+    game->MouseDown(&at);
+    ASSERT_TRUE(game->CanAccept());
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    u32 marked = 0;
+    for (u32 id = 0; id < game->board.tileCount; ++id) {
+        const bool redrawn = game->tiles[id].sprite.CurrentImage() != before[id];
+        EXPECT_EQ(redrawn, game->board.marked[id]) << id;
+        marked += game->board.marked[id];
+    }
+    EXPECT_GE(marked, 2u);
+
+    game->Pause();
+    for (u32 id = 0; id < game->board.tileCount; ++id)
+        EXPECT_TRUE(game->tiles[id].sprite.layer->Contents() == *blank.GetCGImage()) << id;
+    game->Pause();
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+
+    gSettings.gameShading = false;
+    game->Refresh();
+    EXPECT_EQ(game->tiles[game->board.TileAt(lone.column, lone.row)].highlight, 0u);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    gSettings.gameShading = true;
+    game->Refresh();
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+
+    const clPoint again = CentreOf(*game, group.column, group.row);
+    game->MouseDown(&again);
+    game->MouseDown(&again);
+    ASSERT_EQ(game->moves->count, 1u);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    game->Undo();
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     game->Terminate();
 }
 

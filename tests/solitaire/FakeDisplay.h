@@ -1,5 +1,6 @@
 // A display for the solitaire game tests without a tile set: one plain picture for every face,
-// the blank and the back, enough for sprites and rectangles, with animation off.
+// the blank and the back, enough for sprites and rectangles, with animation off unless a test
+// turns it on.
 #pragma once
 
 #include "framework/clDisplay.h"
@@ -23,9 +24,9 @@ public:
         picture.Fill(0xFF3060A0);
         clDisplayHooks hooks;
         // Sprites snap to their places, so that nothing waits for a slide.
-        hooks.settings = [] {
+        hooks.settings = [this] {
             clDisplaySettings settings;
-            settings.animation = false;
+            settings.animation = animation;
             return settings;
         };
         hooks.currentEntry = [size](std::vector<clTileChunkSize>* out) {
@@ -56,6 +57,7 @@ public:
     FakeDisplay& operator=(const FakeDisplay&) = delete;
 
     clImage picture;
+    bool animation = false;
 };
 
 } // namespace solitairetest

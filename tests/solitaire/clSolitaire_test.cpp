@@ -3,12 +3,16 @@
 // interface hub answered through the hooks.
 #include "SolitaireTestSupport.h"
 
+#include "framework/clSavedGame.h"
+#include "framework/clSprite.h"
+#include "framework/clStatistics.h"
+#include "framework/clTilePiece.h"
+#include "framework/clTileView.h"
+#include "framework/clTimer.h"
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "framework/clSavedGame.h"
-#include "framework/clStatistics.h"
-#include "framework/clTimer.h"
 #include "library/core/clDataFile.h"
+#include "platform/Animation.h"
 #include "shell/clRecordHooks.h"
 #include "shell/clSettings.h"
 #include "support/TestEnvironment.h"
@@ -133,6 +137,34 @@ TEST_F(clSolitaireTest, PlayMoveRefusesAnIllegalStepAndRunsTheAutomaticMoves)
     ASSERT_TRUE(game.PlayMove(step));
     clMoveStep pending;
     EXPECT_FALSE(game.GameRules().FindAutoMove(&pending)) << "AutoPlay played them all";
+    game.Terminate();
+}
+
+// The automatic moves wait for the running ones only when one follows them: after most moves none
+// does, and the tile's animation plays on while the player may go on.
+TEST_F(clSolitaireTest, AutoMoveLeavesTheRunningMovesAloneWhenNothingFollows)
+{
+    const platform::ManualClockScope clock(100);
+    HeadlessGame game;
+    ASSERT_TRUE(game.Initialize());
+    clMoveStep step;
+    ASSERT_TRUE(game.GameRules().FindHint(&step));
+    ASSERT_TRUE(game.PlayMove(step));
+    ASSERT_FALSE(game.GameRules().FindAutoMove(&step));
+
+    clTilePiece tile;
+    tile.present = true;
+    tile.SetPosition(1, 1, 0);
+    game.tileView->ShowTile(&tile);
+    tile.SetPosition(5, 1, 0);
+    game.tileView->MoveTile(&tile, 10, 8);
+    ASSERT_TRUE(IsAnyMoveRunning());
+    const u32 played = game.Moves().count;
+    game.AutoMove();
+    EXPECT_TRUE(IsAnyMoveRunning()) << "not waited for, nor stopped at the wait's limit";
+    EXPECT_EQ(game.Moves().count, played);
+    EXPECT_TRUE(menus.undo);
+    game.tileView->StopPendingMoves();
     game.Terminate();
 }
 

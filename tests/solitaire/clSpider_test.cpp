@@ -4,11 +4,15 @@
 #include "SeaTowersSpiderTestSupport.h"
 #include "SolitaireDisplaySupport.h"
 
+#include "framework/clTilePiece.h"
 #include "games/solitaire/spider/clSpider.h"
+#include "platform/Animation.h"
 #include "shell/clSettings.h"
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace solitairetest;
 
@@ -113,6 +117,42 @@ TEST_F(clSpiderTest, EveryGameKeepsItsTilesAtTheirPlacesThroughDealsAndUndo)
         EXPECT_EQ(reservePane, " reserve: " + std::to_string(game->Board().ReserveCount()));
         game->Terminate();
     }
+}
+
+// An undo moves the tiles that leave their places and no others: the reserve and the foundations
+// it left as they were are not moved on the spot, which would draw them in every frame.
+TEST_F(clSpiderTest, AnUndoMovesOnlyTheTilesThatLeaveTheirPlaces)
+{
+    const platform::ManualClockScope clock(100);
+    FakeDisplay display;
+    display.animation = true;
+    gSettings.animation = true;
+    gSettings.undoAnimation = true;
+    gSettings.autoPlay = false;
+    clSpider game;
+    ASSERT_TRUE(game.Initialize());
+    game.Hint();
+    ASSERT_EQ(game.Moves().cursor, 1u);
+    StopAllAnimations();
+    std::vector<std::pair<i32, i32>> before;
+    for (u16 t = 0; t < game.info.tileCount; ++t)
+        before.emplace_back(game.Tile(t)->sprite.x, game.Tile(t)->sprite.y);
+
+    game.Undo();
+    u32 moving = 0;
+    for (u16 t = 0; t < game.info.tileCount; ++t) {
+        const clSprite& sprite = game.Tile(t)->sprite;
+        const bool moved = sprite.layer && sprite.layer->AnimationForKey("animate");
+        const bool left = before[t] != std::make_pair(sprite.x, sprite.y);
+        EXPECT_EQ(moved, left) << "tile " << t;
+        moving += moved;
+    }
+    EXPECT_GE(moving, 1u);
+    for (u32 e = 0; e < game.Board().ReserveCount(); ++e)
+        EXPECT_FALSE(game.Tile(game.Board().ReserveAt(e))->sprite.layer->AnimationForKey("animate"));
+    ExpectTilesAtTheirPlaces(game);
+    StopAllAnimations();
+    game.Terminate();
 }
 
 // Crafted positions on the game's own board, drawn by a display without a window.

@@ -130,7 +130,10 @@ void clStones::BuildBoard()
     ClearMarkersShown();
     if (!ClearField(tiles, kStonesMaxStones))
         return;
-    ForEachStone([this](clTilePiece& tile) { tileView->ShowTile(&tile); });
+    ForEachStone([this](clTilePiece& tile) {
+        tileView->ShowTile(&tile);
+        fDrawn.Drew(tile);
+    });
     if (markersShown)
         ShowPlacements();
 }
@@ -153,13 +156,17 @@ void clStones::AnimateDeal()
                 AnimateFrom(&source, &tiles[board.grid[column][row]], 8);
         }
     }
+    ForEachStone([this](clTilePiece& tile) { fDrawn.Drew(tile); });
 }
 
 void clStones::ShowTiles()
 {
     if (!tileView)
         return;
-    ForEachStone([this](clTilePiece& tile) { tileView->ShowFace(&tile); });
+    ForEachStone([this](clTilePiece& tile) {
+        if (fDrawn.Changed(tile))
+            tileView->ShowFace(&tile);
+    });
     if (markersShown)
         ShowPlacements();
 }
@@ -171,6 +178,7 @@ void clStones::HideTiles()
         return;
     for (u32 k = 0; k < markerCount; ++k)
         tileView->HideTile(&markers[k]);
+    fDrawn.Forget();
     ForEachStone([this](clTilePiece& tile) { tileView->HideFace(&tile); });
 }
 
@@ -179,11 +187,14 @@ void clStones::PlaceStones()
     if (!tileView)
         return;
     ForEachStone([this](clTilePiece& tile) {
-        if (!tile.shown)
+        if (!tile.shown) {
             tileView->ShowTile(&tile);
-        else if (tileView->IsDisplaced(&tile))
+            fDrawn.Drew(tile);
+        } else if (tileView->IsDisplaced(&tile)) {
             tileView->MoveTile(&tile, 10, 8);
-        tileView->ShowFace(&tile);
+        }
+        if (fDrawn.Changed(tile))
+            tileView->ShowFace(&tile);
     });
 }
 

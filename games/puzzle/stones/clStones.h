@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/clTilePiece.h"
+#include "games/puzzle/clDrawnTiles.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/stones/clStonesBoard.h"
 
@@ -65,6 +66,8 @@ private:
     // The markers of the placements count as off the field, as the tiles do on a fresh drawing.
     void ClearMarkersShown();
     template <class Visit> void ForEachStone(Visit visit);
+
+    clDrawnTiles<kStonesMaxStones> fDrawn;
 };
 
 class clLooseStones : public clStones {

@@ -73,7 +73,10 @@ void clWallPlay::BuildBoard()
 {
     if (!game.ClearField(tiles, board.tileCount))
         return;
-    ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) { game.tileView->ShowTile(&tile); });
+    ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
+        game.tileView->ShowTile(&tile);
+        fDrawn.Drew(tile);
+    });
 }
 
 void clWallPlay::AnimateDeal()
@@ -84,7 +87,10 @@ void clWallPlay::AnimateDeal()
     clTilePiece source;
     source.present = true;
     source.SetPosition((board.columns - 1) * 0.5, board.rows, 0);
-    ForEachOnBoard([&](clTilePiece& tile, const clWallCell&) { game.AnimateFrom(&source, &tile, 4); });
+    ForEachOnBoard([&](clTilePiece& tile, const clWallCell&) {
+        game.AnimateFrom(&source, &tile, 4);
+        fDrawn.Drew(tile);
+    });
 }
 
 void clWallPlay::ShowTiles()
@@ -92,6 +98,8 @@ void clWallPlay::ShowTiles()
     if (!game.tileView)
         return;
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
+        if (!fDrawn.Changed(tile))
+            return;
         if (tile.inverted)
             game.tileView->InvertTile(&tile);
         else
@@ -101,6 +109,7 @@ void clWallPlay::ShowTiles()
 
 void clWallPlay::HideTiles()
 {
+    fDrawn.Forget();
     if (game.tileView)
         ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) { game.tileView->HideFace(&tile); });
 }
@@ -110,10 +119,12 @@ void clWallPlay::PlaceTiles()
     if (!game.tileView)
         return;
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
-        if (!tile.shown)
+        if (!tile.shown) {
             game.tileView->ShowTile(&tile);
-        else if (game.tileView->IsDisplaced(&tile))
+            fDrawn.Drew(tile);
+        } else if (game.tileView->IsDisplaced(&tile)) {
             game.tileView->MoveTile(&tile, 10, 8);
+        }
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/clMoveList.h"
 #include "framework/clTilePiece.h"
+#include "games/puzzle/clDrawnTiles.h"
 #include "games/puzzle/wall/clWallBoard.h"
 #include "library/core/clGeometry.h"
 
@@ -65,4 +66,6 @@ private:
     void Select(const clWallCell& cell);
     void RemoveAt(const clWallCell& cell);
     template <class Visit> void ForEachOnBoard(Visit visit);
+
+    clDrawnTiles<kWallMaxTiles> fDrawn;
 };

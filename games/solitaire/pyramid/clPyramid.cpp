@@ -192,10 +192,13 @@ void clPyramid::SlideTiles(const std::vector<u16>& travelling)
     PlaceTiles();
     if (!tileView)
         return;
+    // The hand tiles that stay in their places show a new face at most: they are not moved on the
+    // spot, which would draw them again in every frame of the others' moves.
     for (u16 tile : travelling) {
         if (clTilePiece* piece = Tile(tile); piece && piece->present) {
             tileView->ShowFace(piece);
-            tileView->MoveTile(piece, kMoveFrames, kDelay);
+            if (tileView->IsDisplaced(piece))
+                tileView->MoveTile(piece, kMoveFrames, kDelay);
         }
     }
     tileView->WaitForMoves();

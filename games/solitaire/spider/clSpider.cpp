@@ -245,11 +245,15 @@ void clSpider::AnimateFoundation(u32 group, u32 place)
     const u32 f = group * 4 + place;
     if (!tileView || f >= clSpiderRules::kFoundations)
         return;
+    // A tile already in its place (a foundation the undo left as it was) is not moved on the spot,
+    // which would draw it again in every frame of the other moves.
     for (u32 slot = clSpiderRules::kSlots; slot-- > 0;) {
         clTilePiece* piece = Tile(Board().FoundationAt(f, slot));
         if (!piece)
             continue;
         tileView->ShowFace(piece);
+        if (!tileView->IsDisplaced(piece))
+            continue;
         tileView->MoveTile(piece, kMoveFrames, kDelay);
         AdvanceAnimationClock(kFoundationTileSeconds);
     }
@@ -302,11 +306,8 @@ void clSpider::UndoMove(const clMoveStep& step)
     for (u32 f = 0; f < clSpiderRules::kFoundations; ++f)
         AnimateFoundation(f / 4, f % 4);
     const clSpiderRules& board = Board();
-    for (u32 e = 0; e < board.ReserveCount(); ++e) {
-        clTilePiece* piece = Tile(board.ReserveAt(e));
-        tileView->ShowFace(piece);
-        tileView->MoveTile(piece, kMoveFrames, kDelay);
-    }
+    for (u32 e = 0; e < board.ReserveCount(); ++e)
+        ShowAndSlide(board.ReserveAt(e), kMoveFrames);
 }
 
 bool clSpider::CanAccept()
