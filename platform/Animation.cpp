@@ -705,11 +705,18 @@ void Layer::SyncItem(double time)
         const double parentHeight = fSuperlayer->Presentation(time).bounds.height();
         at.setY(parentHeight - state.position.y() - state.bounds.height());
     }
-    fItem->setPos(at);
-    fItem->setZValue(state.zPosition);
-    fItem->setOpacity(state.opacity);
-    fItem->setVisible(!state.hidden);
-    fItem->setRotation(state.rotation);
+    // Only what changed: the item's setters mark it dirty (a rotation even when it stays the
+    // same), and a frame of a fade changes the picture alone.
+    if (fItem->pos() != at)
+        fItem->setPos(at);
+    if (fItem->zValue() != state.zPosition)
+        fItem->setZValue(state.zPosition);
+    if (fItem->opacity() != state.opacity)
+        fItem->setOpacity(state.opacity);
+    if (fItem->isVisible() == state.hidden)
+        fItem->setVisible(!state.hidden);
+    if (fItem->rotation() != state.rotation)
+        fItem->setRotation(state.rotation);
 }
 
 void Layer::SyncTree(double time)
@@ -841,6 +848,11 @@ void LayerScene::ShowIn(QGraphicsView* view, QColor beyond)
     fBeyond = beyond;
     view->setScene(this);
     view->setOptimizationFlag(QGraphicsView::IndirectPainting, true);
+    // Layers draw pictures inside their frames and nothing beyond them: the view's 2-pixel
+    // margin around each repainted rectangle only made every frame draw the edges of the
+    // neighbouring tiles as well. Items leave the painter as they found it.
+    view->setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing, true);
+    view->setOptimizationFlag(QGraphicsView::DontSavePainterState, true);
     view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     view->setBackgroundBrush(Qt::NoBrush);
     view->setCacheMode(QGraphicsView::CacheNone);
@@ -907,10 +919,10 @@ public:
         } else if (fParts) {
             // The view's look-up of the items in a region of several rectangles (through a
             // path) was seen to miss one that a rectangle shows in part: each rectangle is
-            // tried here instead.
-            QStyleOptionGraphicsItem option;
-            option.exposedRect = item->boundingRect();
-            Paint(item, option);
+            // tried here instead. One option serves them all: building one per item of the
+            // field costs more than the few that meet a rectangle take to draw.
+            fWhole.exposedRect = item->boundingRect();
+            Paint(item, fWhole);
         }
         for (QGraphicsItem* child : children) {
             if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
@@ -965,6 +977,7 @@ private:
     QPainter* fPainter;
     QWidget* fWidget;
     const QRegion* fParts;
+    QStyleOptionGraphicsItem fWhole;
     const QTransform fView;
     const QPainter::RenderHints fHints;
     const double fOpacity;
