@@ -840,7 +840,7 @@ void PresentFrames()
         if (views.isEmpty() || painting)
             continue;
         if (auto* layers = dynamic_cast<LayerScene*>(scene))
-            layers->Flush();
+            layers->Flush(true);
         // Views the scene does not draw itself take the items' updates from the scene's pass.
         QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
         for (QGraphicsView* view : views)
@@ -851,10 +851,31 @@ void PresentFrames()
 
 } // namespace
 
+namespace {
+
+// While a frame is made, the scenes its layers touch are flushed by the frame itself: a flush
+// posted meanwhile would only wake the event loop once more.
+bool gInFrame = false;
+std::vector<QPointer<LayerScene>> gUnflushed;
+
+} // namespace
+
 void UpdateAnimations()
 {
+    const bool outer = !gInFrame;
+    gInFrame = true;
     BringUpToDate(MediaTime());
     PresentFrames();
+    if (!outer)
+        return;
+    gInFrame = false;
+    // A scene the frame did not draw (no view on screen, or one painting) flushes later.
+    std::vector<QPointer<LayerScene>> left;
+    left.swap(gUnflushed);
+    for (const QPointer<LayerScene>& scene : left) {
+        if (scene)
+            scene->Dirty(QRectF());
+    }
 }
 
 bool AnimationsRunning()
@@ -939,13 +960,19 @@ bool LayerScene::HasOtherViews() const
 
 void LayerScene::Dirty(const QRectF& sceneRect)
 {
-    if (fDying || !fViewport || sceneRect.isEmpty())
+    if (fDying || !fViewport)
         return;
-    fTouched.push_back(sceneRect);
-    if (!fFlushPosted) {
-        fFlushPosted = true;
-        QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+    if (!sceneRect.isEmpty())
+        fTouched.push_back(sceneRect);
+    if (fTouched.empty() || fFlushPosted)
+        return;
+    if (gInFrame) {
+        if (std::find(gUnflushed.begin(), gUnflushed.end(), this) == gUnflushed.end())
+            gUnflushed.emplace_back(this);
+        return;
     }
+    fFlushPosted = true;
+    QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 void LayerScene::Shown(const QGraphicsItem* item, const QRectF& sceneRect)
@@ -973,7 +1000,7 @@ void LayerScene::DirtyAll()
 // more than the pixels it saves.
 constexpr size_t kFewRectangles = 8;
 
-void LayerScene::Flush()
+void LayerScene::Flush(bool repaintNow)
 {
     fFlushPosted = false;
     if (fTouched.empty())
@@ -984,16 +1011,23 @@ void LayerScene::Flush()
     }
     const QTransform toView = fView->viewportTransform();
     const QRect inside = fViewport->rect();
+    QRegion region;
     if (fTouched.size() > kFewRectangles) {
         QRectF all;
         for (const QRectF& rect : fTouched)
             all |= rect;
-        fViewport->update(toView.mapRect(all).toAlignedRect() & inside);
+        region = toView.mapRect(all).toAlignedRect() & inside;
     } else {
         for (const QRectF& rect : fTouched)
-            fViewport->update(toView.mapRect(rect).toAlignedRect() & inside);
+            region += toView.mapRect(rect).toAlignedRect() & inside;
     }
     fTouched.clear();
+    // A frame paints now: an update would post a request to the window and wake the event
+    // loop once more for a paint the frame makes anyway.
+    if (repaintNow)
+        fViewport->repaint(region);
+    else
+        fViewport->update(region);
 }
 
 bool LayerScene::eventFilter(QObject* object, QEvent* event)

@@ -222,8 +222,8 @@ public:
     void Dirty(const QRectF& sceneRect);
     void DirtyAll();
     // Hands the touched rectangles to the view: several far apart each on its own, many as the
-    // one rectangle that holds them all.
-    void Flush();
+    // one rectangle that holds them all. A frame repaints them at once.
+    void Flush(bool repaintNow = false);
     // Views the scene does not draw itself follow the items' own updates.
     bool HasOtherViews() const;
     // Where an item shows now (empty while hidden), and that the stacking order changed.
