@@ -824,6 +824,9 @@ void BringUpToDate(double now)
     }
 }
 
+// Up to this many layers moving at once repaint rectangle by rectangle.
+constexpr size_t kFewLayers = 4;
+
 // Draws the frame the update made, now rather than two posted hops later: the rectangles the
 // layers touched go to the views, and the windows that show them repaint. Nothing is drawn from
 // inside a paint of one of those views (a render that brings animations up to date).
@@ -839,8 +842,15 @@ void PresentFrames()
             views.begin(), views.end(), [](QGraphicsView* view) { return view->viewport()->paintingActive(); });
         if (views.isEmpty() || painting)
             continue;
+        // A few moving layers repaint their own rectangles; many repaint the one rectangle that
+        // holds them all: drawing every item into each of dozens of rectangles (a moving layer
+        // leaves two) costs more than the pixels it saves.
+        const Engine& engine = TheEngine();
+        const bool many = size_t(std::count_if(engine.animated.begin(), engine.animated.end(),
+                              [](const Layer* layer) { return layer->IsMoving(); }))
+            > kFewLayers;
         if (auto* layers = dynamic_cast<LayerScene*>(scene))
-            layers->Flush(true);
+            layers->Flush(true, many);
         // Views the scene does not draw itself take the items' updates from the scene's pass.
         QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
         for (QGraphicsView* view : views)
@@ -995,12 +1005,10 @@ void LayerScene::DirtyAll()
         fViewport->update();
 }
 
-// Up to this many rectangles (a moving layer leaves two) repaint one by one; more repaint the
-// one rectangle that holds them all: drawing every layer into each of dozens of rectangles costs
-// more than the pixels it saves.
-constexpr size_t kFewRectangles = 8;
+// Up to this many rectangles repaint one by one, as the view's own smart updates did.
+constexpr size_t kManyRectangles = 50;
 
-void LayerScene::Flush(bool repaintNow)
+void LayerScene::Flush(bool repaintNow, bool merge)
 {
     fFlushPosted = false;
     if (fTouched.empty())
@@ -1012,7 +1020,7 @@ void LayerScene::Flush(bool repaintNow)
     const QTransform toView = fView->viewportTransform();
     const QRect inside = fViewport->rect();
     QRegion region;
-    if (fTouched.size() > kFewRectangles) {
+    if (merge || fTouched.size() > kManyRectangles) {
         QRectF all;
         for (const QRectF& rect : fTouched)
             all |= rect;

@@ -221,9 +221,10 @@ public:
     // the event loop, or at once by the frame that made the change); all of the view.
     void Dirty(const QRectF& sceneRect);
     void DirtyAll();
-    // Hands the touched rectangles to the view: several far apart each on its own, many as the
-    // one rectangle that holds them all. A frame repaints them at once.
-    void Flush(bool repaintNow = false);
+    // Hands the touched rectangles to the view, each on its own (two tiles far apart are two
+    // small rectangles), or merged into the one that holds them all (many layers on the move,
+    // or a great many rectangles). A frame repaints them at once.
+    void Flush(bool repaintNow = false, bool merge = false);
     // Views the scene does not draw itself follow the items' own updates.
     bool HasOtherViews() const;
     // Where an item shows now (empty while hidden), and that the stacking order changed.
