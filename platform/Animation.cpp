@@ -953,12 +953,11 @@ void LayerScene::ShowIn(QGraphicsView* view, QColor beyond)
     fViewport = view->viewport();
     fViewport->installEventFilter(this);
     // A scroll shows other parts of the field: without the view's own updates it repaints here.
-    for (QScrollBar* bar : { view->horizontalScrollBar(), view->verticalScrollBar() }) {
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
-            if (fView && (bar == fView->horizontalScrollBar() || bar == fView->verticalScrollBar()))
-                DirtyAll();
-        });
-    }
+    for (const QMetaObject::Connection& scroll : fScrolls)
+        disconnect(scroll);
+    fScrolls.clear();
+    for (QScrollBar* bar : { view->horizontalScrollBar(), view->verticalScrollBar() })
+        fScrolls.push_back(connect(bar, &QScrollBar::valueChanged, this, [this] { DirtyAll(); }));
     DirtyAll();
 }
 

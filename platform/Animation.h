@@ -251,6 +251,7 @@ private:
     std::vector<std::pair<QGraphicsItem*, int>> fExposedItems;
     std::vector<QGraphicsItem*> fTops;
     std::vector<QRectF> fTouched;
+    std::vector<QMetaObject::Connection> fScrolls;
     bool fFlushPosted = false;
     bool fDying = false;
     // Every item in stacking order with where it shows, in one array: a frame looks up the few
