@@ -6,6 +6,7 @@
 #include <QGraphicsView>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
@@ -314,7 +315,8 @@ public:
         setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
     }
 
-    void Show(const LayerState& state)
+    // True when the picture or the size changed.
+    bool Show(const LayerState& state)
     {
         const bool resized = state.bounds.size() != fState.bounds.size();
         if (resized)
@@ -326,8 +328,9 @@ public:
             fFadeFrom = {};
         if (fState.contents.isNull())
             fContents = {};
-        if (changed)
+        if (changed && OtherViews())
             update();
+        return changed;
     }
 
     // A new gravity or background colour changes the picture in every place.
@@ -335,7 +338,30 @@ public:
     {
         fContents = {};
         fFadeFrom = {};
-        update();
+        Touched(false);
+        if (OtherViews())
+            update();
+    }
+
+    // The item was drawn differently: where it showed and where it shows now are repainted (all
+    // of the view when it carries sublayers that moved with it).
+    void Touched(bool withSublayers, bool restacked = false)
+    {
+        LayerScene* scene = Scene();
+        const QRectF now = isVisible() ? sceneBoundingRect() : QRectF();
+        if (scene) {
+            if (restacked)
+                scene->Restack();
+            if (withSublayers && !childItems().isEmpty()) {
+                scene->DirtyAll();
+            } else {
+                scene->Dirty(fShown);
+                if (now != fShown)
+                    scene->Dirty(now);
+                scene->Shown(this, now);
+            }
+        }
+        fShown = now;
     }
 
     QRectF boundingRect() const override { return QRectF(QPointF(0, 0), fState.bounds.size()); }
@@ -372,7 +398,33 @@ public:
         return fOpaque;
     }
 
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override
+    {
+        // Leaving a scene repaints where the item showed; coming into one, where it shows.
+        if (change == ItemSceneChange) {
+            if (LayerScene* scene = Scene()) {
+                scene->Dirty(fShown);
+                scene->Restack();
+            }
+            fShown = {};
+        } else if (change == ItemSceneHasChanged) {
+            Touched(false, true);
+        } else if (change == ItemParentHasChanged) {
+            Touched(false, true);
+        }
+        return QGraphicsItem::itemChange(change, value);
+    }
+
 private:
+    LayerScene* Scene() const { return dynamic_cast<LayerScene*>(scene()); }
+
+    bool OtherViews() const
+    {
+        const LayerScene* layers = Scene();
+        return layers ? layers->HasOtherViews() : scene() != nullptr;
+    }
+
     static bool IsOpaque(const QImage& image)
     {
         if (!image.hasAlphaChannel())
@@ -467,6 +519,8 @@ private:
 
     Layer* fLayer;
     LayerState fState;
+    // Where the item last showed in its scene, empty while hidden.
+    QRectF fShown;
     qint64 fOpaqueKey = 0;
     bool fOpaque = false;
     Scaled fContents;
@@ -699,17 +753,38 @@ void Layer::ModelChanged()
 void Layer::SyncItem(double time)
 {
     const LayerState state = Presentation(time);
-    fItem->Show(state);
+    const bool drawn = fItem->Show(state);
     QPointF at = state.position;
     if (fSuperlayer && fSuperlayer->fBottomUp) {
         const double parentHeight = fSuperlayer->Presentation(time).bounds.height();
         at.setY(parentHeight - state.position.y() - state.bounds.height());
     }
-    fItem->setPos(at);
-    fItem->setZValue(state.zPosition);
-    fItem->setOpacity(state.opacity);
-    fItem->setVisible(!state.hidden);
-    fItem->setRotation(state.rotation);
+    // Only what changed: the item's setters mark it dirty (a rotation even when it stays the
+    // same), and a frame of a fade changes the picture alone.
+    bool carried = false;
+    bool restacked = false;
+    if (fItem->pos() != at) {
+        fItem->setPos(at);
+        carried = true;
+    }
+    if (fItem->zValue() != state.zPosition) {
+        fItem->setZValue(state.zPosition);
+        restacked = true;
+    }
+    if (fItem->opacity() != state.opacity) {
+        fItem->setOpacity(state.opacity);
+        carried = true;
+    }
+    if (fItem->isVisible() == state.hidden) {
+        fItem->setVisible(!state.hidden);
+        carried = true;
+    }
+    if (fItem->rotation() != state.rotation) {
+        fItem->setRotation(state.rotation);
+        carried = true;
+    }
+    if (drawn || carried || restacked)
+        fItem->Touched(carried || restacked, restacked);
 }
 
 void Layer::SyncTree(double time)
@@ -752,9 +827,9 @@ void BringUpToDate(double now)
 // Up to this many layers moving at once repaint rectangle by rectangle.
 constexpr size_t kFewLayers = 4;
 
-// Draws the frame the update made, now rather than two posted hops later: the scene's pending
-// dirty-item pass runs, and the windows that show it repaint what it marked. Nothing is drawn
-// from inside a paint of one of those views (a render that brings animations up to date).
+// Draws the frame the update made, now rather than two posted hops later: the rectangles the
+// layers touched go to the views, and the windows that show them repaint. Nothing is drawn from
+// inside a paint of one of those views (a render that brings animations up to date).
 void PresentFrames()
 {
     static bool presenting = false;
@@ -769,16 +844,14 @@ void PresentFrames()
             continue;
         // A few moving layers repaint their own rectangles; many repaint the one rectangle that
         // holds them all: drawing every item into each of dozens of rectangles (a moving layer
-        // leaves several) costs more than the pixels it saves.
+        // leaves two) costs more than the pixels it saves.
         const Engine& engine = TheEngine();
-        const bool few = size_t(std::count_if(engine.animated.begin(), engine.animated.end(),
-                             [](const Layer* layer) { return layer->IsMoving(); }))
-            <= kFewLayers;
-        for (QGraphicsView* view : views) {
-            if (view->optimizationFlags() & QGraphicsView::IndirectPainting)
-                view->setViewportUpdateMode(
-                    few ? QGraphicsView::SmartViewportUpdate : QGraphicsView::BoundingRectViewportUpdate);
-        }
+        const bool many = size_t(std::count_if(engine.animated.begin(), engine.animated.end(),
+                              [](const Layer* layer) { return layer->IsMoving(); }))
+            > kFewLayers;
+        if (auto* layers = dynamic_cast<LayerScene*>(scene))
+            layers->Flush(true, many);
+        // Views the scene does not draw itself take the items' updates from the scene's pass.
         QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
         for (QGraphicsView* view : views)
             QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);
@@ -788,10 +861,31 @@ void PresentFrames()
 
 } // namespace
 
+namespace {
+
+// While a frame is made, the scenes its layers touch are flushed by the frame itself: a flush
+// posted meanwhile would only wake the event loop once more.
+bool gInFrame = false;
+std::vector<QPointer<LayerScene>> gUnflushed;
+
+} // namespace
+
 void UpdateAnimations()
 {
+    const bool outer = !gInFrame;
+    gInFrame = true;
     BringUpToDate(MediaTime());
     PresentFrames();
+    if (!outer)
+        return;
+    gInFrame = false;
+    // A scene the frame did not draw (no view on screen, or one painting) flushes later.
+    std::vector<QPointer<LayerScene>> left;
+    left.swap(gUnflushed);
+    for (const QPointer<LayerScene>& scene : left) {
+        if (scene)
+            scene->Dirty(QRectF());
+    }
 }
 
 bool AnimationsRunning()
@@ -809,10 +903,12 @@ LayerScene::LayerScene(QObject* parent)
     : QGraphicsScene(parent)
 {
     setItemIndexMethod(QGraphicsScene::NoIndex);
+    connect(this, &QGraphicsScene::sceneRectChanged, this, [this] { DirtyAll(); });
 }
 
 LayerScene::~LayerScene()
 {
+    fDying = true;
     for (const auto& root : fRoots) {
         if (root && root->Item()->scene() == this)
             removeItem(root->Item());
@@ -825,6 +921,7 @@ void LayerScene::AddRootLayer(Layer* layer)
         return;
     addItem(layer->Item());
     fRoots.emplace_back(layer);
+    DirtyAll();
 }
 
 void LayerScene::RemoveRootLayer(Layer* layer)
@@ -832,6 +929,7 @@ void LayerScene::RemoveRootLayer(Layer* layer)
     if (layer && layer->Item()->scene() == this)
         removeItem(layer->Item());
     fRoots.erase(std::remove(fRoots.begin(), fRoots.end(), QPointer<Layer>(layer)), fRoots.end());
+    DirtyAll();
 }
 
 void LayerScene::ShowIn(QGraphicsView* view, QColor beyond)
@@ -841,19 +939,110 @@ void LayerScene::ShowIn(QGraphicsView* view, QColor beyond)
     fBeyond = beyond;
     view->setScene(this);
     view->setOptimizationFlag(QGraphicsView::IndirectPainting, true);
-    view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // Layers draw pictures inside their frames and nothing beyond them (a view that scales falls
+    // back on the view's own painting); items leave the painter as they found it.
+    view->setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing, true);
+    view->setOptimizationFlag(QGraphicsView::DontSavePainterState, true);
+    // The layers tell the view what to repaint; the view does not follow the items itself.
+    view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     view->setBackgroundBrush(Qt::NoBrush);
     view->setCacheMode(QGraphicsView::CacheNone);
     if (fViewport)
         fViewport->removeEventFilter(this);
+    fView = view;
     fViewport = view->viewport();
     fViewport->installEventFilter(this);
+    // A scroll shows other parts of the field: without the view's own updates it repaints here.
+    for (const QMetaObject::Connection& scroll : fScrolls)
+        disconnect(scroll);
+    fScrolls.clear();
+    for (QScrollBar* bar : { view->horizontalScrollBar(), view->verticalScrollBar() })
+        fScrolls.push_back(connect(bar, &QScrollBar::valueChanged, this, [this] { DirtyAll(); }));
+    DirtyAll();
+}
+
+bool LayerScene::HasOtherViews() const
+{
+    const QList<QGraphicsView*> shown = views();
+    return std::any_of(shown.begin(), shown.end(), [this](QGraphicsView* view) { return view != fView; });
+}
+
+void LayerScene::Dirty(const QRectF& sceneRect)
+{
+    if (fDying || !fViewport)
+        return;
+    if (!sceneRect.isEmpty())
+        fTouched.push_back(sceneRect);
+    if (fTouched.empty() || fFlushPosted)
+        return;
+    if (gInFrame) {
+        if (std::find(gUnflushed.begin(), gUnflushed.end(), this) == gUnflushed.end())
+            gUnflushed.emplace_back(this);
+        return;
+    }
+    fFlushPosted = true;
+    QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+}
+
+void LayerScene::Shown(const QGraphicsItem* item, const QRectF& sceneRect)
+{
+    if (fRestack)
+        return;
+    const auto at = fPlace.find(item);
+    if (at == fPlace.end())
+        fRestack = true;
+    else
+        fPlaced[at->second].shown = sceneRect.toAlignedRect();
+}
+
+void LayerScene::DirtyAll()
+{
+    // Sublayers moved with their layer: where each shows is looked up again.
+    fRestack = true;
+    fTouched.clear();
+    if (!fDying && fViewport)
+        fViewport->update();
+}
+
+// Up to this many rectangles repaint one by one, as the view's own smart updates did.
+constexpr size_t kManyRectangles = 50;
+
+void LayerScene::Flush(bool repaintNow, bool merge)
+{
+    fFlushPosted = false;
+    if (fTouched.empty())
+        return;
+    if (!fView || !fViewport || fView->scene() != this) {
+        fTouched.clear();
+        return;
+    }
+    const QTransform toView = fView->viewportTransform();
+    const QRect inside = fViewport->rect();
+    QRegion region;
+    if (merge || fTouched.size() > kManyRectangles) {
+        QRectF all;
+        for (const QRectF& rect : fTouched)
+            all |= rect;
+        region = toView.mapRect(all).toAlignedRect() & inside;
+    } else {
+        for (const QRectF& rect : fTouched)
+            region += toView.mapRect(rect).toAlignedRect() & inside;
+    }
+    fTouched.clear();
+    // A frame paints now: an update would post a request to the window and wake the event
+    // loop once more for a paint the frame makes anyway.
+    if (repaintNow)
+        fViewport->repaint(region);
+    else
+        fViewport->update(region);
 }
 
 bool LayerScene::eventFilter(QObject* object, QEvent* event)
 {
-    if (object == fViewport && event->type() == QEvent::Paint)
+    if (object == fViewport && event->type() == QEvent::Paint) {
         fExposed = static_cast<QPaintEvent*>(event)->region();
+        return PaintView(fExposed);
+    }
     return false;
 }
 
@@ -879,6 +1068,7 @@ public:
         : fPainter(painter)
         , fWidget(widget)
         , fParts(parts)
+        , fBounds(parts ? parts->boundingRect() : QRect())
         , fView(painter->worldTransform())
         , fHints(painter->renderHints())
         , fOpacity(painter->opacity())
@@ -908,14 +1098,20 @@ public:
             // The view's look-up of the items in a region of several rectangles (through a
             // path) was seen to miss one that a rectangle shows in part: each rectangle is
             // tried here instead.
-            QStyleOptionGraphicsItem option;
-            option.exposedRect = item->boundingRect();
-            Paint(item, option);
+            Whole(item);
         }
         for (QGraphicsItem* child : children) {
             if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
                 Walk(child, exposed, options);
         }
+    }
+
+    // The item where the rectangles show it. One option serves every item: building one per
+    // item of the field costs more than the few that meet a rectangle take to draw.
+    void Whole(QGraphicsItem* item)
+    {
+        fWhole.exposedRect = item->boundingRect();
+        Paint(item, fWhole);
     }
 
 private:
@@ -938,6 +1134,10 @@ private:
         // blends within one rectangle directly, where a clip of several sends every row through
         // its general span path and its helper threads.
         const QRect shown = transform.mapRect(item->boundingRect()).toAlignedRect();
+        if (!fBounds.intersects(shown))
+            return;
+        // One rectangle is the paint's own clip already.
+        const bool several = fParts->rectCount() > 1;
         for (const QRect& part : *fParts) {
             const QRect clip = part & shown;
             if (clip.isEmpty())
@@ -947,11 +1147,14 @@ private:
             QStyleOptionGraphicsItem within = option;
             within.exposedRect
                 = QRectF(transform.inverted().mapRect(QRectF(clip)).toAlignedRect()) & item->boundingRect();
-            fPainter->setWorldTransform(QTransform());
-            fPainter->setClipRect(clip);
+            if (several) {
+                fPainter->setWorldTransform(QTransform());
+                fPainter->setClipRect(clip);
+            }
             Draw(item, transform, within);
         }
-        fPainter->setClipping(false);
+        if (several)
+            fPainter->setClipping(false);
     }
 
     void Draw(QGraphicsItem* item, const QTransform& transform, const QStyleOptionGraphicsItem& option)
@@ -965,6 +1168,8 @@ private:
     QPainter* fPainter;
     QWidget* fWidget;
     const QRegion* fParts;
+    const QRect fBounds;
+    QStyleOptionGraphicsItem fWhole;
     const QTransform fView;
     const QPainter::RenderHints fHints;
     const double fOpacity;
@@ -985,12 +1190,22 @@ void LayerScene::drawItems(
             fTops.push_back(top);
     }
     std::sort(fExposedItems.begin(), fExposedItems.end());
+    SortTops();
+    const bool split = widget && widget == fViewport && fExposed.rectCount() > 1
+        && painter->worldTransform().type() <= QTransform::TxTranslate;
+    ItemPainter paint(painter, widget, split ? &fExposed : nullptr);
+    for (QGraphicsItem* top : fTops)
+        paint.Walk(top, fExposedItems, options);
+}
+
+// The root layers join the top-level items, all by z, then in the order they came into the scene.
+void LayerScene::SortTops()
+{
     for (const QPointer<Layer>& root : fRoots) {
         if (root && root->Item()->scene() == this
             && std::find(fTops.begin(), fTops.end(), root->Item()) == fTops.end())
             fTops.push_back(root->Item());
     }
-    // Top-level items by z, then in the order they came into the scene.
     auto age = [this](QGraphicsItem* item) {
         const auto at = std::find_if(fRoots.begin(), fRoots.end(), [item](const QPointer<Layer>& root) {
             return root && root->Item() == item;
@@ -1000,11 +1215,54 @@ void LayerScene::drawItems(
     std::stable_sort(fTops.begin(), fTops.end(), [&](QGraphicsItem* a, QGraphicsItem* b) {
         return a->zValue() != b->zValue() ? a->zValue() < b->zValue() : age(a) < age(b);
     });
-    const bool split = widget && widget == fViewport && fExposed.rectCount() > 1
-        && painter->worldTransform().type() <= QTransform::TxTranslate;
-    ItemPainter paint(painter, widget, split ? &fExposed : nullptr);
-    for (QGraphicsItem* top : fTops)
-        paint.Walk(top, fExposedItems, options);
+}
+
+// The view's repaint drawn here: the background beyond the field, then every layer the region
+// meets, rectangle by rectangle. A view that scales or turns is left to paint itself.
+bool LayerScene::PaintView(const QRegion& region)
+{
+    if (!fView || fView->viewport() != fViewport || fView->scene() != this)
+        return false;
+    const QTransform toView = fView->viewportTransform();
+    if (toView.type() > QTransform::TxTranslate)
+        return false;
+    QPainter painter(fViewport);
+    painter.setRenderHints(fView->renderHints());
+    painter.setWorldTransform(toView);
+    drawBackground(&painter, toView.inverted().mapRect(QRectF(region.boundingRect())));
+    if (fRestack) {
+        fRestack = false;
+        fPlaced.clear();
+        fPlace.clear();
+        fTops.clear();
+        SortTops();
+        for (QGraphicsItem* top : fTops)
+            Place(top);
+    }
+    const QRect bounds = toView.inverted().mapRect(QRectF(region.boundingRect())).toAlignedRect();
+    ItemPainter paint(&painter, fViewport, &region);
+    for (const Placed& placed : fPlaced) {
+        if (placed.shown.intersects(bounds))
+            paint.Whole(placed.item);
+    }
+    return true;
+}
+
+// The item and its children in the order they are drawn: a child above its parent unless it
+// stacks behind it, siblings by z and then by age.
+void LayerScene::Place(QGraphicsItem* item)
+{
+    const QList<QGraphicsItem*> children = item->childItems();
+    for (QGraphicsItem* child : children) {
+        if (child->flags() & QGraphicsItem::ItemStacksBehindParent)
+            Place(child);
+    }
+    fPlace[item] = fPlaced.size();
+    fPlaced.push_back({ item->isVisible() ? item->sceneBoundingRect().toAlignedRect() : QRect(), item });
+    for (QGraphicsItem* child : children) {
+        if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
+            Place(child);
+    }
 }
 
 QImage RenderScene(QGraphicsScene* scene, QRectF region, double devicePixelRatio)

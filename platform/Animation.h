@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -197,8 +198,11 @@ bool AnimationsRunning();
 void DeliverAnimationCallbacks();
 
 // A scene that gives the layer items back before it dies, so that layers keep owning them.
-// A view that paints it indirectly (ShowIn) draws only the items its index finds in the exposed
-// rectangles, each on its own, rather than walking every sublayer of the field in each frame.
+// The view it is shown in (ShowIn) is repainted and drawn by the scene itself: each layer
+// reports the rectangles its change touched (where it was, where it is), and a frame draws the
+// layers those rectangles meet, each on its own, in stacking order. The view's own machinery
+// (the scene's pass over every item for the dirty ones, the look-up of the exposed items, a
+// style option per item) cost more per frame than drawing the tile that changed.
 // The scene keeps no item index: tiles move, leave and come back with every move, and a linear
 // look-up over the field's few hundred items costs less than keeping a tree up to date.
 class LayerScene : public QGraphicsScene {
@@ -213,6 +217,20 @@ public:
     // small rectangles, not the one that spans them).
     void ShowIn(QGraphicsView* view, QColor beyond);
 
+    // A layer's change touched this rectangle of the scene (it is repainted on the next turn of
+    // the event loop, or at once by the frame that made the change); all of the view.
+    void Dirty(const QRectF& sceneRect);
+    void DirtyAll();
+    // Hands the touched rectangles to the view, each on its own (two tiles far apart are two
+    // small rectangles), or merged into the one that holds them all (many layers on the move,
+    // or a great many rectangles). A frame repaints them at once.
+    void Flush(bool repaintNow = false, bool merge = false);
+    // Views the scene does not draw itself follow the items' own updates.
+    bool HasOtherViews() const;
+    // Where an item shows now (empty while hidden), and that the stacking order changed.
+    void Shown(const QGraphicsItem* item, const QRectF& sceneRect);
+    void Restack() { fRestack = true; }
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -220,13 +238,32 @@ protected:
         QWidget* widget) override;
 
 private:
+    void SortTops();
+    void Place(QGraphicsItem* item);
+    bool PaintView(const QRegion& region);
+
     std::vector<QPointer<Layer>> fRoots;
     QColor fBeyond;
+    QPointer<QGraphicsView> fView;
     // The region the view's viewport is repainting, in its coordinates.
     QPointer<QWidget> fViewport;
     QRegion fExposed;
     std::vector<std::pair<QGraphicsItem*, int>> fExposedItems;
     std::vector<QGraphicsItem*> fTops;
+    std::vector<QRectF> fTouched;
+    std::vector<QMetaObject::Connection> fScrolls;
+    bool fFlushPosted = false;
+    bool fDying = false;
+    // Every item in stacking order with where it shows, in one array: a frame looks up the few
+    // items its rectangles meet without visiting all of the field's items in memory the
+    // 16 ms since the last frame let go cold.
+    struct Placed {
+        QRect shown;
+        QGraphicsItem* item;
+    };
+    std::vector<Placed> fPlaced;
+    std::unordered_map<const QGraphicsItem*, size_t> fPlace;
+    bool fRestack = true;
 };
 
 // Renders the scene region to an image at the device pixel ratio (offscreen frames, tests,

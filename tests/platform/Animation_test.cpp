@@ -7,8 +7,10 @@
 #include <QGraphicsView>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 
+#include <functional>
 #include <vector>
 
 using namespace platform;
@@ -387,4 +389,85 @@ TEST(Animation, FrameOfSeveralRectanglesDrawsALayerItShowsInPart)
     EXPECT_EQ(QColor(shown.pixel(65, 43)), QColor(Qt::red)) << "the line lies over the tile";
     EXPECT_EQ(QColor(shown.pixel(75, 43)), QColor(Qt::blue));
     EXPECT_EQ(QColor(shown.pixel(180, 80)), QColor(Qt::blue));
+}
+
+// The view shows what the layers hold after every kind of change made outside a frame (a move,
+// a new picture, hiding, restacking, leaving the field and coming back, a move of a layer that
+// carries another): what the repaints drew equals a full repaint, and where a layer left shows
+// the field again.
+TEST(Animation, ViewFollowsEveryChangeOfItsLayersAsAFullRepaintDrawsThem)
+{
+    ShownField field;
+    ASSERT_TRUE(field.Exposed());
+    Layer& root = field.root;
+    QGraphicsView& view = field.view;
+
+    Layer tile, other, carrier, carried;
+    tile.SetFrame(QRectF(10, 10, 20, 20));
+    tile.SetContents(Solid(Qt::red, 20, 20));
+    other.SetFrame(QRectF(20, 20, 20, 20));
+    other.SetContents(Solid(Qt::blue, 20, 20));
+    carrier.SetFrame(QRectF(120, 10, 40, 40));
+    carried.SetFrame(QRectF(5, 5, 10, 10));
+    carried.SetContents(Solid(Qt::yellow, 10, 10));
+    carrier.AddSublayer(&carried);
+    for (Layer* layer : { &tile, &other, &carrier })
+        root.AddSublayer(layer);
+    RunFor(50);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QPoint at;
+        QColor shows;
+    };
+    const std::vector<Step> steps = {
+        { "moved", [&] { tile.SetPosition({ 60, 40 }); }, { 15, 15 }, Qt::darkGreen },
+        { "moved to", [] { }, { 65, 45 }, Qt::red },
+        { "new picture", [&] { other.SetContents(Solid(Qt::white, 20, 20)); }, { 25, 25 }, Qt::white },
+        { "raised", [&] { tile.SetPosition({ 25, 25 }); tile.SetZPosition(3); }, { 35, 35 }, Qt::red },
+        { "hidden", [&] { tile.SetHidden(true); }, { 35, 35 }, Qt::white },
+        { "left the field", [&] { other.RemoveFromSuperlayer(); }, { 25, 25 }, Qt::darkGreen },
+        { "came back", [&] { root.AddSublayer(&other); }, { 25, 25 }, Qt::white },
+        { "carried", [&] { carrier.SetPosition({ 150, 50 }); }, { 127, 17 }, Qt::darkGreen },
+        { "carried to", [] { }, { 157, 57 }, Qt::yellow },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        RunFor(50);
+        const QImage shown = Shown(view);
+        EXPECT_EQ(QColor(shown.pixel(step.at)), step.shows) << step.what;
+        view.viewport()->repaint();
+        EXPECT_EQ(Shown(view), shown) << step.what << ": the repaints drew what a full repaint draws";
+    }
+}
+
+// A field wider than its view: a scroll shows the other part of it.
+TEST(Animation, ScrollShowsTheOtherPartOfAWideField)
+{
+    LayerScene scene;
+    Layer root, right;
+    root.SetFrame(QRectF(0, 0, 400, 100));
+    root.SetContents(Solid(Qt::darkGreen, 400, 100));
+    right.SetFrame(QRectF(200, 0, 200, 100));
+    right.SetContents(Solid(Qt::red, 200, 100));
+    root.AddSublayer(&right);
+    scene.AddRootLayer(&root);
+    scene.setSceneRect(0, 0, 400, 100);
+    QGraphicsView view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scene.ShowIn(&view, Qt::black);
+    view.resize(200, 100);
+    view.show();
+    ASSERT_TRUE(WaitUntil([&view] { return view.windowHandle() && view.windowHandle()->isExposed(); }, 5, 2000));
+    RunFor(50);
+    view.horizontalScrollBar()->setValue(0);
+    RunFor(50);
+    EXPECT_EQ(QColor(Shown(view).pixel(100, 50)), QColor(Qt::darkGreen)) << "the left part";
+    view.horizontalScrollBar()->setValue(200);
+    RunFor(50);
+    EXPECT_EQ(QColor(Shown(view).pixel(100, 50)), QColor(Qt::red)) << "the right part";
 }
