@@ -28,6 +28,8 @@ SharedViewState& Shared()
 
 constexpr double kScatterSeconds = 0.2;
 constexpr int kWaitLimitMs = 1000;
+// The moves end in a frame, after which the wait looks at once; the step is only a backstop.
+constexpr int kWaitStepMs = 16;
 
 i32 PictureWidth(const clTileMetrics& t, bool rotated)
 {
@@ -480,7 +482,7 @@ void clTileView::MoveTile(clTilePiece* tile, u32 frames, u32 delay)
 void clTileView::WaitForMoves()
 {
     platform::WaitUntil(
-        [] { return !IsAnyMoveRunning(); }, 1, kWaitLimitMs, platform::WaitInput::ExcludeUser);
+        [] { return !IsAnyMoveRunning(); }, kWaitStepMs, kWaitLimitMs, platform::WaitInput::ExcludeUser);
     if (IsAnyMoveRunning() && fMovePending) {
         StopAllAnimations();
         fMovePending = false;

@@ -1,5 +1,6 @@
 #include "platform/RunLoop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -142,13 +143,27 @@ bool WaitUntil(const std::function<bool()>& done, int stepMilliseconds, int limi
     if (done())
         return true;
     WaitScope scope;
+    // One loop for the whole wait. done is asked each time the loop has handled what woke it
+    // (a frame that ends the last move ends the wait in that same turn), and at least every
+    // step for a condition that no event brings about.
+    QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < limitMilliseconds) {
-        RunOneStep(std::min<qint64>(stepMilliseconds, limitMilliseconds - clock.elapsed()), input);
-        if (done())
-            return true;
-    }
+    const auto check = [&] {
+        if (done() || clock.elapsed() >= limitMilliseconds)
+            loop.quit();
+    };
+    QTimer step;
+    step.setInterval(std::max(0, std::min(stepMilliseconds, limitMilliseconds)));
+    QObject::connect(&step, &QTimer::timeout, &loop, check);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, check);
+    step.start();
+    limit.start(std::max(0, limitMilliseconds));
+    loop.exec(input == WaitInput::ExcludeUser ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     return done();
 }
 

@@ -57,9 +57,9 @@ enum class WaitInput {
 // turn), like running the loop until a date.
 void RunFor(int milliseconds, WaitInput input = WaitInput::All);
 
-// Runs the event loop in the default mode in steps of stepMilliseconds until done() answers
-// true or limitMilliseconds have passed; answers done() at the end. done is asked before the
-// first step, so a condition already met runs no loop at all.
+// Runs the event loop in the default mode until done() answers true or limitMilliseconds have
+// passed; answers done() at the end. done is asked before the loop runs (a condition already met
+// runs no loop at all), after every turn of the loop, and every stepMilliseconds besides.
 bool WaitUntil(const std::function<bool()>& done, int stepMilliseconds, int limitMilliseconds,
     WaitInput input = WaitInput::All);
 

@@ -5,7 +5,9 @@
 #include "platform/Timer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -151,6 +153,19 @@ TEST(Wait, StopsWhenDoneOrAtTheLimit)
     EXPECT_FALSE(flag) << "deferred calls wait for the wait";
     Drain();
     EXPECT_TRUE(flag);
+}
+
+// A wait for moves looks at its condition after the turn of the loop that met it (a frame),
+// not only when its step comes round: with a step far longer than the event, the wait ends
+// with the event.
+TEST(Wait, EndsInTheTurnThatMeetsTheCondition)
+{
+    bool moved = false;
+    QTimer::singleShot(10, [&] { moved = true; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(platform::WaitUntil([&] { return moved; }, 5000, 10000));
+    EXPECT_LT(clock.elapsed(), 2500);
 }
 
 TEST(DeferredCall, PostedDuringANestedWaitRunsAfterTheWait)
