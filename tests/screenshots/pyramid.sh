@@ -64,9 +64,9 @@ hints() {
 # Yes to the resign question when moves were made. The toolbar's Close, since a key is lost
 # when the window has no keyboard focus (as after the help window).
 close_game() {
+    # The dialog's OK clicked: the hints gave the play window the keyboard.
     if xdotool search --onlyvisible --name "Victory" >/dev/null 2>&1; then
-        xdotool key Return
-        sleep 1
+        victory_ok
         list=$(window "Tilvora \[Ann\]")
         return
     fi
@@ -153,8 +153,7 @@ snap last-move 1.5
 click "$play" "$(hand_x 0)" "$(hand_y 0)"
 window "Victory" >/dev/null
 snap victory 1
-xdotool key Return
-sleep 1
+victory_ok
 list=$(window "Tilvora \[Ann\]")
 quit
 echo "Screenshots in $out:"
