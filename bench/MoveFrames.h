@@ -358,16 +358,16 @@ struct Step {
     std::function<bool()> action;
 };
 
-// The game open and untouched for two seconds: CPU per second of wall time, frames and
-// wake-ups of the event loop per second.
-inline double MeasureIdle(benchmark::State& state, FrameClock& frames)
+// The game open and untouched for two seconds (or as long as asked): CPU per second of wall
+// time, frames, wake-ups of the event loop and widget paints per second.
+inline double MeasureIdle(benchmark::State& state, FrameClock& frames, int milliseconds = 2000)
 {
     WakeCounter wakes;
     PaintCounter paints;
     frames.Reset();
     const double startWall = frames.Now();
     const double startCpu = ProcessCpuMs();
-    RunIdle(2000);
+    RunIdle(milliseconds);
     const double seconds = (frames.Now() - startWall) / 1000;
     const double rate = (ProcessCpuMs() - startCpu) / (frames.Now() - startWall);
     state.counters["idle_cpu_ms_per_s"] = rate * 1000;

@@ -85,9 +85,9 @@ void BM_ClockTickOnALabel(benchmark::State& state)
 }
 BENCHMARK(BM_ClockTickOnALabel);
 
-// Standard on deal 1 left alone for the seconds the argument gives (long runs serve a profiler):
-// per second of wall time the CPU of every thread, the loop's wake-ups and the widgets' paints.
-// Paused, the clock stands still: nothing should wake the loop.
+// Standard on deal 1 left alone for the seconds the argument gives (long runs serve a profiler),
+// measured as the move benches measure their idle share. Paused, the clock stands still:
+// nothing should wake the loop.
 void IdleGame(benchmark::State& state, bool paused)
 {
     MoveFrames::Program& program = MoveFrames::Program::Get();
@@ -98,27 +98,12 @@ void IdleGame(benchmark::State& state, bool paused)
     if (paused)
         gCurrentGame->Pause();
     MoveFrames::Settle(300);
-    double cpu = 0;
-    double wall = 0;
-    int wakeups = 0;
-    int paints = 0;
-    for (auto _ : state) {
-        MoveFrames::WakeCounter wakes;
-        MoveFrames::PaintCounter painted;
-        QElapsedTimer clock;
-        clock.start();
-        const double startCpu = MoveFrames::ProcessCpuMs();
-        MoveFrames::RunIdle(int(state.range(0)) * 1000);
-        cpu += MoveFrames::ProcessCpuMs() - startCpu;
-        wall += double(clock.nsecsElapsed()) / 1e9;
-        wakeups += wakes.wakeups;
-        paints += painted.paints;
-    }
+    MoveFrames::FrameClock frames(MoveFrames::FieldView()->viewport());
+    for (auto _ : state)
+        MoveFrames::MeasureIdle(state, frames, int(state.range(0)) * 1000);
+    // Pause again resumes.
     if (paused)
         gCurrentGame->Pause();
-    state.counters["cpu_ms_per_s"] = cpu / wall;
-    state.counters["wakeups_per_s"] = wakeups / wall;
-    state.counters["widget_paints_per_s"] = paints / wall;
 }
 
 void BM_GameOpenUntouched(benchmark::State& state)

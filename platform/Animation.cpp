@@ -836,19 +836,19 @@ void PresentFrames()
     if (presenting)
         return;
     presenting = true;
-    for (QGraphicsScene* scene : TheEngine().scenes) {
+    // A few moving layers repaint their own rectangles; many repaint the one rectangle that holds
+    // them all: drawing every item into each of dozens of rectangles (a moving layer leaves two)
+    // costs more than the pixels it saves.
+    const Engine& engine = TheEngine();
+    const bool many = size_t(std::count_if(engine.animated.begin(), engine.animated.end(),
+                          [](const Layer* layer) { return layer->IsMoving(); }))
+        > kFewLayers;
+    for (QGraphicsScene* scene : engine.scenes) {
         const QList<QGraphicsView*> views = scene->views();
         const bool painting = std::any_of(
             views.begin(), views.end(), [](QGraphicsView* view) { return view->viewport()->paintingActive(); });
         if (views.isEmpty() || painting)
             continue;
-        // A few moving layers repaint their own rectangles; many repaint the one rectangle that
-        // holds them all: drawing every item into each of dozens of rectangles (a moving layer
-        // leaves two) costs more than the pixels it saves.
-        const Engine& engine = TheEngine();
-        const bool many = size_t(std::count_if(engine.animated.begin(), engine.animated.end(),
-                              [](const Layer* layer) { return layer->IsMoving(); }))
-            > kFewLayers;
         if (auto* layers = dynamic_cast<LayerScene*>(scene))
             layers->Flush(true, many);
         // Views the scene does not draw itself take the items' updates from the scene's pass.
@@ -858,10 +858,6 @@ void PresentFrames()
     }
     presenting = false;
 }
-
-} // namespace
-
-namespace {
 
 // While a frame is made, the scenes its layers touch are flushed by the frame itself: a flush
 // posted meanwhile would only wake the event loop once more.
@@ -1058,6 +1054,22 @@ void LayerScene::drawBackground(QPainter* painter, const QRectF& rect)
 
 namespace {
 
+// Visits the item and its children in the order they are drawn: a child above its parent unless
+// it stacks behind it, siblings by z and then by age (the order childItems gives).
+template <class Visit> void InStackingOrder(QGraphicsItem* item, const Visit& visit)
+{
+    const QList<QGraphicsItem*> children = item->childItems();
+    for (QGraphicsItem* child : children) {
+        if (child->flags() & QGraphicsItem::ItemStacksBehindParent)
+            InStackingOrder(child, visit);
+    }
+    visit(item);
+    for (QGraphicsItem* child : children) {
+        if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
+            InStackingOrder(child, visit);
+    }
+}
+
 // Draws the items the view found exposed, each on its own with its scene transform and
 // effective opacity, in the order the scene's own walk would draw them: the layer tree in
 // stacking order (a child above its parent, siblings by z and then by age). The view's list is
@@ -1082,28 +1094,21 @@ public:
         Restore();
     }
 
-    // The item is drawn where it was exposed, if it was.
-    void Walk(QGraphicsItem* item, const std::vector<std::pair<QGraphicsItem*, int>>& exposed,
+    // The item and its children, each drawn where it was exposed, if it was.
+    void Walk(QGraphicsItem* top, const std::vector<std::pair<QGraphicsItem*, int>>& exposed,
         const QStyleOptionGraphicsItem options[])
     {
-        const QList<QGraphicsItem*> children = item->childItems();
-        for (QGraphicsItem* child : children) {
-            if (child->flags() & QGraphicsItem::ItemStacksBehindParent)
-                Walk(child, exposed, options);
-        }
-        const auto found = std::lower_bound(exposed.begin(), exposed.end(), std::make_pair(item, 0));
-        if (found != exposed.end() && found->first == item) {
-            Paint(item, options[found->second]);
-        } else if (fParts) {
-            // The view's look-up of the items in a region of several rectangles (through a
-            // path) was seen to miss one that a rectangle shows in part: each rectangle is
-            // tried here instead.
-            Whole(item);
-        }
-        for (QGraphicsItem* child : children) {
-            if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
-                Walk(child, exposed, options);
-        }
+        InStackingOrder(top, [&](QGraphicsItem* item) {
+            const auto found = std::lower_bound(exposed.begin(), exposed.end(), std::make_pair(item, 0));
+            if (found != exposed.end() && found->first == item) {
+                Paint(item, options[found->second]);
+            } else if (fParts) {
+                // The view's look-up of the items in a region of several rectangles (through a
+                // path) was seen to miss one that a rectangle shows in part: each rectangle is
+                // tried here instead.
+                Whole(item);
+            }
+        });
     }
 
     // The item where the rectangles show it. One option serves every item: building one per
@@ -1229,7 +1234,8 @@ bool LayerScene::PaintView(const QRegion& region)
     QPainter painter(fViewport);
     painter.setRenderHints(fView->renderHints());
     painter.setWorldTransform(toView);
-    drawBackground(&painter, toView.inverted().mapRect(QRectF(region.boundingRect())));
+    const QRectF exposed = toView.inverted().mapRect(QRectF(region.boundingRect()));
+    drawBackground(&painter, exposed);
     if (fRestack) {
         fRestack = false;
         fPlaced.clear();
@@ -1239,7 +1245,7 @@ bool LayerScene::PaintView(const QRegion& region)
         for (QGraphicsItem* top : fTops)
             Place(top);
     }
-    const QRect bounds = toView.inverted().mapRect(QRectF(region.boundingRect())).toAlignedRect();
+    const QRect bounds = exposed.toAlignedRect();
     ItemPainter paint(&painter, fViewport, &region);
     for (const Placed& placed : fPlaced) {
         if (placed.shown.intersects(bounds))
@@ -1248,21 +1254,13 @@ bool LayerScene::PaintView(const QRegion& region)
     return true;
 }
 
-// The item and its children in the order they are drawn: a child above its parent unless it
-// stacks behind it, siblings by z and then by age.
-void LayerScene::Place(QGraphicsItem* item)
+// The item and its children in the order they are drawn, with where each shows.
+void LayerScene::Place(QGraphicsItem* top)
 {
-    const QList<QGraphicsItem*> children = item->childItems();
-    for (QGraphicsItem* child : children) {
-        if (child->flags() & QGraphicsItem::ItemStacksBehindParent)
-            Place(child);
-    }
-    fPlace[item] = fPlaced.size();
-    fPlaced.push_back({ item->isVisible() ? item->sceneBoundingRect().toAlignedRect() : QRect(), item });
-    for (QGraphicsItem* child : children) {
-        if (!(child->flags() & QGraphicsItem::ItemStacksBehindParent))
-            Place(child);
-    }
+    InStackingOrder(top, [this](QGraphicsItem* item) {
+        fPlace[item] = fPlaced.size();
+        fPlaced.push_back({ item->isVisible() ? item->sceneBoundingRect().toAlignedRect() : QRect(), item });
+    });
 }
 
 QImage RenderScene(QGraphicsScene* scene, QRectF region, double devicePixelRatio)

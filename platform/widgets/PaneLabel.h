@@ -1,7 +1,7 @@
-// A status bar pane's text: one line on the pane's own background, drawn as a plain-text
-// label that fills its background draws it, at a size fixed once from a sample. A new text only repaints the pane: no size hint is worked out again, no
-// geometry change goes to the bar, and nothing is resolved for accessibility unless a screen
-// reader is listening.
+// A status bar pane's text: one line on the pane's own background, drawn as a plain-text label
+// that fills its background draws it, at a size fixed once from a sample. A new text only
+// repaints the pane: no size hint is worked out again, no geometry change goes to the bar, and
+// nothing is resolved for accessibility unless a screen reader is listening.
 #pragma once
 
 #include "platform/widgets/ComposedLine.h"

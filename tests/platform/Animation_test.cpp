@@ -35,6 +35,13 @@ QImage Solid(QColor colour, int w = 4, int h = 4)
     return image;
 }
 
+// The layer fills its frame with one colour.
+void Fill(Layer& layer, const QRectF& frame, QColor colour)
+{
+    layer.SetFrame(frame);
+    layer.SetContents(Solid(colour, int(frame.width()), int(frame.height())));
+}
+
 // The frames a widget paints and the region of the last.
 class PaintRecorder : public QObject {
 public:
@@ -77,8 +84,7 @@ QImage Shown(QGraphicsView& view)
 struct ShownField {
     ShownField()
     {
-        root.SetFrame(QRectF(0, 0, 200, 100));
-        root.SetContents(Solid(Qt::darkGreen, 200, 100));
+        Fill(root, QRectF(0, 0, 200, 100), Qt::darkGreen);
         scene.AddRootLayer(&root);
         scene.setSceneRect(0, 0, 200, 100);
         view.setFrameShape(QFrame::NoFrame);
@@ -241,8 +247,7 @@ TEST(Animation, BottomUpRootPlacesSublayersFromItsBottomEdgeAndRenders)
     root.SetBackgroundColor(Qt::black);
     scene.AddRootLayer(&root);
     Layer sprite;
-    sprite.SetFrame(QRectF(10, 0, 20, 10));
-    sprite.SetContents(Solid(Qt::red, 20, 10));
+    Fill(sprite, QRectF(10, 0, 20, 10), Qt::red);
     root.AddSublayer(&sprite);
     EXPECT_EQ(sprite.Item()->pos(), QPointF(10, 70)) << "layer y 0 is the bottom row";
 
@@ -307,16 +312,12 @@ TEST(Animation, ManualClockDrawsEachFrameIntoTheViewOnlyWhereLayersChanged)
     QGraphicsView& view = field.view;
 
     Layer left, right, over, under;
-    left.SetFrame(QRectF(10, 10, 20, 20));
-    left.SetContents(Solid(Qt::red, 20, 20));
-    right.SetFrame(QRectF(160, 60, 20, 20));
-    right.SetContents(Solid(Qt::blue, 20, 20));
+    Fill(left, QRectF(10, 10, 20, 20), Qt::red);
+    Fill(right, QRectF(160, 60, 20, 20), Qt::blue);
     // Added first but higher: it shows above the one added after it.
-    over.SetFrame(QRectF(80, 40, 20, 20));
-    over.SetContents(Solid(Qt::yellow, 20, 20));
+    Fill(over, QRectF(80, 40, 20, 20), Qt::yellow);
     over.SetZPosition(2);
-    under.SetFrame(QRectF(90, 50, 20, 20));
-    under.SetContents(Solid(Qt::magenta, 20, 20));
+    Fill(under, QRectF(90, 50, 20, 20), Qt::magenta);
     under.SetZPosition(1);
     for (Layer* layer : { &left, &right, &over, &under })
         root.AddSublayer(layer);
@@ -357,14 +358,11 @@ TEST(Animation, FrameOfSeveralRectanglesDrawsALayerItShowsInPart)
     QGraphicsView& view = field.view;
 
     Layer line, tile, far;
-    line.SetFrame(QRectF(40, 40, 30, 6));
-    line.SetContents(Solid(Qt::red, 30, 6));
+    Fill(line, QRectF(40, 40, 30, 6), Qt::red);
     line.SetZPosition(2);
-    tile.SetFrame(QRectF(60, 30, 20, 20));
-    tile.SetContents(Solid(Qt::white, 20, 20));
+    Fill(tile, QRectF(60, 30, 20, 20), Qt::white);
     tile.SetZPosition(1);
-    far.SetFrame(QRectF(170, 70, 20, 20));
-    far.SetContents(Solid(Qt::white, 20, 20));
+    Fill(far, QRectF(170, 70, 20, 20), Qt::white);
     for (Layer* layer : { &line, &tile, &far })
         root.AddSublayer(layer);
     RunFor(50);
@@ -403,13 +401,10 @@ TEST(Animation, ViewFollowsEveryChangeOfItsLayersAsAFullRepaintDrawsThem)
     QGraphicsView& view = field.view;
 
     Layer tile, other, carrier, carried;
-    tile.SetFrame(QRectF(10, 10, 20, 20));
-    tile.SetContents(Solid(Qt::red, 20, 20));
-    other.SetFrame(QRectF(20, 20, 20, 20));
-    other.SetContents(Solid(Qt::blue, 20, 20));
+    Fill(tile, QRectF(10, 10, 20, 20), Qt::red);
+    Fill(other, QRectF(20, 20, 20, 20), Qt::blue);
     carrier.SetFrame(QRectF(120, 10, 40, 40));
-    carried.SetFrame(QRectF(5, 5, 10, 10));
-    carried.SetContents(Solid(Qt::yellow, 10, 10));
+    Fill(carried, QRectF(5, 5, 10, 10), Qt::yellow);
     carrier.AddSublayer(&carried);
     for (Layer* layer : { &tile, &other, &carrier })
         root.AddSublayer(layer);
@@ -447,10 +442,8 @@ TEST(Animation, ScrollShowsTheOtherPartOfAWideField)
 {
     LayerScene scene;
     Layer root, right;
-    root.SetFrame(QRectF(0, 0, 400, 100));
-    root.SetContents(Solid(Qt::darkGreen, 400, 100));
-    right.SetFrame(QRectF(200, 0, 200, 100));
-    right.SetContents(Solid(Qt::red, 200, 100));
+    Fill(root, QRectF(0, 0, 400, 100), Qt::darkGreen);
+    Fill(right, QRectF(200, 0, 200, 100), Qt::red);
     root.AddSublayer(&right);
     scene.AddRootLayer(&root);
     scene.setSceneRect(0, 0, 400, 100);
