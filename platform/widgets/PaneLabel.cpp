@@ -1,8 +1,13 @@
 #include "platform/widgets/PaneLabel.h"
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
+
+#include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -24,9 +29,10 @@ void PaneLabel::setText(const QString& text)
     fText = text;
     if (QAccessible::isActive())
         setAccessibleName(fText);
-    if (fDrawsAtOnce)
-        repaint();
-    else
+    if (fDrawsAtOnce) {
+        if (!DrawIntoWindow())
+            repaint();
+    } else
         update();
 }
 
@@ -51,13 +57,13 @@ void PaneLabel::changeEvent(QEvent* event)
 
 void PaneLabel::paintEvent(QPaintEvent* event)
 {
+    fCopiedGlyphs.reset();
     QPainter painter(this);
-    // The widget's palette is in the colour group of its state (disabled, inactive).
-    const QPalette& colours = palette();
-    painter.fillRect(event->rect(), colours.brush(backgroundRole()));
-    if (fText.isEmpty())
-        return;
-    painter.setPen(QPen(colours.brush(foregroundRole()), painter.pen().widthF()));
+    Draw(painter, event->rect());
+}
+
+QPointF PaneLabel::Baseline()
+{
     // One line from the left, centred in height as a label centres it. Drawn from its baseline,
     // the text is never broken into lines.
     if (!fAscent) {
@@ -67,11 +73,93 @@ void PaneLabel::paintEvent(QPaintEvent* event)
     }
     const QRect area = contentsRect();
     const qreal top = area.top() + (area.height() - (*fAscent + fDescent)) / 2;
-    const QPointF baseline(area.left(), top + *fAscent);
+    return QPointF(area.left(), top + *fAscent);
+}
+
+void PaneLabel::Draw(QPainter& painter, const QRect& dirty)
+{
+    // The widget's palette is in the colour group of its state (disabled, inactive).
+    const QPalette& colours = palette();
+    painter.fillRect(dirty, colours.brush(backgroundRole()));
+    if (fText.isEmpty())
+        return;
+    painter.setPen(QPen(colours.brush(foregroundRole()), painter.pen().widthF()));
+    const QPointF baseline = Baseline();
     if (const std::optional<QGlyphRun> glyphs = fLine.Compose(fText, font(), this))
         painter.drawGlyphRun(baseline, *glyphs);
     else
         painter.drawText(baseline, fText);
+}
+
+bool PaneLabel::DrawIntoWindow()
+{
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    QWindow* handle = top->windowHandle();
+    // The pane must be seen, in its own window's picture, cut by nothing but its bar's edges.
+    if (!store || !handle || !handle->isExposed() || !isVisible() || !updatesEnabled() || nativeParentWidget() != top)
+        return false;
+    const QRegion visible = visibleRegion();
+    if (visible.rectCount() != 1)
+        return visible.isEmpty() && isVisible();
+    const QPoint origin = mapTo(top, QPoint(0, 0));
+    const QRect area = visible.boundingRect().translated(origin);
+    store->beginPaint(area);
+    QPaintDevice* device = store->paintDevice();
+    const bool copied = device && device->devType() == QInternal::Image
+        && CopyIntoWindow(*static_cast<QImage*>(device), origin, visible.boundingRect());
+    store->endPaint();
+    if (copied)
+        store->flush(area, handle);
+    return copied;
+}
+
+bool PaneLabel::CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen)
+{
+    const qreal ratio = window.devicePixelRatio();
+    const int scale = int(ratio);
+    // Copied rows must be whole pixels of the window's own picture, not a shared copy of it.
+    if (scale != ratio || scale < 1 || window.depth() % 8 != 0 || !window.isDetached()
+        || !window.rect().contains(QRect((origin + seen.topLeft()) * scale, seen.size() * scale)))
+        return false;
+    const std::optional<QGlyphRun> glyphs = fLine.Compose(fText, font(), this);
+    if (!glyphs)
+        return false;
+    const QPalette& colours = palette();
+    const QBrush& background = colours.brush(backgroundRole());
+    if (background.style() != Qt::SolidPattern)
+        return false;
+    const PaneStrips::Look look { window.format(), scale, size(), Baseline(), background.color(),
+        colours.brush(foregroundRole()).color(), glyphs->rawFont() };
+    if (!fStrips.SameLook(look))
+        fCopiedGlyphs.reset();
+    // Unless the picture holds glyphs it can be changed from, the whole pane is copied.
+    const int left = fCopiedGlyphs ? fStrips.ChangedFrom(*fCopiedGlyphs, *glyphs) : 0;
+    const QImage* strip = fStrips.Find(*glyphs, left);
+    if (!strip)
+        strip = &fStrips.Keep(*glyphs, left, DrawnWhole(look));
+    // The strip's part that is seen, in device pixels of the strip and of the window.
+    const QRect part = QRect(seen.topLeft() * scale, seen.size() * scale) & QRect(QPoint(left * scale, 0), strip->size());
+    const int pixel = window.depth() / 8;
+    const QPoint to = origin * scale + part.topLeft();
+    for (int y = 0; y < part.height(); ++y) {
+        std::memcpy(window.scanLine(to.y() + y) + qsizetype(to.x()) * pixel,
+            strip->constScanLine(part.top() + y) + qsizetype(part.left() - left * scale) * pixel,
+            size_t(part.width()) * size_t(pixel));
+    }
+    fCopiedGlyphs = *glyphs;
+    return true;
+}
+
+QImage PaneLabel::DrawnWhole(const PaneStrips::Look& look)
+{
+    QImage whole(look.size * look.scale, look.format);
+    whole.setDevicePixelRatio(look.scale);
+    whole.fill(Qt::transparent);
+    QPainter painter(&whole);
+    painter.setFont(font());
+    Draw(painter, rect());
+    return whole;
 }
 
 } // namespace platform

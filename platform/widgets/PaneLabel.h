@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/widgets/ComposedLine.h"
+#include "platform/widgets/PaneStrips.h"
 
 #include <QWidget>
 
@@ -26,6 +27,7 @@ public:
     // A pane that changes on a timer (the clock, ten times a second) draws its new text before
     // setText returns, in the same turn of the loop, rather than posting a repaint that wakes
     // the loop a second time. Its changes must come while the window is ready to be drawn.
+    // Where it can, it copies the strip that changed straight into the window's picture.
     void setDrawsAtOnce(bool atOnce) { fDrawsAtOnce = atOnce; }
 
     // The size a plain-text label gives the current text.
@@ -36,6 +38,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void Draw(QPainter& painter, const QRect& dirty);
+    QPointF Baseline();
+    // Copies the strip the new text changed into the window's picture and shows it; false
+    // when the window cannot be drawn into that way (covered, not a plain picture). A pane
+    // wholly out of sight has nothing to draw.
+    bool DrawIntoWindow();
+    bool CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen);
+    QImage DrawnWhole(const PaneStrips::Look& look);
+
     QString fText;
     bool fDrawsAtOnce = false;
     // The clock's text changes every tick among a few characters: its glyphs are composed from
@@ -44,6 +55,10 @@ private:
     // The font's ascent and descent, measured at the first paint after a font change.
     std::optional<qreal> fAscent;
     qreal fDescent = 0;
+    // The glyphs the window's picture holds of this pane, copied there by DrawIntoWindow; not
+    // known after any paint event, which the next copy then covers whole.
+    std::optional<QGlyphRun> fCopiedGlyphs;
+    PaneStrips fStrips;
 };
 
 } // namespace platform

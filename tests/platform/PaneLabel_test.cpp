@@ -1,11 +1,16 @@
 // A status bar pane's label: drawn and sized as a plain-text label, and a new text repaints
-// the pane alone, without a geometry change posted to the bar it stands in.
+// the pane alone, without a geometry change posted to the bar it stands in; a pane that draws
+// at once shows in its window what its own paint would draw.
 #include "platform/widgets/PaneLabel.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using platform::PaneLabel;
 
@@ -14,6 +19,33 @@ namespace {
 QImage Drawn(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// What the window's picture holds where the widget stands.
+QImage Shown(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    const QPoint at = widget.mapTo(window, QPoint(0, 0));
+    return window->windowHandle()->screen()->grabWindow(window->winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The pane as its own paint draws it, from a twin that is not shown: grabbing the pane itself
+// would paint it.
+QImage DrawnTwin(const PaneLabel& pane)
+{
+    PaneLabel twin(pane.text());
+    twin.setPalette(pane.palette());
+    twin.setFont(pane.font());
+    twin.resize(pane.size());
+    return Drawn(twin);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 // Any pixel other than the background's (the top left corner stays clear of the text).
@@ -116,8 +148,8 @@ TEST(PaneLabel, EachNewTextDrawsAsALabelDrawsIt)
 }
 
 // A new text repaints the pane alone, and the same text nothing; a pane that draws at once
-// has painted before anything queued after the change runs (a repaint is otherwise posted at
-// low priority, for a later turn of the loop).
+// shows its text before anything queued after the change runs, with no paint event (a repaint
+// is otherwise posted at low priority, for a later turn of the loop).
 TEST(PaneLabel, ANewTextRepaintsThePaneAloneAndTheSameTextNothing)
 {
     for (const bool atOnce : { false, true }) {
@@ -128,28 +160,81 @@ TEST(PaneLabel, ANewTextRepaintsThePaneAloneAndTheSameTextNothing)
         pane->setDrawsAtOnce(atOnce);
         pane->setGeometry(200, 0, pane->sizeHint().width(), 24);
         bar.show();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        Settle();
         const QRect frame = pane->geometry();
         EventCount barPaints(&bar, QEvent::Paint), barLayouts(&bar, QEvent::LayoutRequest);
         EventCount panePaints(pane, QEvent::Paint);
 
-        int paintsSeenNext = -1;
+        std::optional<bool> shownNext;
         pane->setText(QStringLiteral(" 00:00.1"));
-        QMetaObject::invokeMethod(pane, [&] { paintsSeenNext = panePaints.count; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(pane, [&] { shownNext = Shown(*pane) == DrawnTwin(*pane); }, Qt::QueuedConnection);
         QCoreApplication::processEvents();
-        EXPECT_EQ(paintsSeenNext, atOnce ? 1 : 0);
-        EXPECT_EQ(panePaints.count, 1);
+        EXPECT_EQ(shownNext, atOnce);
+        EXPECT_EQ(Shown(*pane), DrawnTwin(*pane));
+        const int paints = panePaints.count;
+        EXPECT_EQ(paints, atOnce ? 0 : 1);
         pane->setText(QStringLiteral(" 00:00.1"));
         QCoreApplication::processEvents();
-        EXPECT_EQ(panePaints.count, 1) << "the same text again";
+        EXPECT_EQ(panePaints.count, paints) << "the same text again";
         pane->setProperty("text", QStringLiteral(" 00:00.2"));
         QCoreApplication::processEvents();
-        EXPECT_EQ(panePaints.count, 2);
+        EXPECT_EQ(panePaints.count, atOnce ? 0 : 2);
         EXPECT_EQ(pane->text(), QStringLiteral(" 00:00.2"));
+        EXPECT_EQ(Shown(*pane), DrawnTwin(*pane));
 
         EXPECT_EQ(barPaints.count, 0);
         EXPECT_EQ(barLayouts.count, 0);
         EXPECT_EQ(pane->geometry(), frame);
     }
+}
+
+// Drawing at once, the pane copies into its window only the strip a new text changes, kept
+// from the last time the same glyphs changed: the window must show every text as the pane's
+// own paint draws it, through rollovers, longer and shorter texts, a new look and a new size,
+// and with the pane cut by its bar's edge.
+TEST(PaneLabel, DrawnAtOnceTheWindowShowsEachTextAsThePaneDrawsIt)
+{
+    QWidget bar;
+    bar.resize(300, 24);
+    auto* pane = new PaneLabel(QStringLiteral(" 00:00.0"), &bar);
+    pane->setDrawsAtOnce(true);
+    pane->setGeometry(200, 2, 80, 22); // its last row is below the bar's edge
+    bar.show();
+    Settle();
+    EventCount panePaints(pane, QEvent::Paint);
+    const auto expectShown = [&](const QString& text) {
+        SCOPED_TRACE(text.toStdString());
+        pane->setText(text);
+        const QImage drawn = DrawnTwin(*pane).copy(0, 0, pane->width(), pane->height() - 2);
+        EXPECT_EQ(Shown(*pane).copy(0, 0, pane->width(), pane->height() - 2), drawn);
+    };
+    // Two seconds of ticks and their rollovers: the second second copies the strips kept in
+    // the first.
+    for (int tenths = 1; tenths <= 25; ++tenths)
+        expectShown(QString::asprintf(" 00:%02d.%d", tenths / 10, tenths % 10));
+    EXPECT_EQ(panePaints.count, 0);
+    const char* others[] = { " 00:59.9", " 01:00.0", " 9:00.0", "100:00.0", "W", "", "Tiles 144", " 00:00.1" };
+    for (const char* text : others)
+        expectShown(QString::fromUtf8(text));
+
+    // A new colour and a new size: the strips kept before are of another picture.
+    QPalette colours = pane->palette();
+    colours.setColor(pane->backgroundRole(), Qt::darkCyan);
+    colours.setColor(pane->foregroundRole(), Qt::yellow);
+    pane->setPalette(colours);
+    Settle();
+    expectShown(QStringLiteral(" 00:00.2"));
+    pane->resize(70, 22);
+    Settle();
+    expectShown(QStringLiteral(" 00:00.3"));
+    expectShown(QStringLiteral(" 00:01.2"));
+    // Slanted glyphs reach over their neighbours.
+    QFont slanted = pane->font();
+    slanted.setItalic(true);
+    slanted.setBold(true);
+    slanted.setPixelSize(17);
+    pane->setFont(slanted);
+    Settle();
+    for (int tenths = 95; tenths <= 112; ++tenths)
+        expectShown(QString::asprintf(" 00:%02d.%d", tenths / 10, tenths % 10));
 }

@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,16 @@ private:
     QHash<QEvent::Type, int> fCounts;
 };
 
+// What the window's picture holds where the widget stands.
+QImage Shown(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->windowHandle()->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 TEST_F(StatusBarTest, PanesStandInTheBarsOwnCoordinatesWhereverItIsPlaced)
@@ -98,9 +111,12 @@ TEST_F(StatusBarTest, TheRightPaneShowsEachNewTimeWithoutLayingOutTheBar)
         fBar.SetRightPaneText(time);
         EXPECT_EQ(fBar.GetRightPane()->GetText(), time);
         EXPECT_EQ(pane->property("text").toString(), time);
+        // Drawn as it comes, before the loop turns (the pane's last column is past the window's
+        // edge).
+        const QImage shown = Shown(pane);
+        EXPECT_EQ(shown, pane->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(shown.rect())) << time;
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(paneEvents.Count(QEvent::Paint), 3) << "each time drawn as it comes";
     EXPECT_EQ(barEvents.Count(QEvent::Paint), 0);
     EXPECT_EQ(barEvents.Count(QEvent::LayoutRequest), 0);
     EXPECT_EQ(pane->geometry(), frame);
