@@ -8,6 +8,7 @@
 #include "framework/clMoveList.h"
 #include "framework/clTilePiece.h"
 #include "games/puzzle/clDrawnTiles.h"
+#include "games/puzzle/clTilePictures.h"
 #include "games/puzzle/wall/clWallBoard.h"
 #include "library/core/clGeometry.h"
 
@@ -68,4 +69,8 @@ private:
     template <class Visit> void ForEachOnBoard(Visit visit);
 
     clDrawnTiles<kWallMaxTiles> fDrawn;
+
+public:
+    // One picture per face, tint and mark, shared by the records.
+    clTilePictures pictures;
 };
