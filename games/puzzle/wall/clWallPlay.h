@@ -59,6 +59,8 @@ public:
     clPuzzle& game;
     clWallBoard& board;
     clTilePiece tiles[kWallMaxTiles];
+    // One picture per face, tint and mark, shared by the records.
+    clTilePictures pictures;
     // The shading option with which the records were last coloured.
     bool tileShading = true;
     clMove selection;
@@ -69,8 +71,4 @@ private:
     template <class Visit> void ForEachOnBoard(Visit visit);
 
     clDrawnTiles<kWallMaxTiles> fDrawn;
-
-public:
-    // One picture per face, tint and mark, shared by the records.
-    clTilePictures pictures;
 };
