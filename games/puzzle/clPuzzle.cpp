@@ -13,6 +13,7 @@
 #include "framework/clTileView.h"
 #include "framework/clTimer.h"
 #include "games/puzzle/clPuzzleRules.h"
+#include "games/puzzle/clTilePictures.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clException.h"
 #include "library/core/clFormat.h"
@@ -711,17 +712,23 @@ void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
         Shuffle();
 }
 
-void clPuzzle::AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames)
+void clPuzzle::AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames, clTilePictures* pictures)
 {
     if (!tile || !tileView)
         return;
+    auto show = [&] {
+        if (pictures)
+            pictures->Show(*tileView, *tile);
+        else
+            tileView->ShowTile(tile);
+    };
     if (!source) {
-        tileView->ShowTile(tile);
+        show();
         return;
     }
     const double column = tile->column, row = tile->row, layer = tile->layer;
     tile->SetPosition(source->column, source->row, source->layer);
-    tileView->ShowTile(tile);
+    show();
     tileView->SetOrigin(tile, true);
     tile->SetPosition(column, row, layer);
     tileView->MoveFromOrigin(tile, frames, 8);

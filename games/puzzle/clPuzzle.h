@@ -12,6 +12,7 @@
 
 class clPuzzle;
 class clStatistics;
+class clTilePictures;
 class clTileView;
 class clTilePiece;
 class clTimer;
@@ -129,7 +130,9 @@ public:
     void FinishVictory();
     void FinishLoss(bool showDialog);
     void ShowStuck(u32 allowShuffle, bool fromHere);
-    void AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames);
+    // The tile shown where the source is and moved to its own place; with pictures, the tile shows
+    // the shared picture of its look.
+    void AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames, clTilePictures* pictures = nullptr);
     static void ClearShown(clTilePiece* tiles, u32 count);
     // Each record numbered with its index, which names its tile to the view and in the moves.
     static void NumberTiles(clTilePiece* tiles, u32 count);

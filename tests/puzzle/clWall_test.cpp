@@ -7,10 +7,14 @@
 
 #include "PuzzleGameTest.h"
 
+#include "framework/clDisplay.h"
 #include "framework/clTileView.h"
 #include "library/core/clImage.h"
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -190,6 +194,32 @@ TEST_F(clWallTest, TheAutosaveResumesThroughItsVerifiedSteps)
 
 // A move draws again only the tiles whose picture changes; a pause, the tints switched off or an
 // undo leave none showing a picture it no longer has.
+// The identity of the picture the tile's layer shows.
+i64 ShownKey(const clTilePiece& tile)
+{
+    return tile.sprite.layer ? tile.sprite.layer->Contents().cacheKey() : 0;
+}
+
+// Tiles of one look (face, tint, mark) show one picture, composed once; tiles of different looks
+// show different ones.
+void ExpectOnePicturePerLook(clWall& game)
+{
+    std::map<std::tuple<u32, u32, bool>, i64> byLook;
+    std::set<i64> keys;
+    for (u32 id = 0; id < game.board.tileCount; ++id) {
+        const clTilePiece& tile = game.tiles[id];
+        if (!tile.present)
+            continue;
+        const i64 key = ShownKey(tile);
+        const auto [at, fresh] = byLook.emplace(std::make_tuple(tile.face, tile.highlight, tile.inverted), key);
+        EXPECT_EQ(at->second, key) << id;
+        if (fresh) {
+            EXPECT_TRUE(keys.insert(key).second) << id;
+        }
+    }
+    EXPECT_EQ(game.play.pictures.Count(), byLook.size());
+}
+
 TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
 {
     clImage face, blank;
@@ -204,23 +234,28 @@ TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
     auto game = Create(0);
     ASSERT_TRUE(game);
     ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    ExpectOnePicturePerLook(*game);
     clWallCell group, lone;
     FindGroupAndLoneTile(*game, &group, &lone);
 
-    std::vector<const clImage*> before;
+    std::vector<i64> before;
     for (const clTilePiece& tile : game->tiles)
-        before.push_back(tile.sprite.CurrentImage());
+        before.push_back(ShownKey(tile));
+    const u32 looks = game->play.pictures.Count();
     const clPoint at = CentreOf(*game, group.column, group.row);
     game->MouseDown(&at);
     ASSERT_TRUE(game->CanAccept());
     ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     u32 marked = 0;
     for (u32 id = 0; id < game->board.tileCount; ++id) {
-        const bool redrawn = game->tiles[id].sprite.CurrentImage() != before[id];
+        const bool redrawn = ShownKey(game->tiles[id]) != before[id];
         EXPECT_EQ(redrawn, game->board.marked[id]) << id;
         marked += game->board.marked[id];
     }
     EXPECT_GE(marked, 2u);
+    // A group is of one face: its mark is one more picture.
+    EXPECT_EQ(game->play.pictures.Count(), looks + 1);
+    ExpectOnePicturePerLook(*game);
 
     game->Pause();
     for (u32 id = 0; id < game->board.tileCount; ++id)
@@ -236,13 +271,28 @@ TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
     game->Refresh();
     ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
 
+    // Another tile set: the face pictures made anew, then one drawn again where it stands; the
+    // refresh that follows either shows the new pictures, never the ones composed before.
+    face.CreateImage(44, 54);
+    face.Fill(0xFF20A040);
+    game->Refresh();
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    face.Fill(0xFFA02040);
+    game->Refresh();
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    ExpectOnePicturePerLook(*game);
+    // A new tint without a refresh: the group taken and brought back shows it, not the picture
+    // composed with the old one.
+    const clTilePiece& first = game->tiles[game->board.TileAt(group.column, group.row)];
+    gDisplay.SetHighlightColor(first.highlight, 0x00FFFF, 64);
     const clPoint again = CentreOf(*game, group.column, group.row);
     game->MouseDown(&again);
     game->MouseDown(&again);
     ASSERT_EQ(game->moves->count, 1u);
-    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     game->Undo();
-    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
+    const clTilePiece& back = game->tiles[game->board.TileAt(group.column, group.row)];
+    EXPECT_TRUE(back.sprite.layer->Contents() == ComposedPicture(*game->tileView, back));
+    clWallPlay::SetTints();
     game->Terminate();
 }
 

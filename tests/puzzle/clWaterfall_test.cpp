@@ -56,8 +56,9 @@ clPoint CentreOf(clWaterfall& game, const clWallCell& cell)
     return clPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
-// Every tile of every layer is shown at its cell and level with its face, the top tile of each
-// place is hit at its centre, and removed tiles are off the field.
+// Every tile of every layer is shown at its cell and level with its face and the picture of its
+// tint and mark, the top tile of each place is hit at its centre, and removed tiles are off the
+// field.
 void ExpectLayersAtTheirCells(clWaterfall& game)
 {
     const clWallBoard& board = game.board;
@@ -90,6 +91,7 @@ void ExpectLayersAtTheirCells(clWaterfall& game)
     for (u32 id = 0; id < board.tileCount; ++id)
         onField += game.tiles[id].shown;
     EXPECT_EQ(onField, shown);
+    ExpectComposedPictures(*game.tileView, game.tiles, game.tileCount);
 }
 
 TEST_F(clWaterfallTest, BothGamesShowTheirLayers)
@@ -236,9 +238,11 @@ TEST_F(clWaterfallTest, ShadingOffRemovesEveryTintAtOnce)
     gSettings.gameShading = false;
     game->Refresh();
     EXPECT_EQ(tinted(), 0u);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     gSettings.gameShading = true;
     game->Refresh();
     EXPECT_EQ(tinted(), 288u);
+    ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     EXPECT_EQ(game->tiles[7].highlight, game->board.ColourIndex(7));
     game->Terminate();
 }

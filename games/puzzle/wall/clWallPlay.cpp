@@ -74,7 +74,7 @@ void clWallPlay::BuildBoard()
     if (!game.ClearField(tiles, board.tileCount))
         return;
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
-        game.tileView->ShowTile(&tile);
+        pictures.Show(*game.tileView, tile);
         fDrawn.Drew(tile);
     });
 }
@@ -88,7 +88,7 @@ void clWallPlay::AnimateDeal()
     source.present = true;
     source.SetPosition((board.columns - 1) * 0.5, board.rows, 0);
     ForEachOnBoard([&](clTilePiece& tile, const clWallCell&) {
-        game.AnimateFrom(&source, &tile, 4);
+        game.AnimateFrom(&source, &tile, 4, &pictures);
         fDrawn.Drew(tile);
     });
 }
@@ -98,12 +98,8 @@ void clWallPlay::ShowTiles()
     if (!game.tileView)
         return;
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
-        if (!fDrawn.Changed(tile))
-            return;
-        if (tile.inverted)
-            game.tileView->InvertTile(&tile);
-        else
-            game.tileView->ShowFace(&tile);
+        if (fDrawn.Changed(tile))
+            pictures.Fade(*game.tileView, tile);
     });
 }
 
@@ -120,7 +116,7 @@ void clWallPlay::PlaceTiles()
         return;
     ForEachOnBoard([this](clTilePiece& tile, const clWallCell&) {
         if (!tile.shown) {
-            game.tileView->ShowTile(&tile);
+            pictures.Show(*game.tileView, tile);
             fDrawn.Drew(tile);
         } else if (game.tileView->IsDisplaced(&tile)) {
             game.tileView->MoveTile(&tile, 10, 8);
@@ -369,6 +365,9 @@ void clWallPlay::Options()
 
 void clWallPlay::Refresh()
 {
+    // A refresh follows a new tile set or size: what the pictures are made of may have been
+    // drawn again in place.
+    pictures.Forget();
     RefreshShading();
     game.clPuzzle::Refresh();
     ShowTiles();

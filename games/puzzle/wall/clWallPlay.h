@@ -8,6 +8,7 @@
 #include "framework/clMoveList.h"
 #include "framework/clTilePiece.h"
 #include "games/puzzle/clDrawnTiles.h"
+#include "games/puzzle/clTilePictures.h"
 #include "games/puzzle/wall/clWallBoard.h"
 #include "library/core/clGeometry.h"
 
@@ -58,6 +59,8 @@ public:
     clPuzzle& game;
     clWallBoard& board;
     clTilePiece tiles[kWallMaxTiles];
+    // One picture per face, tint and mark, shared by the records.
+    clTilePictures pictures;
     // The shading option with which the records were last coloured.
     bool tileShading = true;
     clMove selection;
