@@ -18,6 +18,8 @@ constexpr u32 kDealFrames = 8;
 constexpr u32 kDelay = 8;
 constexpr u32 kOpenSymbol = 0;
 constexpr u32 kStockSymbol = 15;
+// The top, which stands out, and the tile it stands on.
+constexpr u32 kDrawnStock = 2;
 
 } // namespace
 
@@ -167,6 +169,27 @@ void clPyramid::DrawMarkers()
 void clPyramid::BuildBoard()
 {
     RedrawTiles();
+    HideBuriedStock();
+}
+
+void clPyramid::ShowStockTop()
+{
+    const clPyramidRules& board = Board();
+    const u32 count = board.StockCount();
+    for (u32 entry = count > kDrawnStock ? count - kDrawnStock : 0; entry < count; ++entry) {
+        if (clTilePiece* tile = Tile(board.StockAt(entry)))
+            tile->sprite.SetVisible();
+    }
+}
+
+void clPyramid::HideBuriedStock()
+{
+    const clPyramidRules& board = Board();
+    const u32 count = board.StockCount();
+    for (u32 entry = 0; entry + kDrawnStock < count; ++entry) {
+        if (clTilePiece* tile = Tile(board.StockAt(entry)))
+            tile->sprite.SetInvisible();
+    }
 }
 
 // The stock is laid, then the pyramid and the hand fly in from its top.
@@ -185,6 +208,7 @@ void clPyramid::AnimateDeal()
         tileView->SetOrigin(&source, false);
         tileView->MoveFromOrigin(tile, kDealFrames, kDelay);
     });
+    HideBuriedStock();
 }
 
 void clPyramid::SlideTiles(const std::vector<u16>& travelling)
@@ -192,6 +216,9 @@ void clPyramid::SlideTiles(const std::vector<u16>& travelling)
     PlaceTiles();
     if (!tileView)
         return;
+    // The tile a move uncovers is drawn before the top slides off it; one an undo buries goes
+    // once the tiles returning over it have arrived.
+    ShowStockTop();
     // The hand tiles that stay in their places show a new face at most: they are not moved on the
     // spot, which would draw them again in every frame of the others' moves.
     for (u16 tile : travelling) {
@@ -202,6 +229,7 @@ void clPyramid::SlideTiles(const std::vector<u16>& travelling)
         }
     }
     tileView->WaitForMoves();
+    HideBuriedStock();
     ShowTiles();
 }
 

@@ -45,6 +45,11 @@ private:
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
     // Redraws the tiles and slides them to their places, then shows every tile's side.
     void SlideTiles(const std::vector<u16>& travelling);
+    // Only the stock's top kDrawnStock tiles are drawn: each tile further down lies exactly under
+    // the one above it and adds nothing to the field but a trace of its picture's soft rim, while
+    // every frame of a move, which slides the top off the pile, would draw all of them again.
+    void ShowStockTop();
+    void HideBuriedStock();
 
 };
 
