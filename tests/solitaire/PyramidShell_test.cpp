@@ -207,7 +207,8 @@ TEST_F(PyramidShellTest, TheMousePlacesHandTilesAndRefusesTheOthers)
 bool IsDrawn(clPyramid& game, u16 tile)
 {
     const clTilePiece* piece = game.Tile(tile);
-    return piece && piece->sprite.Layer() && piece->sprite.Layer()->Opacity() == 1;
+    return piece && piece->shown && piece->sprite.attached && piece->sprite.Layer()
+        && piece->sprite.Layer()->Opacity() == 1;
 }
 
 // Only the top two stock tiles are drawn; every other placed tile is.

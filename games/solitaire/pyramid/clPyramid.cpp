@@ -72,7 +72,16 @@ template <class Visit> void clPyramid::ForEachPlacedTile(Visit&& visit)
 
 void clPyramid::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
 {
-    ForEachPlacedTile([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+    ForEachPlacedTile([&](const clMove& place) {
+        if (!IsBuried(place))
+            visit(Tile(Board().TileAt(place)));
+    });
+}
+
+bool clPyramid::IsBuried(const clMove& place)
+{
+    u32 entry = 0;
+    return place.GetStock(&entry) && entry + kDrawnStock < Board().StockCount();
 }
 
 void clPyramid::PlaceTiles()
@@ -169,7 +178,6 @@ void clPyramid::DrawMarkers()
 void clPyramid::BuildBoard()
 {
     RedrawTiles();
-    HideBuriedStock();
 }
 
 void clPyramid::ShowStockTop()
@@ -177,8 +185,8 @@ void clPyramid::ShowStockTop()
     const clPyramidRules& board = Board();
     const u32 count = board.StockCount();
     for (u32 entry = count > kDrawnStock ? count - kDrawnStock : 0; entry < count; ++entry) {
-        if (clTilePiece* tile = Tile(board.StockAt(entry)))
-            tile->sprite.SetVisible();
+        if (clTilePiece* tile = Tile(board.StockAt(entry)); tile && !tile->shown)
+            tileView->ShowTile(tile);
     }
 }
 
@@ -186,10 +194,8 @@ void clPyramid::HideBuriedStock()
 {
     const clPyramidRules& board = Board();
     const u32 count = board.StockCount();
-    for (u32 entry = 0; entry + kDrawnStock < count; ++entry) {
-        if (clTilePiece* tile = Tile(board.StockAt(entry)))
-            tile->sprite.SetInvisible();
-    }
+    for (u32 entry = 0; entry + kDrawnStock < count; ++entry)
+        tileView->HideTile(Tile(board.StockAt(entry)));
 }
 
 // The stock is laid, then the pyramid and the hand fly in from its top.
@@ -201,6 +207,8 @@ void clPyramid::AnimateDeal()
     source.present = true;
     source.SetPosition(0.0, 4.0, 1.0);
     ForEachPlacedTile([&](const clMove& place) {
+        if (IsBuried(place))
+            return;
         clTilePiece* tile = Tile(Board().TileAt(place));
         tileView->ShowTile(tile);
         if (place.kind == clMove::kStock)
@@ -208,7 +216,6 @@ void clPyramid::AnimateDeal()
         tileView->SetOrigin(&source, false);
         tileView->MoveFromOrigin(tile, kDealFrames, kDelay);
     });
-    HideBuriedStock();
 }
 
 void clPyramid::SlideTiles(const std::vector<u16>& travelling)
