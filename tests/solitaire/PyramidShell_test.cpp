@@ -246,7 +246,7 @@ void ExpectDrawnThroughout(clPyramid& game, u16 tile, const std::function<void()
 
 // The tile a move uncovers is drawn before the top slides off it, the one an undo buries until
 // the tiles returning over it have arrived: the pile never shows a hole under a sliding top.
-// Every redraw leaves the buried tiles undrawn again.
+// Every redraw, and a pause and its end, leave the buried tiles undrawn.
 TEST_F(PyramidShellTest, TheStockDrawsItsTopTwoTilesWithoutAHoleUnderItsSlides)
 {
     const bool undoAnimation = gSettings.undoAnimation;
@@ -277,6 +277,10 @@ TEST_F(PyramidShellTest, TheStockDrawsItsTopTwoTilesWithoutAHoleUnderItsSlides)
     ExpectStockTopDrawn(*game);
     game->BuildBoard();
     ExpectStockTopDrawn(*game);
+    for (int pause = 0; pause < 2; ++pause) {
+        game->Pause();
+        ExpectStockTopDrawn(*game);
+    }
     FinishAnimations();
     gSettings.undoAnimation = undoAnimation;
     gSettings.confirm = confirm;
