@@ -1,10 +1,12 @@
 // The Pyramid games in the started shell with the installed hooks: each variant deals from its
 // factory into the play window with its stock pane and its menu items hidden or off; the mouse
-// drags, clicks and right-clicks through the rules; tile records follow every move and undo; New
-// after moves records a loss and a won game opened ends in the victory dialog.
+// drags, clicks and right-clicks through the rules; tile records follow every move and undo; the
+// stock draws its top; New after moves records a loss and a won game opened ends in the victory
+// dialog.
 #include "SolitaireShellFixture.h"
 
 #include "framework/clResult.h"
+#include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
@@ -12,11 +14,14 @@
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/pyramid/clPyramid.h"
 #include "library/ui/clMenu.h"
+#include "platform/Animation.h"
+#include "platform/RunLoop.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <string>
 
@@ -197,6 +202,88 @@ TEST_F(PyramidShellTest, TheMousePlacesHandTilesAndRefusesTheOthers)
     ExpectTilesAtTheirPlaces(*game);
     game->Redo();
     ExpectTilesAtTheirPlaces(*game);
+}
+
+bool IsDrawn(clPyramid& game, u16 tile)
+{
+    const clTilePiece* piece = game.Tile(tile);
+    return piece && piece->shown && piece->sprite.attached && piece->sprite.Layer()
+        && piece->sprite.Layer()->Opacity() == 1;
+}
+
+// Only the top two stock tiles are drawn; every other placed tile is.
+void ExpectStockTopDrawn(clPyramid& game)
+{
+    const clPyramidRules& board = game.Board();
+    const u32 count = board.StockCount();
+    for (u32 entry = 0; entry < count; ++entry)
+        EXPECT_EQ(IsDrawn(game, board.StockAt(entry)), entry + 2 >= count) << "stock entry " << entry;
+    for (u32 hand = 0; hand < 9; ++hand) {
+        if (board.HandAt(hand) != kNoTile) {
+            EXPECT_TRUE(IsDrawn(game, board.HandAt(hand))) << "hand place " << hand;
+        }
+    }
+}
+
+// The tile drawn at every turn of the event loop while the moves `play` makes run.
+void ExpectDrawnThroughout(clPyramid& game, u16 tile, const std::function<void()>& play)
+{
+    int samples = 0;
+    bool drawn = true;
+    QTimer sampler;
+    sampler.setInterval(5);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (IsAnyMoveRunning()) {
+            ++samples;
+            drawn = drawn && IsDrawn(game, tile);
+        }
+    });
+    sampler.start();
+    play();
+    EXPECT_GT(samples, 0) << "the slides ran";
+    EXPECT_TRUE(drawn) << "tile " << tile << " drawn under the slides";
+}
+
+// The tile a move uncovers is drawn before the top slides off it, the one an undo buries until
+// the tiles returning over it have arrived: the pile never shows a hole under a sliding top.
+// Every redraw, and a pause and its end, leave the buried tiles undrawn.
+TEST_F(PyramidShellTest, TheStockDrawsItsTopTwoTilesWithoutAHoleUnderItsSlides)
+{
+    const bool undoAnimation = gSettings.undoAnimation;
+    const bool confirm = gSettings.confirm;
+    gSettings.animation = true;
+    gSettings.undoAnimation = true;
+    gSettings.dealAnimation = true;
+    gSettings.confirm = false;
+    clPyramid* game = Start(0);
+    ASSERT_NE(game, nullptr);
+    clPyramidRules& board = game->Board();
+    ExpectStockTopDrawn(*game);
+    ASSERT_EQ(board.StockCount(), 135u);
+    // The window's first paint, of the whole field, is over before the move.
+    platform::RunFor(200);
+
+    ExpectDrawnThroughout(*game, board.StockAt(132), [&] { game->Hint(); });
+    ASSERT_EQ(board.StockCount(), 134u);
+    ExpectStockTopDrawn(*game);
+
+    ExpectDrawnThroughout(*game, board.StockAt(132), [&] { game->Undo(); });
+    ASSERT_EQ(board.StockCount(), 135u);
+    ExpectStockTopDrawn(*game);
+
+    game->Redo();
+    ExpectStockTopDrawn(*game);
+    game->Restart();
+    ExpectStockTopDrawn(*game);
+    game->BuildBoard();
+    ExpectStockTopDrawn(*game);
+    for (int pause = 0; pause < 2; ++pause) {
+        game->Pause();
+        ExpectStockTopDrawn(*game);
+    }
+    FinishAnimations();
+    gSettings.undoAnimation = undoAnimation;
+    gSettings.confirm = confirm;
 }
 
 TEST_F(PyramidShellTest, NewAfterMovesRecordsALoss)

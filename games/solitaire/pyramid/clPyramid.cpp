@@ -18,6 +18,8 @@ constexpr u32 kDealFrames = 8;
 constexpr u32 kDelay = 8;
 constexpr u32 kOpenSymbol = 0;
 constexpr u32 kStockSymbol = 15;
+// The top, which stands out, and the tile it stands on.
+constexpr u32 kDrawnStock = 2;
 
 } // namespace
 
@@ -70,7 +72,16 @@ template <class Visit> void clPyramid::ForEachPlacedTile(Visit&& visit)
 
 void clPyramid::ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit)
 {
-    ForEachPlacedTile([&](const clMove& place) { visit(Tile(Board().TileAt(place))); });
+    ForEachPlacedTile([&](const clMove& place) {
+        if (!IsBuried(place))
+            visit(Tile(Board().TileAt(place)));
+    });
+}
+
+bool clPyramid::IsBuried(const clMove& place)
+{
+    u32 entry = 0;
+    return place.GetStock(&entry) && entry + kDrawnStock < Board().StockCount();
 }
 
 void clPyramid::PlaceTiles()
@@ -169,6 +180,24 @@ void clPyramid::BuildBoard()
     RedrawTiles();
 }
 
+void clPyramid::ShowStockTop()
+{
+    const clPyramidRules& board = Board();
+    const u32 count = board.StockCount();
+    for (u32 entry = count > kDrawnStock ? count - kDrawnStock : 0; entry < count; ++entry) {
+        if (clTilePiece* tile = Tile(board.StockAt(entry)); tile && !tile->shown)
+            tileView->ShowTile(tile);
+    }
+}
+
+void clPyramid::HideBuriedStock()
+{
+    const clPyramidRules& board = Board();
+    const u32 count = board.StockCount();
+    for (u32 entry = 0; entry + kDrawnStock < count; ++entry)
+        tileView->HideTile(Tile(board.StockAt(entry)));
+}
+
 // The stock is laid, then the pyramid and the hand fly in from its top.
 void clPyramid::AnimateDeal()
 {
@@ -178,6 +207,8 @@ void clPyramid::AnimateDeal()
     source.present = true;
     source.SetPosition(0.0, 4.0, 1.0);
     ForEachPlacedTile([&](const clMove& place) {
+        if (IsBuried(place))
+            return;
         clTilePiece* tile = Tile(Board().TileAt(place));
         tileView->ShowTile(tile);
         if (place.kind == clMove::kStock)
@@ -192,6 +223,9 @@ void clPyramid::SlideTiles(const std::vector<u16>& travelling)
     PlaceTiles();
     if (!tileView)
         return;
+    // The tile a move uncovers is drawn before the top slides off it; one an undo buries goes
+    // once the tiles returning over it have arrived.
+    ShowStockTop();
     // The hand tiles that stay in their places show a new face at most: they are not moved on the
     // spot, which would draw them again in every frame of the others' moves.
     for (u16 tile : travelling) {
@@ -202,6 +236,7 @@ void clPyramid::SlideTiles(const std::vector<u16>& travelling)
         }
     }
     tileView->WaitForMoves();
+    HideBuriedStock();
     ShowTiles();
 }
 

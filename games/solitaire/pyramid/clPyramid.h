@@ -40,12 +40,20 @@ protected:
     explicit clPyramid(const char* key);
 
 private:
+    // The tiles on the field: those ForEachPlacedTile visits but the buried stock.
     void ForEachDrawnTile(const std::function<void(clTilePiece*)>& visit) override;
     // Stock from the bottom, the pyramid level by level (columns, then rows), then the hand.
     template <class Visit> void ForEachPlacedTile(Visit&& visit);
     // Redraws the tiles and slides them to their places, then shows every tile's side.
     void SlideTiles(const std::vector<u16>& travelling);
-
+    // Only the stock's top two tiles are on the field. Each tile further down lies exactly under
+    // the one above it and would add nothing but a trace of its picture's soft rim, while every
+    // frame of a move, which slides the top off the pile, would draw all of them again and walk
+    // them in each restacking of the field.
+    bool IsBuried(const clMove& place);
+    // The stock's top two shown where they are not yet, the buried tiles taken off the field.
+    void ShowStockTop();
+    void HideBuriedStock();
 };
 
 class clPyramidComplete : public clPyramid {
