@@ -70,21 +70,26 @@ inline double ProcessCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Times every frame the play field's view draws: its start and end on the wall clock and the
-// process CPU at its end. The paint is sent on from inside the filter so that its end is seen.
-class FrameClock : public QObject {
+// Times every frame the play field's view draws: its end on the wall clock and the process CPU
+// there. Frames are drawn by the field's scene, straight into the window or through a repaint
+// of the view: the scene reports each.
+class FrameClock {
 public:
     explicit FrameClock(QWidget* viewport)
-        : fViewport(viewport)
     {
         fWall.start();
-        fViewport->installEventFilter(this);
+        auto* view = viewport ? qobject_cast<QGraphicsView*>(viewport->parentWidget()) : nullptr;
+        fScene = view ? dynamic_cast<platform::LayerScene*>(view->scene()) : nullptr;
+        if (fScene)
+            fScene->WatchDrawing([this](const QRegion&) { Drawn(); });
     }
-    ~FrameClock() override
+    ~FrameClock()
     {
-        if (fViewport)
-            fViewport->removeEventFilter(this);
+        if (fScene)
+            fScene->WatchDrawing(nullptr);
     }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
 
     double Now() const { return double(fWall.nsecsElapsed()) / 1e6; }
 
@@ -105,14 +110,9 @@ public:
     // Called after each frame (the wait for stillness restarts its quiet period).
     std::function<void()> onFrame;
 
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
+private:
+    void Drawn()
     {
-        if (object != fViewport || event->type() != QEvent::Paint || fInside)
-            return false;
-        fInside = true;
-        QCoreApplication::sendEvent(fViewport, event);
-        fInside = false;
         const double end = Now();
         if (lastEnd >= 0)
             longestGap = std::max(longestGap, end - lastEnd);
@@ -123,13 +123,10 @@ protected:
         ++frames;
         if (onFrame)
             onFrame();
-        return true;
     }
 
-private:
-    QWidget* fViewport;
+    QPointer<platform::LayerScene> fScene;
     QElapsedTimer fWall;
-    bool fInside = false;
 };
 
 // Each time the event loop wakes up from a wait.

@@ -1,15 +1,18 @@
 #include "platform/Animation.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -1027,10 +1030,75 @@ void LayerScene::Flush(bool repaintNow, bool merge)
     fTouched.clear();
     // A frame paints now: an update would post a request to the window and wake the event
     // loop once more for a paint the frame makes anyway.
+    if (repaintNow && DrawIntoWindow(region))
+        return;
     if (repaintNow)
         fViewport->repaint(region);
     else
         fViewport->update(region);
+}
+
+bool LayerScene::DrawIntoWindow(const QRegion& region)
+{
+    QWidget* top = fViewport->window();
+    QBackingStore* store = top->backingStore();
+    QWindow* handle = top->windowHandle();
+    if (!DrawsItsView() || !store || !handle || !handle->isExposed() || !fViewport->isVisible()
+        || !fViewport->updatesEnabled() || fViewport->nativeParentWidget() != top || !OnlyLayersShowIn(region))
+        return false;
+    const QRegion seen = region & fViewport->visibleRegion();
+    if (seen.isEmpty())
+        return true;
+    const QPoint origin = fViewport->mapTo(top, QPoint(0, 0));
+    const QRegion inWindow = seen.translated(origin);
+    store->beginPaint(inWindow);
+    QPaintDevice* device = store->paintDevice();
+    QPaintEngine* engine = device ? device->paintEngine() : nullptr;
+    if (engine) {
+        // The system clip, as a widget's paint has it: nothing is drawn outside the region,
+        // and the drawing's own clips stay within it. It is in device pixels.
+        const qreal ratio = device->devicePixelRatioF();
+        engine->setSystemClip(QTransform::fromScale(ratio, ratio).map(inWindow));
+        {
+            QPainter painter(device);
+            painter.translate(origin);
+            PaintWith(painter, seen);
+        }
+        engine->setSystemClip(QRegion());
+    }
+    store->endPaint();
+    if (!engine)
+        return false;
+    store->flush(inWindow, handle);
+    if (fOnDrawn)
+        fOnDrawn(seen);
+    return true;
+}
+
+bool LayerScene::OnlyLayersShowIn(const QRegion& region) const
+{
+    // A child of the viewport, or a widget stacked over it or over one of its parents, would be
+    // drawn over by the layers and not drawn again.
+    for (const QObject* child : fViewport->children()) {
+        if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible())
+            return false;
+    }
+    QRect inParent = region.boundingRect().translated(fViewport->pos());
+    for (const QWidget* widget = fViewport; !widget->isWindow(); widget = widget->parentWidget()) {
+        const QWidget* parent = widget->parentWidget();
+        if (!parent || widget->graphicsEffect())
+            return false;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(widget) + 1; i < siblings.size(); ++i) {
+            if (!siblings[i]->isWidgetType())
+                continue;
+            const auto* sibling = static_cast<const QWidget*>(siblings[i]);
+            if (sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(inParent))
+                return false;
+        }
+        inParent.translate(parent->pos());
+    }
+    return true;
 }
 
 bool LayerScene::eventFilter(QObject* object, QEvent* event)
@@ -1076,10 +1144,12 @@ template <class Visit> void InStackingOrder(QGraphicsItem* item, const Visit& vi
 // in that order for a part of the scene, but not when the whole scene is exposed.
 class ItemPainter {
 public:
-    ItemPainter(QPainter* painter, QWidget* widget, const QRegion* parts)
+    // The parts are in the view's pixels, which the base transform puts on the painter's device.
+    ItemPainter(QPainter* painter, QWidget* widget, const QRegion* parts, const QTransform& base = QTransform())
         : fPainter(painter)
         , fWidget(widget)
         , fParts(parts)
+        , fBase(base)
         , fBounds(parts ? parts->boundingRect() : QRect())
         , fView(painter->worldTransform())
         , fHints(painter->renderHints())
@@ -1153,7 +1223,7 @@ private:
             within.exposedRect
                 = QRectF(transform.inverted().mapRect(QRectF(clip)).toAlignedRect()) & item->boundingRect();
             if (several) {
-                fPainter->setWorldTransform(QTransform());
+                fPainter->setWorldTransform(fBase);
                 fPainter->setClipRect(clip);
             }
             Draw(item, transform, within);
@@ -1173,6 +1243,7 @@ private:
     QPainter* fPainter;
     QWidget* fWidget;
     const QRegion* fParts;
+    const QTransform fBase;
     const QRect fBounds;
     QStyleOptionGraphicsItem fWhole;
     const QTransform fView;
@@ -1224,16 +1295,30 @@ void LayerScene::SortTops()
 
 // The view's repaint drawn here: the background beyond the field, then every layer the region
 // meets, rectangle by rectangle. A view that scales or turns is left to paint itself.
+bool LayerScene::DrawsItsView() const
+{
+    return fView && fView->viewport() == fViewport && fView->scene() == this
+        && fView->viewportTransform().type() <= QTransform::TxTranslate;
+}
+
 bool LayerScene::PaintView(const QRegion& region)
 {
-    if (!fView || fView->viewport() != fViewport || fView->scene() != this)
-        return false;
-    const QTransform toView = fView->viewportTransform();
-    if (toView.type() > QTransform::TxTranslate)
+    if (!DrawsItsView())
         return false;
     QPainter painter(fViewport);
+    PaintWith(painter, region);
+    if (fOnDrawn)
+        fOnDrawn(region);
+    return true;
+}
+
+void LayerScene::PaintWith(QPainter& painter, const QRegion& region)
+{
+    const QTransform toView = fView->viewportTransform();
+    // The painter's own transform puts the view's pixels where the picture holds them.
+    const QTransform base = painter.worldTransform();
     painter.setRenderHints(fView->renderHints());
-    painter.setWorldTransform(toView);
+    painter.setWorldTransform(toView * base);
     const QRectF exposed = toView.inverted().mapRect(QRectF(region.boundingRect()));
     drawBackground(&painter, exposed);
     if (fRestack) {
@@ -1246,12 +1331,11 @@ bool LayerScene::PaintView(const QRegion& region)
             Place(top);
     }
     const QRect bounds = exposed.toAlignedRect();
-    ItemPainter paint(&painter, fViewport, &region);
+    ItemPainter paint(&painter, fViewport, &region, base);
     for (const Placed& placed : fPlaced) {
         if (placed.shown.intersects(bounds))
             paint.Whole(placed.item);
     }
-    return true;
 }
 
 // The item and its children in the order they are drawn, with where each shows.

@@ -227,6 +227,8 @@ public:
     void Flush(bool repaintNow = false, bool merge = false);
     // Views the scene does not draw itself follow the items' own updates.
     bool HasOtherViews() const;
+    // Called with the region of the view each time the scene has drawn it (tests, benchmarks).
+    void WatchDrawing(std::function<void(const QRegion&)> drawn) { fOnDrawn = std::move(drawn); }
     // Where an item shows now (empty while hidden), and that the stacking order changed.
     void Shown(const QGraphicsItem* item, const QRectF& sceneRect);
     void Restack() { fRestack = true; }
@@ -241,6 +243,15 @@ private:
     void SortTops();
     void Place(QGraphicsItem* item);
     bool PaintView(const QRegion& region);
+    bool DrawsItsView() const;
+    // The layers the region of the view shows, drawn in stacking order with the painter, whose
+    // transform puts the view's pixels on its device.
+    void PaintWith(QPainter& painter, const QRegion& region);
+    // A frame drawn straight into the window's picture and shown, as the view's own repaint
+    // would draw it but without a paint event and the window's repaint machinery; false when
+    // the view must repaint itself (a widget over the field, a window not shown).
+    bool DrawIntoWindow(const QRegion& region);
+    bool OnlyLayersShowIn(const QRegion& region) const;
 
     std::vector<QPointer<Layer>> fRoots;
     QColor fBeyond;
@@ -252,6 +263,7 @@ private:
     std::vector<QGraphicsItem*> fTops;
     std::vector<QRectF> fTouched;
     std::vector<QMetaObject::Connection> fScrolls;
+    std::function<void(const QRegion&)> fOnDrawn;
     bool fFlushPosted = false;
     bool fDying = false;
     // Every item in stacking order with where it shows, in one array: a frame looks up the few

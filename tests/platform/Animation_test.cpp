@@ -6,6 +6,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
@@ -42,29 +43,43 @@ void Fill(Layer& layer, const QRectF& frame, QColor colour)
     layer.SetContents(Solid(colour, int(frame.width()), int(frame.height())));
 }
 
-// The frames a widget paints and the region of the last.
-class PaintRecorder : public QObject {
+// The paint events a widget receives.
+class PaintCount : public QObject {
 public:
-    explicit PaintRecorder(QWidget* widget)
+    explicit PaintCount(QWidget* widget)
         : fWidget(widget)
     {
         widget->installEventFilter(this);
     }
     int paints = 0;
-    QRegion region;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (object == fWidget && event->type() == QEvent::Paint) {
-            ++paints;
-            region = static_cast<QPaintEvent*>(event)->region();
-        }
+        paints += object == fWidget && event->type() == QEvent::Paint;
         return false;
     }
 
 private:
     QWidget* fWidget;
+};
+
+// The frames a scene draws into its view and the region of the last.
+struct FrameRecorder {
+    explicit FrameRecorder(LayerScene& scene)
+        : fScene(scene)
+    {
+        scene.WatchDrawing([this](const QRegion& drawn) {
+            ++frames;
+            region = drawn;
+        });
+    }
+    ~FrameRecorder() { fScene.WatchDrawing(nullptr); }
+    int frames = 0;
+    QRegion region;
+
+private:
+    LayerScene& fScene;
 };
 
 // What the view's frames drew into its window, not a fresh render.
@@ -323,14 +338,17 @@ TEST(Animation, ManualClockDrawsEachFrameIntoTheViewOnlyWhereLayersChanged)
         root.AddSublayer(layer);
     RunFor(50);
 
-    PaintRecorder frames(view.viewport());
+    FrameRecorder frames(field.scene);
+    PaintCount paints(view.viewport());
     left.AddAnimation(Move({ 10, 10 }, { 50, 10 }, 0, 1, FillMode::Backwards), "animate");
     right.AddAnimation(Move({ 160, 60 }, { 160, 20 }, 0, 1, FillMode::Backwards), "animate");
     DeliverAnimationCallbacks();
-    frames.paints = 0;
+    frames.frames = 0;
+    paints.paints = 0;
 
     manual.Clock().Set(0.5);
-    EXPECT_EQ(frames.paints, 1) << "the frame is drawn by the move of the clock";
+    EXPECT_EQ(frames.frames, 1) << "the frame is drawn by the move of the clock";
+    EXPECT_EQ(paints.paints, 0) << "straight into the window, without a repaint of the view";
     EXPECT_GE(frames.region.rectCount(), 2);
     EXPECT_TRUE(frames.region.contains(QPoint(35, 15)));
     EXPECT_TRUE(frames.region.contains(QPoint(165, 45)));
@@ -345,6 +363,64 @@ TEST(Animation, ManualClockDrawsEachFrameIntoTheViewOnlyWhereLayersChanged)
 
     view.viewport()->repaint();
     EXPECT_EQ(Shown(view), moved) << "a full repaint draws what the frames drew";
+}
+
+// A widget over the field (a child of the view's viewport, or one stacked over the view) is not
+// drawn over by a frame: the frame goes through the view's repaint, which draws the widget
+// again, and only the frames of a field with nothing over it go straight into the window.
+TEST(Animation, AFrameUnderAWidgetGoesThroughTheViewsRepaint)
+{
+    ManualClockScope manual(0);
+    ShownField field;
+    ASSERT_TRUE(field.Exposed());
+    QGraphicsView& view = field.view;
+    Layer tile;
+    Fill(tile, QRectF(10, 10, 40, 40), Qt::red);
+    field.root.AddSublayer(&tile);
+    RunFor(50);
+
+    struct Badge : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::yellow); }
+    } badge(view.viewport());
+    badge.setGeometry(20, 20, 10, 10);
+    badge.show();
+    RunFor(50);
+    ASSERT_EQ(QColor(Shown(view).pixel(25, 25)), QColor(Qt::yellow));
+
+    FrameRecorder frames(field.scene);
+    PaintCount paints(view.viewport());
+    double time = 0;
+    const auto fadeTo = [&](QColor colour) {
+        Animation fade;
+        fade.property = LayerProperty::Contents;
+        fade.values = { tile.Contents(), Solid(colour, 40, 40) };
+        fade.beginTime = time;
+        fade.duration = 1;
+        fade.fill = FillMode::Backwards;
+        tile.SetContents(Solid(colour, 40, 40));
+        tile.AddAnimation(fade, "fade");
+        DeliverAnimationCallbacks();
+        // The frame the clock's move draws, apart from the repaint the new picture posted.
+        frames.frames = paints.paints = 0;
+        time += 2;
+        manual.Clock().Set(time);
+    };
+    fadeTo(Qt::blue);
+    EXPECT_GE(frames.frames, 1);
+    EXPECT_GE(paints.paints, 1) << "repainted by the view";
+    QImage shown = Shown(view);
+    EXPECT_EQ(QColor(shown.pixel(25, 25)), QColor(Qt::yellow)) << "the widget over the field";
+    EXPECT_EQ(QColor(shown.pixel(40, 40)), QColor(Qt::blue));
+
+    badge.hide();
+    RunFor(50);
+    fadeTo(Qt::white);
+    EXPECT_GE(frames.frames, 1);
+    EXPECT_EQ(paints.paints, 0) << "drawn straight into the window";
+    shown = Shown(view);
+    EXPECT_EQ(QColor(shown.pixel(25, 25)), QColor(Qt::white));
+    EXPECT_EQ(QColor(shown.pixel(60, 60)), QColor(Qt::darkGreen));
 }
 
 // A layer that a repainted rectangle shows only in part, its middle outside every rectangle of a
@@ -367,7 +443,7 @@ TEST(Animation, FrameOfSeveralRectanglesDrawsALayerItShowsInPart)
         root.AddSublayer(layer);
     RunFor(50);
 
-    PaintRecorder frames(view.viewport());
+    FrameRecorder frames(field.scene);
     Animation fade;
     fade.property = LayerProperty::Contents;
     fade.values = { Solid(Qt::white, 20, 20), Solid(Qt::blue, 20, 20) };
