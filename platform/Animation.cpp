@@ -1152,6 +1152,7 @@ public:
         , fBase(base)
         , fBounds(parts ? parts->boundingRect() : QRect())
         , fView(painter->worldTransform())
+        , fInView(fView * base.inverted())
         , fHints(painter->renderHints())
         , fOpacity(painter->opacity())
     {
@@ -1207,8 +1208,9 @@ private:
         }
         // Each repainted rectangle the item meets, clipped to it: the raster engine copies and
         // blends within one rectangle directly, where a clip of several sends every row through
-        // its general span path and its helper threads.
-        const QRect shown = transform.mapRect(item->boundingRect()).toAlignedRect();
+        // its general span path and its helper threads. The rectangles are in the view's pixels.
+        const QTransform inView = item->sceneTransform() * fInView;
+        const QRect shown = inView.mapRect(item->boundingRect()).toAlignedRect();
         if (!fBounds.intersects(shown))
             return;
         // One rectangle is the paint's own clip already.
@@ -1221,7 +1223,7 @@ private:
             // would put it (a moving item sits between pixels); the clip keeps the rest out.
             QStyleOptionGraphicsItem within = option;
             within.exposedRect
-                = QRectF(transform.inverted().mapRect(QRectF(clip)).toAlignedRect()) & item->boundingRect();
+                = QRectF(inView.inverted().mapRect(QRectF(clip)).toAlignedRect()) & item->boundingRect();
             if (several) {
                 fPainter->setWorldTransform(fBase);
                 fPainter->setClipRect(clip);
@@ -1247,6 +1249,7 @@ private:
     const QRect fBounds;
     QStyleOptionGraphicsItem fWhole;
     const QTransform fView;
+    const QTransform fInView; // from the scene to the view's pixels
     const QPainter::RenderHints fHints;
     const double fOpacity;
 };

@@ -96,9 +96,14 @@ QImage Shown(QGraphicsView& view)
 }
 
 // A dark green field of 200 x 100 as a view on screen shows it, without frame or scroll bars.
+// The view stands below a band of the window, as the play field stands below the toolbar: its
+// pixels are not the window's.
 struct ShownField {
     ShownField()
+        : view(&window)
     {
+        window.resize(230, 140);
+        view.move(7, 30);
         Fill(root, QRectF(0, 0, 200, 100), Qt::darkGreen);
         scene.AddRootLayer(&root);
         scene.setSceneRect(0, 0, 200, 100);
@@ -108,7 +113,7 @@ struct ShownField {
         view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         scene.ShowIn(&view, Qt::black);
         view.resize(200, 100);
-        view.show();
+        window.show();
     }
     bool Exposed()
     {
@@ -117,6 +122,7 @@ struct ShownField {
             2000);
     }
 
+    QWidget window;
     LayerScene scene;
     Layer root;
     QGraphicsView view;
