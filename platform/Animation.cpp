@@ -1296,14 +1296,15 @@ void LayerScene::SortTops()
     });
 }
 
-// The view's repaint drawn here: the background beyond the field, then every layer the region
-// meets, rectangle by rectangle. A view that scales or turns is left to paint itself.
+// A view that scales or turns is left to paint itself.
 bool LayerScene::DrawsItsView() const
 {
     return fView && fView->viewport() == fViewport && fView->scene() == this
         && fView->viewportTransform().type() <= QTransform::TxTranslate;
 }
 
+// The view's repaint drawn here: the background beyond the field, then every layer the region
+// meets, rectangle by rectangle.
 bool LayerScene::PaintView(const QRegion& region)
 {
     if (!DrawsItsView())
