@@ -771,8 +771,8 @@ void Layer::SyncItem(double time)
         carried = true;
     }
     if (fItem->zValue() != state.zPosition) {
+        restacked = Restacks(fItem->zValue(), state.zPosition);
         fItem->setZValue(state.zPosition);
-        restacked = true;
     }
     if (fItem->opacity() != state.opacity) {
         fItem->setOpacity(state.opacity);
@@ -788,6 +788,22 @@ void Layer::SyncItem(double time)
     }
     if (drawn || carried || restacked)
         fItem->Touched(carried || restacked, restacked);
+}
+
+bool Layer::Restacks(double from, double to) const
+{
+    // A tile raised while it slides climbs a little in every frame: it changes places with a
+    // sibling only when it passes one's depth (a tie is settled by age, so it counts too).
+    // The sublayers are read rather than the item's siblings: asking an item for its children
+    // sorts them again after every change of depth.
+    if (!fSuperlayer || fItem->parentItem() != fSuperlayer->fItem.get())
+        return true;
+    const double low = std::min(from, to);
+    const double high = std::max(from, to);
+    return std::any_of(fSuperlayer->fSublayers.begin(), fSuperlayer->fSublayers.end(), [&](const Layer* sibling) {
+        const double z = sibling->fItem->zValue();
+        return sibling != this && z >= low && z <= high;
+    });
 }
 
 void Layer::SyncTree(double time)

@@ -175,6 +175,8 @@ private:
 
     void ModelChanged();
     void SyncItem(double time);
+    // True when a new depth changes the layer's place among its siblings.
+    bool Restacks(double from, double to) const;
     void SyncTree(double time);
     void Stopped(Keyed keyed, bool finished);
 
