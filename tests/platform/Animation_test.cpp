@@ -429,6 +429,50 @@ TEST(Animation, AFrameUnderAWidgetGoesThroughTheViewsRepaint)
     EXPECT_EQ(QColor(shown.pixel(60, 60)), QColor(Qt::darkGreen));
 }
 
+// A layer climbs while it moves (a tile raised as it slides): the view shows it under the
+// sibling above it until its depth passes that sibling's, then over it, and under it again once
+// it has come back down.
+TEST(Animation, ALayerClimbingShowsOverASiblingOnceItsDepthPassesIt)
+{
+    ManualClockScope manual(0);
+    ShownField field;
+    ASSERT_TRUE(field.Exposed());
+    Layer low, high, far;
+    Fill(low, QRectF(10, 10, 40, 40), Qt::red);
+    low.SetZPosition(1);
+    Fill(high, QRectF(30, 30, 40, 40), Qt::blue);
+    high.SetZPosition(3);
+    Fill(far, QRectF(150, 10, 20, 20), Qt::white);
+    far.SetZPosition(2);
+    for (Layer* layer : { &low, &high, &far })
+        field.root.AddSublayer(layer);
+    RunFor(50);
+
+    Animation climb;
+    climb.property = LayerProperty::ZPosition;
+    climb.values = { 1.0, 5.0 };
+    climb.beginTime = 0;
+    climb.duration = 1;
+    climb.fill = FillMode::Backwards;
+    low.AddAnimation(climb, "raise");
+    DeliverAnimationCallbacks();
+    const struct {
+        double time;
+        QColor overlap;
+    } steps[] = {
+        { 0.1, Qt::blue }, // 1.4: above the far one's 2, still under the blue one's 3
+        { 0.3, Qt::blue }, // 2.2
+        { 0.6, Qt::red }, // 3.4: past it
+        { 0.9, Qt::red },
+        { 1.5, Qt::blue }, // the animation is over: back at 1
+    };
+    for (const auto& step : steps) {
+        manual.Clock().Set(step.time);
+        EXPECT_EQ(QColor(Shown(field.view).pixel(40, 40)), step.overlap) << step.time;
+    }
+    EXPECT_EQ(QColor(Shown(field.view).pixel(160, 20)), QColor(Qt::white));
+}
+
 // A layer that a repainted rectangle shows only in part, its middle outside every rectangle of a
 // frame of several: it is drawn over what lies under it there.
 TEST(Animation, FrameOfSeveralRectanglesDrawsALayerItShowsInPart)
