@@ -1,18 +1,17 @@
 #include "platform/Animation.h"
 
-#include <QBackingStore>
+#include "platform/WindowPicture.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsView>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
-#include <QWindow>
 
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -1056,65 +1055,18 @@ void LayerScene::Flush(bool repaintNow, bool merge)
 
 bool LayerScene::DrawIntoWindow(const QRegion& region)
 {
-    QWidget* top = fViewport->window();
-    QBackingStore* store = top->backingStore();
-    QWindow* handle = top->windowHandle();
-    if (!DrawsItsView() || !store || !handle || !handle->isExposed() || !fViewport->isVisible()
-        || !fViewport->updatesEnabled() || fViewport->nativeParentWidget() != top || !OnlyLayersShowIn(region))
+    if (!DrawsItsView())
         return false;
-    const QRegion seen = region & fViewport->visibleRegion();
-    if (seen.isEmpty())
-        return true;
-    const QPoint origin = fViewport->mapTo(top, QPoint(0, 0));
-    const QRegion inWindow = seen.translated(origin);
-    store->beginPaint(inWindow);
-    QPaintDevice* device = store->paintDevice();
-    QPaintEngine* engine = device ? device->paintEngine() : nullptr;
-    if (engine) {
-        // The system clip, as a widget's paint has it: nothing is drawn outside the region,
-        // and the drawing's own clips stay within it. It is in device pixels.
-        const qreal ratio = device->devicePixelRatioF();
-        engine->setSystemClip(QTransform::fromScale(ratio, ratio).map(inWindow));
+    return platform::DrawIntoWindow(*fViewport, region, [this](QPaintDevice& picture, QPoint origin, const QRegion& seen) {
         {
-            QPainter painter(device);
+            QPainter painter(&picture);
             painter.translate(origin);
             PaintWith(painter, seen);
         }
-        engine->setSystemClip(QRegion());
-    }
-    store->endPaint();
-    if (!engine)
-        return false;
-    store->flush(inWindow, handle);
-    if (fOnDrawn)
-        fOnDrawn(seen);
-    return true;
-}
-
-bool LayerScene::OnlyLayersShowIn(const QRegion& region) const
-{
-    // A child of the viewport, or a widget stacked over it or over one of its parents, would be
-    // drawn over by the layers and not drawn again.
-    for (const QObject* child : fViewport->children()) {
-        if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible())
-            return false;
-    }
-    QRect inParent = region.boundingRect().translated(fViewport->pos());
-    for (const QWidget* widget = fViewport; !widget->isWindow(); widget = widget->parentWidget()) {
-        const QWidget* parent = widget->parentWidget();
-        if (!parent || widget->graphicsEffect())
-            return false;
-        const QObjectList& siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(widget) + 1; i < siblings.size(); ++i) {
-            if (!siblings[i]->isWidgetType())
-                continue;
-            const auto* sibling = static_cast<const QWidget*>(siblings[i]);
-            if (sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(inParent))
-                return false;
-        }
-        inParent.translate(parent->pos());
-    }
-    return true;
+        if (fOnDrawn)
+            fOnDrawn(seen);
+        return true;
+    });
 }
 
 bool LayerScene::eventFilter(QObject* object, QEvent* event)

@@ -253,7 +253,6 @@ private:
     // would draw it but without a paint event and the window's repaint machinery; false when
     // the view must repaint itself (a widget over the field, a window not shown).
     bool DrawIntoWindow(const QRegion& region);
-    bool OnlyLayersShowIn(const QRegion& region) const;
 
     std::vector<QPointer<Layer>> fRoots;
     QColor fBeyond;

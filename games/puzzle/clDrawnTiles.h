@@ -3,10 +3,10 @@
 // every call, and each tile given it would fade to what it shows already, frame after frame.
 #pragma once
 
-#include "framework/clTilePiece.h"
-#include "library/core/clTypes.h"
+#include "games/puzzle/clTileLook.h"
 
 #include <array>
+#include <optional>
 
 template <u32 kCount> class clDrawnTiles {
 public:
@@ -16,7 +16,7 @@ public:
     {
         if (tile.number >= kCount)
             return true;
-        const Picture now = PictureOf(tile);
+        const clTileLook now = clTileLook::Of(tile);
         if (fDrawn[tile.number] == now)
             return false;
         fDrawn[tile.number] = now;
@@ -27,28 +27,12 @@ public:
     void Drew(const clTilePiece& tile)
     {
         if (tile.number < kCount)
-            fDrawn[tile.number] = PictureOf(tile);
+            fDrawn[tile.number] = clTileLook::Of(tile);
     }
 
     // Every sprite's picture unknown: faces hidden, the field cleared.
-    void Forget() { fDrawn.fill(Picture {}); }
+    void Forget() { fDrawn.fill(std::nullopt); }
 
 private:
-    struct Picture {
-        u32 face = 0;
-        u32 highlight = 0;
-        u32 shade = 0;
-        bool inverted = false;
-        bool faceDown = false;
-        bool rotated = false;
-        bool known = false;
-        bool operator==(const Picture&) const = default;
-    };
-
-    static Picture PictureOf(const clTilePiece& tile)
-    {
-        return { tile.face, tile.highlight, tile.shade, tile.inverted, tile.faceDown, tile.rotated, true };
-    }
-
-    std::array<Picture, kCount> fDrawn {};
+    std::array<std::optional<clTileLook>, kCount> fDrawn {};
 };

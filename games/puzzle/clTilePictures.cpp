@@ -37,7 +37,7 @@ clImage* clTilePictures::Picture(clTileView& view, const clTilePiece& tile)
 {
     if (!tile.shown)
         return nullptr;
-    const Look look { tile.face, tile.highlight, tile.shade, tile.inverted, tile.faceDown, tile.rotated };
+    const clTileLook look = clTileLook::Of(tile);
     Composed& composed = fComposed[look];
     if (!composed.scratch) {
         composed.scratch = std::make_unique<clTilePiece>();

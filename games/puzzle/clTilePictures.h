@@ -6,10 +6,8 @@
 // a new tint).
 #pragma once
 
-#include "framework/clTilePiece.h"
-#include "library/core/clTypes.h"
+#include "games/puzzle/clTileLook.h"
 
-#include <compare>
 #include <map>
 #include <memory>
 
@@ -31,15 +29,6 @@ public:
     u32 Count() const { return u32(fComposed.size()); }
 
 private:
-    struct Look {
-        u32 face = 0;
-        u32 highlight = 0;
-        u32 shade = 0;
-        bool inverted = false;
-        bool faceDown = false;
-        bool rotated = false;
-        auto operator<=>(const Look&) const = default;
-    };
     // What a composed picture was made of: the tile picture and the overlays, each by the
     // identity of its converted picture, which a redrawn or reloaded picture does not keep.
     struct Sources {
@@ -58,5 +47,5 @@ private:
 
     static Sources SourcesOf(clTileView& view, clTilePiece& scratch);
 
-    std::map<Look, Composed> fComposed;
+    std::map<clTileLook, Composed> fComposed;
 };

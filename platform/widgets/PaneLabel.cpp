@@ -1,10 +1,10 @@
 #include "platform/widgets/PaneLabel.h"
 
+#include "platform/WindowPicture.h"
+
 #include <QAccessible>
-#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include <cmath>
 #include <cstring>
@@ -93,25 +93,11 @@ void PaneLabel::Draw(QPainter& painter, const QRect& dirty)
 
 bool PaneLabel::DrawIntoWindow()
 {
-    QWidget* top = window();
-    QBackingStore* store = top->backingStore();
-    QWindow* handle = top->windowHandle();
-    // The pane must be seen, in its own window's picture, cut by nothing but its bar's edges.
-    if (!store || !handle || !handle->isExposed() || !isVisible() || !updatesEnabled() || nativeParentWidget() != top)
-        return false;
-    const QRegion visible = visibleRegion();
-    if (visible.rectCount() != 1)
-        return visible.isEmpty() && isVisible();
-    const QPoint origin = mapTo(top, QPoint(0, 0));
-    const QRect area = visible.boundingRect().translated(origin);
-    store->beginPaint(area);
-    QPaintDevice* device = store->paintDevice();
-    const bool copied = device && device->devType() == QInternal::Image
-        && CopyIntoWindow(*static_cast<QImage*>(device), origin, visible.boundingRect());
-    store->endPaint();
-    if (copied)
-        store->flush(area, handle);
-    return copied;
+    // The pane's pixels are copied in whole rows: it must be cut by nothing but its bar's edges.
+    return platform::DrawIntoWindow(*this, rect(), [this](QPaintDevice& picture, QPoint origin, const QRegion& seen) {
+        return seen.rectCount() == 1 && picture.devType() == QInternal::Image
+            && CopyIntoWindow(static_cast<QImage&>(picture), origin, seen.boundingRect());
+    });
 }
 
 bool PaneLabel::CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen)
