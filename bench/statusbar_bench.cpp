@@ -1,7 +1,8 @@
 // One tick of the game clock as the status bar takes it: the time formatted, set on the right
 // pane and drawn, in a shown window. The reference is the pane as a plain label would be, so
 // the two figures are a ratio in one run. Then the game open and untouched in the real program
-// (its clock running, then paused): CPU, wake-ups and paints per second.
+// (its clock running, then paused, then paused with bare ticks for the floor): CPU, wake-ups and
+// paints per second.
 #include "bench/MoveFrames.h"
 #include "framework/clResult.h"
 #include "library/ui/clStatusBar.h"
@@ -110,13 +111,36 @@ void BM_GameOpenUntouched(benchmark::State& state)
 {
     IdleGame(state, false);
 }
-BENCHMARK(BM_GameOpenUntouched)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOpenUntouched)->Arg(3)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GamePausedUntouched(benchmark::State& state)
 {
     IdleGame(state, true);
 }
 BENCHMARK(BM_GamePausedUntouched)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor under the open game's figure, in the same run: the game paused and a bare timer
+// waking the loop ten times a second, as the clock does, with nothing to do. What the open game
+// costs beyond it is the clock's work itself.
+void BM_GamePausedBareTicks(benchmark::State& state)
+{
+    MoveFrames::Program& program = MoveFrames::Program::Get();
+    if (!program.Started() || !program.Launch("Standard")) {
+        state.SkipWithError("cannot start Standard");
+        return;
+    }
+    gCurrentGame->Pause();
+    MoveFrames::Settle(300);
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [] { });
+    ticks.start(100);
+    MoveFrames::FrameClock frames(MoveFrames::FieldView()->viewport());
+    for (auto _ : state)
+        MoveFrames::MeasureIdle(state, frames, int(state.range(0)) * 1000);
+    gCurrentGame->Pause();
+}
+BENCHMARK(BM_GamePausedBareTicks)->Arg(3)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
