@@ -6,9 +6,12 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -159,7 +162,28 @@ double AbsoluteNow()
 
 void FormatTime(i32 tenths, char* buffer, u32 size)
 {
-    FormatString(buffer, size, "%02d:%02d.%1d", tenths / 600, (tenths / 10) % 60, tenths % 10);
+    if (tenths < 0) {
+        FormatString(buffer, size, "%02d:%02d.%1d", tenths / 600, (tenths / 10) % 60, tenths % 10);
+        return;
+    }
+    if (buffer == nullptr || size == 0)
+        return;
+    // The running clock formats ten times a second on a cold processor: its digits are written
+    // here, the text "%02d:%02d.%1d" gives, from the last digit back.
+    char text[16];
+    char* start = std::end(text);
+    *--start = char('0' + tenths % 10);
+    *--start = '.';
+    const i32 seconds = (tenths / 10) % 60;
+    *--start = char('0' + seconds % 10);
+    *--start = char('0' + seconds / 10);
+    *--start = ':';
+    i32 minutes = tenths / 600;
+    for (int digits = 0; digits < 2 || minutes > 0; ++digits, minutes /= 10)
+        *--start = char('0' + minutes % 10);
+    const std::size_t length = std::min(std::size_t(std::end(text) - start), std::size_t(size - 1));
+    std::memcpy(buffer, start, length);
+    buffer[length] = '\0';
 }
 
 const char* FormatOrdinal(i32 n)

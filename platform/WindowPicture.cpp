@@ -7,34 +7,56 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
 
-// A child of the widget, or a widget stacked over it or over one of its parents, would be drawn
-// over and not drawn again.
-bool NothingOver(const QWidget& widget, const QRect& area)
+// A visible sibling stacked over the widget meets the area (in its parent's pixels).
+bool StackedOver(const QWidget& widget, const QRect& area)
+{
+    const QObjectList& siblings = widget.parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(&widget) + 1; i < siblings.size(); ++i) {
+        if (!siblings[i]->isWidgetType())
+            continue;
+        const auto* sibling = static_cast<const QWidget*>(siblings[i]);
+        if (sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(area))
+            return true;
+    }
+    return false;
+}
+
+// Where the widget shows in its window: its place there, and the part of it that its parents'
+// edges leave in sight (in its own pixels). Nothing when a native window or a graphics effect
+// stands between, or when a visible child of it, or a widget stacked over it or over one of its
+// parents, meets the area: those would be drawn over and not drawn again. One walk up serves
+// what the widget's visible region, its native parent and its place in the window would each
+// walk for: a clock's tick is made on a cold processor, where every walk costs.
+struct Placement {
+    QPoint origin;
+    QRect inSight;
+};
+
+std::optional<Placement> PlaceInWindow(const QWidget& widget, const QRect& area)
 {
     for (const QObject* child : widget.children()) {
         if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible())
-            return false;
+            return std::nullopt;
     }
+    Placement placement { QPoint(0, 0), widget.rect() };
     QRect inParent = area.translated(widget.pos());
     for (const QWidget* level = &widget; !level->isWindow(); level = level->parentWidget()) {
         const QWidget* parent = level->parentWidget();
-        if (!parent || level->graphicsEffect())
-            return false;
-        const QObjectList& siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
-            if (!siblings[i]->isWidgetType())
-                continue;
-            const auto* sibling = static_cast<const QWidget*>(siblings[i]);
-            if (sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(inParent))
-                return false;
-        }
+        if (!parent || level->graphicsEffect() || (!parent->isWindow() && parent->internalWinId()))
+            return std::nullopt;
+        if (StackedOver(*level, inParent))
+            return std::nullopt;
+        placement.origin += level->pos();
+        placement.inSight &= QRect(-placement.origin, parent->size());
         inParent.translate(parent->pos());
     }
-    return true;
+    return placement;
 }
 
 } // namespace
@@ -44,13 +66,15 @@ bool DrawIntoWindow(QWidget& widget, const QRegion& region, const WindowDrawing&
     QWidget* top = widget.window();
     QBackingStore* store = top->backingStore();
     QWindow* handle = top->windowHandle();
-    if (!store || !handle || !handle->isExposed() || !widget.isVisible() || !widget.updatesEnabled()
-        || widget.nativeParentWidget() != top || !NothingOver(widget, region.boundingRect()))
+    if (!store || !handle || !handle->isExposed() || !widget.isVisible() || !widget.updatesEnabled())
         return false;
-    const QRegion seen = region & widget.visibleRegion();
+    const std::optional<Placement> placement = PlaceInWindow(widget, region.boundingRect());
+    if (!placement)
+        return false;
+    const QRegion seen = region & placement->inSight;
     if (seen.isEmpty())
         return true;
-    const QPoint origin = widget.mapTo(top, QPoint(0, 0));
+    const QPoint origin = placement->origin;
     const QRegion inWindow = seen.translated(origin);
     store->beginPaint(inWindow);
     QPaintDevice* device = store->paintDevice();

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -113,6 +115,23 @@ TEST(FormatTime, TenthsAsMinutesSecondsAndTenth)
     FormatTime(6015, tiny, 0);
     EXPECT_STREQ(tiny, "abc");
     FormatTime(6015, nullptr, 32);
+}
+
+// The clock writes its digits itself: every time, cut to every length, reads as the format
+// "%02d:%02d.%1d" prints it.
+TEST(FormatTime, ReadsAsTheFormatPrintsIt)
+{
+    const i32 times[] = { 0, 9, 10, 599, 600, 5999, 6000, 59999, 60000, 599999, 6000000, 2147483647, -1, -601 };
+    for (const i32 tenths : times) {
+        char whole[64];
+        std::snprintf(whole, sizeof whole, "%02d:%02d.%1d", tenths / 600, (tenths / 10) % 60, tenths % 10);
+        for (const u32 size : { 1u, 3u, 6u, 8u, 9u, 32u }) {
+            char buffer[32];
+            std::memset(buffer, 'x', sizeof buffer);
+            FormatTime(tenths, buffer, size);
+            EXPECT_EQ(std::string(buffer), std::string(whole).substr(0, size - 1)) << tenths << " in " << size;
+        }
+    }
 }
 
 TEST_F(clTimerTest, InitializeAndResetSetTheStartingState)

@@ -194,19 +194,39 @@ TEST(PaneLabel, ANewTextRepaintsThePaneAloneAndTheSameTextNothing)
 // and with the pane cut by its bar's edge.
 TEST(PaneLabel, DrawnAtOnceTheWindowShowsEachTextAsThePaneDrawsIt)
 {
-    QWidget bar;
-    bar.resize(300, 24);
-    auto* pane = new PaneLabel(QStringLiteral(" 00:00.0"), &bar);
+    // The bar stands in its window above a band of another colour; the pane reaches eight rows
+    // below the bar's edge, into the band, which must stay as the window drew it.
+    QWidget window;
+    window.resize(300, 40);
+    QPalette band = window.palette();
+    band.setColor(QPalette::Window, Qt::magenta);
+    window.setPalette(band);
+    window.setAutoFillBackground(true);
+    auto* bar = new QWidget(&window);
+    bar->setGeometry(0, 0, 300, 24);
+    bar->setAutoFillBackground(true);
+    auto* pane = new PaneLabel(QStringLiteral(" 00:00.0"), bar);
+    // The pane's own colours, which its twin takes (inherited ones would not pass to it).
+    QPalette own = QApplication::palette();
+    own.setColor(pane->backgroundRole(), Qt::lightGray);
+    own.setColor(pane->foregroundRole(), Qt::black);
+    pane->setPalette(own);
     pane->setDrawsAtOnce(true);
-    pane->setGeometry(200, 2, 80, 22); // its last row is below the bar's edge
-    bar.show();
+    pane->setGeometry(200, 2, 80, 30);
+    window.show();
     Settle();
+    const auto bandUnder = [&] {
+        return window.windowHandle()->screen()->grabWindow(window.winId(), 190, 24, 100, 16).toImage();
+    };
+    const QImage bandBefore = bandUnder();
     EventCount panePaints(pane, QEvent::Paint);
     const auto expectShown = [&](const QString& text) {
         SCOPED_TRACE(text.toStdString());
         pane->setText(text);
-        const QImage drawn = DrawnTwin(*pane).copy(0, 0, pane->width(), pane->height() - 2);
-        EXPECT_EQ(Shown(*pane).copy(0, 0, pane->width(), pane->height() - 2), drawn);
+        const int inBar = bar->height() - pane->y();
+        const QImage drawn = DrawnTwin(*pane).copy(0, 0, pane->width(), inBar);
+        EXPECT_EQ(Shown(*pane).copy(0, 0, pane->width(), inBar), drawn);
+        EXPECT_EQ(bandUnder(), bandBefore);
     };
     // Two seconds of ticks and their rollovers: the second second copies the strips kept in
     // the first.
@@ -224,7 +244,7 @@ TEST(PaneLabel, DrawnAtOnceTheWindowShowsEachTextAsThePaneDrawsIt)
     pane->setPalette(colours);
     Settle();
     expectShown(QStringLiteral(" 00:00.2"));
-    pane->resize(70, 22);
+    pane->resize(70, 30);
     Settle();
     expectShown(QStringLiteral(" 00:00.3"));
     expectShown(QStringLiteral(" 00:01.2"));
