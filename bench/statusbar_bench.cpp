@@ -88,17 +88,27 @@ BENCHMARK(BM_ClockTickOnALabel);
 
 // Standard on deal 1 left alone for the seconds the argument gives (long runs serve a profiler),
 // measured as the move benches measure their idle share. Paused, the clock stands still:
-// nothing should wake the loop.
-void IdleGame(benchmark::State& state, bool paused)
+// nothing should wake the loop. With bare ticks, the game paused and a timer waking the loop ten
+// times a second, as the clock does, with nothing to do: the floor under the open game's figure,
+// in the same run. What the open game costs beyond it is the clock's work itself.
+enum class Idle { Open, Paused, PausedWithBareTicks };
+
+void IdleGame(benchmark::State& state, Idle idle)
 {
     MoveFrames::Program& program = MoveFrames::Program::Get();
     if (!program.Started() || !program.Launch("Standard")) {
         state.SkipWithError("cannot start Standard");
         return;
     }
+    const bool paused = idle != Idle::Open;
     if (paused)
         gCurrentGame->Pause();
     MoveFrames::Settle(300);
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [] { });
+    if (idle == Idle::PausedWithBareTicks)
+        ticks.start(100);
     MoveFrames::FrameClock frames(MoveFrames::FieldView()->viewport());
     for (auto _ : state)
         MoveFrames::MeasureIdle(state, frames, int(state.range(0)) * 1000);
@@ -109,36 +119,19 @@ void IdleGame(benchmark::State& state, bool paused)
 
 void BM_GameOpenUntouched(benchmark::State& state)
 {
-    IdleGame(state, false);
+    IdleGame(state, Idle::Open);
 }
 BENCHMARK(BM_GameOpenUntouched)->Arg(3)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GamePausedUntouched(benchmark::State& state)
 {
-    IdleGame(state, true);
+    IdleGame(state, Idle::Paused);
 }
 BENCHMARK(BM_GamePausedUntouched)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The floor under the open game's figure, in the same run: the game paused and a bare timer
-// waking the loop ten times a second, as the clock does, with nothing to do. What the open game
-// costs beyond it is the clock's work itself.
 void BM_GamePausedBareTicks(benchmark::State& state)
 {
-    MoveFrames::Program& program = MoveFrames::Program::Get();
-    if (!program.Started() || !program.Launch("Standard")) {
-        state.SkipWithError("cannot start Standard");
-        return;
-    }
-    gCurrentGame->Pause();
-    MoveFrames::Settle(300);
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [] { });
-    ticks.start(100);
-    MoveFrames::FrameClock frames(MoveFrames::FieldView()->viewport());
-    for (auto _ : state)
-        MoveFrames::MeasureIdle(state, frames, int(state.range(0)) * 1000);
-    gCurrentGame->Pause();
+    IdleGame(state, Idle::PausedWithBareTicks);
 }
 BENCHMARK(BM_GamePausedBareTicks)->Arg(3)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -20,4 +20,15 @@ struct clTileLook {
     {
         return { tile.face, tile.highlight, tile.shade, tile.inverted, tile.faceDown, tile.rotated };
     }
+
+    // The tile record made to show this look.
+    void ApplyTo(clTilePiece& tile) const
+    {
+        tile.face = face;
+        tile.highlight = highlight;
+        tile.shade = shade;
+        tile.inverted = inverted;
+        tile.faceDown = faceDown;
+        tile.rotated = rotated;
+    }
 };

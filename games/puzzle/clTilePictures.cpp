@@ -41,14 +41,8 @@ clImage* clTilePictures::Picture(clTileView& view, const clTilePiece& tile)
     Composed& composed = fComposed[look];
     if (!composed.scratch) {
         composed.scratch = std::make_unique<clTilePiece>();
-        clTilePiece& scratch = *composed.scratch;
-        scratch.present = scratch.shown = true;
-        scratch.face = look.face;
-        scratch.highlight = look.highlight;
-        scratch.shade = look.shade;
-        scratch.inverted = look.inverted;
-        scratch.faceDown = look.faceDown;
-        scratch.rotated = look.rotated;
+        composed.scratch->present = composed.scratch->shown = true;
+        look.ApplyTo(*composed.scratch);
     }
     const Sources now = SourcesOf(view, *composed.scratch);
     if (!now.picture) {

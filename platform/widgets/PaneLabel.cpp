@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <cmath>
 #include <cstring>
 
 namespace platform {

@@ -192,8 +192,6 @@ TEST_F(clWallTest, TheAutosaveResumesThroughItsVerifiedSteps)
     game->Terminate();
 }
 
-// A move draws again only the tiles whose picture changes; a pause, the tints switched off or an
-// undo leave none showing a picture it no longer has.
 // The identity of the picture the tile's layer shows.
 i64 ShownKey(const clTilePiece& tile)
 {
@@ -220,6 +218,8 @@ void ExpectOnePicturePerLook(clWall& game)
     EXPECT_EQ(game.play.pictures.Count(), byLook.size());
 }
 
+// A move draws again only the tiles whose picture changes; a pause, the tints switched off or an
+// undo leave none showing a picture it no longer has.
 TEST_F(clWallTest, EveryTileShowsItsPictureAndOnlyChangedOnesAreDrawnAgain)
 {
     clImage face, blank;
