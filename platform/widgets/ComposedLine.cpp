@@ -30,6 +30,7 @@ void ComposedLine::StartAgain(const QFont& font, QPaintDevice* device)
     fDevice = device;
     fDpi = device ? device->logicalDpiY() : 0;
     fRawFont.reset();
+    fRunHasFont = false;
     fPairs.clear();
     fKnown.clear();
     fText.clear();
@@ -140,8 +141,10 @@ std::optional<QGlyphRun> ComposedLine::Compose(const QString& text, const QFont&
     fText = text;
     if (!fComposed)
         return std::nullopt;
-    if (fRun.rawFont() != *fRawFont)
+    if (!fRunHasFont) {
         fRun.setRawFont(*fRawFont);
+        fRunHasFont = true;
+    }
     fRun.setGlyphIndexes(fGlyphs);
     fRun.setPositions(fPositions);
     return fRun;
@@ -164,6 +167,9 @@ bool ComposedLine::Place(const QString& text)
     }
     // The characters the text shares from its start with the one placed before keep their
     // places: a clock's tick places its last character or two.
+    // The glyphs placed last are shared with the run handed out: one copy, as long as the text.
+    fGlyphs.reserve(text.size());
+    fPositions.reserve(text.size());
     qsizetype kept = 0;
     if (fComposed) {
         while (kept < text.size() && kept < fText.size() && text[kept] == fText[kept])

@@ -49,6 +49,7 @@ private:
     QPaintDevice* fDevice = nullptr;
     int fDpi = 0;
     std::optional<QRawFont> fRawFont;
+    bool fRunHasFont = false; // fRun is of fRawFont
     QHash<quint32, Pair> fPairs;
     QString fKnown;
     // The text composed last and its glyphs.

@@ -27,37 +27,40 @@ public:
     // A pane that changes on a timer (the clock, ten times a second) draws its new text before
     // setText returns, in the same turn of the loop, rather than posting a repaint that wakes
     // the loop a second time. Its changes must come while the window is ready to be drawn.
-    // Where it can, it copies the strip that changed straight into the window's picture.
+    // Where it can, it copies the strip that changed straight into the window's picture. Such
+    // a pane counts: a strip it lacks is drawn with those of the counts to come.
     void setDrawsAtOnce(bool atOnce) { fDrawsAtOnce = atOnce; }
 
     // The size a plain-text label gives the current text.
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void Draw(QPainter& painter, const QRect& dirty);
+    void Draw(QPainter& painter, const QRect& dirty, const QString& text);
     QPointF Baseline();
     // Copies the strip the new text changed into the window's picture and shows it; false
     // when the window cannot be drawn into that way (covered, not a plain picture). A pane
     // wholly out of sight has nothing to draw.
     bool DrawIntoWindow();
     bool CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen);
-    QImage DrawnWhole(const PaneStrips::Look& look);
+    QImage DrawnWhole(const PaneStrips::Look& look, const QString& text);
+    // Draws the strips the next counts from the current text will copy, while the drawing code
+    // is at hand, rather than each on a cold tick of its own.
+    void KeepStripsToCome(const PaneStrips::Look& look);
 
     QString fText;
     bool fDrawsAtOnce = false;
     // The clock's text changes every tick among a few characters: its glyphs are composed from
     // pairs shaped once rather than shaped again each time.
     ComposedLine fLine;
-    // The font's ascent and descent, measured at the first paint after a font change.
-    std::optional<qreal> fAscent;
-    qreal fDescent = 0;
+    // Where the text starts, found again after a change of font, size or margins.
+    std::optional<QPointF> fBaseline;
     // The glyphs the window's picture holds of this pane, copied there by DrawIntoWindow; not
     // known after any paint event, which the next copy then covers whole.
-    std::optional<QGlyphRun> fCopiedGlyphs;
+    std::optional<PaneStrips::Line> fCopiedGlyphs;
     PaneStrips fStrips;
 };
 

@@ -32,20 +32,35 @@ public:
         bool operator==(const Look&) const = default;
     };
 
+    // A line's glyphs and their places, taken from its run once (each call for them may build
+    // them anew).
+    struct Line {
+        explicit Line(const QGlyphRun& run)
+            : glyphs(run.glyphIndexes())
+            , positions(run.positions())
+        {
+        }
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+
     // True when the strips kept are of this look; otherwise they are dropped and false.
     bool SameLook(const Look& look);
 
     // The first of the pane's columns that the change from one line of glyphs to the other
     // colours: left of it, the glyphs they share from the start make the same pixels in both
     // pictures. Both lines are of this look's font, placed from its baseline.
-    int ChangedFrom(const QGlyphRun& before, const QGlyphRun& after);
+    int ChangedFrom(const Line& before, const Line& after);
 
     // The strip from column left to the pane's right edge of the picture of these glyphs, or
     // null when none is kept. A strip's pixels are made by the glyphs that reach into it (a
     // shared neighbour among them): a strip kept for the same of those at the same places serves.
-    const QImage* Find(const QGlyphRun& glyphs, int left);
+    const QImage* Find(const Line& line, int left);
     // Keeps the strip cut from the whole picture of these glyphs (in device pixels); returns it.
-    const QImage& Keep(const QGlyphRun& glyphs, int left, const QImage& whole);
+    const QImage& Keep(const Line& line, int left, const QImage& whole);
+
+    // A clock's ten last digits, its rollovers and a few spare.
+    static constexpr std::size_t kKept = 24;
 
 private:
     // A strip of the picture, with the glyphs that reach into it and their places: they alone
@@ -57,16 +72,13 @@ private:
         QImage image;
         // True when these glyphs of the line (those reaching into the strip from column from)
         // are the strip's own.
-        bool Serves(const QGlyphRun& line, int from, const QVarLengthArray<qsizetype, 16>& reaching) const;
+        bool Serves(const Line& line, int from, const QVarLengthArray<qsizetype, 16>& reaching) const;
     };
-    // A clock's ten last digits, its rollovers and a few spare.
-    static constexpr std::size_t kKept = 24;
-
     // The columns a glyph may colour, from the first to one past the last; nothing for a
     // glyph without ink (a space).
-    std::optional<std::pair<int, int>> InkColumns(const QGlyphRun& line, qsizetype index);
+    std::optional<std::pair<int, int>> InkColumns(const Line& line, qsizetype index);
     // The glyphs of a line that reach into the strip from column left.
-    QVarLengthArray<qsizetype, 16> Reaching(const QGlyphRun& glyphs, int left);
+    QVarLengthArray<qsizetype, 16> Reaching(const Line& line, int left);
 
     Look fLook;
     QHash<quint32, QRectF> fOutlines; // each glyph's outline box, from its origin
