@@ -34,19 +34,21 @@ bool StackedOver(const QWidget& widget, const QRect& area)
 // what the widget's visible region, its native parent and its place in the window would each
 // walk for: a clock's tick is made on a cold processor, where every walk costs.
 struct Placement {
+    QWidget* window = nullptr;
     QPoint origin;
     QRect inSight;
 };
 
-std::optional<Placement> PlaceInWindow(const QWidget& widget, const QRect& area)
+std::optional<Placement> PlaceInWindow(QWidget& widget, const QRect& area)
 {
     for (const QObject* child : widget.children()) {
         if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible())
             return std::nullopt;
     }
-    Placement placement { QPoint(0, 0), widget.rect() };
+    Placement placement { &widget, QPoint(0, 0), widget.rect() };
     QRect inParent = area.translated(widget.pos());
-    for (const QWidget* level = &widget; !level->isWindow(); level = level->parentWidget()) {
+    for (; !placement.window->isWindow(); placement.window = placement.window->parentWidget()) {
+        const QWidget* level = placement.window;
         const QWidget* parent = level->parentWidget();
         if (!parent || level->graphicsEffect() || (!parent->isWindow() && parent->internalWinId()))
             return std::nullopt;
@@ -63,15 +65,18 @@ std::optional<Placement> PlaceInWindow(const QWidget& widget, const QRect& area)
 
 bool DrawIntoWindow(QWidget& widget, const QRegion& region, const WindowDrawing& draw)
 {
-    QWidget* top = widget.window();
-    QBackingStore* store = top->backingStore();
-    QWindow* handle = top->windowHandle();
-    if (!store || !handle || !handle->isExposed() || !widget.isVisible() || !widget.updatesEnabled())
+    if (!widget.isVisible() || !widget.updatesEnabled())
         return false;
-    const std::optional<Placement> placement = PlaceInWindow(widget, region.boundingRect());
+    const QRect bounds = region.boundingRect();
+    const std::optional<Placement> placement = PlaceInWindow(widget, bounds);
     if (!placement)
         return false;
-    const QRegion seen = region & placement->inSight;
+    QBackingStore* store = placement->window->backingStore();
+    QWindow* handle = placement->window->windowHandle();
+    if (!store || !handle || !handle->isExposed())
+        return false;
+    // Regions are built on the heap: one wholly in sight is used as it is.
+    const QRegion seen = placement->inSight.contains(bounds) ? region : region & placement->inSight;
     if (seen.isEmpty())
         return true;
     const QPoint origin = placement->origin;
@@ -83,7 +88,7 @@ bool DrawIntoWindow(QWidget& widget, const QRegion& region, const WindowDrawing&
     if (engine) {
         // The system clip, in device pixels, as a widget's repaint has it.
         const qreal ratio = device->devicePixelRatioF();
-        engine->setSystemClip(QTransform::fromScale(ratio, ratio).map(inWindow));
+        engine->setSystemClip(ratio == 1 ? inWindow : QTransform::fromScale(ratio, ratio).map(inWindow));
         drawn = draw(*device, origin, seen);
         engine->setSystemClip(QRegion());
     }

@@ -131,6 +131,11 @@ const ComposedLine::Pair& ComposedLine::Shaped(QChar first, QChar second)
     return *fPairs.insert(key, pair);
 }
 
+bool ComposedLine::Composes(const QFont& font, QPaintDevice* device) const
+{
+    return fComposed && font == fFont && device == fDevice && (device ? device->logicalDpiY() : 0) == fDpi;
+}
+
 std::optional<QGlyphRun> ComposedLine::Compose(const QString& text, const QFont& font, QPaintDevice* device)
 {
     if (font != fFont || device != fDevice || (device ? device->logicalDpiY() : 0) != fDpi)

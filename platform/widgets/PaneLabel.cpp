@@ -79,14 +79,17 @@ QSize PaneLabel::sizeHint() const
 bool PaneLabel::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FontChange || type == QEvent::Resize || type == QEvent::ContentsRectChange)
+    if (type == QEvent::FontChange || type == QEvent::Resize || type == QEvent::ContentsRectChange) {
         fBaseline.reset();
+        fCountsToCome.clear();
+    }
     return QWidget::event(event);
 }
 
 void PaneLabel::paintEvent(QPaintEvent* event)
 {
     fCopiedGlyphs.reset();
+    fCountsToCome.clear();
     QPainter painter(this);
     Draw(painter, event->rect(), fText);
 }
@@ -136,60 +139,83 @@ bool PaneLabel::CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen)
     if (scale != ratio || scale < 1 || window.depth() % 8 != 0 || !window.isDetached()
         || !window.rect().contains(QRect((origin + seen.topLeft()) * scale, seen.size() * scale)))
         return false;
-    const std::optional<QGlyphRun> glyphs = fLine.Compose(fText, font(), this);
-    if (!glyphs)
-        return false;
     const QPalette& colours = palette();
     const QBrush& background = colours.brush(backgroundRole());
     if (background.style() != Qt::SolidPattern)
         return false;
-    const PaneStrips::Look look { window.format(), scale, size(), Baseline(), background.color(),
-        colours.brush(foregroundRole()).color(), glyphs->rawFont() };
-    if (!fStrips.SameLook(look))
-        fCopiedGlyphs.reset();
-    // Unless the picture holds glyphs it can be changed from, the whole pane is copied.
-    PaneStrips::Line line(*glyphs);
-    const int left = fCopiedGlyphs ? fStrips.ChangedFrom(*fCopiedGlyphs, line) : 0;
-    const QImage* strip = fStrips.Find(line, left);
-    const bool drawn = !strip;
-    if (drawn)
-        strip = &fStrips.Keep(line, left, DrawnWhole(look, fText));
+    PaneStrips::Look look { window.format(), scale, size(), Baseline(), background.color(),
+        colours.brush(foregroundRole()).color(), QRawFont() };
+    std::optional<Change> change = PlannedChange(look);
+    if (!change) {
+        fCountsToCome.clear();
+        const std::optional<QGlyphRun> glyphs = fLine.Compose(fText, font(), this);
+        if (!glyphs)
+            return false;
+        look.font = glyphs->rawFont();
+        if (!fStrips.SameLook(look))
+            fCopiedGlyphs.reset();
+        // Unless the picture holds glyphs it can be changed from, the whole pane is copied.
+        change = ChangeTo(fText, *glyphs, fCopiedGlyphs ? &*fCopiedGlyphs : nullptr, look);
+    }
     // The strip's part that is seen, in device pixels of the strip and of the window.
-    const QRect part = QRect(seen.topLeft() * scale, seen.size() * scale) & QRect(QPoint(left * scale, 0), strip->size());
+    const int left = change->left;
+    const QImage& strip = change->strip;
+    const QRect part = QRect(seen.topLeft() * scale, seen.size() * scale) & QRect(QPoint(left * scale, 0), strip.size());
     const int pixel = window.depth() / 8;
     const QPoint to = origin * scale + part.topLeft();
     for (int y = 0; y < part.height(); ++y) {
         std::memcpy(window.scanLine(to.y() + y) + qsizetype(to.x()) * pixel,
-            strip->constScanLine(part.top() + y) + qsizetype(part.left() - left * scale) * pixel,
+            strip.constScanLine(part.top() + y) + qsizetype(part.left() - left * scale) * pixel,
             size_t(part.width()) * size_t(pixel));
     }
-    fCopiedGlyphs = std::move(line);
-    // Keeping strips moves those kept: the one copied is no longer needed.
-    if (drawn)
-        KeepStripsToCome(look);
+    fCopiedGlyphs = std::move(change->glyphs);
+    if (fCountsToCome.empty())
+        PlanCountsToCome(look);
     return true;
 }
 
-void PaneLabel::KeepStripsToCome(const PaneStrips::Look& look)
+PaneLabel::Change PaneLabel::ChangeTo(const QString& text, const QGlyphRun& glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look)
 {
-    // Never so many that the strips drawn push out the one copied now.
+    Change change { text, 0, QImage(), PaneStrips::Line(glyphs), false };
+    change.left = before ? fStrips.ChangedFrom(*before, change.glyphs) : 0;
+    if (const QImage* kept = fStrips.Find(change.glyphs, change.left))
+        change.strip = *kept;
+    else {
+        change.strip = fStrips.Keep(change.glyphs, change.left, DrawnWhole(look, text));
+        change.drawn = true;
+    }
+    return change;
+}
+
+std::optional<PaneLabel::Change> PaneLabel::PlannedChange(PaneStrips::Look& look)
+{
+    if (fCountsToCome.empty() || fCountsToCome.front().text != fText || !fLine.Composes(font(), this))
+        return std::nullopt;
+    look.font = fCountsLook.font;
+    if (look != fCountsLook)
+        return std::nullopt;
+    Change change = std::move(fCountsToCome.front());
+    fCountsToCome.pop_front();
+    return change;
+}
+
+void PaneLabel::PlanCountsToCome(const PaneStrips::Look& look)
+{
+    fCountsLook = look;
+    // Never more strips drawn than are kept: the first would be pushed out by the last.
     std::size_t drawn = 0;
     QString text = fText;
-    PaneStrips::Line before = *fCopiedGlyphs;
-    for (int count = 0; count < kCountsForeseen && drawn + 1 < PaneStrips::kKept; ++count) {
+    const PaneStrips::Line* before = &*fCopiedGlyphs;
+    for (int count = 0; count < kCountsForeseen && drawn < PaneStrips::kKept; ++count) {
         text = CountedOn(text);
         if (text.isEmpty())
             return;
         const std::optional<QGlyphRun> glyphs = fLine.Compose(text, font(), this);
         if (!glyphs)
             return;
-        PaneStrips::Line after(*glyphs);
-        const int left = fStrips.ChangedFrom(before, after);
-        if (!fStrips.Find(after, left)) {
-            fStrips.Keep(after, left, DrawnWhole(look, text));
-            ++drawn;
-        }
-        before = std::move(after);
+        fCountsToCome.push_back(ChangeTo(text, *glyphs, before, look));
+        drawn += fCountsToCome.back().drawn;
+        before = &fCountsToCome.back().glyphs; // a deque's elements stay where they are
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <deque>
 #include <optional>
 
 namespace platform {
@@ -47,9 +48,24 @@ private:
     bool DrawIntoWindow();
     bool CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen);
     QImage DrawnWhole(const PaneStrips::Look& look, const QString& text);
-    // Draws the strips the next counts from the current text will copy, while the drawing code
-    // is at hand, rather than each on a cold tick of its own.
-    void KeepStripsToCome(const PaneStrips::Look& look);
+
+    // A text the window is to show: the strip its copy changes, from which column, and its glyphs.
+    struct Change {
+        QString text;
+        int left = 0;
+        QImage strip;
+        PaneStrips::Line glyphs;
+        bool drawn = false; // the strip was not kept and had to be drawn
+    };
+    // The change to this text's glyphs from those before (from nothing: the whole pane), its
+    // strip kept or drawn and kept now.
+    Change ChangeTo(const QString& text, const QGlyphRun& glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look);
+    // The change worked out for the current text ahead of its tick, when the pane's look and
+    // font are those it was worked out in; the look is completed with that font.
+    std::optional<Change> PlannedChange(PaneStrips::Look& look);
+    // Works out the changes of the next counts from the current text while the drawing code is
+    // at hand, rather than each on a cold tick of its own: a clock's tick then only copies.
+    void PlanCountsToCome(const PaneStrips::Look& look);
 
     QString fText;
     bool fDrawsAtOnce = false;
@@ -62,6 +78,10 @@ private:
     // known after any paint event, which the next copy then covers whole.
     std::optional<PaneStrips::Line> fCopiedGlyphs;
     PaneStrips fStrips;
+    // From the text after the copied one on, each planned in the look kept beside them; dropped
+    // with the copied glyphs, and by any other text.
+    std::deque<Change> fCountsToCome;
+    PaneStrips::Look fCountsLook;
 };
 
 } // namespace platform

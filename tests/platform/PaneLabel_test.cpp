@@ -38,6 +38,7 @@ QImage DrawnTwin(const PaneLabel& pane)
     PaneLabel twin(pane.text());
     twin.setPalette(pane.palette());
     twin.setFont(pane.font());
+    twin.setContentsMargins(pane.contentsMargins());
     twin.resize(pane.size());
     return Drawn(twin);
 }
@@ -228,11 +229,27 @@ TEST(PaneLabel, DrawnAtOnceTheWindowShowsEachTextAsThePaneDrawsIt)
         EXPECT_EQ(Shown(*pane).copy(0, 0, pane->width(), inBar), drawn);
         EXPECT_EQ(bandUnder(), bandBefore);
     };
+    const auto expectTicks = [&](int from, int to) {
+        for (int tenths = from; tenths <= to; ++tenths)
+            expectShown(QString::asprintf(" 00:%02d.%d", tenths / 10, tenths % 10));
+    };
     // Two seconds of ticks and their rollovers: the second second copies the strips kept in
-    // the first.
-    for (int tenths = 1; tenths <= 25; ++tenths)
-        expectShown(QString::asprintf(" 00:%02d.%d", tenths / 10, tenths % 10));
+    // the first, and every tick after the first copies a change worked out ahead.
+    expectTicks(1, 25);
     EXPECT_EQ(panePaints.count, 0);
+    // A new look between two ticks, before any repaint: the changes worked out ahead are of the
+    // old one.
+    QPalette between = pane->palette();
+    between.setColor(pane->foregroundRole(), Qt::darkRed);
+    pane->setPalette(between);
+    expectTicks(26, 27);
+    QFont larger = pane->font();
+    larger.setPixelSize(larger.pixelSize() > 0 ? larger.pixelSize() + 3 : 15);
+    pane->setFont(larger);
+    expectTicks(28, 29);
+    pane->setContentsMargins(3, 0, 0, 0);
+    expectTicks(30, 31);
+    Settle();
     const char* others[] = { " 00:59.9", " 01:00.0", " 9:00.0", "100:00.0", "W", "", "Tiles 144", " 00:00.1" };
     for (const char* text : others)
         expectShown(QString::fromUtf8(text));
