@@ -251,7 +251,9 @@ public:
         if (QWidget* window = gPlayWindow.GetWindow())
             window->show();
         SizePlayField();
-        Settle(300);
+        // Past the half second after which the program hands back the memory that the start-up
+        // or the game closed before freed: that is the opening's work, not the open game's.
+        Settle(600);
         return FieldView() != nullptr;
     }
 

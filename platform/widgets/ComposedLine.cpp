@@ -131,7 +131,7 @@ const ComposedLine::Pair& ComposedLine::Shaped(QChar first, QChar second)
     return *fPairs.insert(key, pair);
 }
 
-bool ComposedLine::Composes(const QFont& font, QPaintDevice* device) const
+bool ComposedLine::Composes(const QFont& font, const QPaintDevice* device) const
 {
     return fComposed && font == fFont && device == fDevice && (device ? device->logicalDpiY() : 0) == fDpi;
 }

@@ -22,7 +22,7 @@ public:
     // draw the text itself then. A new font or device starts again from no pairs.
     std::optional<QGlyphRun> Compose(const QString& text, const QFont& font, QPaintDevice* device);
     // True when the lines composed last were of this font on this device, and composed.
-    bool Composes(const QFont& font, QPaintDevice* device) const;
+    bool Composes(const QFont& font, const QPaintDevice* device) const;
 
 private:
     // Two characters shaped together: their glyphs and the second's offset from the first. A

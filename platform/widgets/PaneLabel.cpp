@@ -12,8 +12,8 @@ namespace platform {
 
 namespace {
 
-// Ten seconds of a clock's ticks.
-constexpr int kCountsForeseen = 100;
+// A minute of a clock's ticks.
+constexpr int kCountsForeseen = 600;
 
 // The text that follows when the number it ends with counts on by one, carried over the
 // marks between its digits ("00:09.9" to "00:10.0"); nothing when it ends with no digit or the
@@ -143,23 +143,15 @@ bool PaneLabel::CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen)
     const QBrush& background = colours.brush(backgroundRole());
     if (background.style() != Qt::SolidPattern)
         return false;
-    PaneStrips::Look look { window.format(), scale, size(), Baseline(), background.color(),
+    // The look but for the font, which is the line's and is checked with it.
+    const PaneStrips::Look look { window.format(), scale, size(), Baseline(), background.color(),
         colours.brush(foregroundRole()).color(), QRawFont() };
-    std::optional<Change> change = PlannedChange(look);
-    if (!change) {
-        fCountsToCome.clear();
-        const std::optional<QGlyphRun> glyphs = fLine.Compose(fText, font(), this);
-        if (!glyphs)
-            return false;
-        look.font = glyphs->rawFont();
-        if (!fStrips.SameLook(look))
-            fCopiedGlyphs.reset();
-        // Unless the picture holds glyphs it can be changed from, the whole pane is copied.
-        change = ChangeTo(fText, *glyphs, fCopiedGlyphs ? &*fCopiedGlyphs : nullptr, look);
-    }
+    if (!Planned(look) && !WorkOutChange(look))
+        return false;
+    Change& change = fCountsToCome.front();
     // The strip's part that is seen, in device pixels of the strip and of the window.
-    const int left = change->left;
-    const QImage& strip = change->strip;
+    const int left = change.left;
+    const QImage& strip = change.strip;
     const QRect part = QRect(seen.topLeft() * scale, seen.size() * scale) & QRect(QPoint(left * scale, 0), strip.size());
     const int pixel = window.depth() / 8;
     const QPoint to = origin * scale + part.topLeft();
@@ -168,7 +160,8 @@ bool PaneLabel::CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen)
             strip.constScanLine(part.top() + y) + qsizetype(part.left() - left * scale) * pixel,
             size_t(part.width()) * size_t(pixel));
     }
-    fCopiedGlyphs = std::move(change->glyphs);
+    fCopiedGlyphs = std::move(change.glyphs);
+    fCountsToCome.pop_front();
     if (fCountsToCome.empty())
         PlanCountsToCome(look);
     return true;
@@ -187,16 +180,26 @@ PaneLabel::Change PaneLabel::ChangeTo(const QString& text, const QGlyphRun& glyp
     return change;
 }
 
-std::optional<PaneLabel::Change> PaneLabel::PlannedChange(PaneStrips::Look& look)
+bool PaneLabel::Planned(const PaneStrips::Look& look) const
 {
-    if (fCountsToCome.empty() || fCountsToCome.front().text != fText || !fLine.Composes(font(), this))
-        return std::nullopt;
-    look.font = fCountsLook.font;
-    if (look != fCountsLook)
-        return std::nullopt;
-    Change change = std::move(fCountsToCome.front());
-    fCountsToCome.pop_front();
-    return change;
+    return !fCountsToCome.empty() && fCountsToCome.front().text == fText && look == fCountsLook
+        && fLine.Composes(font(), this);
+}
+
+bool PaneLabel::WorkOutChange(const PaneStrips::Look& look)
+{
+    fCountsToCome.clear();
+    const std::optional<QGlyphRun> glyphs = fLine.Compose(fText, font(), this);
+    if (!glyphs)
+        return false;
+    PaneStrips::Look withFont = look;
+    withFont.font = glyphs->rawFont();
+    if (!fStrips.SameLook(withFont))
+        fCopiedGlyphs.reset();
+    fCountsLook = look;
+    // Unless the picture holds glyphs it can be changed from, the whole pane is copied.
+    fCountsToCome.push_back(ChangeTo(fText, *glyphs, fCopiedGlyphs ? &*fCopiedGlyphs : nullptr, look));
+    return true;
 }
 
 void PaneLabel::PlanCountsToCome(const PaneStrips::Look& look)

@@ -60,9 +60,12 @@ private:
     // The change to this text's glyphs from those before (from nothing: the whole pane), its
     // strip kept or drawn and kept now.
     Change ChangeTo(const QString& text, const QGlyphRun& glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look);
-    // The change worked out for the current text ahead of its tick, when the pane's look and
-    // font are those it was worked out in; the look is completed with that font.
-    std::optional<Change> PlannedChange(PaneStrips::Look& look);
+    // True when the change at the front of those to come was worked out ahead for the current
+    // text, in this look (but for the font) and with the line of the pane's font.
+    bool Planned(const PaneStrips::Look& look) const;
+    // Works out the change to the current text now, to the front of those to come; false when
+    // the text cannot be composed.
+    bool WorkOutChange(const PaneStrips::Look& look);
     // Works out the changes of the next counts from the current text while the drawing code is
     // at hand, rather than each on a cold tick of its own: a clock's tick then only copies.
     void PlanCountsToCome(const PaneStrips::Look& look);
@@ -78,8 +81,8 @@ private:
     // known after any paint event, which the next copy then covers whole.
     std::optional<PaneStrips::Line> fCopiedGlyphs;
     PaneStrips fStrips;
-    // From the text after the copied one on, each planned in the look kept beside them; dropped
-    // with the copied glyphs, and by any other text.
+    // From the text to copy next on, each worked out in the look kept beside them (but for the
+    // font); dropped with the copied glyphs, and by any other text.
     std::deque<Change> fCountsToCome;
     PaneStrips::Look fCountsLook;
 };

@@ -59,8 +59,9 @@ public:
     // Keeps the strip cut from the whole picture of these glyphs (in device pixels); returns it.
     const QImage& Keep(const Line& line, int left, const QImage& whole);
 
-    // A clock's ten last digits, its rollovers and a few spare.
-    static constexpr std::size_t kKept = 24;
+    // A clock's minute: its last digit's strips, each second's rollover (whose strip takes in
+    // the tens beside it) and the tens' rollovers, with a few spare.
+    static constexpr std::size_t kKept = 96;
 
 private:
     // A strip of the picture, with the glyphs that reach into it and their places: they alone
