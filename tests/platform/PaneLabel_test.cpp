@@ -231,7 +231,7 @@ TEST(PaneLabel, DrawnAtOnceTheWindowShowsEachTextAsThePaneDrawsIt)
     };
     const auto expectTicks = [&](int from, int to) {
         for (int tenths = from; tenths <= to; ++tenths)
-            expectShown(QString::asprintf(" 00:%02d.%d", tenths / 10, tenths % 10));
+            expectShown(QString::asprintf(" %02d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10));
     };
     // Two seconds of ticks and their rollovers: the second second copies the strips kept in
     // the first, and every tick after the first copies a change worked out ahead.
@@ -272,6 +272,7 @@ TEST(PaneLabel, DrawnAtOnceTheWindowShowsEachTextAsThePaneDrawsIt)
     slanted.setPixelSize(17);
     pane->setFont(slanted);
     Settle();
-    for (int tenths = 95; tenths <= 112; ++tenths)
-        expectShown(QString::asprintf(" 00:%02d.%d", tenths / 10, tenths % 10));
+    expectTicks(95, 112);
+    // Into the next minute, which the changes worked out ahead count as a sixtieth second.
+    expectTicks(585, 605);
 }
