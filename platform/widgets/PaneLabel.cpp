@@ -89,7 +89,6 @@ bool PaneLabel::event(QEvent* event)
 void PaneLabel::paintEvent(QPaintEvent* event)
 {
     fCopiedGlyphs.reset();
-    fCountsToCome.clear();
     QPainter painter(this);
     Draw(painter, event->rect(), fText);
 }
@@ -149,6 +148,10 @@ bool PaneLabel::CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen)
     if (!Planned(look) && !WorkOutChange(look))
         return false;
     Change& change = fCountsToCome.front();
+    // A paint since the last copy leaves the picture of the same text but perhaps of another
+    // look: the whole pane is copied, and the changes planned after it serve again.
+    if (!fCopiedGlyphs && change.left > 0)
+        change = ChangeTo(change.text, std::move(change.glyphs), nullptr, look);
     // The strip's part that is seen, in device pixels of the strip and of the window.
     const int left = change.left;
     const QImage& strip = change.strip;
@@ -167,9 +170,9 @@ bool PaneLabel::CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen)
     return true;
 }
 
-PaneLabel::Change PaneLabel::ChangeTo(const QString& text, const QGlyphRun& glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look)
+PaneLabel::Change PaneLabel::ChangeTo(const QString& text, PaneStrips::Line glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look)
 {
-    Change change { text, 0, QImage(), PaneStrips::Line(glyphs), false };
+    Change change { text, 0, QImage(), std::move(glyphs), false };
     change.left = before ? fStrips.ChangedFrom(*before, change.glyphs) : 0;
     if (const QImage* kept = fStrips.Find(change.glyphs, change.left))
         change.strip = *kept;
@@ -198,7 +201,7 @@ bool PaneLabel::WorkOutChange(const PaneStrips::Look& look)
         fCopiedGlyphs.reset();
     fCountsLook = look;
     // Unless the picture holds glyphs it can be changed from, the whole pane is copied.
-    fCountsToCome.push_back(ChangeTo(fText, *glyphs, fCopiedGlyphs ? &*fCopiedGlyphs : nullptr, look));
+    fCountsToCome.push_back(ChangeTo(fText, PaneStrips::Line(*glyphs), fCopiedGlyphs ? &*fCopiedGlyphs : nullptr, look));
     return true;
 }
 
@@ -216,7 +219,7 @@ void PaneLabel::PlanCountsToCome(const PaneStrips::Look& look)
         const std::optional<QGlyphRun> glyphs = fLine.Compose(text, font(), this);
         if (!glyphs)
             return;
-        fCountsToCome.push_back(ChangeTo(text, *glyphs, before, look));
+        fCountsToCome.push_back(ChangeTo(text, PaneStrips::Line(*glyphs), before, look));
         drawn += fCountsToCome.back().drawn;
         before = &fCountsToCome.back().glyphs; // a deque's elements stay where they are
     }

@@ -59,7 +59,7 @@ private:
     };
     // The change to this text's glyphs from those before (from nothing: the whole pane), its
     // strip kept or drawn and kept now.
-    Change ChangeTo(const QString& text, const QGlyphRun& glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look);
+    Change ChangeTo(const QString& text, PaneStrips::Line glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look);
     // True when the change at the front of those to come was worked out ahead for the current
     // text, in this look (but for the font) and with the line of the pane's font.
     bool Planned(const PaneStrips::Look& look) const;
@@ -82,7 +82,7 @@ private:
     std::optional<PaneStrips::Line> fCopiedGlyphs;
     PaneStrips fStrips;
     // From the text to copy next on, each worked out in the look kept beside them (but for the
-    // font); dropped with the copied glyphs, and by any other text.
+    // font); dropped by any other text and by a new font, size or margins.
     std::deque<Change> fCountsToCome;
     PaneStrips::Look fCountsLook;
 };

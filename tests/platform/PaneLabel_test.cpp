@@ -249,6 +249,15 @@ TEST(PaneLabel, DrawnAtOnceTheWindowShowsEachTextAsThePaneDrawsIt)
     expectTicks(28, 29);
     pane->setContentsMargins(3, 0, 0, 0);
     expectTicks(30, 31);
+    // A paint in another look between two ticks, and the look back before the next: the
+    // picture is of the other look until the next tick copies the whole pane.
+    const QPalette kept = pane->palette();
+    QPalette other = kept;
+    other.setColor(pane->backgroundRole(), Qt::darkBlue);
+    pane->setPalette(other);
+    pane->repaint();
+    pane->setPalette(kept);
+    expectTicks(32, 33);
     Settle();
     const char* others[] = { " 00:59.9", " 01:00.0", " 9:00.0", "100:00.0", "W", "", "Tiles 144", " 00:00.1" };
     for (const char* text : others)
