@@ -170,11 +170,11 @@ bool ComposedLine::Place(const QString& text)
         fPositions = { QPointF(0, 0) };
         return single.composes;
     }
-    // The characters the text shares from its start with the one placed before keep their
-    // places: a clock's tick places its last character or two.
     // The glyphs placed last are shared with the run handed out: one copy, as long as the text.
     fGlyphs.reserve(text.size());
     fPositions.reserve(text.size());
+    // The characters the text shares from its start with the one placed before keep their
+    // places: a clock's tick places its last character or two.
     qsizetype kept = 0;
     if (fComposed) {
         while (kept < text.size() && kept < fText.size() && text[kept] == fText[kept])

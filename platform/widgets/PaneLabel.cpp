@@ -208,7 +208,7 @@ bool PaneLabel::WorkOutChange(const PaneStrips::Look& look)
 void PaneLabel::PlanCountsToCome(const PaneStrips::Look& look)
 {
     fCountsLook = look;
-    // Never more strips drawn than are kept: the first would be pushed out by the last.
+    // No more strips drawn than are kept: a text that does not count would draw one for each.
     std::size_t drawn = 0;
     QString text = fText;
     const PaneStrips::Line* before = &*fCopiedGlyphs;

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 using namespace platform;
@@ -519,6 +520,71 @@ TEST(Animation, FrameOfSeveralRectanglesDrawsALayerItShowsInPart)
 // a new picture, hiding, restacking, leaving the field and coming back, a move of a layer that
 // carries another): what the repaints drew equals a full repaint, and where a layer left shows
 // the field again.
+// A tile's picture as the field's are: a clear edge, a half-clear shadow at the right and the
+// bottom, and an opaque face with rounded corners and a mark of another colour.
+QImage TilePicture(QColor face, int w = 28, int h = 34)
+{
+    QImage tile(w, h, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 110));
+    painter.drawRoundedRect(QRectF(5, 5, w - 6, h - 6), 4, 4);
+    painter.setBrush(face);
+    painter.drawRoundedRect(QRectF(1, 1, w - 6, h - 6), 4, 4);
+    painter.fillRect(QRect(8, 10, 6, 4), Qt::white);
+    return tile;
+}
+
+// Frames repaint only where tiles moved, each tile within the frame's rectangles: they must show
+// what the scene drawn whole shows, with tiles between pixels, over and under one another,
+// half-transparent and fading, over a field with something to see in every pixel.
+TEST(Animation, FramesOfMovingTilesShowWhatTheSceneDrawnWholeShows)
+{
+    ManualClockScope manual(0);
+    ShownField field;
+    ASSERT_TRUE(field.Exposed());
+    // The field's own picture, with something to see in every pixel it shows.
+    QImage ground(200, 100, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x)
+            ground.setPixel(x, y, qRgb(x, (x * y) % 256, y * 2));
+    }
+    field.root.SetContents(ground);
+    Layer lower, upper, faint, fading;
+    for (auto [layer, frame, colour] : { std::tuple(&lower, QRectF(20, 20, 28, 34), QColor(Qt::red)),
+             std::tuple(&upper, QRectF(30.5, 26.25, 28, 34), QColor(Qt::blue)),
+             std::tuple(&faint, QRectF(100, 30, 28, 34), QColor(Qt::yellow)),
+             std::tuple(&fading, QRectF(140, 50, 28, 34), QColor(Qt::cyan)) }) {
+        layer->SetFrame(frame);
+        layer->SetContents(TilePicture(colour));
+        field.root.AddSublayer(layer);
+    }
+    faint.SetOpacity(0.5);
+    RunFor(50);
+    const QImage cyan = TilePicture(Qt::cyan);
+    const QImage magenta = TilePicture(Qt::magenta);
+    fading.SetContents(magenta);
+    Animation fade;
+    fade.property = LayerProperty::Contents;
+    fade.values = { cyan, magenta };
+    fade.duration = 1;
+    fade.fill = FillMode::Backwards;
+    fading.AddAnimation(fade, "fade");
+    lower.AddAnimation(Move({ 20, 20 }, { 117.3, 47.6 }, 0, 1, FillMode::Backwards), "animate");
+    upper.AddAnimation(Move({ 30.5, 26.25 }, { 5.25, 60.75 }, 0, 1, FillMode::Backwards), "animate");
+    DeliverAnimationCallbacks();
+    FrameRecorder frames(field.scene);
+    for (int step = 1; step <= 10; ++step) {
+        SCOPED_TRACE(step);
+        manual.Clock().Set(step / 10.0);
+        const QImage whole = RenderScene(&field.scene, QRectF(0, 0, 200, 100)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(Shown(field.view), whole);
+    }
+    EXPECT_GE(frames.frames, 10) << "each step drew a frame into the window";
+}
+
 TEST(Animation, ViewFollowsEveryChangeOfItsLayersAsAFullRepaintDrawsThem)
 {
     ShownField field;
