@@ -1,8 +1,8 @@
 #!/bin/bash
 # The game clock in the status bar of the real program under Xvfb: "Standard" opened from the
 # list, the clock shot while it runs, after a pair taken, paused with Ctrl+P (twice, a moment
-# apart: it must stand still) and running again after a second Ctrl+P. Each moment is saved whole
-# and as the status bar alone (<prefix>-<moment>-bar.png).
+# apart: it must stand still), running again after a second Ctrl+P and past its first minute.
+# Each moment is saved whole and as the status bar alone (<prefix>-<moment>-bar.png).
 # Needs xdotool and ImageMagick's import and convert (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/clock.sh [build folder] [output folder]
 set -euo pipefail
@@ -28,4 +28,5 @@ bar paused-1 0.5
 bar paused-2 1.5
 xdotool key --window "$play" ctrl+p
 bar resumed 1.5
+bar past-a-minute 56
 quit_from_menu
