@@ -12,8 +12,8 @@ namespace platform {
 
 namespace {
 
-// A minute of a clock's ticks.
-constexpr int kCountsForeseen = 600;
+// Ten seconds of a clock's ticks.
+constexpr int kCountsForeseen = 100;
 
 // The text that follows when the number it ends with counts on by one, carried over the
 // marks between its digits ("00:09.9" to "00:10.0"); nothing when it ends with no digit or the

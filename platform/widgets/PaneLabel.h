@@ -29,8 +29,8 @@ public:
     // setText returns, in the same turn of the loop, rather than posting a repaint that wakes
     // the loop a second time. Its changes must come while the window is ready to be drawn.
     // Where it can, it copies the strip that changed straight into the window's picture. Such
-    // a pane is taken to count: the changes of the next minute of counts are worked out at
-    // once, and a tick that brings the count foreseen only copies its strip.
+    // a pane is taken to count: the changes of the next ten seconds of counts are worked out
+    // at once, and a tick that brings the count foreseen only copies its strip.
     void setDrawsAtOnce(bool atOnce) { fDrawsAtOnce = atOnce; }
 
     // The size a plain-text label gives the current text.
