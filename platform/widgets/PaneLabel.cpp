@@ -174,12 +174,16 @@ PaneLabel::Change PaneLabel::ChangeTo(const QString& text, PaneStrips::Line glyp
 {
     Change change { text, 0, QImage(), std::move(glyphs), false };
     change.left = before ? fStrips.ChangedFrom(*before, change.glyphs) : 0;
-    if (const QImage* kept = fStrips.Find(change.glyphs, change.left))
+    change.drawn = true;
+    if (!before) {
+        // The whole pane, after a paint or a new look: one text's picture is seldom copied
+        // whole again, and kept it would push out a strip the counts copy every minute.
+        change.strip = DrawnWhole(look, text);
+    } else if (const QImage* kept = fStrips.Find(change.glyphs, change.left)) {
         change.strip = *kept;
-    else {
+        change.drawn = false;
+    } else
         change.strip = fStrips.Keep(change.glyphs, change.left, DrawnWhole(look, text));
-        change.drawn = true;
-    }
     return change;
 }
 

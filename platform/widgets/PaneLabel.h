@@ -59,7 +59,7 @@ private:
         bool drawn = false; // the strip was not kept and had to be drawn
     };
     // The change to this text's glyphs from those before (from nothing: the whole pane), its
-    // strip kept or drawn and kept now.
+    // strip kept, or drawn now and kept unless it is the whole pane.
     Change ChangeTo(const QString& text, PaneStrips::Line glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look);
     // True when the change at the front of those to come was worked out ahead for the current
     // text, in this look (but for the font) and with the line of the pane's font.
