@@ -131,14 +131,19 @@ const ComposedLine::Pair& ComposedLine::Shaped(QChar first, QChar second)
     return *fPairs.insert(key, pair);
 }
 
+bool ComposedLine::Of(const QFont& font, const QPaintDevice* device) const
+{
+    return font == fFont && device == fDevice && (device ? device->logicalDpiY() : 0) == fDpi;
+}
+
 bool ComposedLine::Composes(const QFont& font, const QPaintDevice* device) const
 {
-    return fComposed && font == fFont && device == fDevice && (device ? device->logicalDpiY() : 0) == fDpi;
+    return fComposed && Of(font, device);
 }
 
 std::optional<QGlyphRun> ComposedLine::Compose(const QString& text, const QFont& font, QPaintDevice* device)
 {
-    if (font != fFont || device != fDevice || (device ? device->logicalDpiY() : 0) != fDpi)
+    if (!Of(font, device))
         StartAgain(font, device);
     if (text == fText && fComposed)
         return fRun;

@@ -43,6 +43,8 @@ private:
     void Note(QChar first, QChar second, const Pair& pair);
     // The pair as learnt, or shaped alone now.
     const Pair& Shaped(QChar first, QChar second);
+    // The pairs learnt are of this font on this device, at its resolution.
+    bool Of(const QFont& font, const QPaintDevice* device) const;
     void StartAgain(const QFont& font, QPaintDevice* device);
     // Places the text's glyphs in fGlyphs and fPositions; false when it does not compose.
     bool Place(const QString& text);

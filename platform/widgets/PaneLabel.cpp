@@ -172,14 +172,15 @@ bool PaneLabel::CopyIntoWindow(QImage& window, QPoint origin, const QRect& seen)
 
 PaneLabel::Change PaneLabel::ChangeTo(const QString& text, PaneStrips::Line glyphs, const PaneStrips::Line* before, const PaneStrips::Look& look)
 {
-    Change change { text, 0, QImage(), std::move(glyphs), false };
-    change.left = before ? fStrips.ChangedFrom(*before, change.glyphs) : 0;
-    change.drawn = true;
+    Change change { text, 0, QImage(), std::move(glyphs), true };
     if (!before) {
         // The whole pane, after a paint or a new look: one text's picture is seldom copied
         // whole again, and kept it would push out a strip the counts copy every minute.
         change.strip = DrawnWhole(look, text);
-    } else if (const QImage* kept = fStrips.Find(change.glyphs, change.left)) {
+        return change;
+    }
+    change.left = fStrips.ChangedFrom(*before, change.glyphs);
+    if (const QImage* kept = fStrips.Find(change.glyphs, change.left)) {
         change.strip = *kept;
         change.drawn = false;
     } else
@@ -203,7 +204,6 @@ bool PaneLabel::WorkOutChange(const PaneStrips::Look& look)
     withFont.font = glyphs->rawFont();
     if (!fStrips.SameLook(withFont))
         fCopiedGlyphs.reset();
-    fCountsLook = look;
     // Unless the picture holds glyphs it can be changed from, the whole pane is copied.
     fCountsToCome.push_back(ChangeTo(fText, PaneStrips::Line(*glyphs), fCopiedGlyphs ? &*fCopiedGlyphs : nullptr, look));
     return true;
