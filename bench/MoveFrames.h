@@ -291,25 +291,43 @@ private:
 
 // Runs the event loop, as the program's own loop runs between a player's inputs, until no layer
 // animates and no frame has come for 60 ms (at most 3 s). One loop with two timers: waiting in
-// short steps would add wake-ups and nested waits of its own to what is measured.
+// short steps would add wake-ups and nested waits of its own to what is measured. The quiet
+// period is timed from the frame that ends the animations, and the timer is left alone by the
+// frames between: a restart in every frame was the bench's own work, counted in the move.
 inline void RunUntilStill(FrameClock& frames)
 {
+    constexpr double kQuietMs = 60;
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     QTimer quiet;
     quiet.setSingleShot(true);
-    quiet.setInterval(60);
+    const double begun = frames.Now();
     QObject::connect(&quiet, &QTimer::timeout, [&] {
+        // A frame may have come since the timer was armed (a move that follows the last).
+        const double left = kQuietMs - (frames.Now() - std::max(begun, frames.lastEnd));
         if (platform::AnimationsRunning())
-            quiet.start();
+            quiet.start(int(kQuietMs));
+        else if (left >= 1)
+            quiet.start(int(left));
         else
             loop.quit();
     });
-    frames.onFrame = [&quiet] { quiet.start(); };
+    // While the frames run, the timer waits longer than a move lasts: it is only the backstop for
+    // animations that end without a frame of their own.
+    constexpr int kBackstopMs = 500;
+    bool framing = false;
+    frames.onFrame = [&] {
+        const bool running = platform::AnimationsRunning();
+        if (running && !framing)
+            quiet.start(kBackstopMs);
+        else if (!running)
+            quiet.start(int(kQuietMs));
+        framing = running;
+    };
     limit.start(3000);
-    quiet.start();
+    quiet.start(int(kQuietMs));
     loop.exec();
     frames.onFrame = nullptr;
 }

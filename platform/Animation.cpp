@@ -323,8 +323,7 @@ public:
         const bool resized = state.bounds.size() != fState.bounds.size();
         if (resized)
             prepareGeometryChange();
-        const bool changed = resized || state.contents.cacheKey() != fState.contents.cacheKey()
-            || state.fadeFrom.cacheKey() != fState.fadeFrom.cacheKey() || state.fadeProgress != fState.fadeProgress;
+        const bool changed = resized || LookOf(state) != LookOf(fState);
         fState = state;
         if (fState.fadeFrom.isNull())
             fFadeFrom = {};
@@ -382,6 +381,8 @@ public:
         const bool unscaled = painter->worldTransform().type() <= QTransform::TxTranslate;
         if (!fState.fadeFrom.isNull()) {
             Paint(painter, target, exposed, fState.fadeFrom, fFadeFrom, ratio, unscaled);
+            if (!Shows(fState.fadeProgress))
+                return;
             painter->setOpacity(painter->opacity() * fState.fadeProgress);
         }
         Paint(painter, target, exposed, fState.contents, fContents, ratio, unscaled);
@@ -425,6 +426,29 @@ private:
     {
         const LayerScene* layers = Scene();
         return layers ? layers->HasOtherViews() : scene() != nullptr;
+    }
+
+    // A picture drawn over another at this opacity changes a pixel: the painter blends in 256ths,
+    // and a fade begun a few microseconds ago (by the pick that started it) adds nothing.
+    static bool Shows(double opacity) { return opacity * 256 >= 0.5; }
+
+    // The pictures the item shows and how far the one fades in over the other. A fade that has
+    // not yet shown anything looks like the picture it fades from, shown alone: a pick's own
+    // frame would draw the tile just as it was.
+    struct Look {
+        qint64 under = 0;
+        qint64 over = 0;
+        double progress = 0;
+        bool operator==(const Look&) const = default;
+    };
+
+    static Look LookOf(const LayerState& state)
+    {
+        if (!state.fadeFrom.isNull() && !Shows(state.fadeProgress))
+            return { state.fadeFrom.cacheKey() };
+        if (state.fadeFrom.isNull() || state.fadeProgress >= 1)
+            return { state.contents.cacheKey() };
+        return { state.fadeFrom.cacheKey(), state.contents.cacheKey(), state.fadeProgress };
     }
 
     static bool IsOpaque(const QImage& image)

@@ -430,6 +430,44 @@ TEST(Animation, AFrameUnderAWidgetGoesThroughTheViewsRepaint)
     EXPECT_EQ(QColor(shown.pixel(60, 60)), QColor(Qt::darkGreen));
 }
 
+// A pick starts a fade a few microseconds before the layer is brought up to the time: that state
+// looks just like the picture before it, and the first frame comes when the fade shows.
+TEST(Animation, AFadeDrawsNothingUntilItShows)
+{
+    ManualClockScope manual(0);
+    ShownField field;
+    ASSERT_TRUE(field.Exposed());
+    Layer tile;
+    Fill(tile, QRectF(10, 10, 40, 40), Qt::red);
+    field.root.AddSublayer(&tile);
+    RunFor(50);
+
+    FrameRecorder frames(field.scene);
+    PaintCount paints(field.view.viewport());
+    Animation fade;
+    fade.property = LayerProperty::Contents;
+    fade.values = { tile.Contents(), Solid(Qt::blue, 40, 40) };
+    fade.beginTime = -0.000002;
+    fade.duration = 0.1;
+    fade.fill = FillMode::Backwards;
+    // As a tile's sprite fades: the animation first, then the new picture.
+    tile.AddAnimation(fade, "fade");
+    tile.SetContents(Solid(Qt::blue, 40, 40));
+    DeliverAnimationCallbacks();
+    RunFor(30);
+    EXPECT_EQ(frames.frames, 0) << "nothing to show yet";
+    EXPECT_EQ(paints.paints, 0);
+    EXPECT_EQ(QColor(Shown(field.view).pixel(30, 30)), QColor(Qt::red));
+
+    manual.Clock().Set(0.05);
+    EXPECT_EQ(frames.frames, 1);
+    const QColor between = Shown(field.view).pixel(30, 30);
+    EXPECT_GT(between.red(), 64);
+    EXPECT_GT(between.blue(), 64);
+    manual.Clock().Set(0.2);
+    EXPECT_EQ(QColor(Shown(field.view).pixel(30, 30)), QColor(Qt::blue));
+}
+
 // A layer climbs while it moves (a tile raised as it slides): the view shows it under the
 // sibling above it until its depth passes that sibling's, then over it, and under it again once
 // it has come back down.
