@@ -273,6 +273,17 @@ bool FillsForwards(FillMode fill)
     return fill == FillMode::Forwards || fill == FillMode::Both;
 }
 
+// An item that draws the part of it a rectangle exposes without a style option: the field's
+// frames draw a few layers each, and building and copying an option (its palette, font and
+// metrics) for every one costs more than drawing some of them.
+class PaintsExposed {
+public:
+    virtual void PaintExposed(QPainter* painter, const QRectF& exposed) = 0;
+
+protected:
+    ~PaintsExposed() = default;
+};
+
 } // namespace
 
 double MediaTime()
@@ -309,7 +320,7 @@ ManualClockScope::~ManualClockScope()
 // copies unscaled, and only where the frame is exposed: a frame that moves one tile repaints
 // that tile's rectangles and no more. A painter that scales or turns (a scaled render of the
 // whole scene) draws from the picture itself as before.
-class Layer::LayerItem : public QGraphicsItem {
+class Layer::LayerItem : public QGraphicsItem, public PaintsExposed {
 public:
     explicit LayerItem(Layer* layer)
         : fLayer(layer)
@@ -370,9 +381,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override
     {
         const QRectF target = boundingRect();
-        QRectF exposed = option ? option->exposedRect.intersected(target) : target;
-        if (exposed.isEmpty())
-            exposed = target;
+        const QRectF exposed = option ? option->exposedRect.intersected(target) : target;
+        PaintExposed(painter, exposed.isEmpty() ? target : exposed);
+    }
+
+    void PaintExposed(QPainter* painter, const QRectF& exposed) override
+    {
+        const QRectF target = boundingRect();
         if (fLayer->fBackground.isValid() && fLayer->fBackground.alpha() > 0 && !CoveredOpaquely(target))
             painter->fillRect(exposed, fLayer->fBackground);
         if (fState.contents.isNull())
@@ -1164,7 +1179,7 @@ public:
         InStackingOrder(top, [&](QGraphicsItem* item) {
             const auto found = std::lower_bound(exposed.begin(), exposed.end(), std::make_pair(item, 0));
             if (found != exposed.end() && found->first == item) {
-                Paint(item, options[found->second]);
+                Paint(item, &options[found->second]);
             } else if (fParts) {
                 // The view's look-up of the items in a region of several rectangles (through a
                 // path) was seen to miss one that a rectangle shows in part: each rectangle is
@@ -1174,13 +1189,8 @@ public:
         });
     }
 
-    // The item where the rectangles show it. One option serves every item: building one per
-    // item of the field costs more than the few that meet a rectangle take to draw.
-    void Whole(QGraphicsItem* item)
-    {
-        fWhole.exposedRect = item->boundingRect();
-        Paint(item, fWhole);
-    }
+    // The item where the rectangles show it.
+    void Whole(QGraphicsItem* item) { Paint(item, nullptr); }
 
 private:
     void Restore()
@@ -1189,13 +1199,14 @@ private:
         fPainter->setRenderHints(~fHints, false);
     }
 
-    void Paint(QGraphicsItem* item, const QStyleOptionGraphicsItem& option)
+    // The view's option for the item, if it made one; else the item is drawn whole.
+    void Paint(QGraphicsItem* item, const QStyleOptionGraphicsItem* option)
     {
         if (!item->isVisible() || item->effectiveOpacity() <= 0)
             return;
         const QTransform transform = item->sceneTransform() * fView;
         if (!fParts || transform.type() > QTransform::TxTranslate) {
-            Draw(item, transform, option);
+            Draw(item, transform, option ? option->exposedRect : item->boundingRect(), option);
             return;
         }
         // Each repainted rectangle the item meets, clipped to it: the raster engine copies and
@@ -1213,25 +1224,32 @@ private:
                 continue;
             // Whole pixels of the item's picture, so that each lands where the item drawn whole
             // would put it (a moving item sits between pixels); the clip keeps the rest out.
-            QStyleOptionGraphicsItem within = option;
-            within.exposedRect
+            const QRectF within
                 = QRectF(inView.inverted().mapRect(QRectF(clip)).toAlignedRect()) & item->boundingRect();
             if (several) {
                 fPainter->setWorldTransform(fBase);
                 fPainter->setClipRect(clip);
             }
-            Draw(item, transform, within);
+            Draw(item, transform, within, option);
         }
         if (several)
             fPainter->setClipping(false);
     }
 
-    void Draw(QGraphicsItem* item, const QTransform& transform, const QStyleOptionGraphicsItem& option)
+    void Draw(QGraphicsItem* item, const QTransform& transform, const QRectF& exposed,
+        const QStyleOptionGraphicsItem* option)
     {
         fPainter->setWorldTransform(transform);
         fPainter->setOpacity(fOpacity * item->effectiveOpacity());
         Restore();
-        item->paint(fPainter, &option, fWidget);
+        if (auto* layer = dynamic_cast<PaintsExposed*>(item)) {
+            const QRectF shown = exposed & item->boundingRect();
+            layer->PaintExposed(fPainter, shown.isEmpty() ? item->boundingRect() : shown);
+            return;
+        }
+        QStyleOptionGraphicsItem within = option ? *option : QStyleOptionGraphicsItem();
+        within.exposedRect = exposed;
+        item->paint(fPainter, &within, fWidget);
     }
 
     QPainter* fPainter;
@@ -1239,7 +1257,6 @@ private:
     const QRegion* fParts;
     const QTransform fBase;
     const QRect fBounds;
-    QStyleOptionGraphicsItem fWhole;
     const QTransform fView;
     const QTransform fInView; // from the scene to the view's pixels
     const QPainter::RenderHints fHints;
