@@ -129,7 +129,7 @@ public:
         if (!QCoreApplication::instance())
             return;
         if (!fClock)
-            fClock = std::make_unique<FrameClock>([] { UpdateAnimations(); });
+            fClock = std::make_unique<FrameClock>([] { UpdateAnimations(kFrameMilliseconds / 2000.0); });
         if (!fClock->Running())
             fClock->Start();
     }
@@ -764,15 +764,20 @@ QGraphicsItem* Layer::Item() const
     return fItem.get();
 }
 
-void Layer::Update(double time)
+void Layer::Update(double time, double endsWithin)
 {
+    // Ended early only while nothing waits to begin on the layer: what shows between the two
+    // would be the model, not the start of the one to come.
+    const bool waiting = std::any_of(
+        fAnimations.begin(), fAnimations.end(), [time](const Keyed& keyed) { return time < keyed.animation.beginTime; });
+    const double ends = time + (waiting ? 0 : endsWithin);
     std::vector<Keyed> finished;
     for (auto it = fAnimations.begin(); it != fAnimations.end();) {
         if (!it->started && time >= it->animation.beginTime) {
             it->started = true;
             TheEngine().Post(it->animation.onStart);
         }
-        if (time >= it->animation.EndTime()) {
+        if (ends >= it->animation.EndTime()) {
             finished.push_back(std::move(*it));
             it = fAnimations.erase(it);
         } else {
@@ -865,7 +870,7 @@ namespace {
 
 // Brings the animated layers up to the time; the scenes they are drawn in are left in the
 // engine's list.
-void BringUpToDate(double now)
+void BringUpToDate(double now, double endsWithin = 0)
 {
     Engine& engine = TheEngine();
     engine.scenes.clear();
@@ -877,7 +882,7 @@ void BringUpToDate(double now)
         if (QGraphicsScene* scene = layer->Item()->scene();
             scene && std::find(engine.scenes.begin(), engine.scenes.end(), scene) == engine.scenes.end())
             engine.scenes.push_back(scene);
-        layer->Update(now);
+        layer->Update(now, endsWithin);
     }
 }
 
@@ -923,11 +928,11 @@ std::vector<QPointer<LayerScene>> gUnflushed;
 
 } // namespace
 
-void UpdateAnimations()
+void UpdateAnimations(double endsWithin)
 {
     const bool outer = !gInFrame;
     gInFrame = true;
-    BringUpToDate(MediaTime());
+    BringUpToDate(MediaTime(), endsWithin);
     PresentFrames();
     if (!outer)
         return;

@@ -162,8 +162,9 @@ public:
     QGraphicsItem* Item() const;
 
     // Brings animations up to the time: removes finished ones (stop callbacks posted), posts
-    // start callbacks of those that began, and redraws. Runs on the engine's frame clock.
-    void Update(double time);
+    // start callbacks of those that began, and redraws. Runs on the engine's frame clock. One
+    // that would end within endsWithin of the time ends now.
+    void Update(double time, double endsWithin = 0);
 
 private:
     struct Keyed {
@@ -192,8 +193,10 @@ private:
 
 // Brings every animated layer up to the current media time and draws the frame into the views
 // that show them (the engine's frame clock does this every 16 ms, in every run-loop mode; a
-// manual clock does it on each move).
-void UpdateAnimations();
+// manual clock does it on each move). An animation that would end within endsWithin ends in
+// this frame: the frame clock passes half its interval, so that an animation ends in the frame
+// nearest its end rather than in the first one after it.
+void UpdateAnimations(double endsWithin = 0);
 // True while some layer has an animation queued or running.
 bool AnimationsRunning();
 // Runs the callbacks already posted (tests).

@@ -184,6 +184,45 @@ TEST(Animation, FinishedAnimationIsRemovedAndReportsOnceFromTheEventLoop)
     EXPECT_EQ(starts, 1);
 }
 
+// A frame's tick ends an animation that would end before half the next interval is gone: the
+// frame nearest the end shows it, not the first one after it. A move waiting to begin on the
+// same layer keeps the one before it running to its end, or the model would show between them.
+TEST(Animation, AFrameEndsAnAnimationDueBeforeHalfTheNextInterval)
+{
+    ManualClockScope manual(0);
+    struct Case {
+        const char* what;
+        double time;
+        bool followed;
+        bool ended;
+    };
+    const std::vector<Case> cases = {
+        { "well before its end", 1.99, false, false },
+        { "within half a frame of its end", 1.995, false, true },
+        { "at its end", 2.0, false, true },
+        { "a move waits to begin after it", 1.995, true, false },
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> stops;
+        {
+            Layer layer;
+            layer.SetPosition({ 10, 0 });
+            Animation a = Move({ 0, 0 }, { 10, 0 }, 1, 1, FillMode::Backwards);
+            a.onStop = [&](bool finished) { stops.push_back(finished); };
+            layer.AddAnimation(a, "animate");
+            if (c.followed)
+                layer.AddAnimation(Move({ 10, 0 }, { 20, 0 }, 2, 1, FillMode::None), "next");
+            layer.Update(c.time, 0.008);
+            DeliverAnimationCallbacks();
+            EXPECT_EQ(layer.AnimationForKey("animate") == nullptr, c.ended) << c.what;
+            EXPECT_EQ(stops, c.ended ? std::vector<bool> { true } : std::vector<bool> {}) << c.what;
+            EXPECT_EQ(layer.Presentation(c.time).position.x() == 10, c.ended) << c.what;
+        }
+        // The stop the layer's end posts, while the list it reports to lives.
+        DeliverAnimationCallbacks();
+    }
+}
+
 TEST(Animation, SameKeyReplacesAndStopsTheOldOneOnce)
 {
     ManualClockScope manual(0);
