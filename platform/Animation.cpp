@@ -275,13 +275,13 @@ bool FillsForwards(FillMode fill)
 
 // An item that draws the part of it a rectangle exposes without a style option: the field's
 // frames draw a few layers each, and building and copying an option (its palette, font and
-// metrics) for every one costs more than drawing some of them.
-class PaintsExposed {
+// metrics) for every one costs more than drawing some of them. Known by its type, which is
+// cheaper to ask than a cast across classes.
+class ExposedItem : public QGraphicsItem {
 public:
+    static constexpr int kType = QGraphicsItem::UserType + 1;
+    int type() const override { return kType; }
     virtual void PaintExposed(QPainter* painter, const QRectF& exposed) = 0;
-
-protected:
-    ~PaintsExposed() = default;
 };
 
 } // namespace
@@ -320,7 +320,7 @@ ManualClockScope::~ManualClockScope()
 // copies unscaled, and only where the frame is exposed: a frame that moves one tile repaints
 // that tile's rectangles and no more. A painter that scales or turns (a scaled render of the
 // whole scene) draws from the picture itself as before.
-class Layer::LayerItem : public QGraphicsItem, public PaintsExposed {
+class Layer::LayerItem : public ExposedItem {
 public:
     explicit LayerItem(Layer* layer)
         : fLayer(layer)
@@ -1247,9 +1247,9 @@ private:
         fPainter->setWorldTransform(transform);
         fPainter->setOpacity(fOpacity * item->effectiveOpacity());
         Restore();
-        if (auto* layer = dynamic_cast<PaintsExposed*>(item)) {
+        if (item->type() == ExposedItem::kType) {
             const QRectF shown = exposed & item->boundingRect();
-            layer->PaintExposed(fPainter, shown.isEmpty() ? item->boundingRect() : shown);
+            static_cast<ExposedItem*>(item)->PaintExposed(fPainter, shown.isEmpty() ? item->boundingRect() : shown);
             return;
         }
         QStyleOptionGraphicsItem within = option ? *option : QStyleOptionGraphicsItem();
