@@ -380,14 +380,15 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override
     {
-        const QRectF target = boundingRect();
-        const QRectF exposed = option ? option->exposedRect.intersected(target) : target;
-        PaintExposed(painter, exposed.isEmpty() ? target : exposed);
+        PaintExposed(painter, option ? option->exposedRect : boundingRect());
     }
 
-    void PaintExposed(QPainter* painter, const QRectF& exposed) override
+    // Where it meets the item; all of it when they do not meet.
+    void PaintExposed(QPainter* painter, const QRectF& part) override
     {
         const QRectF target = boundingRect();
+        const QRectF met = part & target;
+        const QRectF& exposed = met.isEmpty() ? target : met;
         if (fLayer->fBackground.isValid() && fLayer->fBackground.alpha() > 0 && !CoveredOpaquely(target))
             painter->fillRect(exposed, fLayer->fBackground);
         if (fState.contents.isNull())
@@ -768,8 +769,9 @@ void Layer::Update(double time, double endsWithin)
 {
     // Ended early only while nothing waits to begin on the layer: what shows between the two
     // would be the model, not the start of the one to come.
-    const bool waiting = std::any_of(
-        fAnimations.begin(), fAnimations.end(), [time](const Keyed& keyed) { return time < keyed.animation.beginTime; });
+    const bool waiting = endsWithin > 0 && std::any_of(fAnimations.begin(), fAnimations.end(), [time](const Keyed& keyed) {
+        return time < keyed.animation.beginTime;
+    });
     const double ends = time + (waiting ? 0 : endsWithin);
     std::vector<Keyed> finished;
     for (auto it = fAnimations.begin(); it != fAnimations.end();) {
@@ -1248,8 +1250,7 @@ private:
         fPainter->setOpacity(fOpacity * item->effectiveOpacity());
         Restore();
         if (item->type() == ExposedItem::kType) {
-            const QRectF shown = exposed & item->boundingRect();
-            static_cast<ExposedItem*>(item)->PaintExposed(fPainter, shown.isEmpty() ? item->boundingRect() : shown);
+            static_cast<ExposedItem*>(item)->PaintExposed(fPainter, exposed);
             return;
         }
         QStyleOptionGraphicsItem within = option ? *option : QStyleOptionGraphicsItem();
