@@ -4,7 +4,8 @@
 // deal 1); a move is timed from the call that makes it to the end of the last frame its
 // animations draw: the CPU of every thread of the process (Qt's raster helpers too) less the
 // idle share of the same wall time, the frames drawn, the wait for the first of them and the
-// longest gap between two. The idle cost (the game open, untouched) is measured first.
+// longest gap between two, beside the longest gap of a bare timer in the same run (the machine's
+// floor). The idle cost (the game open, untouched) is measured first.
 //
 // A family's bench uses it with MoveFrames::Main in place of BENCHMARK_MAIN and a case such as
 //   BENCHMARK_CAPTURE(MoveAndItsFrames, Klondike, "klondike")
@@ -44,11 +45,16 @@
 #include <QEvent>
 #include <QGraphicsView>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +132,60 @@ private:
     }
 
     QPointer<platform::LayerScene> fScene;
+    QElapsedTimer fWall;
+};
+
+// The machine's own floor under the longest gap: a bare grid of 16 ms ticks from the kernel (as
+// the frame clock's), read on this thread by the event loop with nothing drawn. A wake-up the
+// kernel makes late shows here as it shows between two frames.
+class BareGrid {
+public:
+    BareGrid()
+    {
+        fDescriptor = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        fWall.start();
+    }
+    ~BareGrid()
+    {
+        if (fDescriptor >= 0)
+            ::close(fDescriptor);
+    }
+    BareGrid(const BareGrid&) = delete;
+    BareGrid& operator=(const BareGrid&) = delete;
+
+    // This many ticks; the gaps between them join the longest so far.
+    void Run(int ticks)
+    {
+        if (fDescriptor < 0 || ticks <= 0)
+            return;
+        QEventLoop loop;
+        QSocketNotifier notifier(fDescriptor, QSocketNotifier::Read);
+        double last = -1;
+        int left = ticks;
+        QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+            std::uint64_t expirations = 0;
+            if (::read(fDescriptor, &expirations, sizeof expirations) <= 0)
+                return;
+            const double now = double(fWall.nsecsElapsed()) / 1e6;
+            if (last >= 0)
+                longestGap = std::max(longestGap, now - last);
+            last = now;
+            if (--left == 0)
+                loop.quit();
+        });
+        itimerspec grid {};
+        grid.it_interval.tv_nsec = 16 * 1000000L;
+        grid.it_value = grid.it_interval;
+        ::timerfd_settime(fDescriptor, 0, &grid, nullptr);
+        loop.exec();
+        const itimerspec disarmed {};
+        ::timerfd_settime(fDescriptor, 0, &disarmed, nullptr);
+    }
+
+    double longestGap = 0;
+
+private:
+    int fDescriptor = -1;
     QElapsedTimer fWall;
 };
 
@@ -439,8 +499,10 @@ inline void Run(benchmark::State& state, const char* game, const std::vector<Ste
     Shot(game, 0, "deal");
     const double idleRate = MeasureIdle(state, frames);
     std::vector<Measure> measures(steps.size());
+    BareGrid floor;
     bool first = true;
     for (auto _ : state) {
+        int framesDrawn = 0;
         for (size_t i = 0; i < steps.size(); ++i) {
             frames.Reset();
             const double startWall = frames.Now();
@@ -451,13 +513,19 @@ inline void Run(benchmark::State& state, const char* game, const std::vector<Ste
             }
             RunUntilStill(frames);
             measures[i].Add(frames, startWall, startCpu, idleRate);
+            framesDrawn += frames.frames;
             if (first)
                 Shot(game, int(i) + 1, steps[i].name);
         }
         first = false;
+        // As many bare ticks as the iteration drew frames, close to them in time.
+        state.PauseTiming();
+        floor.Run(framesDrawn);
+        state.ResumeTiming();
     }
     for (size_t i = 0; i < steps.size(); ++i)
         measures[i].Report(state, steps[i].name);
+    state.counters["floor_longest_gap_ms"] = floor.longestGap;
 }
 
 // The bench's main: a private home for the player, the offscreen screen, the program's
