@@ -1,5 +1,7 @@
 #include "platform/WindowPicture.h"
 
+#include "platform/XWindowPut.h"
+
 #include <QBackingStore>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -93,7 +95,9 @@ bool DrawIntoWindow(QWidget& widget, const QRegion& region, const WindowDrawing&
         engine->setSystemClip(QRegion());
     }
     store->endPaint();
-    if (drawn)
+    // A small part goes to an X server by value: Qt's flush would have the next drawing there
+    // wait for a round trip.
+    if (drawn && !(device->devType() == QInternal::Image && PutIntoXWindow(*handle, static_cast<const QImage&>(*device), inWindow)))
         store->flush(inWindow, handle);
     return drawn;
 }

@@ -3,7 +3,7 @@
 # is missing. Works as root or as a user with sudo.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
-    qt6-multimedia-dev libqt6opengl6-dev libgl-dev zlib1g-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
+    qt6-multimedia-dev libqt6opengl6-dev libgl-dev libxcb1-dev zlib1g-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
     libbenchmark-dev fonts-dejavu-core fonts-wqy-microhei xvfb xauth python3)
 # Optional: what the screenshot scripts drive and take pictures with (--screenshots).
 screenshot_packages=(xdotool imagemagick x11-xserver-utils)

@@ -1,0 +1,43 @@
+#!/bin/bash
+# The cost of a game left open and untouched, in the real program on an X server as a player's
+# desktop runs it: Standard at 1600 x 1000, its clock ticking, against a bare Qt window with a
+# timer of the clock's interval and nothing else (the floor of any program woken as often). CPU
+# of all threads in ms per second of wall time, and the program's wake-ups per second, over
+# [seconds] (default 10), measured [rounds] times in turn (default 3).
+# Needs xdotool. Usage: bench/idle-x11.sh [Release build folder] [seconds] [rounds]
+set -euo pipefail
+seconds=${2:-10}
+rounds=${3:-3}
+screen=1920x1200x24
+prefix=idle
+here="$(cd "$(dirname "$0")/.." && pwd)"
+set -- "${1:-$here/build}" "$(mktemp -d)"
+source "$here/tests/screenshots/program.sh"
+cmake --build "$build" --target tilvora_barewindow -j"$(nproc)" >/dev/null
+bare="$build/bench-bin/tilvora_barewindow"
+
+# Each thread of a process: its id, nanoseconds of CPU and times run.
+usage() { for t in /proc/"$1"/task/*; do echo "${t##*/} $(cut -d' ' -f1,3 "$t/schedstat")"; done | sort; }
+# CPU in ms/s and wake-ups per second of the process over the measured seconds, from the threads
+# that lived through them (a pool's idle thread may end meanwhile).
+measure() {
+    local before after
+    before=$(usage "$1")
+    sleep "$seconds"
+    after=$(usage "$1")
+    join <(echo "$before") <(echo "$after") | awk -v s="$seconds" \
+        '{cpu += $4 - $2; runs += $5 - $3} END {printf "%.2f ms/s, %.1f wake-ups/s", cpu / 1e6 / s, runs / s}'
+}
+
+open_list first
+open_game "Standard" 1600 1000
+sleep 2
+"$bare" --tick >/dev/null 2>&1 &
+bare_pid=$!
+trap 'kill $bare_pid 2>/dev/null || true; cleanup' EXIT
+sleep 2
+for round in $(seq 1 "$rounds"); do
+    echo "round $round: Tilvora, Standard open: $(measure "$pid"); bare Qt window and timer: $(measure "$bare_pid")"
+done
+kill "$bare_pid"
+quit_from_menu
