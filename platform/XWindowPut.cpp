@@ -129,7 +129,8 @@ private:
 
 } // namespace
 
-std::optional<QList<QRect>> PartsToSend(const XPixelLayout& layout, const QImage& picture, const QRegion& region)
+std::optional<QList<QRect>> PartsToSend(const XPixelLayout& layout, const QImage& picture, const QRegion& region,
+    qsizetype mostBytesARequest)
 {
     // The picture's bytes go to the server as they stand, as Qt's own flush sends them: 32-bit
     // pixels in the server's byte order, red, green and blue where the window's visual has them.
@@ -153,8 +154,9 @@ std::optional<QList<QRect>> PartsToSend(const XPixelLayout& layout, const QImage
         const QRect part = QRect(rect.topLeft() * scale, rect.size() * scale) & picture.rect();
         if (part.isEmpty())
             continue;
-        bytes += qsizetype(part.width()) * part.height() * 4;
-        if (bytes > kMostBytesByValue)
+        const qsizetype partBytes = qsizetype(part.width()) * part.height() * 4;
+        bytes += partBytes;
+        if (bytes > kMostBytesByValue || partBytes > mostBytesARequest)
             return std::nullopt;
         parts.append(part);
     }
@@ -170,7 +172,9 @@ bool PutIntoXWindow(QWindow& window, const QImage& picture, const QRegion& regio
     XWindowTarget& target = XWindowTarget::Of(window, connection);
     if (!target.Layout())
         return false;
-    const std::optional<QList<QRect>> parts = PartsToSend(*target.Layout(), picture, region);
+    // The server's longest request, in units of four bytes (asked once by the connection).
+    const qsizetype mostBytesARequest = qsizetype(xcb_get_maximum_request_length(connection)) * 4 - qsizetype(sizeof(xcb_put_image_request_t));
+    const std::optional<QList<QRect>> parts = PartsToSend(*target.Layout(), picture, region, mostBytesARequest);
     if (!parts)
         return false;
     for (const QRect& part : *parts)

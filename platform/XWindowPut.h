@@ -28,13 +28,16 @@ struct XPixelLayout {
     quint32 blueMask = 0;
 };
 
-// Larger parts go through shared memory, where sending the pixels costs less than the wait.
-inline constexpr qsizetype kMostBytesByValue = 64 * 1024;
+// Larger changes go through shared memory: above about this much, measured on an X server at 60
+// frames a second, sending the pixels costs more than the wait.
+inline constexpr qsizetype kMostBytesByValue = 128 * 1024;
 
 // The parts of the picture (in its device pixels) that show the region (in the window's own
-// pixels), each sent as it stands; nothing when the picture's pixels are not laid out as the
-// server's, its scale is not whole, or the parts hold more than kMostBytesByValue.
-std::optional<QList<QRect>> PartsToSend(const XPixelLayout& layout, const QImage& picture, const QRegion& region);
+// pixels), each sent as it stands in one request; nothing when the picture's pixels are not
+// laid out as the server's, its scale is not whole, the parts hold more than kMostBytesByValue
+// or one holds more than a request to the server may carry (mostBytesARequest).
+std::optional<QList<QRect>> PartsToSend(const XPixelLayout& layout, const QImage& picture, const QRegion& region,
+    qsizetype mostBytesARequest);
 
 // Sends the region (in the window's own pixels) of the picture the window's backing store
 // holds, drawn between its beginPaint and endPaint, to the window's X window. False, with

@@ -3,6 +3,8 @@
 // at once shows in its window what its own paint would draw.
 #include "platform/widgets/PaneLabel.h"
 
+#include "platform/RunLoop.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -47,6 +49,14 @@ void Settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// On an X server a window is shown when the server says so, some turns of the loop later.
+void ShowAndSettle(QWidget& window)
+{
+    window.show();
+    platform::WaitUntil([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5, 5000);
+    Settle();
 }
 
 // Any pixel other than the background's (the top left corner stays clear of the text).
@@ -160,8 +170,7 @@ TEST(PaneLabel, ANewTextRepaintsThePaneAloneAndTheSameTextNothing)
         auto* pane = new PaneLabel(QStringLiteral(" 00:00.0"), &bar);
         pane->setDrawsAtOnce(atOnce);
         pane->setGeometry(200, 0, pane->sizeHint().width(), 24);
-        bar.show();
-        Settle();
+        ShowAndSettle(bar);
         const QRect frame = pane->geometry();
         EventCount barPaints(&bar, QEvent::Paint), barLayouts(&bar, QEvent::LayoutRequest);
         EventCount panePaints(pane, QEvent::Paint);
@@ -214,8 +223,7 @@ TEST(PaneLabel, DrawnAtOnceTheWindowShowsEachTextAsThePaneDrawsIt)
     pane->setPalette(own);
     pane->setDrawsAtOnce(true);
     pane->setGeometry(200, 2, 80, 30);
-    window.show();
-    Settle();
+    ShowAndSettle(window);
     const auto bandUnder = [&] {
         return window.windowHandle()->screen()->grabWindow(window.winId(), 190, 24, 100, 16).toImage();
     };

@@ -3,8 +3,9 @@
 // Off X11 nothing is sent and Qt's flush serves.
 #include "platform/XWindowPut.h"
 
+#include "platform/RunLoop.h"
+
 #include <QBackingStore>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -25,9 +26,12 @@ XPixelLayout TrueColour(int depth = 24)
     return { depth, 32, 32, true, 0xff0000, 0xff00, 0xff };
 }
 
+// The longest request of X servers that accept big requests.
+constexpr qsizetype kAnyRequest = 16 << 20;
+
 QImage Picture(QImage::Format format = QImage::Format_RGB32, qreal ratio = 1)
 {
-    QImage picture(400, 300, format);
+    QImage picture(600, 500, format);
     picture.setDevicePixelRatio(ratio);
     return picture;
 }
@@ -62,7 +66,7 @@ TEST(XWindowPut, OnlyPixelsLaidOutAsTheServersGoByValue)
         { "16-bit window", highColour, QImage::Format_RGB16, false },
     };
     for (const Case& c : cases) {
-        const auto parts = PartsToSend(c.layout, Picture(c.format), QRegion(10, 20, 30, 40));
+        const auto parts = PartsToSend(c.layout, Picture(c.format), QRegion(10, 20, 30, 40), kAnyRequest);
         EXPECT_EQ(parts.has_value(), c.sent) << c.name;
         if (parts && c.sent) {
             EXPECT_EQ(*parts, QList<QRect>({ QRect(10, 20, 30, 40) })) << c.name;
@@ -72,40 +76,42 @@ TEST(XWindowPut, OnlyPixelsLaidOutAsTheServersGoByValue)
 
 TEST(XWindowPut, PartsAreInDevicePixelsWithinThePictureAndSmall)
 {
+    const auto parts = [](const QImage& picture, const QRegion& region, qsizetype mostBytesARequest = kAnyRequest) {
+        return PartsToSend(TrueColour(), picture, region, mostBytesARequest);
+    };
     // Each rectangle of the region is a part, scaled to the picture's device pixels and cut
     // to the picture.
     QRegion two(0, 0, 10, 10);
     two += QRect(50, 50, 20, 10);
-    EXPECT_EQ(*PartsToSend(TrueColour(), Picture(), two), QList<QRect>({ QRect(0, 0, 10, 10), QRect(50, 50, 20, 10) }));
-    EXPECT_EQ(*PartsToSend(TrueColour(), Picture(QImage::Format_RGB32, 2), two),
-        QList<QRect>({ QRect(0, 0, 20, 20), QRect(100, 100, 40, 20) }));
-    EXPECT_EQ(*PartsToSend(TrueColour(), Picture(), QRegion(390, 290, 30, 30)), QList<QRect>({ QRect(390, 290, 10, 10) }));
-    EXPECT_TRUE(PartsToSend(TrueColour(), Picture(), QRegion(500, 500, 10, 10))->isEmpty());
-    EXPECT_FALSE(PartsToSend(TrueColour(), Picture(QImage::Format_RGB32, 1.5), QRegion(0, 0, 10, 10)));
+    EXPECT_EQ(*parts(Picture(), two), QList<QRect>({ QRect(0, 0, 10, 10), QRect(50, 50, 20, 10) }));
+    EXPECT_EQ(*parts(Picture(QImage::Format_RGB32, 2), two), QList<QRect>({ QRect(0, 0, 20, 20), QRect(100, 100, 40, 20) }));
+    EXPECT_EQ(*parts(Picture(), QRegion(590, 490, 30, 30)), QList<QRect>({ QRect(590, 490, 10, 10) }));
+    EXPECT_TRUE(parts(Picture(), QRegion(700, 700, 10, 10))->isEmpty());
+    EXPECT_FALSE(parts(Picture(QImage::Format_RGB32, 1.5), QRegion(0, 0, 10, 10)));
 
     // Up to kMostBytesByValue in all; more goes through shared memory.
     const int rows = int(kMostBytesByValue / (128 * 4));
-    EXPECT_TRUE(PartsToSend(TrueColour(), Picture(), QRegion(0, 0, 128, rows)));
-    EXPECT_FALSE(PartsToSend(TrueColour(), Picture(), QRegion(0, 0, 128, rows + 1)));
+    EXPECT_TRUE(parts(Picture(), QRegion(0, 0, 128, rows)));
+    EXPECT_FALSE(parts(Picture(), QRegion(0, 0, 128, rows + 1)));
     QRegion spread(0, 0, 128, rows / 2);
     spread += QRect(200, 200, 128, rows / 2 + 1);
-    EXPECT_FALSE(PartsToSend(TrueColour(), Picture(), spread));
+    EXPECT_FALSE(parts(Picture(), spread));
+
+    // Each part fits in one request: the core protocol's servers may take as little as 16 KB.
+    const qsizetype least = 4096 * 4 - 24;
+    EXPECT_TRUE(parts(Picture(), QRegion(0, 0, 100, 40), least));
+    EXPECT_FALSE(parts(Picture(), QRegion(0, 0, 100, 41), least));
+    EXPECT_TRUE(parts(Picture(), QRegion(0, 0, 100, 40) + QRect(0, 100, 100, 40), least));
 }
 
-// Shows the window and lets its first paint and flush go out.
+// Shows the window and lets its first paint and flush go out (on an X server the window is
+// shown when the server says so, some turns of the loop later).
 bool ShownAndDrawn(QWidget& window)
 {
     window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!window.windowHandle()->isExposed() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    for (QElapsedTimer settled; !settled.isValid() || settled.elapsed() < 100;) {
-        if (!settled.isValid())
-            settled.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return window.windowHandle()->isExposed();
+    const bool exposed = platform::WaitUntil([&window] { return window.windowHandle()->isExposed(); }, 5, 5000);
+    platform::RunFor(100);
+    return exposed;
 }
 
 // What the X server shows of the window (the window's picture where Qt draws offscreen).
