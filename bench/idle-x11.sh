@@ -1,9 +1,10 @@
 #!/bin/bash
 # The cost of a game left open and untouched, in the real program on an X server as a player's
-# desktop runs it: Standard at 1600 x 1000, its clock ticking, against a bare Qt window with a
-# timer of the clock's interval and nothing else (the floor of any program woken as often). CPU
-# of all threads in ms per second of wall time, and the program's wake-ups per second, over
-# [seconds] (default 10), measured [rounds] times in turn (default 3).
+# desktop runs it: Standard at 1600 x 1000, its clock ticking, against two floors: a bare Qt
+# window with a timer of the clock's interval and nothing else (any program woken as often), and
+# the same window changing a clock-sized part at each tick, shown as the program shows its clock
+# (any program that shows a tenths clock). CPU of all threads in ms per second of wall time, and
+# wake-ups per second, over [seconds] (default 10), measured [rounds] times in turn (default 3).
 # Needs xdotool. Usage: bench/idle-x11.sh [Release build folder] [seconds] [rounds]
 set -euo pipefail
 seconds=${2:-10}
@@ -33,11 +34,15 @@ open_list first
 open_game "Standard" 1600 1000
 sleep 2
 "$bare" --tick >/dev/null 2>&1 &
-bare_pid=$!
-trap 'kill $bare_pid 2>/dev/null || true; cleanup' EXIT
+tick_pid=$!
+"$bare" --clock >/dev/null 2>&1 &
+clock_pid=$!
+trap 'kill $tick_pid $clock_pid 2>/dev/null || true; cleanup' EXIT
 sleep 2
 for round in $(seq 1 "$rounds"); do
-    echo "round $round: Tilvora, Standard open: $(measure "$pid"); bare Qt window and timer: $(measure "$bare_pid")"
+    echo "round $round: Tilvora, Standard open: $(measure "$pid")"
+    echo "    bare Qt window and timer: $(measure "$tick_pid")"
+    echo "    bare Qt window changing a clock-sized part: $(measure "$clock_pid")"
 done
-kill "$bare_pid"
+kill "$tick_pid" "$clock_pid"
 quit_from_menu
