@@ -144,9 +144,10 @@ std::optional<QList<QRect>> PartsToSend(const XPixelLayout& layout, const QImage
     // A 32-bit window shows the alpha channel, which only a premultiplied picture has.
     if (layout.depth != 24 && !(layout.depth == 32 && premultiplied))
         return std::nullopt;
+    // Its places and sizes in the server's 16-bit coordinates, its scale whole.
     const qreal ratio = picture.devicePixelRatio();
     const int scale = int(ratio);
-    if (scale < 1 || scale != ratio)
+    if (scale < 1 || scale != ratio || picture.width() > 32767 || picture.height() > 32767)
         return std::nullopt;
     QList<QRect> parts;
     qsizetype bytes = 0;

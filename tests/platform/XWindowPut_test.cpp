@@ -88,6 +88,7 @@ TEST(XWindowPut, PartsAreInDevicePixelsWithinThePictureAndSmall)
     EXPECT_EQ(*parts(Picture(), QRegion(590, 490, 30, 30)), QList<QRect>({ QRect(590, 490, 10, 10) }));
     EXPECT_TRUE(parts(Picture(), QRegion(700, 700, 10, 10))->isEmpty());
     EXPECT_FALSE(parts(Picture(QImage::Format_RGB32, 1.5), QRegion(0, 0, 10, 10)));
+    EXPECT_FALSE(parts(QImage(40000, 2, QImage::Format_RGB32), QRegion(0, 0, 10, 1))) << "beyond the server's coordinates";
 
     // Up to kMostBytesByValue in all; more goes through shared memory.
     const int rows = int(kMostBytesByValue / (128 * 4));
