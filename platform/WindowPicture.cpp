@@ -97,8 +97,8 @@ bool DrawIntoWindow(QWidget& widget, const QRegion& region, const WindowDrawing&
     store->endPaint();
     // A small part goes to an X server by value: Qt's flush would have the next drawing there
     // wait for a round trip.
-    if (drawn && !(device->devType() == QInternal::Image && PutIntoXWindow(*handle, static_cast<const QImage&>(*device), inWindow)))
-        store->flush(inWindow, handle);
+    if (drawn)
+        FlushWindow(*store, *handle, inWindow);
     return drawn;
 }
 

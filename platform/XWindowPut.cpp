@@ -1,5 +1,6 @@
 #include "platform/XWindowPut.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QSysInfo>
 #include <QWindow>
@@ -182,6 +183,13 @@ bool PutIntoXWindow(QWindow& window, const QImage& picture, const QRegion& regio
         target.Send(picture, part);
     xcb_flush(connection);
     return true;
+}
+
+void FlushWindow(QBackingStore& store, QWindow& window, const QRegion& region)
+{
+    const QPaintDevice* picture = store.paintDevice();
+    if (!picture || picture->devType() != QInternal::Image || !PutIntoXWindow(window, static_cast<const QImage&>(*picture), region))
+        store.flush(region, &window);
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class QBackingStore;
 class QWindow;
 
 namespace platform {
@@ -43,5 +44,9 @@ std::optional<QList<QRect>> PartsToSend(const XPixelLayout& layout, const QImage
 // holds, drawn between its beginPaint and endPaint, to the window's X window. False, with
 // nothing sent, off X11 and wherever PartsToSend refuses: Qt's flush must then show it.
 bool PutIntoXWindow(QWindow& window, const QImage& picture, const QRegion& region);
+
+// Shows the region (in the window's own pixels) of what was drawn into the window's backing
+// store: sent by value where PutIntoXWindow can, through the store's flush otherwise.
+void FlushWindow(QBackingStore& store, QWindow& window, const QRegion& region);
 
 } // namespace platform

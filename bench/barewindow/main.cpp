@@ -18,12 +18,9 @@ void ChangeClockPart(QWidget& window, bool odd)
     const QRect part(window.width() - 70, window.height() - 20, 60, 18);
     QBackingStore& store = *window.backingStore();
     store.beginPaint(part);
-    QPaintDevice* picture = store.paintDevice();
-    QPainter(picture).fillRect(part, odd ? Qt::black : Qt::lightGray);
+    QPainter(store.paintDevice()).fillRect(part, odd ? Qt::black : Qt::lightGray);
     store.endPaint();
-    if (picture->devType() != QInternal::Image
-        || !platform::PutIntoXWindow(*window.windowHandle(), static_cast<const QImage&>(*picture), part))
-        store.flush(part, window.windowHandle());
+    platform::FlushWindow(store, *window.windowHandle(), part);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Animation.h"
 #include "platform/RunLoop.h"
+#include "support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -723,8 +724,7 @@ TEST(Animation, ScrollShowsTheOtherPartOfAWideField)
     view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scene.ShowIn(&view, Qt::black);
     view.resize(200, 100);
-    view.show();
-    ASSERT_TRUE(WaitUntil([&view] { return view.windowHandle() && view.windowHandle()->isExposed(); }, 5, 2000));
+    ASSERT_TRUE(tilvora::test::ShowExposed(view));
     RunFor(50);
     view.horizontalScrollBar()->setValue(0);
     RunFor(50);

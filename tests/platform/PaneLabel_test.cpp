@@ -3,7 +3,7 @@
 // at once shows in its window what its own paint would draw.
 #include "platform/widgets/PaneLabel.h"
 
-#include "platform/RunLoop.h"
+#include "support/ShownWindow.h"
 
 #include <QApplication>
 #include <QImage>
@@ -51,11 +51,9 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
-// On an X server a window is shown when the server says so, some turns of the loop later.
 void ShowAndSettle(QWidget& window)
 {
-    window.show();
-    platform::WaitUntil([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5, 5000);
+    tilvora::test::ShowExposed(window);
     Settle();
 }
 

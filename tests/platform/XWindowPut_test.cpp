@@ -4,6 +4,7 @@
 #include "platform/XWindowPut.h"
 
 #include "platform/RunLoop.h"
+#include "support/ShownWindow.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -105,16 +106,6 @@ TEST(XWindowPut, PartsAreInDevicePixelsWithinThePictureAndSmall)
     EXPECT_TRUE(parts(Picture(), QRegion(0, 0, 100, 40) + QRect(0, 100, 100, 40), least));
 }
 
-// Shows the window and lets its first paint and flush go out (on an X server the window is
-// shown when the server says so, some turns of the loop later).
-bool ShownAndDrawn(QWidget& window)
-{
-    window.show();
-    const bool exposed = platform::WaitUntil([&window] { return window.windowHandle()->isExposed(); }, 5, 5000);
-    platform::RunFor(100);
-    return exposed;
-}
-
 // What the X server shows of the window (the window's picture where Qt draws offscreen).
 QImage Shown(QWidget& window, const QRect& area)
 {
@@ -144,7 +135,9 @@ TEST(XWindowPut, OnX11TheWindowShowsASmallPartAtOnceOtherwiseNothingIsSent)
     QWidget window;
     window.setAttribute(Qt::WA_OpaquePaintEvent);
     window.resize(300, 200);
-    ASSERT_TRUE(ShownAndDrawn(window));
+    // Its first paint and flush go out before the test draws.
+    ASSERT_TRUE(tilvora::test::ShowExposed(window));
+    platform::RunFor(100);
     const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
 
     const QRect small(20, 30, 40, 16);
