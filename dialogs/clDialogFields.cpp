@@ -26,6 +26,13 @@ bool IsIdentityComplete(const clEditBox& name, const clEditBox& location, const 
         && b[0] && c[0] && std::strchr(c, '@') && std::strchr(c, '.');
 }
 
+void ShowSubmitAwaiting(clButton& submit, bool awaiting)
+{
+    submit.SetTitle(awaiting ? "Cancel" : "Submit");
+    if (awaiting)
+        submit.Enable();
+}
+
 void UpdateDealPlayButton(clButton& play, const clEditBox& deal)
 {
     i32 number = 0;

@@ -44,12 +44,6 @@ constexpr Column kColumns[] = {
     { "Best", 100 },
 };
 
-// The ranks an entry held before a submission, put back when the submission fails.
-struct KeptRanks {
-    clScore* entry;
-    i32 overallRank, overallCount, bestRank, bestCount;
-};
-
 } // namespace
 
 void SetHighScoreGameSource(std::function<std::vector<clHighScoreGame>()> source)
@@ -149,12 +143,14 @@ void clHighScoresDialog::OnInit()
 
 bool clHighScoresDialog::OnAccept()
 {
+    fSubmission.Cancel();
     fList.Detach();
     return clDialog::OnAccept();
 }
 
 bool clHighScoresDialog::OnCancel()
 {
+    fSubmission.Cancel();
     fList.Detach();
     return clDialog::OnCancel();
 }
@@ -254,7 +250,8 @@ void clHighScoresDialog::AddRows(const clHighScoreGame& game)
 
 void clHighScoresDialog::UpdateSubmit()
 {
-    const bool ready = IsIdentityComplete(fPlayer, fLocation, fAddress) && fRowCount > 0;
+    const bool ready
+        = IsSubmitting() || (IsIdentityComplete(fPlayer, fLocation, fAddress) && fRowCount > 0);
     if (ready)
         fSubmit.Enable();
     else
@@ -263,6 +260,10 @@ void clHighScoresDialog::UpdateSubmit()
 
 void clHighScoresDialog::SubmitScores()
 {
+    if (IsSubmitting()) {
+        CancelSubmission();
+        return;
+    }
     char name[64], location[64], email[64];
     if (!fPlayer.GetText(name, sizeof name) || !fLocation.GetText(location, sizeof location)
         || !fAddress.GetText(email, sizeof email))
@@ -270,33 +271,61 @@ void clHighScoresDialog::SubmitScores()
     gSettings.SetScoreName(name);
     gSettings.SetScoreLocation(location);
     gSettings.SetScoreEmail(email);
-    clScoreList list;
-    std::vector<KeptRanks> kept;
+    fSubmitted.Clear();
+    fKept.clear();
     for (u32 i = 0; i < fRowCount; ++i) {
         clHighScoreData& row = fRows[i];
         if (row.custom)
             continue;
         if (clScore* entry = row.MakeScore(&fScores[i])) {
-            kept.push_back(
+            fKept.push_back(
                 { entry, entry->overallRank, entry->overallCount, entry->bestRank, entry->bestCount });
-            list.Append(entry);
+            fSubmitted.Append(entry);
         }
     }
-    if (list.count == 0)
+    if (fSubmitted.count == 0)
         return;
-    if (!list.Submit(name, location, email)) {
+    if (!fSubmission.Start(fSubmitted, name, location, email,
+            [this](bool submitted) { SubmissionFinished(submitted); })) {
+        SubmissionFinished(false);
+        return;
+    }
+    ShowSubmitAwaiting(fSubmit, true);
+}
+
+void clHighScoresDialog::SubmissionFinished(bool submitted)
+{
+    ShowSubmitAwaiting(fSubmit, false);
+    UpdateSubmit();
+    if (!submitted) {
         // The presets of the failed request are no ranks: the cells keep what they showed.
-        for (const KeptRanks& ranks : kept) {
-            ranks.entry->overallRank = ranks.overallRank;
-            ranks.entry->overallCount = ranks.overallCount;
-            ranks.entry->bestRank = ranks.bestRank;
-            ranks.entry->bestCount = ranks.bestCount;
-        }
+        RestoreRanks();
         RefreshRows();
         clMessageBox::Show(kSubmitFailedMessage, GetWindow());
         return;
     }
     RefreshRows();
+}
+
+void clHighScoresDialog::CancelSubmission()
+{
+    if (!IsSubmitting())
+        return;
+    fSubmission.Cancel();
+    RestoreRanks();
+    RefreshRows();
+    ShowSubmitAwaiting(fSubmit, false);
+    UpdateSubmit();
+}
+
+void clHighScoresDialog::RestoreRanks()
+{
+    for (const KeptRanks& ranks : fKept) {
+        ranks.entry->overallRank = ranks.overallRank;
+        ranks.entry->overallCount = ranks.overallCount;
+        ranks.entry->bestRank = ranks.bestRank;
+        ranks.entry->bestCount = ranks.bestCount;
+    }
 }
 
 void clHighScoresDialog::RefreshRows()

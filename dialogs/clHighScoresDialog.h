@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs/clHighScoreData.h"
+#include "framework/clScore.h"
 #include "library/ui/KWBDialog.h"
 #include "library/ui/clButton.h"
 #include "library/ui/clDialog.h"
@@ -15,7 +16,6 @@
 
 class clArrayModel;
 class clGameInfo;
-class clScore;
 
 // One game the overview may list, with what the game list knows of it. Without an item of
 // the game list (listed false) no view mode leaves it out.
@@ -77,7 +77,11 @@ public:
     void SetUpColumns();
     void BuildRows();
     void UpdateSubmit();
+    // Sends the rows' scores; the answer is awaited with the event loop running, and pressing
+    // Submit (then reading "Cancel") again gives the submission up.
     void SubmitScores();
+    void CancelSubmission();
+    bool IsSubmitting() const { return fSubmission.IsRunning(); }
     void RefreshRows();
     void ViewHighScores();
     static bool PassesFilter(const clHighScoreGame& game, i32 viewMode);
@@ -87,7 +91,15 @@ public:
     clArrayModel* Contents() const { return fList.GetArrayController(); }
 
 private:
+    // The ranks an entry held before a submission, put back when it fails or is given up.
+    struct KeptRanks {
+        clScore* entry;
+        i32 overallRank, overallCount, bestRank, bestCount;
+    };
+
     void AddRows(const clHighScoreGame& game);
+    void SubmissionFinished(bool submitted);
+    void RestoreRanks();
 
     std::shared_ptr<KWBHighScoresDialog> fController;
     clHighScoreListView fList;
@@ -99,4 +111,8 @@ private:
     std::unique_ptr<clScore[]> fScores;
     u32 fRowCount = 0;
     i32 viewMode = 0;
+    // Declared after the entries it writes to, so that it is abandoned before they go.
+    clScoreList fSubmitted;
+    std::vector<KeptRanks> fKept;
+    clScoreSubmission fSubmission;
 };

@@ -5,10 +5,12 @@
 #include "framework/clGameTable.h"
 #include "framework/clStatistics.h"
 #include "library/core/clFormat.h"
+#include "library/core/clHttpClient.h"
 #include "library/core/clPrefKey.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,6 +88,8 @@ void clPlayersPage::StoreFields()
         // Text without digits reads as nothing: it counts as too small, as 0 does.
         if (seconds < 1)
             seconds = kDefaultTimeout;
+        // No wait of the client is longer, whatever is typed.
+        seconds = std::min(seconds, i32(clHttpClient::kMaxTimeout));
         key.SetInt("timeout", seconds);
         if (current)
             gSettings.timeout = seconds;

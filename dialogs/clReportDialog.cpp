@@ -227,12 +227,14 @@ void clReportDialog::Refill(bool setColumns)
 
 bool clReportDialog::OnAccept()
 {
+    fSubmission.Cancel();
     DetachTable();
     return clDialog::OnAccept();
 }
 
 bool clReportDialog::OnCancel()
 {
+    fSubmission.Cancel();
     DetachTable();
     return clDialog::OnCancel();
 }
@@ -266,7 +268,8 @@ bool clReportDialog::ReadIdentity(char* name, char* location, char* email, u32 s
 void clReportDialog::UpdateSubmit()
 {
     // A custom layout has no online scores, whatever is typed.
-    const bool ready = !fCustom && IsIdentityComplete(fPlayer, fLocation, fAddress) && HistoryHasResults();
+    const bool ready = IsSubmitting()
+        || (!fCustom && IsIdentityComplete(fPlayer, fLocation, fAddress) && HistoryHasResults());
     if (ready)
         fSubmit.Enable();
     else
@@ -330,6 +333,10 @@ void clReportDialog::UpdateRanks()
 
 void clReportDialog::SubmitScore()
 {
+    if (IsSubmitting()) {
+        CancelSubmission();
+        return;
+    }
     char name[kIdentitySize], location[kIdentitySize], email[kIdentitySize];
     if (fResultCount == 0 || !fStatistics || !ReadIdentity(name, location, email, kIdentitySize))
         return;
@@ -350,26 +357,44 @@ void clReportDialog::SubmitScore()
         kinds.push_back({ clScore::kGuaranteed, clStatistics::kWinnable, kMarkGuaranteed });
         kinds.push_back({ clScore::kMatching, clStatistics::kRandom, kMarkPlain });
     }
-    clScore entries[4];
-    i32 marks[4] = {};
-    clScoreList list;
-    u32 built = 0;
+    fSubmitted.Clear();
+    fBuilt = 0;
     for (const Kind& kind : kinds) {
-        if (BuildScore(entries[built], fKey.c_str(), kind.type, fId, fStatistics->History(kind.mode))) {
-            marks[built] = kind.mark;
-            list.Append(&entries[built++]);
+        if (BuildScore(fEntries[fBuilt], fKey.c_str(), kind.type, fId, fStatistics->History(kind.mode))) {
+            fMarks[fBuilt] = kind.mark;
+            fSubmitted.Append(&fEntries[fBuilt++]);
         }
     }
-    // A failed submission leaves the presets in the entries, which are no ranks at all.
-    const bool submitted = list.Submit(name, location, email);
-    if (submitted) {
-        for (u32 i = 0; i < built; ++i)
-            MergeRanks(entries[i], marks[i]);
+    if (!fSubmission.Start(
+            fSubmitted, name, location, email, [this](bool submitted) { SubmissionFinished(submitted); })) {
+        SubmissionFinished(false);
+        return;
     }
+    ShowSubmitAwaiting(fSubmit, true);
+}
+
+void clReportDialog::SubmissionFinished(bool submitted)
+{
+    // A failed submission leaves the presets in the entries, which are no ranks at all.
+    if (submitted) {
+        for (u32 i = 0; i < fBuilt; ++i)
+            MergeRanks(fEntries[i], fMarks[i]);
+    }
+    ShowSubmitAwaiting(fSubmit, false);
     UpdateRanks();
     UpdateSubmit();
     if (!submitted)
         clMessageBox::Show(kSubmitFailedMessage, GetWindow());
+}
+
+void clReportDialog::CancelSubmission()
+{
+    if (!IsSubmitting())
+        return;
+    fSubmission.Cancel();
+    ShowSubmitAwaiting(fSubmit, false);
+    UpdateRanks();
+    UpdateSubmit();
 }
 
 void clReportDialog::OpenStatisticsPage()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/clResultListView.h"
+#include "framework/clScore.h"
 #include "library/ui/KWBDialog.h"
 #include "library/ui/clButton.h"
 #include "library/ui/clDialog.h"
@@ -15,7 +16,6 @@
 
 class clArrayModel;
 class clReportDialog;
-class clScore;
 class clStatistics;
 
 // The controller the report windows share. Its actions do nothing once the dialog has let it go.
@@ -76,7 +76,11 @@ public:
 
     // The tab view chose another tab.
     void SelectTab(u32 index);
+    // Sends the game's scores; the answer is awaited with the event loop running, and pressing
+    // Submit (then reading "Cancel") again gives the submission up.
     void SubmitScore();
+    void CancelSubmission();
+    bool IsSubmitting() const { return fSubmission.IsRunning(); }
     void OpenStatisticsPage();
     void UpdateRanks();
     void ResetRanks();
@@ -132,7 +136,16 @@ protected:
     i32 fBestMark = kMarkPlain;
     bool fOpened = false;
 
+    // The entries of the submission awaited, with the rank mark of each. The submission is
+    // declared after them, so that it is abandoned before they go.
+    clScore fEntries[4];
+    i32 fMarks[4] = {};
+    u32 fBuilt = 0;
+    clScoreList fSubmitted;
+    clScoreSubmission fSubmission;
+
 private:
+    void SubmissionFinished(bool submitted);
     bool ReadIdentity(char* name, char* location, char* email, u32 size) const;
     void ApplyWindowTitle();
 };

@@ -49,6 +49,8 @@ void clStatisticsDialog::Clear()
 {
     if (!fStatistics || !clPromptDialog::Ask("Are you sure you want to clear the statistics?", GetWindow()))
         return;
+    // The scores being sent are those being cleared.
+    CancelSubmission();
     if (fMode == clStatistics::kAll || fMode != clStatistics::kClimb)
         fStatistics->ResetLog();
     if (fMode == clStatistics::kAll || fMode == clStatistics::kClimb)

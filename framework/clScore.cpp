@@ -5,6 +5,7 @@
 #include "library/core/clFormat.h"
 #include "library/core/clHttpClient.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -197,15 +198,22 @@ bool clScoreList::ReadReply(const char* body, u64 length)
     return true;
 }
 
-bool clScoreList::Submit(const char* name, const char* location, const char* email)
+u32 clScoreSubmission::Timeout(i32 setting)
 {
-    if (!name || !location || !email || count == 0)
+    return u32(std::clamp<i64>(setting, 1, clHttpClient::kMaxTimeout));
+}
+
+bool clScoreSubmission::Start(
+    clScoreList& list, const char* name, const char* location, const char* email, Finished finished)
+{
+    if (!name || !location || !email || list.count == 0 || IsRunning())
         return false;
-    const std::string body = BuildRequest(name, location, email);
+    const std::string body = list.BuildRequest(name, location, email);
     const clRecordSettings settings = CurrentRecordSettings();
-    clHttpClient client;
-    client.SetTimeout(settings.timeout > 0 ? u32(settings.timeout) : 1);
-    if (!client.Post(settings.submissionUrl.c_str(), body.c_str(), kScoreAgent))
-        return false;
-    return ReadReply(client.GetBody(), client.GetLength());
+    return fRequest.Start(settings.submissionUrl.c_str(), body.c_str(), kScoreAgent, Timeout(settings.timeout),
+        [&list, finished = std::move(finished)](const clHttpClient& client, bool ok) {
+            const bool submitted = ok && list.ReadReply(client.GetBody(), client.GetLength());
+            if (finished)
+                finished(submitted);
+        });
 }

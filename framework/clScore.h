@@ -2,8 +2,10 @@
 // high-score server, and the ranks read back from its reply.
 #pragma once
 
+#include "library/core/clHttpRequest.h"
 #include "library/core/clTypes.h"
 
+#include <functional>
 #include <string>
 
 // The user agent and first field of every submission.
@@ -69,11 +71,6 @@ public:
     bool Append(clScore* score);
     void Clear();
 
-    // Posts the list to the submission address and reads a rank line back for each entry.
-    // True only when every entry got its line; the list is then emptied. Otherwise the list
-    // is kept, with the ranks read so far.
-    bool Submit(const char* name, const char* location, const char* email);
-
     // The request body: the agent, the player's three texts escaped, then one line per entry;
     // presets every entry's ranks to 0 of 1.
     std::string BuildRequest(const char* name, const char* location, const char* email);
@@ -83,4 +80,28 @@ public:
     clScore* head = nullptr;
     clScore* tail = nullptr;
     u32 count = 0;
+};
+
+// One submission of a list to the submission address, awaited without holding the event loop:
+// the request runs on a worker thread, and the ranks are read back into the entries on the
+// main thread when the reply comes. finished then gets true only when every entry got its rank
+// line (the list is then emptied); otherwise the list is kept, with the ranks read so far.
+// Cancel, or destroying the submission, abandons the request: no rank is written after it and
+// finished is not called. The list and its entries must outlive the submission.
+class clScoreSubmission {
+public:
+    using Finished = std::function<void(bool submitted)>;
+
+    // False, with nothing sent and finished never called, when any text is null, the list is
+    // empty or another submission is awaited. Presets every entry's ranks to 0 of 1.
+    bool Start(clScoreList& list, const char* name, const char* location, const char* email, Finished finished);
+    void Cancel() { fRequest.Cancel(); }
+    bool IsRunning() const { return fRequest.IsRunning(); }
+
+    // The "timeout" setting as the client's wait: below 1 second 1, above the client's
+    // longest wait that wait.
+    static u32 Timeout(i32 setting);
+
+private:
+    clHttpRequest fRequest;
 };

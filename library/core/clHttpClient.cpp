@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -112,27 +113,28 @@ private:
     int fFd;
 };
 
-// Waits for the events until the deadline; true when they came.
-bool WaitFor(int fd, short events, Clock::time_point deadline)
+// Waits for the events until the deadline; true when they came. A readable cancel descriptor
+// (when there is one) ends the wait at once with false.
+bool WaitFor(int fd, short events, Clock::time_point deadline, int cancel = -1)
 {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
         const long long nanos = left.count() > 0 ? left.count() : 0;
         timespec wait { time_t(nanos / 1000000000), long(nanos % 1000000000) };
-        pollfd entry { fd, events, 0 };
-        const int ready = ::ppoll(&entry, 1, &wait, nullptr);
+        pollfd entries[2] { { fd, events, 0 }, { cancel, POLLIN, 0 } };
+        const int ready = ::ppoll(entries, cancel >= 0 ? 2 : 1, &wait, nullptr);
         if (ready > 0)
-            return true;
+            return entries[1].revents == 0;
         if (ready == 0 || errno != EINTR)
             return false;
     }
 }
 
-bool SendAll(int fd, const void* data, u64 length, Clock::time_point deadline)
+bool SendAll(int fd, const void* data, u64 length, Clock::time_point deadline, int cancel = -1)
 {
     const char* p = static_cast<const char*>(data);
     while (length > 0) {
-        if (!WaitFor(fd, POLLOUT, deadline))
+        if (!WaitFor(fd, POLLOUT, deadline, cancel))
             return false;
         // MSG_NOSIGNAL: a peer that has gone away gives an error, not a SIGPIPE.
         const ssize_t sent = ::send(fd, p, length, MSG_NOSIGNAL);
@@ -147,13 +149,13 @@ bool SendAll(int fd, const void* data, u64 length, Clock::time_point deadline)
     return true;
 }
 
-bool ConnectWithin(int fd, const sockaddr_in& address, Clock::time_point deadline)
+bool ConnectWithin(int fd, const sockaddr_in& address, Clock::time_point deadline, int cancel)
 {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
         return true;
     if (errno != EINPROGRESS && errno != EINTR)
         return false;
-    if (!WaitFor(fd, POLLOUT, deadline))
+    if (!WaitFor(fd, POLLOUT, deadline, cancel))
         return false;
     int error = 0;
     socklen_t size = sizeof error;
@@ -307,7 +309,7 @@ bool clHttpClient::Post(const char* url, const char* text, const char* agent)
     target.sin_port = htons(u16(port));
     target.sin_addr.s_addr = address;
     const auto deadline = Clock::now() + std::chrono::seconds(fTimeout);
-    if (!ConnectWithin(socket.Get(), target, deadline))
+    if (!ConnectWithin(socket.Get(), target, deadline, fCancel))
         return false;
     return SendRequest(socket.Get(), host, path, text) && ReadReply(socket.Get());
 }
@@ -337,10 +339,10 @@ bool clHttpClient::SendRequest(int socket, const clString& host, const clString&
     ScrambleBody(text, body.get(), bodyLength);
 
     const auto deadline = Clock::now() + kSendWait;
-    if (!WaitFor(socket, POLLOUT, deadline))
+    if (!WaitFor(socket, POLLOUT, deadline, fCancel))
         return false;
-    return SendAll(socket, request.GetText(), request.GetLength(), deadline)
-        && SendAll(socket, body.get(), bodyLength, deadline);
+    return SendAll(socket, request.GetText(), request.GetLength(), deadline, fCancel)
+        && SendAll(socket, body.get(), bodyLength, deadline, fCancel);
 }
 
 bool clHttpClient::ReadReply(int socket)
@@ -355,7 +357,7 @@ bool clHttpClient::ReadReply(int socket)
     bool failed = false;
     u8 buffer[4096];
     while (!parser.IsFinished()) {
-        if (!WaitFor(socket, POLLIN, deadline)) {
+        if (!WaitFor(socket, POLLIN, deadline, fCancel)) {
             failed = true;
             break;
         }
@@ -377,6 +379,11 @@ bool clHttpClient::ReadReply(int socket)
     TakeReply(parser);
     return !failed && parser.GetState() == clHttpReplyParser::State::Done
         && (fStatus == 200 || fStatus == 204);
+}
+
+void clHttpClient::SetTimeout(u32 seconds)
+{
+    fTimeout = std::min(seconds, kMaxTimeout);
 }
 
 void clHttpClient::TakeReply(const clHttpReplyParser& parser)

@@ -38,8 +38,15 @@ public:
     static u32 CheckValue(const u8* data, u32 length);
     static bool IsHostChar(int c);
 
+    // No wait of a request is longer than this, whatever the settings ask.
+    static constexpr u32 kMaxTimeout = 60;
+
     u32 GetTimeout() const { return fTimeout; }
-    void SetTimeout(u32 seconds) { fTimeout = seconds; }
+    // Seconds, at most kMaxTimeout.
+    void SetTimeout(u32 seconds);
+    // A descriptor that, once readable, ends every wait of a request at once: how a request run
+    // on a worker thread is abandoned. -1 (the default) for none; the caller keeps it open.
+    void SetCancelSignal(int fd) { fCancel = fd; }
     const char* GetBody() const { return fBody.get(); }
     u32 GetLength() const { return fLength; }
     u32 GetStatus() const { return fStatus; }
@@ -52,6 +59,7 @@ private:
     void TakeReply(const clHttpReplyParser& parser);
 
     u32 fTimeout = 15;
+    int fCancel = -1;
     std::unique_ptr<char[]> fBody;
     u32 fLength = 0;
     u32 fStatus = 0;

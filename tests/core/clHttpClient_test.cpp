@@ -21,8 +21,10 @@
 
 namespace {
 
+using tilvora::test::HttpBody;
 using tilvora::test::LoopbackServer;
 using tilvora::test::ReadHttpRequest;
+using tilvora::test::RecordAndReply;
 using tilvora::test::ReplyWith;
 using tilvora::test::SendBytes;
 
@@ -257,15 +259,38 @@ TEST(clHttpClient, HeaderInSeveralPacketsIsReadWhole)
     }
 }
 
-TEST(clHttpClient, UnresolvableHostFailsAtOnce)
+TEST(clHttpClient, UnresolvableHostFailsWithoutConnecting)
 {
+    // Address 0 reaches this machine: a client that connected to it would reach the loopback
+    // server on the same port. The server takes one connection, so the one it sees must be the
+    // second request's.
+    std::string request;
+    LoopbackServer server(RecordAndReply(request, "HTTP/1.0 200 OK\r\n\r\n"));
+    std::string unknown = server.Url();
+    unknown.replace(unknown.find("127.0.0.1"), 9, "scores.tilvora.invalid");
     clHttpClient client;
-    const auto start = Clock::now();
-    EXPECT_FALSE(client.Post("http://scores.tilvora.invalid/submit", "x", nullptr));
-    EXPECT_LT(Clock::now() - start, 100ms);
+    client.SetTimeout(5);
+    EXPECT_FALSE(client.Post(unknown.c_str(), "first", nullptr));
+    EXPECT_EQ(client.GetStatus(), 0u);
+    EXPECT_TRUE(client.GetHeader().IsEmpty());
+    EXPECT_TRUE(client.Post(server.Url().c_str(), "second", nullptr));
+    server.Wait();
+    EXPECT_EQ(HttpBody(request), Scrambled("second"));
+
     EXPECT_EQ(clHttpClient::ResolveHost(clString("A.INVALID")), 0u);
+    EXPECT_EQ(clHttpClient::ResolveHost(clString("INVALID")), 0u);
     EXPECT_EQ(clHttpClient::ResolveHost(clString()), 0u);
     EXPECT_EQ(clHttpClient::ResolveHost(clString("127.0.0.1")), htonl(INADDR_LOOPBACK));
+}
+
+TEST(clHttpClient, TheTimeoutIsCapped)
+{
+    clHttpClient client;
+    EXPECT_EQ(client.GetTimeout(), 15u);
+    client.SetTimeout(clHttpClient::kMaxTimeout);
+    EXPECT_EQ(client.GetTimeout(), clHttpClient::kMaxTimeout);
+    client.SetTimeout(4000000000u);
+    EXPECT_EQ(client.GetTimeout(), clHttpClient::kMaxTimeout);
 }
 
 TEST(clHttpReplyParser, HeaderLimitAndZeroBytes)

@@ -270,6 +270,7 @@ TEST_F(EndGameScreenshots, StatisticsAndHighScores)
             Click(sheet, "done");
         });
         Click(w, "submit");
+        EXPECT_TRUE(WaitForSubmission(w));
         Click(w, "done");
     });
     overview.Run();

@@ -9,8 +9,10 @@
 #include "library/core/clHttpClient.h"
 #include "platform/Folders.h"
 #include "platform/ModalSession.h"
+#include "platform/RunLoop.h"
 #include "shell/clRecordHooks.h"
 #include "shell/clSettings.h"
+#include "support/Ticker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -109,6 +112,51 @@ inline bool Shown(QWidget* window, const char* name)
 {
     QWidget* widget = Find(window, name);
     return widget && widget->isVisibleTo(window);
+}
+
+// Counts the paint events a widget gets while it lives.
+class CountPaints : public QObject {
+public:
+    CountPaints(QWidget* widget, int& paints)
+        : fWidget(widget)
+        , fPaints(paints)
+    {
+        widget->installEventFilter(this);
+    }
+    ~CountPaints() override { fWidget->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++fPaints;
+        return false;
+    }
+
+private:
+    QWidget* fWidget;
+    int& fPaints;
+};
+
+// Presses Submit towards a server that does not answer and checks that the window is served
+// while the answer is awaited: the click is over at once, Submit reads "Cancel", timers fire and
+// the window repaints, and the connection stays open.
+inline void SubmitAndExpectTheWindowServed(QWidget* window, const std::atomic<bool>& closed)
+{
+    tilvora::test::Ticker ticker;
+    int paints = 0;
+    Click(window, "submit");
+    EXPECT_EQ(Text(window, "submit"), "Cancel");
+    EXPECT_TRUE(Enabled(window, "submit"));
+    CountPaints counter(window, paints);
+    window->update();
+    EXPECT_TRUE(platform::WaitUntil([&] { return ticker.ticks >= 20 && paints > 0; }, 5, 20000));
+    EXPECT_FALSE(closed);
+}
+
+// Runs the event loop until the window's submission has its answer: Submit no longer reads
+// "Cancel".
+inline bool WaitForSubmission(QWidget* window)
+{
+    return platform::WaitUntil([window] { return Text(window, "submit") != "Cancel"; }, 5, 20000);
 }
 
 // A request body as the HTTP client sends it.

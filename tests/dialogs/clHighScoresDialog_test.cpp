@@ -20,6 +20,8 @@ using namespace endgame;
 using tilvora::test::HttpBody;
 using tilvora::test::LoopbackServer;
 using tilvora::test::RecordAndReply;
+using tilvora::test::SilentPeer;
+using tilvora::test::TricklingPeer;
 
 // One line per row: game, type, wins, losses, rank, time, best.
 QStringList Rows(const clHighScoresDialog& dialog)
@@ -156,6 +158,7 @@ TEST_F(HighScoresTest, SubmitShowsTheRanksAndAFailureKeepsThem)
     QString message;
     Open([&](QWidget* w, clHighScoresDialog& dialog) {
         Click(w, "submit");
+        EXPECT_TRUE(WaitForSubmission(w));
         afterSubmit = Rows(dialog);
         server->Wait();
         std::snprintf(
@@ -165,6 +168,7 @@ TEST_F(HighScoresTest, SubmitShowsTheRanksAndAFailureKeepsThem)
             Click(sheet, "done");
         });
         Click(w, "submit");
+        EXPECT_TRUE(WaitForSubmission(w));
         afterFailure = Rows(dialog);
         EXPECT_TRUE(Enabled(w, "submit"));
     });
@@ -178,6 +182,49 @@ TEST_F(HighScoresTest, SubmitShowsTheRanksAndAFailureKeepsThem)
     EXPECT_EQ(afterSubmit, ranked);
     EXPECT_EQ(afterFailure, ranked);
     EXPECT_EQ(message, kSubmitFailedMessage);
+}
+
+TEST_F(HighScoresTest, ASilentOrTricklingServerLeavesTheWindowAnsweringUntilCancel)
+{
+    gSettings.timeout = 10;
+    for (auto peer : { SilentPeer, TricklingPeer }) {
+        std::atomic<bool> closed = false;
+        LoopbackServer server(peer(closed));
+        std::snprintf(gSettings.submissionUrl, sizeof gSettings.submissionUrl, "%s", server.Url().c_str());
+        QString message;
+        QStringList before, after;
+        Open([&](QWidget* w, clHighScoresDialog& dialog) {
+            platform::PushModalResponder([&](QWidget* sheet) {
+                message = Text(sheet, "text");
+                Click(sheet, "done");
+            });
+            before = Rows(dialog);
+            SubmitAndExpectTheWindowServed(w, closed);
+            Click(w, "submit");
+            EXPECT_EQ(Text(w, "submit"), "Submit");
+            after = Rows(dialog);
+            // Cancel closes the connection long before the time-out would.
+            EXPECT_TRUE(platform::WaitUntil([&] { return closed.load(); }, 5, 9000));
+            platform::RunFor(50);
+        });
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(message, "") << "a submission given up is no failure";
+        platform::ClearModalResponders();
+    }
+}
+
+TEST_F(HighScoresTest, ClosingTheWindowGivesTheSubmissionUp)
+{
+    std::atomic<bool> closed = false;
+    LoopbackServer server(SilentPeer(closed));
+    std::snprintf(gSettings.submissionUrl, sizeof gSettings.submissionUrl, "%s", server.Url().c_str());
+    Open([&](QWidget* w, clHighScoresDialog&) {
+        Click(w, "submit");
+        EXPECT_EQ(Text(w, "submit"), "Cancel");
+    });
+    EXPECT_TRUE(platform::WaitUntil([&] { return closed.load(); }, 5, 9000));
+    platform::RunFor(50);
+    EXPECT_EQ(platform::ModalResponderCount(), 0);
 }
 
 TEST_F(HighScoresTest, ViewOpensTheScoreListing)

@@ -24,6 +24,8 @@ using tilvora::test::HttpBody;
 using tilvora::test::LoopbackServer;
 using tilvora::test::RecordAndReply;
 using tilvora::test::ReplyWith;
+using tilvora::test::SilentPeer;
+using tilvora::test::TricklingPeer;
 
 constexpr char kKey[] = "Fake Game";
 
@@ -179,6 +181,7 @@ TEST_F(StatisticsDialogTest, SubmitSendsEveryHistoryAndShowsTheRanks)
     Open(0, [&](QWidget* w) {
         Type(w, "player", "Smith, J.");
         Click(w, "submit");
+        EXPECT_TRUE(WaitForSubmission(w));
         EXPECT_EQ(Text(w, "rank"), "Overall rank: 3rd of 150 (+)");
         EXPECT_EQ(Text(w, "best"), "Best game rank: 1st of 150 (+)");
         EXPECT_TRUE(Shown(w, "rank"));
@@ -216,6 +219,7 @@ TEST_F(StatisticsDialogTest, AFailedSubmitSaysSoAndLeavesSubmitForAnotherTry)
                 Click(sheet, "done");
             });
             Click(w, "submit");
+            EXPECT_TRUE(WaitForSubmission(w));
             EXPECT_FALSE(Shown(w, "rank")) << c.name;
             EXPECT_FALSE(Shown(w, "best")) << c.name;
             EXPECT_TRUE(Shown(w, "submit")) << c.name;
@@ -224,6 +228,42 @@ TEST_F(StatisticsDialogTest, AFailedSubmitSaysSoAndLeavesSubmitForAnotherTry)
         if (server)
             server->Wait();
         EXPECT_EQ(message, kSubmitFailedMessage) << c.name;
+        platform::ClearModalResponders();
+    }
+}
+
+TEST_F(StatisticsDialogTest, ASilentOrTricklingServerLeavesTheWindowAnsweringUntilCancelOrClose)
+{
+    gSettings.timeout = 10;
+    struct Case {
+        const char* name;
+        LoopbackServer::Handler (*peer)(std::atomic<bool>&);
+        const char* end; // the button that gives the submission up
+    };
+    for (const Case& c : { Case { "silent, Cancel", SilentPeer, "submit" },
+             Case { "trickling, Cancel", TricklingPeer, "submit" }, Case { "silent, Done", SilentPeer, "done" } }) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> closed = false;
+        LoopbackServer server(c.peer(closed));
+        std::snprintf(gSettings.submissionUrl, sizeof gSettings.submissionUrl, "%s", server.Url().c_str());
+        QString message;
+        Open(0, [&](QWidget* w) {
+            platform::PushModalResponder([&](QWidget* sheet) {
+                message = Text(sheet, "text");
+                Click(sheet, "done");
+            });
+            SubmitAndExpectTheWindowServed(w, closed);
+            Click(w, c.end);
+            if (w->isVisible()) {
+                EXPECT_EQ(Text(w, "submit"), "Submit");
+                EXPECT_TRUE(Enabled(w, "submit"));
+                EXPECT_FALSE(Shown(w, "rank"));
+            }
+        });
+        // Cancel closes the connection long before the time-out would.
+        EXPECT_TRUE(platform::WaitUntil([&] { return closed.load(); }, 5, 9000));
+        platform::RunFor(50);
+        EXPECT_EQ(message, "") << "a submission given up is no failure";
         platform::ClearModalResponders();
     }
 }

@@ -4,11 +4,14 @@
 #include "framework/clScore.h"
 
 #include "library/core/clHttpClient.h"
+#include "platform/RunLoop.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -49,9 +52,20 @@ protected:
         });
     }
 
+    // Starts a submission of the list and runs the event loop until its answer is in.
+    bool Submit(const char* name, const char* location, const char* email)
+    {
+        std::optional<bool> answer;
+        if (!fSubmission.Start(fList, name, location, email, [&answer](bool submitted) { answer = submitted; }))
+            return false;
+        EXPECT_TRUE(platform::WaitUntil([&] { return answer.has_value(); }, 10, 20000));
+        return answer.value_or(false);
+    }
+
     clScore fFirst;
     clScore fSecond;
     clScoreList fList;
+    clScoreSubmission fSubmission;
 };
 
 } // namespace
@@ -118,7 +132,7 @@ TEST_F(clScoreTest, SubmitSendsTheBodyAndReadsTheRanks)
     std::string request;
     LoopbackServer server(RecordAndReply(request, "HTTP/1.0 200 OK\r\n\r\n3,150,1,150\r\n0,0,5,10\r\n"));
     SubmitTo(server.Url("/submit.php"));
-    ASSERT_TRUE(fList.Submit("Ann", "Here", "ann@example.invalid"));
+    ASSERT_TRUE(Submit("Ann", "Here", "ann@example.invalid"));
     server.Wait();
     EXPECT_EQ(HttpBody(request),
         Scrambled("VOZK 2.8M,Ann,Here,ann@example.invalid,"
@@ -156,7 +170,7 @@ TEST_F(clScoreTest, ShortOrGarbledRepliesFailAndKeepTheList)
         SCOPED_TRACE(c.reply);
         LoopbackServer server(ReplyWith(std::string("HTTP/1.0 200 OK\r\n\r\n") + c.reply));
         SubmitTo(server.Url("/submit.php"));
-        EXPECT_FALSE(fList.Submit("Ann", "Here", "e"));
+        EXPECT_FALSE(Submit("Ann", "Here", "e"));
         server.Wait();
         EXPECT_EQ(fList.count, 2u);
         EXPECT_EQ(fList.head, &fFirst);
@@ -165,7 +179,7 @@ TEST_F(clScoreTest, ShortOrGarbledRepliesFailAndKeepTheList)
     // An empty line leaves its entry unranked.
     LoopbackServer server(ReplyWith("HTTP/1.0 200 OK\r\n\r\n\r\n2,3,2,3\r\n"));
     SubmitTo(server.Url("/submit.php"));
-    EXPECT_TRUE(fList.Submit("Ann", "Here", "e"));
+    EXPECT_TRUE(Submit("Ann", "Here", "e"));
     EXPECT_EQ(fFirst.overallRank, 0);
     EXPECT_EQ(fFirst.overallCount, 1);
     EXPECT_EQ(fSecond.overallRank, 2);
@@ -174,9 +188,18 @@ TEST_F(clScoreTest, ShortOrGarbledRepliesFailAndKeepTheList)
 TEST_F(clScoreTest, NothingIsSentWithoutTextsEntriesOrAServer)
 {
     SubmitTo("http://scores.tilvora.invalid/submit.php");
-    EXPECT_FALSE(fList.Submit(nullptr, "Here", "e"));
-    EXPECT_FALSE(fList.Submit("Ann", "Here", "e")); // the built-in address never resolves
+    EXPECT_FALSE(Submit(nullptr, "Here", "e"));
+    EXPECT_FALSE(Submit("Ann", "Here", "e")); // the built-in address never resolves
     EXPECT_EQ(fList.count, 2u);
     clScoreList empty;
-    EXPECT_FALSE(empty.Submit("Ann", "Here", "e"));
+    EXPECT_FALSE(fSubmission.Start(empty, "Ann", "Here", "e", nullptr));
+}
+
+TEST(clScoreSubmission, TheTimeoutSettingIsBoundedBothWays)
+{
+    const std::pair<i32, u32> cases[] = { { INT_MIN, 1 }, { 0, 1 }, { 1, 1 }, { 15, 15 },
+        { i32(clHttpClient::kMaxTimeout), clHttpClient::kMaxTimeout },
+        { i32(clHttpClient::kMaxTimeout) + 1, clHttpClient::kMaxTimeout }, { INT_MAX, clHttpClient::kMaxTimeout } };
+    for (const auto& [setting, seconds] : cases)
+        EXPECT_EQ(clScoreSubmission::Timeout(setting), seconds) << setting;
 }

@@ -112,4 +112,40 @@ LoopbackServer::Handler RecordAndReply(std::string& request, std::string reply)
     };
 }
 
+namespace {
+
+// True once the peer has closed the connection (or it failed), waiting at most milliseconds.
+bool PeerClosedWithin(int fd, int milliseconds)
+{
+    pollfd entry { fd, POLLIN, 0 };
+    if (::poll(&entry, 1, milliseconds) != 1)
+        return false;
+    char byte;
+    return ::recv(fd, &byte, 1, 0) <= 0;
+}
+
+} // namespace
+
+LoopbackServer::Handler SilentPeer(std::atomic<bool>& closed)
+{
+    return [&closed](int fd) {
+        ReadHttpRequest(fd);
+        while (!PeerClosedWithin(fd, 1000)) { }
+        closed = true;
+    };
+}
+
+LoopbackServer::Handler TricklingPeer(std::atomic<bool>& closed)
+{
+    return [&closed](int fd) {
+        ReadHttpRequest(fd);
+        const std::string header = "HTTP/1.0 200 OK\r\nX-Filler: " + std::string(10000, 'f');
+        for (char c : header) {
+            if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1 || PeerClosedWithin(fd, 20))
+                break;
+        }
+        closed = true;
+    };
+}
+
 } // namespace tilvora::test

@@ -1,6 +1,7 @@
 // A one-connection HTTP peer on 127.0.0.1 for tests of the client and of score submission.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -38,5 +39,11 @@ void SendBytes(int fd, const std::string& bytes);
 LoopbackServer::Handler ReplyWith(std::string reply);
 // The same, keeping the request for the test; read it after Wait().
 LoopbackServer::Handler RecordAndReply(std::string& request, std::string reply);
+
+// Peers that never answer: the silent one reads the request and says nothing, the trickling one
+// sends a header without end, a byte every 20 ms. Both keep on until the client closes the
+// connection, then set closed.
+LoopbackServer::Handler SilentPeer(std::atomic<bool>& closed);
+LoopbackServer::Handler TricklingPeer(std::atomic<bool>& closed);
 
 } // namespace tilvora::test
