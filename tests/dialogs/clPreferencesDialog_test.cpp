@@ -119,16 +119,20 @@ TEST_F(PreferencesTest, GroupSizesAreRangeChecked)
     });
 }
 
-TEST_F(PreferencesTest, TimeoutsBelowOneAreStoredAsFifteen)
+TEST_F(PreferencesTest, TimeoutsBelowOneAreStoredAsFifteenAndLongOnesAsTheLongestWait)
 {
     gSettings.page = 5;
-    for (const char* typed : { "0", "-3", "30" }) {
+    struct Case {
+        const char* typed;
+        i32 expected;
+    };
+    for (const auto& [typed, expected] : { Case { "0", 15 }, Case { "-3", 15 }, Case { "30", 30 },
+             Case { "60", 60 }, Case { "61", 60 }, Case { "2147483647", 60 } }) {
         RunSheet([&](QWidget* w) {
             Type(w, "timeout", QString::fromLatin1(typed));
             Type(w, "address", QStringLiteral("ann@example.org"));
             Click(w, "accept");
         });
-        const i32 expected = std::atoi(typed) < 1 ? 15 : std::atoi(typed);
         EXPECT_EQ(gSettings.timeout, expected) << typed;
         i32 stored = 0;
         clPrefKey key;
