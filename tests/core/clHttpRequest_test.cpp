@@ -84,7 +84,10 @@ TEST(clHttpRequest, TheAnswerComesOnTheStartingThread)
     // An unknown host is looked up on the worker and fails there.
     calls = 0;
     ASSERT_TRUE(request.Start("http://scores.tilvora.invalid/submit", "x", nullptr, 5,
-        [&](const clHttpClient&, bool done) { ++calls, ok = done; }));
+        [&](const clHttpClient&, bool done) {
+            ++calls;
+            ok = done;
+        }));
     EXPECT_TRUE(platform::WaitUntil([&] { return calls > 0; }, 5, kWaitLimit));
     EXPECT_FALSE(ok);
     EXPECT_FALSE(request.Start(nullptr, "x", nullptr, 5, nullptr));
