@@ -250,8 +250,7 @@ void clHighScoresDialog::AddRows(const clHighScoreGame& game)
 
 void clHighScoresDialog::UpdateSubmit()
 {
-    const bool ready
-        = IsSubmitting() || (IsIdentityComplete(fPlayer, fLocation, fAddress) && fRowCount > 0);
+    const bool ready = IsSubmitting() || (IsIdentityComplete(fPlayer, fLocation, fAddress) && fRowCount > 0);
     if (ready)
         fSubmit.Enable();
     else
@@ -285,8 +284,8 @@ void clHighScoresDialog::SubmitScores()
     }
     if (fSubmitted.count == 0)
         return;
-    if (!fSubmission.Start(fSubmitted, name, location, email,
-            [this](bool submitted) { SubmissionFinished(submitted); })) {
+    if (!fSubmission.Start(
+            fSubmitted, name, location, email, [this](bool submitted) { SubmissionFinished(submitted); })) {
         SubmissionFinished(false);
         return;
     }

@@ -210,7 +210,8 @@ bool clScoreSubmission::Start(
         return false;
     const std::string body = list.BuildRequest(name, location, email);
     const clRecordSettings settings = CurrentRecordSettings();
-    return fRequest.Start(settings.submissionUrl.c_str(), body.c_str(), kScoreAgent, Timeout(settings.timeout),
+    return fRequest.Start(settings.submissionUrl.c_str(), body.c_str(), kScoreAgent,
+        Timeout(settings.timeout),
         [&list, finished = std::move(finished)](const clHttpClient& client, bool ok) {
             const bool submitted = ok && list.ReadReply(client.GetBody(), client.GetLength());
             if (finished)

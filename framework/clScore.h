@@ -94,7 +94,8 @@ public:
 
     // False, with nothing sent and finished never called, when any text is null, the list is
     // empty or another submission is awaited. Presets every entry's ranks to 0 of 1.
-    bool Start(clScoreList& list, const char* name, const char* location, const char* email, Finished finished);
+    bool Start(
+        clScoreList& list, const char* name, const char* location, const char* email, Finished finished);
     void Cancel() { fRequest.Cancel(); }
     bool IsRunning() const { return fRequest.IsRunning(); }
 

@@ -48,7 +48,8 @@ clHttpRequest::~clHttpRequest()
     Cancel();
 }
 
-bool clHttpRequest::Start(const char* url, const char* text, const char* agent, u32 timeout, Finished finished)
+bool clHttpRequest::Start(
+    const char* url, const char* text, const char* agent, u32 timeout, Finished finished)
 {
     if (fShared || url == nullptr || text == nullptr)
         return false;
@@ -65,8 +66,8 @@ bool clHttpRequest::Start(const char* url, const char* text, const char* agent, 
     shared->agent = agent ? agent : "";
     try {
         std::thread([shared] {
-            shared->ok = shared->client.Post(
-                shared->url.c_str(), shared->text.c_str(), shared->hasAgent ? shared->agent.c_str() : nullptr);
+            shared->ok = shared->client.Post(shared->url.c_str(), shared->text.c_str(),
+                shared->hasAgent ? shared->agent.c_str() : nullptr);
             std::lock_guard lock(shared->mutex);
             // The call runs on the receiver's thread, and only while the receiver lives: its
             // owner, which destroys it, is then alive too.

@@ -67,12 +67,13 @@ TEST(clHttpRequest, TheAnswerComesOnTheStartingThread)
     bool ok = false;
     std::string body;
     QThread* thread = nullptr;
-    ASSERT_TRUE(request.Start(server.Url().c_str(), "x", "VOZK 2.8M", 5, [&](const clHttpClient& client, bool done) {
-        ++calls;
-        ok = done;
-        body = client.GetBody();
-        thread = QThread::currentThread();
-    }));
+    ASSERT_TRUE(
+        request.Start(server.Url().c_str(), "x", "VOZK 2.8M", 5, [&](const clHttpClient& client, bool done) {
+            ++calls;
+            ok = done;
+            body = client.GetBody();
+            thread = QThread::currentThread();
+        }));
     EXPECT_EQ(calls, 0) << "never from inside Start";
     EXPECT_TRUE(platform::WaitUntil([&] { return calls > 0; }, 5, kWaitLimit));
     EXPECT_FALSE(request.IsRunning());
@@ -83,8 +84,8 @@ TEST(clHttpRequest, TheAnswerComesOnTheStartingThread)
 
     // An unknown host is looked up on the worker and fails there.
     calls = 0;
-    ASSERT_TRUE(request.Start("http://scores.tilvora.invalid/submit", "x", nullptr, 5,
-        [&](const clHttpClient&, bool done) {
+    ASSERT_TRUE(request.Start(
+        "http://scores.tilvora.invalid/submit", "x", nullptr, 5, [&](const clHttpClient&, bool done) {
             ++calls;
             ok = done;
         }));
@@ -100,8 +101,8 @@ TEST(clHttpRequest, NoAnswerAfterCancelOrOnceTheRequestIsGone)
         LoopbackServer server(ReplyWith("HTTP/1.0 200 OK\r\n\r\nlate\r\n"));
         clHttpRequest request;
         bool finished = false;
-        ASSERT_TRUE(request.Start(
-            server.Url().c_str(), "x", nullptr, 5, [&finished](const clHttpClient&, bool) { finished = true; }));
+        ASSERT_TRUE(request.Start(server.Url().c_str(), "x", nullptr, 5,
+            [&finished](const clHttpClient&, bool) { finished = true; }));
         server.Wait();
         request.Cancel();
         platform::RunFor(100);
@@ -112,8 +113,8 @@ TEST(clHttpRequest, NoAnswerAfterCancelOrOnceTheRequestIsGone)
     LoopbackServer server(SilentPeer(closed));
     bool finished = false;
     auto request = std::make_unique<clHttpRequest>();
-    ASSERT_TRUE(request->Start(
-        server.Url().c_str(), "x", nullptr, kLongTimeout, [&finished](const clHttpClient&, bool) { finished = true; }));
+    ASSERT_TRUE(request->Start(server.Url().c_str(), "x", nullptr, kLongTimeout,
+        [&finished](const clHttpClient&, bool) { finished = true; }));
     platform::RunFor(50);
     request.reset();
     EXPECT_TRUE(platform::WaitUntil([&] { return closed.load(); }, 5, kWaitLimit));

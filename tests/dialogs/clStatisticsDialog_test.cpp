@@ -241,7 +241,8 @@ TEST_F(StatisticsDialogTest, ASilentOrTricklingServerLeavesTheWindowAnsweringUnt
         const char* end; // the button that gives the submission up
     };
     for (const Case& c : { Case { "silent, Cancel", SilentPeer, "submit" },
-             Case { "trickling, Cancel", TricklingPeer, "submit" }, Case { "silent, Done", SilentPeer, "done" } }) {
+             Case { "trickling, Cancel", TricklingPeer, "submit" },
+             Case { "silent, Done", SilentPeer, "done" } }) {
         SCOPED_TRACE(c.name);
         std::atomic<bool> closed = false;
         LoopbackServer server(c.peer(closed));

@@ -56,7 +56,8 @@ protected:
     bool Submit(const char* name, const char* location, const char* email)
     {
         std::optional<bool> answer;
-        if (!fSubmission.Start(fList, name, location, email, [&answer](bool submitted) { answer = submitted; }))
+        if (!fSubmission.Start(
+                fList, name, location, email, [&answer](bool submitted) { answer = submitted; }))
             return false;
         EXPECT_TRUE(platform::WaitUntil([&] { return answer.has_value(); }, 10, 20000));
         return answer.value_or(false);
@@ -199,7 +200,8 @@ TEST(clScoreSubmission, TheTimeoutSettingIsBoundedBothWays)
 {
     const std::pair<i32, u32> cases[] = { { INT_MIN, 1 }, { 0, 1 }, { 1, 1 }, { 15, 15 },
         { i32(clHttpClient::kMaxTimeout), clHttpClient::kMaxTimeout },
-        { i32(clHttpClient::kMaxTimeout) + 1, clHttpClient::kMaxTimeout }, { INT_MAX, clHttpClient::kMaxTimeout } };
+        { i32(clHttpClient::kMaxTimeout) + 1, clHttpClient::kMaxTimeout },
+        { INT_MAX, clHttpClient::kMaxTimeout } };
     for (const auto& [setting, seconds] : cases)
         EXPECT_EQ(clScoreSubmission::Timeout(setting), seconds) << setting;
 }
