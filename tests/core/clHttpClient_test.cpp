@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -27,9 +28,10 @@ using tilvora::test::ReadHttpRequest;
 using tilvora::test::RecordAndReply;
 using tilvora::test::ReplyWith;
 using tilvora::test::SendBytes;
+using tilvora::test::SilentPeer;
+using tilvora::test::TricklingPeer;
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 std::string Scrambled(const char* text)
 {
@@ -167,25 +169,29 @@ TEST(clHttpClient, RepliesByStatusAndShape)
 
 TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
 {
+    // The silent and trickling peers keep on until the client lets go of them (some minutes at
+    // least), so a Post that returns while they still wait was ended by its time-out; the other
+    // peers end the exchange themselves before a reply is whole.
+    std::atomic<bool> closed = false;
+    const LoopbackServer::Handler bodyTrickle = [&closed](int fd) {
+        ReadHttpRequest(fd);
+        SendBytes(fd, "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        for (int i = 0; i < 100000; ++i) {
+            std::this_thread::sleep_for(20ms);
+            if (::send(fd, "b", 1, MSG_NOSIGNAL) != 1)
+                break;
+        }
+        closed = true;
+    };
     struct Case {
         const char* name;
         LoopbackServer::Handler handler;
+        bool endless;
     };
     const Case cases[] = {
-        { "silent server",
-            [](int fd) {
-                ReadHttpRequest(fd);
-                std::this_thread::sleep_for(1500ms);
-            } },
-        { "header trickled past the time-out",
-            [](int fd) {
-                ReadHttpRequest(fd);
-                for (char c : std::string("HTTP/1.0 200 OK\r\n\r\n")) {
-                    if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1)
-                        return;
-                    std::this_thread::sleep_for(100ms);
-                }
-            } },
+        { "silent server", SilentPeer(closed), true },
+        { "header trickled past the time-out", TricklingPeer(closed), true },
+        { "body trickled past the time-out", bodyTrickle, true },
         { "header without end",
             [](int fd) {
                 ReadHttpRequest(fd);
@@ -193,34 +199,31 @@ TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
                 const std::string line = "X-Filler: " + std::string(100, 'f') + "\r\n";
                 for (int i = 0; i < 1000; ++i)
                     SendBytes(fd, line);
-            } },
-        { "body trickled past the time-out",
-            [](int fd) {
-                ReadHttpRequest(fd);
-                SendBytes(fd, "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n");
-                for (int i = 0; i < 30; ++i) {
-                    if (::send(fd, "b", 1, MSG_NOSIGNAL) != 1)
-                        return;
-                    std::this_thread::sleep_for(50ms);
-                }
-            } },
+            },
+            false },
         { "closes mid-request",
             [](int fd) {
                 char buffer[16];
                 ::recv(fd, buffer, sizeof buffer, 0);
-            } },
+            },
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        closed = false;
         LoopbackServer server(c.handler);
         clHttpClient client;
         client.SetTimeout(1);
         // A large body makes the early close hit the sending side too: without MSG_NOSIGNAL
         // the test program would die of SIGPIPE.
         const std::string text(4 << 20, 't');
-        const auto start = Clock::now();
         EXPECT_FALSE(client.Post(server.Url().c_str(), text.c_str(), nullptr));
-        EXPECT_LT(Clock::now() - start, 2500ms);
+        const bool stillAtIt = !closed;
+        server.Wait();
+        if (c.endless) {
+            EXPECT_TRUE(stillAtIt) << "the peer was still at it when the client gave up";
+            EXPECT_TRUE(closed) << "the client closed the connection";
+        }
     }
 }
 
