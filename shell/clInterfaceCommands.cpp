@@ -94,10 +94,11 @@ void OpenURL(const char* url)
     if (Empty(url))
         return;
     const QString address = QString::fromUtf8(url);
-    if (gInterface.Hooks().openUrl)
-        gInterface.Hooks().openUrl(address);
-    else
-        QDesktopServices::openUrl(QUrl(address));
+    const bool opened
+        = gInterface.Hooks().openUrl ? gInterface.Hooks().openUrl(address) : QDesktopServices::openUrl(QUrl(address));
+    // Without a browser the command would do nothing at all: the player gets the address.
+    if (!opened)
+        gInterface.ShowMessage(QStringLiteral("No web browser could be opened. The address is:\n%1").arg(address).toUtf8().constData());
 }
 
 bool clInterface::ScrollContentSize(i32* width, i32* height) const
