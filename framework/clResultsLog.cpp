@@ -87,7 +87,7 @@ bool AppendResultToLog(const char* key, const char* player, bool climb, const cl
             ::unlink(path.c_str());
         return false;
     }
-    struct stat before {};
+    struct stat before { };
     const bool sized = ::fstat(::fileno(file.get()), &before) == 0;
     char line[kResultLineSize];
     result.FormatLine(line, sizeof line);

@@ -5,13 +5,13 @@
 #include "framework/clResultsLog.h"
 #include "framework/clStatistics.h"
 
+#include "core/ImageTestSupport.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
 #include "library/ui/clStaticText.h"
 #include "shell/clSettings.h"
-#include "core/ImageTestSupport.h"
 
 #include <QFile>
 #include <QImage>
@@ -340,7 +340,8 @@ TEST_F(clStatisticsTest, AFullDiskIsToldOnceAndLeavesTheLogAsItWas)
     }
     EXPECT_EQ(LogText(false), "<missing>") << "no empty log is left";
     ASSERT_EQ(alerts.texts.size(), 1) << "told once, not at every game";
-    EXPECT_TRUE(alerts.texts[0].contains(QStringLiteral("could not be written"))) << alerts.texts[0].toStdString();
+    EXPECT_TRUE(alerts.texts[0].contains(QStringLiteral("could not be written")))
+        << alerts.texts[0].toStdString();
     EXPECT_EQ(fStatistics->History(clStatistics::kAll).played, 2u);
 
     clResult third = Make('W', 14, 144, 900);

@@ -13,8 +13,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTreeView>
@@ -172,7 +172,8 @@ TEST_F(GameListTest, ASearchOpensEveryGroupThatHoldsAMatch)
         const QModelIndex group = model->index(r, 0);
         // The remembered group (Tile Matching) opens as ever, empty or not.
         if (r != 3) {
-            EXPECT_EQ(Outline()->isExpanded(group), model->rowCount(group) > 0) << Names().at(r).toStdString();
+            EXPECT_EQ(Outline()->isExpanded(group), model->rowCount(group) > 0)
+                << Names().at(r).toStdString();
         }
         open += model->rowCount(group) > 0 ? 1 : 0;
     }
@@ -559,8 +560,8 @@ TEST_F(GameListTest, TheGameMenuSaysWhatItsItemsDoAndRulesOpensTheSelectedGamesP
 
 TEST_F(GameListTest, TheHelpWindowClosesWithEscapeAndControlW)
 {
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = { { Qt::Key_Escape, Qt::NoModifier },
-        { Qt::Key_W, Qt::ControlModifier } };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[]
+        = { { Qt::Key_Escape, Qt::NoModifier }, { Qt::Key_W, Qt::ControlModifier } };
     for (const auto& [key, modifiers] : keys) {
         clHelpWindow::Open("index");
         QPointer<QTextBrowser> window = clHelpWindow::Browser();
