@@ -35,6 +35,8 @@ Calendar ToCalendar(double date)
     const std::time_t seconds = std::time_t(std::floor(date + kAbsoluteClockOffset));
     std::tm local {};
     Calendar calendar;
+    // A date the system cannot convert gives year 0 at "+00:00", a line the reader refuses.
+    calendar.zone = 0;
     if (!::localtime_r(&seconds, &local))
         return calendar;
     calendar.year = local.tm_year + 1900;
