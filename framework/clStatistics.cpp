@@ -20,6 +20,11 @@ namespace {
 constexpr const char* kLogFailureText
     = "The result of this game could not be written to your results log: the disk may be full.";
 
+// The last result of any game could not be written and the player was told. Every game has
+// statistics of its own, and a new one comes with each game opened: the player is told once
+// for the program, not at every game while the disk stays full.
+bool logFailureTold = false;
+
 // The player's file of that name; never a bare name that would land in the working folder.
 void RemovePlayerFile(const std::string& name, const std::string& player)
 {
@@ -106,11 +111,11 @@ void clStatistics::AddResult(const char* key, clResult* result)
         Get(result->winnable ? kWinnable : kRandom).Add(*result, false);
     }
     // A line that cannot be written is lost; the histories and keys still count the game. The
-    // player hears of it once, not at every game while the disk stays full.
+    // player hears of it once, until a line is written again.
     const bool logged = AppendResultToLog(key, settings.player.c_str(), settings.climbMode, *result);
-    if (!logged && !fLogFailureTold)
+    if (!logged && !logFailureTold)
         AlertMessage("Tilvora", kLogFailureText);
-    fLogFailureTold = !logged;
+    logFailureTold = !logged;
     WriteKeys(false, true);
 }
 

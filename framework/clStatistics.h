@@ -53,8 +53,6 @@ private:
     std::string fName;
     std::string fKey;
     clResultHistory fHistories[kModeCount];
-    // The last result's line could not be written and the player was told.
-    bool fLogFailureTold = false;
 };
 
 // When the current player's folder holds any results log, loads the statistics of every

@@ -333,10 +333,15 @@ TEST_F(clStatisticsTest, AFullDiskIsToldOnceAndLeavesTheLogAsItWas)
     fStatistics->Load(fKey.c_str(), "Game Title", false);
     clResult first = Make('W', 12, 144, 1852);
     clResult second = Make('L', 13, 40, 500);
+    clResult third = Make('W', 14, 144, 900);
     {
         const ScopedFileSizeLimit full(0);
         fStatistics->AddResult(fKey.c_str(), &first);
         fStatistics->AddResult(fKey.c_str(), &second);
+        // The next game opened comes with statistics of its own.
+        clStatistics next;
+        next.Load(fKey.c_str(), "Game Title", false);
+        next.AddResult(fKey.c_str(), &third);
     }
     EXPECT_EQ(LogText(false), "<missing>") << "no empty log is left";
     ASSERT_EQ(alerts.texts.size(), 1) << "told once, not at every game";
@@ -344,18 +349,22 @@ TEST_F(clStatisticsTest, AFullDiskIsToldOnceAndLeavesTheLogAsItWas)
         << alerts.texts[0].toStdString();
     EXPECT_EQ(fStatistics->History(clStatistics::kAll).played, 2u);
 
-    clResult third = Make('W', 14, 144, 900);
-    fStatistics->AddResult(fKey.c_str(), &third);
-    const std::string kept = "#VOZK V1\n" + LineOf(third);
+    clResult fourth = Make('W', 15, 144, 800);
+    fStatistics->AddResult(fKey.c_str(), &fourth);
+    const std::string kept = "#VOZK V1\n" + LineOf(fourth);
     EXPECT_EQ(LogText(false), kept);
     // Room for part of a line: the log keeps its whole lines only, and the player hears again.
-    clResult fourth = Make('L', 15, 10, 100);
+    clResult fifth = Make('L', 16, 10, 100);
     {
         const ScopedFileSizeLimit full(rlim_t(kept.size() + 10));
-        fStatistics->AddResult(fKey.c_str(), &fourth);
+        fStatistics->AddResult(fKey.c_str(), &fifth);
     }
     EXPECT_EQ(LogText(false), kept);
     EXPECT_EQ(alerts.texts.size(), 2);
+    // A line written again clears the mark: no later test inherits it.
+    clResult sixth = Make('W', 17, 144, 700);
+    fStatistics->AddResult(fKey.c_str(), &sixth);
+    EXPECT_EQ(LogText(false), kept + LineOf(sixth));
 }
 
 TEST_F(clStatisticsTest, ClimbModeResultsGoToTheClimbLog)
