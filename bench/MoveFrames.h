@@ -324,7 +324,7 @@ private:
         clInterfaceHooks hooks;
         hooks.showMessage = [](const char*, QWidget*) { };
         hooks.ask = [](const char*, QWidget*) { return false; };
-        hooks.openUrl = [](const QString&) { };
+        hooks.openUrl = [](const QString&) { return true; };
         gInterface.SetHooks(std::move(hooks));
         if (!fEngine.LoadResources())
             return;

@@ -14,8 +14,6 @@ void ShowIdentity(clEditBox& name, clEditBox& location, clEditBox& email)
              { &email, gSettings.email } }) {
         box->SetText(text);
         box->SetMaxLength(kIdentityLength);
-        if (QLineEdit* field = box->GetField())
-            field->setMaxLength(kIdentityLength);
     }
 }
 

@@ -1,4 +1,5 @@
 // The Players and Favorites pages.
+#include "dialogs/clDialogFields.h"
 #include "dialogs/clPreferencePages.h"
 #include "dialogs/clPreferencesDialog.h"
 #include "framework/clGame.h"
@@ -32,6 +33,9 @@ void clPlayersPage::Bind()
     name.Initialize(fController->outlet("name"));
     location.Initialize(fController->outlet("location"));
     address.Initialize(fController->outlet("address"));
+    // What the settings keep of each; the fields take no more.
+    for (clEditBox* box : { &name, &location, &address })
+        box->SetMaxLength(kIdentityLength);
     timeout.Initialize(fController->outlet("timeout"));
     deleteplayer.Initialize(fController->outlet("deleteplayer"));
 }

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -22,6 +25,9 @@ struct Calendar {
     i32 hour = 0;
     i32 minute = 0;
     i32 second = 0;
+    // Minutes east of UTC of the wall clock the fields were read on. A line written before the
+    // log carried its zone has none: it is read on the system's clock.
+    std::optional<i32> zone;
 };
 
 Calendar ToCalendar(double date)
@@ -29,6 +35,8 @@ Calendar ToCalendar(double date)
     const std::time_t seconds = std::time_t(std::floor(date + kAbsoluteClockOffset));
     std::tm local {};
     Calendar calendar;
+    // A date the system cannot convert gives year 0 at "+00:00", a line the reader refuses.
+    calendar.zone = 0;
     if (!::localtime_r(&seconds, &local))
         return calendar;
     calendar.year = local.tm_year + 1900;
@@ -37,17 +45,43 @@ Calendar ToCalendar(double date)
     calendar.hour = local.tm_hour;
     calendar.minute = local.tm_min;
     calendar.second = local.tm_sec;
+    calendar.zone = i32(local.tm_gmtoff / 60);
     return calendar;
+}
+
+// Days from 1 January 1970 to a day of the Gregorian calendar.
+i64 DaysFromCivil(i64 year, i64 month, i64 day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const i64 era = (year >= 0 ? year : year - 399) / 400;
+    const i64 yearOfEra = year - era * 400;
+    const i64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const i64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+double FromZonedCalendar(const Calendar& calendar)
+{
+    const i64 seconds = DaysFromCivil(calendar.year, calendar.month, calendar.day) * 86400
+        + calendar.hour * 3600 + calendar.minute * 60 + calendar.second - i64(*calendar.zone) * 60;
+    return double(seconds) - kAbsoluteClockOffset;
 }
 
 double FromCalendar(const Calendar& calendar)
 {
-    // mktime dominates reading a long log; lines of one hour share its start.
+    if (calendar.zone)
+        return FromZonedCalendar(calendar);
+    // mktime dominates reading a long log; lines of one hour share its start, as long as the
+    // system's zone stays the one the start was found in.
     static Calendar cachedHour;
+    static std::string cachedZone;
     static std::time_t cachedStart = 0;
     static bool cached = false;
+    const char* zone = std::getenv("TZ");
     if (!cached || calendar.year != cachedHour.year || calendar.month != cachedHour.month
-        || calendar.day != cachedHour.day || calendar.hour != cachedHour.hour) {
+        || calendar.day != cachedHour.day || calendar.hour != cachedHour.hour
+        || cachedZone != (zone ? zone : "")) {
+        cachedZone = zone ? zone : "";
         std::tm local {};
         local.tm_year = calendar.year - 1900;
         local.tm_mon = calendar.month - 1;
@@ -63,12 +97,12 @@ double FromCalendar(const Calendar& calendar)
 
 // The key table comes from a private generator with a fixed seed, so that deriving it never
 // disturbs the deals of gRandom.
-const std::array<u32, 12>& CheckKeys()
+const std::array<u32, 13>& CheckKeys()
 {
-    static const std::array<u32, 12> keys = [] {
+    static const std::array<u32, 13> keys = [] {
         clRandom generator;
         generator.Seed(20010101);
-        std::array<u32, 12> table {};
+        std::array<u32, 13> table {};
         for (u32& key : table)
             key = u32(generator.Next()) ^ (u32(generator.Next()) << 16);
         return table;
@@ -76,14 +110,16 @@ const std::array<u32, 12>& CheckKeys()
     return keys;
 }
 
+// A line with its zone checks the zone too; one without keeps the value it was written with.
 u32 CheckValue(const clResult& result, const Calendar& calendar)
 {
-    const u32 fields[12] = { result.number, result.winnable ? 1u : 0u, result.result, u32(result.score),
+    const u32 fields[13] = { result.number, result.winnable ? 1u : 0u, result.result, u32(result.score),
         u32(result.shuffles), u32(result.time), u32(calendar.year), u32(calendar.month), u32(calendar.day),
-        u32(calendar.hour), u32(calendar.minute), u32(calendar.second) };
-    const std::array<u32, 12>& keys = CheckKeys();
+        u32(calendar.hour), u32(calendar.minute), u32(calendar.second), u32(calendar.zone.value_or(0)) };
+    const std::array<u32, 13>& keys = CheckKeys();
+    const int count = calendar.zone ? 13 : 12;
     u32 hash = 0x5EED1E55u;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < count; ++i) {
         hash ^= fields[i] + keys[i];
         hash = (hash << 7 | hash >> 25) * 0x9E3779B1u;
         hash ^= hash >> 15;
@@ -149,6 +185,22 @@ public:
 private:
     const char* fAt;
 };
+
+// An optional "+hh:mm" or "-hh:mm" after the seconds.
+bool ReadZone(LineReader& in, Calendar* calendar)
+{
+    const bool west = in.Peek('-');
+    if (!west && !in.Peek('+'))
+        return true;
+    in.Next();
+    i64 hours = 0;
+    i64 minutes = 0;
+    if (!in.Integer(0, 14, &hours) || !in.Take(':') || !in.Integer(0, 59, &minutes))
+        return false;
+    const i32 offset = i32(hours * 60 + minutes);
+    calendar->zone = west ? -offset : offset;
+    return true;
+}
 
 constexpr i64 kI32Min = -2147483648LL;
 constexpr i64 kI32Max = 2147483647LL;
@@ -270,9 +322,14 @@ void clResult::FormatLine(char* buffer, u32 size) const
     FormatString(numberText, sizeof numberText, "%u%s", number, winnable ? "*" : "");
     const char letter = result >= kLoss && result <= kWin ? "LICW"[result - 1] : '-';
     const Calendar calendar = ToCalendar(date);
-    char dateText[32];
-    FormatString(dateText, sizeof dateText, "%04d-%02d-%02d %02d:%02d:%02d", calendar.year, calendar.month,
-        calendar.day, calendar.hour, calendar.minute, calendar.second);
+    // The wall clock with its offset from UTC: the line names one moment in every zone, and
+    // through a change of summer time.
+    const i32 zone = calendar.zone.value_or(0);
+    const i32 east = zone < 0 ? -zone : zone;
+    char dateText[40];
+    FormatString(dateText, sizeof dateText, "%04d-%02d-%02d %02d:%02d:%02d%c%02d:%02d", calendar.year,
+        calendar.month, calendar.day, calendar.hour, calendar.minute, calendar.second, zone < 0 ? '-' : '+',
+        east / 60, east % 60);
     FormatString(buffer, size, "%s,%c,%d,%d,%d,%s,%08X", numberText, letter, score, shuffles, time, dateText,
         CheckValue(*this, calendar));
 }
@@ -320,11 +377,12 @@ bool clResult::ParseLine(const char* line, u32 expectedNumber)
         char separator;
     } parts[] = { { &calendar.year, 1, 9999, '-' }, { &calendar.month, 1, 12, '-' },
         { &calendar.day, 1, 31, ' ' }, { &calendar.hour, 0, 23, ':' }, { &calendar.minute, 0, 59, ':' },
-        { &calendar.second, 0, 60, ',' } };
+        { &calendar.second, 0, 60, 0 } };
     for (const auto& part : parts) {
-        ok = ok && in.Integer(part.low, part.high, &value) && in.Take(part.separator);
+        ok = ok && in.Integer(part.low, part.high, &value) && (!part.separator || in.Take(part.separator));
         *part.field = i32(value);
     }
+    ok = ok && ReadZone(in, &calendar) && in.Take(',');
     u32 check = 0;
     ok = ok && in.Hex(&check) && in.Take('\n');
     ok = ok && (expectedNumber == 0 || parsed.number == expectedNumber);

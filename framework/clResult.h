@@ -41,7 +41,8 @@ public:
     // Every field but the date (and nothing of ranking) is equal.
     bool IsSameAs(const clResult& other) const;
 
-    // The log line without its newline: number[*],letter,score,shuffles,time,local date,check.
+    // The log line without its newline: number[*],letter,score,shuffles,time,local date with its
+    // offset from UTC,check. Lines of older logs carry no offset and are read on the local clock.
     void FormatLine(char* buffer, u32 size) const;
     // Fills the record from a line ending in a newline; true only for a line the program wrote,
     // of the expected deal number unless that is 0. The climb mark is left to the caller.

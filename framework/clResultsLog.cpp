@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,9 +29,10 @@ std::string PathOf(const std::string& name, const char* player)
 }
 
 // Opens for appending, creating the file (mode 0600) with its header line when missing.
-File OpenForAppend(const std::string& path)
+File OpenForAppend(const std::string& path, bool* created)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0600);
+    *created = fd >= 0;
     if (fd >= 0) {
         File created(::fdopen(fd, "a"));
         if (!created) {
@@ -77,13 +79,27 @@ bool AppendResultToLog(const char* key, const char* player, bool climb, const cl
     if (!key || !*key || !player || !*player)
         return false;
     clDataFile::CreateFolders(player);
-    File file = OpenForAppend(PathOf(ResultsLogName(key, climb), player));
-    if (!file)
+    const std::string path = PathOf(ResultsLogName(key, climb), player);
+    bool created = false;
+    File file = OpenForAppend(path, &created);
+    if (!file) {
+        if (created)
+            ::unlink(path.c_str());
         return false;
+    }
+    struct stat before { };
+    const bool sized = ::fstat(::fileno(file.get()), &before) == 0;
     char line[kResultLineSize];
     result.FormatLine(line, sizeof line);
-    const bool written = std::fprintf(file.get(), "%s\n", line) > 0;
-    return std::fclose(file.release()) == 0 && written;
+    if (std::fprintf(file.get(), "%s\n", line) > 0 && std::fflush(file.get()) == 0)
+        return std::fclose(file.release()) == 0;
+    // A full disk takes part of a line, or nothing: a log of our own making goes, an older one
+    // is cut back to its last whole line, so the next result does not land on a broken one.
+    if (created)
+        ::unlink(path.c_str());
+    else if (sized)
+        (void)::ftruncate(::fileno(file.get()), before.st_size);
+    return false;
 }
 
 clLogRead ReadResultsLog(const char* key, const char* player, std::vector<clResult>* results)

@@ -12,7 +12,8 @@ constexpr const char* kResultsLogHeader = "#VOZK V1";
 // File name of a log. The key may be a layout title: it goes through the safe-name gate.
 std::string ResultsLogName(const char* key, bool climb);
 
-// Appends one line, creating the file with its header first. False when nothing was written.
+// Appends one line, creating the file with its header first. False when the line could not be
+// written (a full disk): the log is then left as it was, and one it would have created is gone.
 bool AppendResultToLog(const char* key, const char* player, bool climb, const clResult& result);
 
 enum class clLogRead {

@@ -3,6 +3,7 @@
 #include "framework/clGameTable.h"
 #include "framework/clRecordSettings.h"
 #include "framework/clResultsLog.h"
+#include "library/core/clAlert.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
@@ -15,6 +16,14 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr const char* kLogFailureText
+    = "The result of this game could not be written to your results log: the disk may be full.";
+
+// The last result of any game could not be written and the player was told. Every game has
+// statistics of its own, and a new one comes with each game opened: the player is told once
+// for the program, not at every game while the disk stays full.
+bool logFailureTold = false;
 
 // The player's file of that name; never a bare name that would land in the working folder.
 void RemovePlayerFile(const std::string& name, const std::string& player)
@@ -101,8 +110,12 @@ void clStatistics::AddResult(const char* key, clResult* result)
         Get(kNormal).Add(*result, false);
         Get(result->winnable ? kWinnable : kRandom).Add(*result, false);
     }
-    // A line that cannot be written is lost; the histories and keys still count the game.
-    AppendResultToLog(key, settings.player.c_str(), settings.climbMode, *result);
+    // A line that cannot be written is lost; the histories and keys still count the game. The
+    // player hears of it once, until a line is written again.
+    const bool logged = AppendResultToLog(key, settings.player.c_str(), settings.climbMode, *result);
+    if (!logged && !logFailureTold)
+        AlertMessage("Tilvora", kLogFailureText);
+    logFailureTold = !logged;
     WriteKeys(false, true);
 }
 

@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QTextEdit>
+#include <QTreeView>
 
 #include <cstring>
 #include <strings.h>
@@ -180,6 +181,9 @@ bool clGameList::Initialize()
         view.SetLargeIcons(true);
     UpdateInfoPanel();
     gMainWindow.Show();
+    // The keyboard starts in the list: Return plays the chosen game, typing finds one by name.
+    if (QTreeView* outline = view.GetOutline())
+        outline->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -231,6 +235,7 @@ bool clGameList::InitView()
     }
     view.SetDefaultColumns();
     view.RestoreColumns();
+    view.WatchKeys();
     // A header click sorts the outline: the list keeps that sort through its rebuilds (a
     // filter keystroke, a favourite) as it keeps the stored one.
     if (QHeaderView* header = view.GetOutline()->header()) {
@@ -300,8 +305,10 @@ void clGameList::BuildItems()
     UpdateInfoPanel();
     gSettings.finished = false;
     gListItems = items.data();
-    if (view.IsAttached() && view.Mode() == 0)
+    if (view.IsAttached() && view.Mode() == 0) {
         view.ExpandGroup(gSettings.group < gGameGroupCount ? gSettings.group : 0);
+        view.ExpandMatches();
+    }
     if (view.IsAttached() && chosenIndex >= 0)
         view.SelectItem(u32(chosenIndex));
 }

@@ -12,8 +12,10 @@
 #include "shell/clGameListGroups.h"
 #include "shell/clSettings.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTimeZone>
 #include <QTreeView>
@@ -90,6 +92,26 @@ QString Text(const clString& text)
 {
     return text.GetText() ? QString::fromUtf8(text.GetText()) : QString();
 }
+
+// The outline's key presses go to the view first; what it leaves goes on to the outline.
+class KeyWatch : public QObject {
+public:
+    explicit KeyWatch(clGameListView* view)
+        : fView(view)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && fView->HandleKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    clGameListView* fView;
+};
 
 } // namespace
 
@@ -431,7 +453,102 @@ void clGameListView::ExpandCurrentGroup()
     if (mode != 0)
         return;
     ExpandGroup(gSettings.group < groupCount ? gSettings.group : 0);
+    ExpandMatches();
     SelectCurrent();
+}
+
+void clGameListView::ExpandMatches()
+{
+    QTreeView* outline = GetOutline();
+    clTreeModel* model = GetContents();
+    if (mode != 0 || !gGameFilterText || !outline || !model)
+        return;
+    openingMatches = true;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex group = model->index(r, 0);
+        if (model->rowCount(group) > 0)
+            outline->expand(group);
+    }
+    openingMatches = false;
+}
+
+void clGameListView::WatchKeys()
+{
+    QTreeView* outline = GetOutline();
+    if (!outline)
+        return;
+    keyWatch = std::make_unique<KeyWatch>(this);
+    outline->installEventFilter(keyWatch.get());
+}
+
+bool clGameListView::HandleKey(const QKeyEvent& event)
+{
+    QTreeView* outline = GetOutline();
+    clTreeModel* model = GetContents();
+    if (!outline || !model || !fOwner || gCurrentGame != fOwner)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        // Ctrl+Return belongs to the menu's Play.
+        if (modifiers != Qt::NoModifier)
+            return false;
+        const QModelIndex current = outline->currentIndex().siblingAtColumn(0);
+        if (clGameItem* item = ItemOfRow(current.isValid() ? model->RowOf(current) : nullptr)) {
+            fOwner->StartItem(item);
+        } else if (current.isValid() && !current.parent().isValid()) {
+            outline->setExpanded(current, !outline->isExpanded(current));
+        }
+        return true;
+    }
+    const QString text = event.text();
+    if (modifiers != Qt::NoModifier || text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    if (!lastTyped.isValid() || lastTyped.elapsed() > QApplication::keyboardInputInterval())
+        typed.clear();
+    // A space opens nothing of its own; inside a name it is part of what is typed.
+    if (typed.isEmpty() && text.at(0).isSpace())
+        return false;
+    lastTyped.restart();
+    typed += text;
+    if (!SelectByTyping(typed)) {
+        typed = text;
+        SelectByTyping(typed);
+    }
+    return true;
+}
+
+// The first game row whose name starts with the text: among the rows shown first, then in
+// the closed groups, whose group then opens.
+bool clGameListView::SelectByTyping(const QString& text)
+{
+    QTreeView* outline = GetOutline();
+    clTreeModel* model = GetContents();
+    const auto matches = [&](const QModelIndex& index) {
+        const clRow row = model->RowOf(index);
+        return row && row->value(kTreeLeafKey).toBool()
+            && row->value(kTreeNameKey).toString().startsWith(text, Qt::CaseInsensitive);
+    };
+    const auto select = [&](const QModelIndex& index) {
+        if (index.parent().isValid() && !outline->isExpanded(index.parent()))
+            outline->expand(index.parent());
+        outline->setCurrentIndex(index);
+        outline->scrollTo(index);
+        return true;
+    };
+    for (const bool shown : { true, false }) {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex top = model->index(r, 0);
+            if (shown && matches(top))
+                return select(top);
+            if (model->rowCount(top) == 0 || outline->isExpanded(top) != shown)
+                continue;
+            for (int c = 0; c < model->rowCount(top); ++c) {
+                if (matches(model->index(c, 0, top)))
+                    return select(model->index(c, 0, top));
+            }
+        }
+    }
+    return false;
 }
 
 void clGameListView::ClearShownSort()
@@ -506,7 +623,7 @@ void clGameListView::OnDoubleClick(const clRow& row, const clIndexPath&)
 
 void clGameListView::OnExpand(const clRow& row, const clIndexPath& path)
 {
-    if (!row || !row->contains(kGroupKey))
+    if (!row || !row->contains(kGroupKey) || openingMatches)
         return;
     const u32 index = row->value(kGroupKey).toUInt();
     const u32 open = gSettings.group;

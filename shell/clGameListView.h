@@ -7,9 +7,14 @@
 #include "library/core/clTypes.h"
 #include "library/ui/clTreeView.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class QKeyEvent;
+class QObject;
 
 class clGameGroup;
 class clGameItem;
@@ -89,6 +94,14 @@ public:
     i32 FindGroupRow(u32 index) const;
     void ExpandCurrentGroup();
     void ExpandGroup(u32 index);
+    // While a search text is set, in mode 0: every group that holds a match opens beside the
+    // remembered one, which stays the group the list comes back to.
+    void ExpandMatches();
+    // The keyboard of the outline: Return plays the selected game (a group row opens or
+    // closes), typed letters select the first game whose name starts with them.
+    bool HandleKey(const QKeyEvent& event);
+    // Hands the outline's key presses to HandleKey while the view lives.
+    void WatchKeys();
     // No sort, and the header shows none (a sort the header still showed would be saved again).
     void ClearShownSort();
     void ToggleLargeIcons();
@@ -115,6 +128,7 @@ private:
     i32 IconColumnWidth() const;
     void CheckViewMenu() const;
     bool SelectNameIn(const QModelIndex& parent, const QString& name);
+    bool SelectByTyping(const QString& typed);
 
     clGameList* fOwner;
     i32 mode = -1;
@@ -126,4 +140,9 @@ private:
     u32 itemCount = 0;
     clGameItem* items = nullptr;
     clRows groupNodes;
+    // Opening the matches of a search keeps the remembered group and closes no other.
+    bool openingMatches = false;
+    QString typed;
+    QElapsedTimer lastTyped;
+    std::unique_ptr<QObject> keyWatch;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -94,6 +95,34 @@ private:
     QPointer<QTextBrowser> fBrowser;
 };
 
+// Closes the window from the keyboard as other windows close: Esc, and Ctrl+W of Close.
+class CloseKeys : public QObject {
+public:
+    explicit CloseKeys(QWidget* window)
+        : QObject(window)
+        , fWindow(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == fWindow && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if ((key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
+                || (key->key() == Qt::Key_W && modifiers == Qt::ControlModifier)) {
+                fWindow->close();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* fWindow;
+};
+
 QTextBrowser* MakeWindow()
 {
     // Above a modal session (the Help Center) the window must belong to it, or it could not
@@ -138,6 +167,7 @@ QTextBrowser* MakeWindow()
     }
     QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
         [browser](const QUrl& link) { FollowLink(browser, link); });
+    browser->installEventFilter(new CloseKeys(browser));
     return browser;
 }
 

@@ -35,8 +35,8 @@ struct clInterfaceHooks {
     std::function<void()> toggleLegend;
     std::function<void()> closeLegend;
     std::function<void()> redrawLegend;
-    // Opens an address in the user's browser (tests record them).
-    std::function<void(const QString& url)> openUrl;
+    // Opens an address in the user's browser (tests record them); false when none could be opened.
+    std::function<bool(const QString& url)> openUrl;
     // Qt's current keyboard modifiers (tests set their own).
     std::function<unsigned()> modifiers;
 };

@@ -17,6 +17,7 @@
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -94,10 +95,19 @@ void OpenURL(const char* url)
     if (Empty(url))
         return;
     const QString address = QString::fromUtf8(url);
-    if (gInterface.Hooks().openUrl)
-        gInterface.Hooks().openUrl(address);
+    const bool opened = gInterface.Hooks().openUrl ? gInterface.Hooks().openUrl(address)
+                                                   : QDesktopServices::openUrl(QUrl(address));
+    if (opened)
+        return;
+    // Without a browser the command would do nothing at all: the player gets the address, over
+    // the dialog it was asked from when there is one (the high scores' View).
+    const QByteArray text
+        = QStringLiteral("No web browser could be opened. The address is:\n%1").arg(address).toUtf8();
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && gInterface.Hooks().showMessage)
+        gInterface.Hooks().showMessage(text.constData(), dialog);
     else
-        QDesktopServices::openUrl(QUrl(address));
+        gInterface.ShowMessage(text.constData());
 }
 
 bool clInterface::ScrollContentSize(i32* width, i32* height) const

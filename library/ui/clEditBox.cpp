@@ -26,6 +26,24 @@ i64 LeadingInteger(const QString& text)
     return negative ? -value : value;
 }
 
+// Refuses an edit that would make the text longer than the limit in UTF-8 bytes; the field's
+// own limit in characters has already cut a paste to size for plain text.
+class Utf8LengthValidator : public QValidator {
+public:
+    Utf8LengthValidator(i32 bytes, QObject* parent)
+        : QValidator(parent)
+        , fBytes(bytes)
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        return input.toUtf8().size() <= fBytes ? Acceptable : Invalid;
+    }
+
+private:
+    i32 fBytes;
+};
+
 } // namespace
 
 clEditBox::clEditBox(QWidget* field)
@@ -37,6 +55,16 @@ clEditBox::clEditBox(QWidget* field)
 bool clEditBox::Accepts(QWidget* view) const
 {
     return qobject_cast<QLineEdit*>(view) != nullptr;
+}
+
+void clEditBox::SetMaxLength(i32 length)
+{
+    fMaxLength = length;
+    QLineEdit* field = GetField();
+    if (!field || length <= 0)
+        return;
+    field->setMaxLength(length);
+    field->setValidator(new Utf8LengthValidator(length, field));
 }
 
 void clEditBox::Clear()

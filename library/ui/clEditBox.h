@@ -22,8 +22,9 @@ public:
     // The leading integer of the text, as the platform reads it (0 for none, saturated).
     bool GetInt(i32& value) const;
     bool GetInt(u32& value) const;
-    // The longest text, in bytes, the caller keeps; copies into buffers are cut in any case.
-    void SetMaxLength(i32 length) { fMaxLength = length; }
+    // The longest text, in UTF-8 bytes, the caller keeps: the field takes no more (a paste is
+    // cut to it), so nothing is cut later without a word. Copies into buffers are cut in any case.
+    void SetMaxLength(i32 length);
     i32 GetMaxLength() const { return fMaxLength; }
     // From now on the field takes only numbers.
     void SetNumberFormatter();

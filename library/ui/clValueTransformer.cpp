@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "library/core/clTypes.h"
 
@@ -32,6 +33,19 @@ QString ShortTimeFormat(const QLocale& locale)
     return format;
 }
 
+QString MediumDateFormat(const QLocale& locale)
+{
+    // The locale's long form in its own order, without the weekday and with the month's short
+    // name: "MMM d, yyyy" in English, "d. MMM yyyy" in German, "yyyy年M月d日" in Japanese.
+    static const QRegularExpression weekday(QStringLiteral("^d{3,4}[\\s,\u060C]*|[\\s,\u060C]*d{3,4}$"));
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(weekday);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    if (!format.contains(QLatin1Char('M')) || !format.contains(QLatin1Char('y')))
+        return locale.dateFormat(QLocale::ShortFormat);
+    return format.trimmed();
+}
+
 QString DecimalText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -60,7 +74,7 @@ QString ShortDateText(const QVariant& value)
         return QString();
     // One shared formatter, made on first use.
     static const QLocale locale;
-    static const QString format = QStringLiteral("MMM d, yyyy ") + ShortTimeFormat(locale);
+    static const QString format = MediumDateFormat(locale) + QLatin1Char(' ') + ShortTimeFormat(locale);
     // Times are kept in UTC; the player reads them on the wall clock.
     return locale.toString(when.toLocalTime(), format);
 }

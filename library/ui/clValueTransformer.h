@@ -22,5 +22,8 @@ QString DecimalText(const QVariant& value);
 class QLocale;
 // The locale's short time form, hours and minutes.
 QString ShortTimeFormat(const QLocale& locale);
+// The locale's medium date form: the day, the month's short name and the year in the locale's
+// own order.
+QString MediumDateFormat(const QLocale& locale);
 // The date transformer: medium date style with the short time style.
 QString ShortDateText(const QVariant& value);

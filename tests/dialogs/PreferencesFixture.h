@@ -140,7 +140,10 @@ protected:
         gSettings.page = 0;
         clInterfaceHooks hooks;
         hooks.ask = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
-        hooks.openUrl = [](const QString& url) { Calls().push_back("open " + url.toStdString()); };
+        hooks.openUrl = [](const QString& url) {
+            Calls().push_back("open " + url.toStdString());
+            return true;
+        };
         gInterface.SetHooks(std::move(hooks));
         Calls().clear();
         fMain.resize(760, 560);

@@ -232,7 +232,10 @@ TEST_F(HighScoresTest, ViewOpensTheScoreListing)
     QString opened;
     clInterfaceHooks hooks = gInterface.Hooks();
     clInterfaceHooks recording;
-    recording.openUrl = [&](const QString& url) { opened = url; };
+    recording.openUrl = [&](const QString& url) {
+        opened = url;
+        return true;
+    };
     gInterface.SetHooks(recording);
     Open([](QWidget* w, clHighScoresDialog&) { Click(w, "view"); });
     gInterface.SetHooks(hooks);

@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -439,6 +440,33 @@ TEST_F(PreferencesTest, AcceptingTheCurrentPlayerDoesNotResetThePages)
     EXPECT_STREQ(gSettings.location, "Lisbon");
     EXPECT_TRUE(GroupFlag("Ann", gGameTable[1].name.GetText(), "Favorite", false) == gGameTable[1].familyHead);
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "SelectPlayer Ann"), 0);
+}
+
+TEST_F(PreferencesTest, ThePlayersFieldsTakeNoMoreThanIsKept)
+{
+    MakeCurrent(true);
+    gSettings.page = 5;
+    QString name;
+    QString location;
+    RunSheet([&](QWidget* w) {
+        auto* nameField = w->findChild<QLineEdit*>(QStringLiteral("name"));
+        auto* locationField = w->findChild<QLineEdit*>(QStringLiteral("location"));
+        ASSERT_NE(nameField, nullptr);
+        ASSERT_NE(locationField, nullptr);
+        nameField->clear();
+        nameField->insert(QString(200, QLatin1Char('n'))); // a paste
+        name = nameField->text();
+        // Letters of two bytes each: the 32nd would pass the 63 bytes kept.
+        locationField->clear();
+        for (int i = 0; i < 40; ++i)
+            locationField->insert(QStringLiteral("\u00E9"));
+        location = locationField->text();
+        Click(w, "accept");
+    });
+    EXPECT_EQ(name, QString(63, QLatin1Char('n')));
+    EXPECT_EQ(location, QString(31, QChar(0xE9)));
+    EXPECT_EQ(QString::fromUtf8(gSettings.name), name) << "what the field shows is what is kept";
+    EXPECT_EQ(QString::fromUtf8(gSettings.location), location);
 }
 
 TEST_F(PreferencesTest, AddingAndDeletingPlayers)

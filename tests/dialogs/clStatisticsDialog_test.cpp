@@ -316,7 +316,10 @@ TEST_F(StatisticsDialogTest, ViewOpensThePageOfTheShownTab)
     QStringList opened;
     const clInterfaceHooks saved = gInterface.Hooks();
     clInterfaceHooks recording;
-    recording.openUrl = [&](const QString& url) { opened << url.section('/', -1); };
+    recording.openUrl = [&](const QString& url) {
+        opened << url.section('/', -1);
+        return true;
+    };
     gInterface.SetHooks(recording);
     QStringList shown;
     Open(2, [&](QWidget* w) {

@@ -205,9 +205,11 @@ TEST_F(TextDialogsTest, NameDialogOffersTheLoginNameAndRefusesBadNames)
             expect(w->isVisible(), bad);
             expect(!message->isHidden() && !message->text().isEmpty(), "a message says why");
         }
+        // The field takes no more than the 63 bytes a name may have, in letters of two bytes too.
         Type(field, QString(64, u'x'));
-        play->click();
-        expect(w->isVisible(), "64 bytes");
+        expect(field->text() == QString(63, u'x'), "64 bytes");
+        Type(field, QString(40, QChar(0xE9)));
+        expect(field->text().toUtf8().size() <= 63, "40 letters of two bytes");
         Type(field, QStringLiteral("Zo\u00EB"));
         expect(message->isHidden(), "a good name clears the message");
         play->click();

@@ -45,9 +45,9 @@ using clResultTest = UtcTest;
 TEST_F(clResultTest, LineOfAWonDeal)
 {
     const std::string line = LineOf(Won());
-    EXPECT_EQ(line.substr(0, 39), "1234*,W,144,0,1852,2024-03-05 06:07:08,");
-    ASSERT_EQ(line.size(), 47u);
-    EXPECT_EQ(line.find_first_not_of("0123456789ABCDEF", 39), std::string::npos);
+    EXPECT_EQ(line.substr(0, 45), "1234*,W,144,0,1852,2024-03-05 06:07:08+00:00,");
+    ASSERT_EQ(line.size(), 53u);
+    EXPECT_EQ(line.find_first_not_of("0123456789ABCDEF", 45), std::string::npos);
 
     clResult read;
     read.climb = true;
@@ -84,6 +84,72 @@ TEST_F(clResultTest, DamagedLinesAreRefused)
     EXPECT_FALSE(read.ParseLine("99999999999,W,1,0,1,2024-03-05 06:07:08,00000000\n", 0));
     EXPECT_FALSE(read.ParseLine("", 0));
     EXPECT_FALSE(read.ParseLine(nullptr, 0));
+}
+
+// The system's zone for one scope; the suite's UTC comes back after it.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone)
+    {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedZone()
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
+};
+
+TEST_F(clResultTest, ALineNamesTheSameMomentInEveryZone)
+{
+    // Around the end of summer time in Auckland (03:00 NZDT on 5 April 2026 went back to 02:00
+    // NZST): the two 02:30 wall-clock times, and a December evening in UTC that is the next
+    // morning there.
+    struct Case {
+        double unixSeconds;
+        const char* wallClock;
+    };
+    const Case cases[] = {
+        { 1775309400.0, "2026-04-05 02:30:00+13:00," },
+        { 1775313000.0, "2026-04-05 02:30:00+12:00," },
+        { 1798131000.0, "2026-12-25 05:50:00+13:00," },
+    };
+    for (const Case& c : cases) {
+        clResult won = Won();
+        won.date = c.unixSeconds - kAbsoluteClockOffset;
+        std::string line;
+        {
+            const ScopedZone auckland("Pacific/Auckland");
+            line = LineOf(won);
+        }
+        EXPECT_NE(line.find(c.wallClock), std::string::npos) << line;
+        for (const char* zone : { "UTC", "Pacific/Auckland", "America/New_York" }) {
+            const ScopedZone reader(zone);
+            clResult read;
+            ASSERT_TRUE(read.ParseLine((line + "\n").c_str(), 0)) << line << " in " << zone;
+            EXPECT_EQ(read.date, won.date) << line << " in " << zone;
+        }
+    }
+}
+
+TEST_F(clResultTest, LinesWithoutAZoneStillRead)
+{
+    // Lines of an older log, written in UTC and in Auckland: their wall-clock time is read on
+    // the system's clock.
+    const std::pair<const char*, const char*> lines[] = {
+        { "UTC", "1234*,W,144,0,1852,2024-03-05 06:07:08,20E37609\n" },
+        { "Pacific/Auckland", "1234*,W,144,0,1852,2024-03-05 19:07:08,0CE40ECB\n" },
+    };
+    for (const auto& [zone, line] : lines) {
+        const ScopedZone reader(zone);
+        clResult read;
+        ASSERT_TRUE(read.ParseLine(line, 0)) << line;
+        EXPECT_TRUE(read.IsSameAs(Won()));
+        EXPECT_EQ(read.date, Won().date) << zone;
+    }
 }
 
 TEST(clResultRankTest, ResultThenShufflesThenScoreThenTime)

@@ -5,6 +5,7 @@
 #include "framework/clResultsLog.h"
 #include "framework/clStatistics.h"
 
+#include "core/ImageTestSupport.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clPrefKey.h"
@@ -17,6 +18,9 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -297,6 +301,70 @@ TEST_F(clStatisticsTest, AddResultWritesOneLinePerNewResultAndTheKeys)
     EXPECT_EQ(reread->History(clStatistics::kNormal).played, 2u);
     EXPECT_EQ(reread->History(clStatistics::kWinnable).best.number, 12u);
     EXPECT_NEAR(StoredInt("Game Title", "LastTime"), AbsoluteNow(), 5.0);
+}
+
+// Files of this process grow no further than the limit while it lives, as on a full disk.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &fKept);
+        fSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = fKept;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &fKept);
+        std::signal(SIGXFSZ, fSignal);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit fKept {};
+    void (*fSignal)(int) = SIG_DFL;
+};
+
+TEST_F(clStatisticsTest, AFullDiskIsToldOnceAndLeavesTheLogAsItWas)
+{
+    tilvora::test::RecordedAlerts alerts;
+    fStatistics->Load(fKey.c_str(), "Game Title", false);
+    clResult first = Make('W', 12, 144, 1852);
+    clResult second = Make('L', 13, 40, 500);
+    clResult third = Make('W', 14, 144, 900);
+    {
+        const ScopedFileSizeLimit full(0);
+        fStatistics->AddResult(fKey.c_str(), &first);
+        fStatistics->AddResult(fKey.c_str(), &second);
+        // The next game opened comes with statistics of its own.
+        clStatistics next;
+        next.Load(fKey.c_str(), "Game Title", false);
+        next.AddResult(fKey.c_str(), &third);
+    }
+    EXPECT_EQ(LogText(false), "<missing>") << "no empty log is left";
+    ASSERT_EQ(alerts.texts.size(), 1) << "told once, not at every game";
+    EXPECT_TRUE(alerts.texts[0].contains(QStringLiteral("could not be written")))
+        << alerts.texts[0].toStdString();
+    EXPECT_EQ(fStatistics->History(clStatistics::kAll).played, 2u);
+
+    clResult fourth = Make('W', 15, 144, 800);
+    fStatistics->AddResult(fKey.c_str(), &fourth);
+    const std::string kept = "#VOZK V1\n" + LineOf(fourth);
+    EXPECT_EQ(LogText(false), kept);
+    // Room for part of a line: the log keeps its whole lines only, and the player hears again.
+    clResult fifth = Make('L', 16, 10, 100);
+    {
+        const ScopedFileSizeLimit full(rlim_t(kept.size() + 10));
+        fStatistics->AddResult(fKey.c_str(), &fifth);
+    }
+    EXPECT_EQ(LogText(false), kept);
+    EXPECT_EQ(alerts.texts.size(), 2);
+    // A line written again clears the mark: no later test inherits it.
+    clResult sixth = Make('W', 17, 144, 700);
+    fStatistics->AddResult(fKey.c_str(), &sixth);
+    EXPECT_EQ(LogText(false), kept + LineOf(sixth));
 }
 
 TEST_F(clStatisticsTest, ClimbModeResultsGoToTheClimbLog)

@@ -141,7 +141,10 @@ protected:
             services.freeLayoutIndex = [] { FreeLayoutIndex(); };
         });
         clInterfaceHooks hooks;
-        hooks.openUrl = [this](const QString& url) { urls << url; };
+        hooks.openUrl = [this](const QString& url) {
+            urls << url;
+            return true;
+        };
         hooks.modifiers = [this] { return fModifiers; };
         gInterface.SetHooks(hooks);
         clSplashScreen::SetClock({ [this] { return fNow; }, [this](double s) { fNow += s; Log().push_back("sleep"); },

@@ -96,6 +96,22 @@ TEST_F(ShellTest, WebActionsOpenTheirPages)
     gSettings.sourceTag[0] = '\0';
 }
 
+TEST_F(ShellTest, WithoutABrowserTheWebCommandsGiveTheAddress)
+{
+    clInterfaceHooks hooks = gInterface.Hooks();
+    hooks.openUrl = [](const QString&) { return false; };
+    std::vector<std::string> told;
+    hooks.showMessage = [&](const char* text, QWidget*) { told.push_back(text); };
+    gInterface.SetHooks(hooks);
+    for (const char* selector : { "WebSite:", "Download:", "Newsletter:", "Forum:", "ViewScores:" }) {
+        told.clear();
+        fEngine->PerformAction(QString::fromLatin1(selector), nullptr);
+        ASSERT_EQ(told.size(), 1u) << selector;
+        EXPECT_NE(told[0].find("No web browser could be opened"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("http://"), std::string::npos) << told[0];
+    }
+}
+
 TEST_F(ShellTest, AboutShowsTheProgramsIconNotAWarning)
 {
     platform::MessageBoxPresenter boxes;

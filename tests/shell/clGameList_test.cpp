@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTreeView>
@@ -155,6 +157,62 @@ TEST_F(GameListTest, TheListShowsItsGroupsAndOpensTheRememberedOne)
     EXPECT_TRUE(Outline()->isExpanded(GroupIndex("Solitaire")));
     EXPECT_TRUE(Names(GroupIndex("Tile Matching")).contains("Standard")) << Names(GroupIndex("Tile Matching")).join(",").toStdString() << gGameCount;
     EXPECT_TRUE(Names(GroupIndex("Solitaire")).contains("Sea Breeze"));
+}
+
+TEST_F(GameListTest, ASearchOpensEveryGroupThatHoldsAMatch)
+{
+    gSettings.group = 3; // Tile Matching: no "breeze" there
+    Launch();
+    SetGameFilter("breeze");
+    List()->RefreshList();
+    Settle();
+    QAbstractItemModel* model = Outline()->model();
+    int open = 0;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex group = model->index(r, 0);
+        // The remembered group (Tile Matching) opens as ever, empty or not.
+        if (r != 3) {
+            EXPECT_EQ(Outline()->isExpanded(group), model->rowCount(group) > 0)
+                << Names().at(r).toStdString();
+        }
+        open += model->rowCount(group) > 0 ? 1 : 0;
+    }
+    EXPECT_GE(open, 2) << "All Games and Solitaire at least";
+    EXPECT_TRUE(Outline()->isExpanded(GroupIndex("Solitaire")));
+    EXPECT_EQ(gSettings.group, 3u) << "the remembered group stays";
+    // Without the search the list comes back to the one remembered group.
+    ClearGameFilter();
+    List()->RefreshList();
+    Settle();
+    for (int r = 0; r < model->rowCount(); ++r)
+        EXPECT_EQ(Outline()->isExpanded(model->index(r, 0)), r == 3) << Names().at(r).toStdString();
+}
+
+TEST_F(GameListTest, TheKeyboardStartsInTheListFindsGamesByNameAndPlaysThem)
+{
+    gSettings.group = 3; // Tile Matching open: "Sea Winds" stands in closed groups only
+    Launch();
+    Settle();
+    EXPECT_EQ(gMainWindow.GetWindow()->focusWidget(), Outline());
+    const auto type = [this](const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(Outline(), &press);
+        }
+        Settle();
+    };
+    type(QStringLiteral("sea w"));
+    const QModelIndex current = Outline()->currentIndex();
+    EXPECT_EQ(current.siblingAtColumn(1).data().toString(), QStringLiteral("Sea Winds"));
+    ASSERT_TRUE(current.parent().isValid()) << "a game row, not a group";
+    EXPECT_TRUE(Outline()->isExpanded(current.parent()));
+    ASSERT_NE(List()->GetSelectedItem(), nullptr);
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(Outline(), &enter);
+    Settle();
+    ASSERT_EQ(Started::Log().size(), 1u);
+    EXPECT_EQ(Started::Log().front().substr(0, 2), "1/") << Started::Log().front();
 }
 
 TEST_F(GameListTest, AFavouriteMatchingGameStandsUnderBothGroupsWithOneInfoText)
@@ -498,6 +556,22 @@ TEST_F(GameListTest, TheGameMenuSaysWhatItsItemsDoAndRulesOpensTheSelectedGamesP
     List()->Hint(); // the same command without a selection: the page of every game
     EXPECT_EQ(clHelpWindow::Browser()->property("tilvoraAnchor").toString(), QStringLiteral("games"));
     clHelpWindow::CloseWindow();
+}
+
+TEST_F(GameListTest, TheHelpWindowClosesWithEscapeAndControlW)
+{
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[]
+        = { { Qt::Key_Escape, Qt::NoModifier }, { Qt::Key_W, Qt::ControlModifier } };
+    for (const auto& [key, modifiers] : keys) {
+        clHelpWindow::Open("index");
+        QPointer<QTextBrowser> window = clHelpWindow::Browser();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(window, &press);
+        Settle();
+        EXPECT_TRUE(!window || !window->isVisible()) << key;
+    }
 }
 
 TEST_F(GameListTest, LargeIconsDrawTheIconsAtTheLargeSize)

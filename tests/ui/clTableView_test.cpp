@@ -158,6 +158,24 @@ TEST(TableView, ValueTransformers)
     EXPECT_FALSE(TransformValue(QStringLiteral("NoSuchTransformer"), 1).has_value());
 }
 
+TEST(TableView, MediumDatesKeepTheLocalesOrder)
+{
+    const QDate christmas(2026, 12, 25);
+    const struct {
+        QLocale locale;
+        const char* text;
+    } cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), "Dec 25, 2026" },
+        { QLocale(QLocale::German, QLocale::Germany), "25. Dez. 2026" },
+        { QLocale(QLocale::English, QLocale::UnitedKingdom), "25 Dec 2026" },
+        { QLocale(QLocale::Japanese, QLocale::Japan), "2026\u5E7412\u670825\u65E5" },
+        { QLocale(QLocale::Hungarian, QLocale::Hungary), "2026. dec. 25." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.locale.toString(christmas, MediumDateFormat(c.locale)), QString::fromUtf8(c.text))
+            << c.locale.name().toStdString() << ": " << MediumDateFormat(c.locale).toStdString();
+}
+
 TEST(TableView, ShortDatesShowTheLocalZone)
 {
     // Near midnight UTC the date on the wall clock east or west of Greenwich is another day.
@@ -165,13 +183,16 @@ TEST(TableView, ShortDatesShowTheLocalZone)
     const struct {
         const char* zone;
         int utcHour;
-        const char* date;
-    } cases[] = { { "UTC0", 23, "May 1, 2024" }, { "JST-9", 23, "May 2, 2024" }, { "EST5", 1, "Apr 30, 2024" } };
+        QDate date;
+    } cases[] = { { "UTC0", 23, QDate(2024, 5, 1) }, { "JST-9", 23, QDate(2024, 5, 2) },
+        { "EST5", 1, QDate(2024, 4, 30) } };
+    const QLocale locale;
     for (const auto& c : cases) {
         qputenv("TZ", c.zone);
         ::tzset();
         const QString text = ShortDateText(QDateTime(QDate(2024, 5, 1), QTime(c.utcHour, 30), QTimeZone::utc()));
-        EXPECT_TRUE(text.startsWith(QLatin1String(c.date))) << c.zone << ": " << text.toStdString();
+        EXPECT_TRUE(text.startsWith(locale.toString(c.date, MediumDateFormat(locale))))
+            << c.zone << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(":30"))) << c.zone << ": " << text.toStdString();
     }
     if (saved.isNull())

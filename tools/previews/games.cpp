@@ -257,7 +257,7 @@ bool Launch(TilvoraEngine& engine)
         std::fprintf(stderr, "tilvora_gamepreviews: message: %s\n", text ? text : "");
     };
     hooks.ask = [](const char*, QWidget*) { return false; };
-    hooks.openUrl = [](const QString&) { };
+    hooks.openUrl = [](const QString&) { return true; };
     gInterface.SetHooks(std::move(hooks));
     CloseModals(true); // the Help Center
     engine.ApplicationDidFinishLaunching();
