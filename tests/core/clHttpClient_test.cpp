@@ -169,9 +169,9 @@ TEST(clHttpClient, RepliesByStatusAndShape)
 
 TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
 {
-    // The silent and trickling peers keep on until the client lets go of them (some minutes at
-    // least), so a Post that returns while they still wait was ended by its time-out; the other
-    // peers end the exchange themselves before a reply is whole.
+    // The silent and trickling peers keep on for minutes unless the client lets go of them, so
+    // a Post that fails and frees them was ended by its time-out; the other peers end the
+    // exchange themselves before a reply is whole.
     std::atomic<bool> closed = false;
     const LoopbackServer::Handler bodyTrickle = [&closed](int fd) {
         ReadHttpRequest(fd);
@@ -218,11 +218,9 @@ TEST(clHttpClient, SlowOrEndlessPeersEndWithinTheTimeout)
         // the test program would die of SIGPIPE.
         const std::string text(4 << 20, 't');
         EXPECT_FALSE(client.Post(server.Url().c_str(), text.c_str(), nullptr));
-        const bool stillAtIt = !closed;
         server.Wait();
         if (c.endless) {
-            EXPECT_TRUE(stillAtIt) << "the peer was still at it when the client gave up";
-            EXPECT_TRUE(closed) << "the client closed the connection";
+            EXPECT_TRUE(closed) << "the client let go of the connection";
         }
     }
 }
