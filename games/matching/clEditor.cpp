@@ -401,6 +401,7 @@ void clEditor::OpenLayout()
     New();
     std::string reason;
     if (fModel.LoadLayoutFile(path, &reason)) {
+        Redraw();
         // A layout the game refuses is opened to be mended, not listed to be played.
         std::string message;
         if (fModel.CheckPlayable(&message) == clEditorSaveCheck::SharedSpot) {
@@ -409,7 +410,6 @@ void clEditor::OpenLayout()
             AddLayout(fModel.layoutName.c_str(), path.c_str(), KindFor(u32(fModel.moves.count)));
             Call(fServices.layoutsChanged);
         }
-        Redraw();
     } else {
         Tell("The layout could not be opened. " + reason);
     }
