@@ -17,7 +17,9 @@ enum : u32 {
     kSymbolStockUsed = 15,
     kSymbolEmptyGroup = 16, // a foundation group without its dragon
     kSymbolFirstDragon = 17, // 17 the dragon of face 27, 18 of face 29, 19 of face 28
-    kSymbolCount = 20,
+    // 20-25 a foundation that takes one suit: 20 + 2 x (suit - 1) its 1, the next its 9.
+    kSymbolFirstSuitEnd = 20,
+    kSymbolCount = 26,
 };
 
 // The checks of one 'SYMB' chunk, shared by the loader and the catalogue: count and size in

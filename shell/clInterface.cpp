@@ -178,16 +178,18 @@ void clInterface::RestoreWindows()
     }
 }
 
-void clInterface::EnableGameBars(bool undo, bool redo, bool undoSnap, bool climbMode)
+void clInterface::EnableGameBars(bool undo, bool redo, bool undoSnap, bool autoMove, bool climbMode)
 {
     gameToolBar.EnableUndo(undo);
     gameToolBar.EnableRedo(redo);
     gameToolBar.EnableUndoSnap(undoSnap);
+    gameToolBar.EnableAutoMove(autoMove);
     gameToolBar.EnableNew(!climbMode);
     gameToolBar.EnableSelect(!climbMode);
     gameTouchBar.EnableUndo(undo);
     gameTouchBar.EnableRedo(redo);
     gameTouchBar.EnableUndoSnap(undoSnap);
+    gameTouchBar.EnableAutoMove(autoMove);
     gameTouchBar.EnableNew(!climbMode);
     gameTouchBar.EnableSelect(!climbMode);
 }

@@ -93,9 +93,9 @@ public:
     // Windows.
     void WindowDidUpdate();
     void RefreshWindows();
-    // The game toolbar's and touch bar's history and deal items (New and Select are off in climb
-    // mode).
-    void EnableGameBars(bool undo, bool redo, bool undoSnap, bool climbMode);
+    // The game toolbar's and touch bar's history, AutoMove and deal items (New and Select are off
+    // in climb mode).
+    void EnableGameBars(bool undo, bool redo, bool undoSnap, bool autoMove, bool climbMode);
     // A game's own menu bar with the Help menu on both windows, then the tile menus (a bar without
     // them must not stop the game) and the player's abstract tile set.
     void PutUpGameMenus(QMenu* bar, bool abstractTiles);

@@ -21,6 +21,9 @@ const char kTooFewFree[] = "At the start of a game fewer than two tiles of this 
                            "cannot be played. Please free more tiles before saving.";
 const char kWriteProtected[] = "This layout is write protected and should not be overwritten.  Please try "
                                "saving again with a different file name.";
+const char kSharedSpot[]
+    = "Two tiles lie on one spot (column %g, row %g, level %g), where the game would show "
+      "them as one. Please remove one of them before saving.";
 const char kLayoutExtension[] = ".layout";
 
 i32 ToUnits(double value)
@@ -412,6 +415,18 @@ clEditorSaveCheck clEditorModel::CheckPlayable(std::string* message)
     if (FreeCount() < 2) {
         *message = kTooFewFree;
         return clEditorSaveCheck::TooFewFree;
+    }
+    std::vector<clLayoutPosition> positions;
+    positions.reserve(fOrder.size());
+    for (const clEditorTile* work : fOrder)
+        positions.push_back({ double(work->x) / kUnit, double(work->y) / kUnit, double(work->z) / kUnit });
+    size_t first = 0, second = 0;
+    if (FindSharedSpot(positions, &first, &second)) {
+        char text[200];
+        std::snprintf(text, sizeof text, kSharedSpot, positions[first].column, positions[first].row,
+            positions[first].level);
+        *message = text;
+        return clEditorSaveCheck::SharedSpot;
     }
     return clEditorSaveCheck::Ready;
 }

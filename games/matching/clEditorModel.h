@@ -61,6 +61,8 @@ enum class clEditorSaveCheck {
     WriteProtected,
     TooFewTiles,
     TooFewFree,
+    // Two tiles on one spot: the game would show them as one and the deal could not be won.
+    SharedSpot,
 };
 
 class clEditorModel {

@@ -57,10 +57,12 @@ void UpdateMenus(const clEditorMenuState& state)
     bar.EnableUndo(state.canUndo);
     bar.EnableRedo(state.canRedo);
     bar.EnableUndoSnap(state.hasSnapshot);
+    bar.EnableAutoMove(false);
     clGameTouchBar& touch = gInterface.gameTouchBar;
     touch.EnableUndo(state.canUndo);
     touch.EnableRedo(state.canRedo);
     touch.EnableUndoSnap(state.hasSnapshot);
+    touch.EnableAutoMove(false);
 }
 
 std::string Utf8(const std::optional<QString>& path)

@@ -44,6 +44,14 @@ bool clLayout::LoadFromBytes(const u8* bytes, u32 size)
     std::vector<clLayoutRecord> records;
     if (!fTiles || !ParseLayoutFile(bytes, size, &header, &records))
         return false;
+    // Two tiles on one spot would be dealt as one picture over another: no deal could be won.
+    std::vector<clLayoutPosition> positions;
+    positions.reserve(records.size());
+    for (const clLayoutRecord& record : records)
+        positions.push_back(record.where);
+    size_t first = 0, second = 0;
+    if (FindSharedSpot(positions, &first, &second))
+        return false;
 
     count = header.count;
     double smallest[3] = { 0, 0, 0 };

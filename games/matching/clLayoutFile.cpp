@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -243,6 +244,35 @@ std::vector<clLayoutRecord> BuildLayoutRecords(const std::vector<clLayoutPositio
     for (size_t j = 0; j < n; ++j)
         EndList(records[j].covered, coveredUsed[j]);
     return records;
+}
+
+bool FindSharedSpot(const std::vector<clLayoutPosition>& positions, size_t* first, size_t* second)
+{
+    struct Spot {
+        Rounded at;
+        size_t index;
+    };
+    std::vector<Spot> spots;
+    spots.reserve(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        spots.push_back(
+            { { ToUnits(positions[i].column), ToUnits(positions[i].row), ToUnits(positions[i].level) }, i });
+    const auto key = [](const Spot& s) { return std::tie(s.at.level, s.at.row, s.at.column, s.index); };
+    std::sort(spots.begin(), spots.end(), [&](const Spot& p, const Spot& q) { return key(p) < key(q); });
+    bool found = false;
+    for (size_t k = 1; k < spots.size(); ++k) {
+        const Rounded& p = spots[k - 1].at;
+        const Rounded& q = spots[k].at;
+        if (p.column != q.column || p.row != q.row || p.level != q.level)
+            continue;
+        // Of every pair on one spot, the one whose later tile comes first.
+        if (!found || spots[k].index < *second) {
+            *first = spots[k - 1].index;
+            *second = spots[k].index;
+        }
+        found = true;
+    }
+    return found;
 }
 
 std::vector<u8> EncodeLayoutFile(const char* title, u16 flags, const std::vector<clLayoutRecord>& records)

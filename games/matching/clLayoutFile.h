@@ -62,6 +62,9 @@ bool ParseLayoutFile(const u8* bytes, u32 size, clLayoutHeader* header, std::vec
 // Rounds every coordinate to 1/96 of a tile, puts the positions in board order (by level, and within
 // a level after the tiles directly left of and above each) and builds both lists.
 std::vector<clLayoutRecord> BuildLayoutRecords(const std::vector<clLayoutPosition>& positions);
+// The first two positions that lie on one spot (equal to the file's 1/96 of a tile), lowest
+// indexes first; false when every position has a spot of its own.
+bool FindSharedSpot(const std::vector<clLayoutPosition>& positions, size_t* first, size_t* second);
 // The file's bytes for these records.
 std::vector<u8> EncodeLayoutFile(const char* title, u16 flags, const std::vector<clLayoutRecord>& records);
 // Builds the records and writes them to a new file that replaces the old one; false, with any old file

@@ -1,6 +1,7 @@
 // The layout editor's readers of the Kyodai text form, the key=value text form and ".layout" files.
 #include "games/matching/clLayoutImport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,12 @@ std::string AreaReason(const char* tile, const clLayoutPosition& where)
     return Format("%s at column %g, row %g, level %g lies outside the editing area "
                   "(columns 0-20, rows 0-11, levels 0-16).",
         tile, where.column, where.row, where.level);
+}
+
+std::string SharedSpotReason(const char* tiles, const clLayoutPosition& where)
+{
+    return Format("%s lie on one spot (column %g, row %g, level %g); each tile needs a place of its own.",
+        tiles, where.column, where.row, where.level);
 }
 
 int HexDigit(char c)
@@ -225,6 +232,16 @@ clLayoutImport ParseKeyValueLayout(const char* text, size_t size)
     if (state.count > kMaxLayoutTiles)
         return Refuse(
             Format("\"NumTiles\" is %u; a layout holds at most %u tiles.", state.count, kMaxLayoutTiles));
+    // A tile no line sets would land on column 0, row 0, level 0 with every other such tile.
+    const u32 set = u32(std::count_if(
+        state.lineOf.begin(), state.lineOf.begin() + state.count, [](u32 line) { return line != 0; }));
+    if (set < state.count) {
+        const u32 missing
+            = u32(std::find(state.lineOf.begin(), state.lineOf.end(), 0u) - state.lineOf.begin());
+        return Refuse(
+            Format("\"NumTiles\" is %u, but the file sets only %u of those tiles: no line sets tile %02X.",
+                state.count, set, missing));
+    }
     clLayoutImport result;
     for (u32 i = 0; i < state.count; ++i) {
         const clLayoutPosition& where = state.records[i];
@@ -233,6 +250,11 @@ clLayoutImport ParseKeyValueLayout(const char* text, size_t size)
                 Format("Line %u: ", state.lineOf[i]) + AreaReason(Format("tile %02X", i).c_str(), where));
         result.positions.push_back(where);
     }
+    size_t first = 0, second = 0;
+    if (FindSharedSpot(result.positions, &first, &second))
+        return Refuse(Format("Lines %u and %u: ", state.lineOf[first], state.lineOf[second])
+            + SharedSpotReason(
+                Format("tiles %02zX and %02zX", first, second).c_str(), result.positions[first]));
     result.ok = true;
     return result;
 }
@@ -255,6 +277,18 @@ clLayoutImport ParseEditorLayoutFile(const u8* bytes, size_t size)
     return result;
 }
 
+// An import takes a ".layout" file whole or not at all; Open still reads one with two tiles on one
+// spot, so that a layout the game refuses can be mended.
+clLayoutImport ImportEditorLayoutFile(const u8* bytes, size_t size)
+{
+    clLayoutImport result = ParseEditorLayoutFile(bytes, size);
+    size_t first = 0, second = 0;
+    if (result.ok && FindSharedSpot(result.positions, &first, &second))
+        return Refuse(
+            SharedSpotReason(Format("Tiles %zu and %zu", first, second).c_str(), result.positions[first]));
+    return result;
+}
+
 clLayoutImport ImportLayoutData(const u8* bytes, size_t size, const char* path)
 {
     if (size > kMaxImportBytes)
@@ -263,7 +297,7 @@ clLayoutImport ImportLayoutData(const u8* bytes, size_t size, const char* path)
     clLayoutImport first;
     bool tried = false;
     if (path && HasExtension(path, ".layout")) {
-        first = ParseEditorLayoutFile(bytes, size);
+        first = ImportEditorLayoutFile(bytes, size);
         tried = true;
     } else if (path && HasExtension(path, ".lay")) {
         first = ParseKyodaiLayout(text, size);
@@ -277,6 +311,6 @@ clLayoutImport ImportLayoutData(const u8* bytes, size_t size, const char* path)
     if (!next.ok)
         next = ParseKyodaiLayout(text, size);
     if (!next.ok)
-        next = ParseEditorLayoutFile(bytes, size);
+        next = ImportEditorLayoutFile(bytes, size);
     return next.ok ? next : first;
 }

@@ -37,6 +37,9 @@ clLayoutImport ParseKyodaiLayout(const char* text, size_t size);
 clLayoutImport ParseKeyValueLayout(const char* text, size_t size);
 // A ".layout" file, with the positions in record order and the header's title.
 clLayoutImport ParseEditorLayoutFile(const u8* bytes, size_t size);
+// The same for an import, which also refuses two tiles on one spot (Open reads such a file, so
+// that the player can mend it).
+clLayoutImport ImportEditorLayoutFile(const u8* bytes, size_t size);
 
 // How the editor's import picks a reader: by the extension first (".layout", ".lay"), then the
 // key=value form, Kyodai and ".layout" in turn. The reason on failure is the first reader's.

@@ -124,7 +124,8 @@ void UpdateMenus(const clMatchDialogs::MenuState& state)
         preferences.Enable("Winnable", !state.climbMode);
         preferences.Enable("Game Saving", !state.climbMode);
     }
-    gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, state.climbMode);
+    // No matching or puzzle game has an automatic move.
+    gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, false, state.climbMode);
 }
 
 } // namespace

@@ -96,7 +96,8 @@ void UpdateMenus(const clPuzzleHub::MenuState& state)
         preferences.Check("Game Saving", state.autoSave);
         preferences.Enable("Game Saving", !state.climbMode);
     }
-    gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, state.climbMode);
+    // No matching or puzzle game has an automatic move.
+    gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, false, state.climbMode);
 }
 
 // The puzzle menus, the deal commands climb mode fixes, then the panes.

@@ -316,6 +316,29 @@ TEST_F(EditorSaveTest, RefusesLayoutsThatCannotBePlayedOrMayNotBeOverwritten)
     EXPECT_EQ(model.CheckSave(path, &message), clEditorSaveCheck::Overwrite);
 }
 
+// A layout file with two tiles on one spot (as imports of short texts once made): the game refuses
+// it, the editor opens it so that it can be mended and refuses to save it until then.
+TEST_F(EditorSaveTest, TwoTilesOnOneSpotAreRefusedUntilOneIsGone)
+{
+    const std::string file = PathOf("piled.layout");
+    ASSERT_TRUE(
+        WriteLayoutFile(file.c_str(), "Piled", 0, { { 1, 0, 0 }, { 0, 0, 0 }, { 3, 0, 0 }, { 0, 0, 0 } }));
+    clLayout board;
+    ASSERT_TRUE(board.Initialize());
+    EXPECT_FALSE(board.LoadFile(file.c_str()));
+
+    clEditorModel model;
+    std::string message;
+    ASSERT_TRUE(model.LoadLayoutFile(file, &message)) << message;
+    EXPECT_EQ(model.CheckSave(PathOf("mended.layout"), &message), clEditorSaveCheck::SharedSpot);
+    EXPECT_NE(message.find("one spot (column 0, row 0, level 0)"), std::string::npos) << message;
+    // The file's order puts the two at the start.
+    ASSERT_TRUE(model.DeleteTile(1));
+    EXPECT_EQ(model.CheckSave(PathOf("mended.layout"), &message), clEditorSaveCheck::Ready) << message;
+    ASSERT_TRUE(model.SaveLayout(PathOf("mended.layout")));
+    EXPECT_TRUE(board.LoadFile(PathOf("mended.layout").c_str()));
+}
+
 TEST(EditorSavePathTest, OnlyANameEndingInTheExtensionKeepsIt)
 {
     const struct {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -106,8 +107,8 @@ TEST(KeyValueImportTest, ReadsEveryLineEnd)
 
 TEST(KeyValueImportTest, LinesAndTheirValues)
 {
-    const clLayoutImport layout
-        = KeyValue("NumTiles=3\n01=00020304\n;02=00040000\nnumtiles2=1\n 2=00020000\nx1=00020000");
+    const clLayoutImport layout = KeyValue(
+        "NumTiles=3\n01=00020304\n;02=00040000\nnumtiles2=1\n 2=00020000\nx1=00020000\n02=00060000");
     ASSERT_TRUE(layout.ok) << layout.reason;
     ASSERT_EQ(layout.positions.size(), 3u);
     EXPECT_EQ(layout.positions[1].column, 1.0);
@@ -115,22 +116,41 @@ TEST(KeyValueImportTest, LinesAndTheirValues)
     EXPECT_EQ(layout.positions[1].level, 4);
     // The comment held a '=' and set nothing, a one-character key is no tile, and a key that does
     // not begin with a hexadecimal digit is record 0.
-    EXPECT_EQ(layout.positions[2].column, 0);
+    EXPECT_EQ(layout.positions[2].column, 3.0);
     EXPECT_EQ(layout.positions[0].column, 1.0);
+}
+
+// A text that promises more tiles than its lines set, as a cut-off copy does.
+std::string ShortText(u32 promised, u32 held)
+{
+    std::string text = "NumTiles=" + std::to_string(promised) + "\n";
+    for (u32 i = 0; i < held; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%02X=%08X\n", i, (i % 20 * 2) << 16 | (i / 20 * 2) << 8);
+        text += line;
+    }
+    return text;
 }
 
 TEST(KeyValueImportTest, RefusesWhatCannotBeALayout)
 {
+    const std::string cutOff = ShortText(144, 88);
     const struct {
         const char* name;
-        const char* text;
+        std::string text;
         const char* reasonHolds;
     } cases[] = {
+        { "fewer tiles than promised", cutOff,
+            "\"NumTiles\" is 144, but the file sets only 88 of those tiles: no line sets tile 58" },
+        { "a gap below the count", "NumTiles=3\n00=00000000\n02=00020000\n", "no line sets tile 01" },
+        { "two tiles on one spot", "NumTiles=3\n00=00020304\n01=00000000\n;x\n02=00020304\n",
+            "Lines 2 and 5: tiles 00 and 02 lie on one spot (column 1, row 1.5, level 4)" },
         { "too many tiles", "NumTiles=600\n00=00000000\n", "600" },
         { "no usable line", "just some words\r\nand more\r\n", "NumTiles" },
         { "only comments", ";NumTiles=4\n", "NumTiles" },
         { "no tiles", "NumTiles=0\n", "no tiles" },
-        { "a column beyond the area", "NumTiles=2\n\n01=FFFF0000\n", "Line 3: tile 01 at column 32767.5" },
+        { "a column beyond the area", "NumTiles=2\n00=00000000\n\n01=FFFF0000\n",
+            "Line 4: tile 01 at column 32767.5" },
         { "a level beyond the area", "NumTiles=1\n00=000000FF\n", "level 255" },
         { "a row beyond the area", "NumTiles=1\n00=00001800\n", "row 12" },
     };
@@ -168,6 +188,28 @@ TEST(LayoutImportChainTest, TriesTheExtensionFirstThenEveryReader)
     const clLayoutImport bad = import("Kyodai\nGarden\n0002", "bad.lay");
     EXPECT_FALSE(bad.ok);
     EXPECT_NE(bad.reason.find("Kyodai grid"), std::string::npos) << bad.reason;
+}
+
+// Whatever its form, an import with two tiles on one spot is refused; Open still reads such a
+// ".layout" file so that it can be mended.
+TEST(LayoutImportChainTest, TwoTilesOnOneSpotAreRefusedInEveryForm)
+{
+    const std::vector<u8> file
+        = EncodeLayoutFile("Piled", 0, BuildLayoutRecords({ { 0, 0, 0 }, { 2, 0, 0 }, { 2, 0, 0 } }));
+    const std::string bytes(file.begin(), file.end());
+    const std::string text = "NumTiles=2\r\n00=00040000\r\n01=00040000\r\n";
+    const auto import = [](const std::string& data, const char* path) {
+        return ImportLayoutData(reinterpret_cast<const u8*>(data.data()), data.size(), path);
+    };
+    const clLayoutImport layout = import(bytes, "piled.layout");
+    EXPECT_FALSE(layout.ok);
+    EXPECT_NE(
+        layout.reason.find("Tiles 1 and 2 lie on one spot (column 2, row 0, level 0)"), std::string::npos)
+        << layout.reason;
+    // Found by trying every reader.
+    EXPECT_FALSE(import(bytes, "piled.bin").ok);
+    EXPECT_FALSE(import(text, "p.lay").ok);
+    EXPECT_TRUE(ParseEditorLayoutFile(file.data(), file.size()).ok);
 }
 
 TEST(LayoutImportChainTest, ALayoutFileOutsideTheAreaNamesItsTile)

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+
 #include <string>
 
 using tilvora::test::SetPixel;
@@ -33,6 +36,17 @@ protected:
 
     QTemporaryDir dir;
 };
+
+bool SamePicture(const clImage& a, const clImage& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (i32 y = 0; y < a.height; ++y) {
+        if (std::memcmp(a.PixelAt(0, y), b.PixelAt(0, y), size_t(a.width) * 4) != 0)
+            return false;
+    }
+    return true;
+}
 
 const u8* Pixel(const clImage* image, i32 x, i32 y)
 {
@@ -226,6 +240,14 @@ TEST(TileSetShipped, LoadsEverySizeOfBothSets)
         EXPECT_EQ(symbols.count, u32(kSymbolCount));
         EXPECT_EQ(symbols.width, sizes[i][0]);
         EXPECT_EQ(symbols.SymbolImage(19)->height, sizes[i][1]);
+        // The 1 and the 9 of each suit, as empty foundations of one suit show them: six
+        // pictures, none like another nor like the plain 1 and 9.
+        const u32 marks[] = { 1, 9, kSymbolFirstSuitEnd, 21, 22, 23, 24, 25 };
+        for (u32 a = 0; a < std::size(marks); ++a) {
+            for (u32 b = a + 1; b < std::size(marks); ++b)
+                EXPECT_FALSE(SamePicture(*symbols.SymbolImage(marks[a]), *symbols.SymbolImage(marks[b])))
+                    << marks[a] << " and " << marks[b] << " at size " << i;
+        }
     }
 }
 

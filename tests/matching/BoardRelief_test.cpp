@@ -1,8 +1,9 @@
-// The Standard board drawn with the shipped tile sets at each of the five tile sizes, shaded as
-// the matching game shades it: the 3-D edge is a sixth of the face's width or more, and on every
-// level some tile shows its edge, its bottom clearly darker than its face and its lit side between
-// the two, so that the levels can be told apart and counted. With TILVORA_SCREENSHOT_DIR set each
-// board is also saved as a picture.
+// The Standard board and a seven-level tower (Lighthouse) drawn with the shipped tile sets at
+// each of the five tile sizes, shaded as the matching game shades them: the 3-D edge is a sixth of
+// the face's width or more, every level shows the bottom band of its edge, and where a tile shows
+// its face and its edge its lit side is clearly darker than its face and its bottom darker still,
+// so that the levels can be told apart and counted. With TILVORA_SCREENSHOT_DIR set each board is
+// also saved as a picture.
 #include "matching/BoardTestSupport.h"
 #include "support/ShippedDisplay.h"
 
@@ -20,7 +21,9 @@
 #include <QGraphicsScene>
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace tilvora::test;
 
@@ -101,6 +104,21 @@ std::map<i32, LevelRelief> MeasureLevels(clLayout& board, const QImage& frame)
     return levels;
 }
 
+// The levels whose tiles show the bottom band of their edge somewhere.
+u32 BandLevels(clLayout& board)
+{
+    const clTileMetrics t = gDisplay.Tiles();
+    std::set<i32> levels;
+    for (u32 i = 0; i < board.count; ++i) {
+        const clTilePiece& tile = *board.GetTile(i);
+        const i32 x = gDisplay.TileX(tile.column, tile.layer);
+        const i32 y = gDisplay.TileY(tile.row, tile.layer);
+        if (tile.present && Uncovered(tile, QRect(x + t.width / 4, y + t.height + 1, t.width / 2, t.dy - 2)))
+            levels.insert(i32(tile.layer + 0.01));
+    }
+    return u32(levels.size());
+}
+
 void Save(const QImage& frame, const std::string& name)
 {
     const QString folder = qEnvironmentVariable("TILVORA_SCREENSHOT_DIR");
@@ -110,7 +128,18 @@ void Save(const QImage& frame, const std::string& name)
 
 } // namespace
 
-TEST(BoardRelief, EveryLevelOfTheStandardBoardShowsItsEdgeAtEverySize)
+// The Standard board and a tower of seven levels, the hardest to count.
+std::vector<ShippedLayout> MeasuredBoards()
+{
+    std::vector<ShippedLayout> boards = { ShippedLayouts().front() };
+    for (const ShippedLayout& layout : ShippedLayouts()) {
+        if (layout.title == "Lighthouse")
+            boards.push_back(layout);
+    }
+    return boards;
+}
+
+TEST(BoardRelief, EveryLevelOfTheStandardBoardAndATowerShowsItsEdgeAtEverySize)
 {
     platform::ManualClockScope manual(20);
     ASSERT_TRUE(gSettings.shading) << "measured with the shading a player starts with";
@@ -119,46 +148,54 @@ TEST(BoardRelief, EveryLevelOfTheStandardBoardShowsItsEdgeAtEverySize)
         const char* name;
     } sets[] = { { "vozk.tiles", "porcelain" }, { "tilesets/contrast.tiles", "contrast" } };
     const i32 sizes[][2] = { { 72, 96 }, { 54, 72 }, { 45, 60 }, { 36, 48 }, { 27, 36 } };
+    const std::vector<ShippedLayout> boards = MeasuredBoards();
+    ASSERT_EQ(boards.size(), 2u);
     for (const auto& set : sets) {
         ReliefDisplay display(set.file);
-        std::unique_ptr<clLayout> board = ShippedBoard(ShippedLayouts().front());
-        DealPlain(*board);
-        for (const auto& size : sizes) {
-            const std::string where = std::string(set.name) + "-" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
-            SCOPED_TRACE(where);
-            gDisplay.SetExplicitTileSize(u32(size[0]), u32(size[1]));
-            const clTileMetrics t = gDisplay.Tiles();
-            ASSERT_EQ(t.width, size[0]);
-            EXPECT_GE(6 * t.dx, t.width) << "the edge is a sixth of the face's width or more";
-            EXPECT_GE(6 * t.dy, t.width);
+        for (const ShippedLayout& layout : boards) {
+            std::unique_ptr<clLayout> board = ShippedBoard(layout);
+            DealPlain(*board);
+            for (const auto& size : sizes) {
+                const std::string where = std::string(set.name) + "-" + layout.base + "-"
+                    + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+                SCOPED_TRACE(where);
+                gDisplay.SetExplicitTileSize(u32(size[0]), u32(size[1]));
+                const clTileMetrics t = gDisplay.Tiles();
+                ASSERT_EQ(t.width, size[0]);
+                EXPECT_GE(6 * t.dx, t.width) << "the edge is a sixth of the face's width or more";
+                EXPECT_GE(6 * t.dy, t.width);
 
-            board->ShowAll();
-            manual.Clock().Advance(0.01);
-            Save(display.Frame(), "relief-" + where + ".png");
-            // Measured on blank faces, shaded as the faces are: the face is one colour.
-            std::map<u32, u32> faces;
-            for (u32 i = 0; i < board->count; ++i) {
-                faces[i] = board->GetTile(i)->face;
-                board->GetTile(i)->face = 42;
-            }
-            board->ShowAll();
-            manual.Clock().Advance(0.01);
-            const std::map<i32, LevelRelief> levels = MeasureLevels(*board, display.Frame());
-            for (auto& [i, face] : faces)
-                board->GetTile(i)->face = face;
+                board->ShowAll();
+                manual.Clock().Advance(0.01);
+                Save(display.Frame(), "relief-" + where + ".png");
+                // Measured on blank faces, shaded as the faces are: the face is one colour.
+                std::map<u32, u32> faces;
+                for (u32 i = 0; i < board->count; ++i) {
+                    faces[i] = board->GetTile(i)->face;
+                    board->GetTile(i)->face = 42;
+                }
+                board->ShowAll();
+                manual.Clock().Advance(0.01);
+                const std::map<i32, LevelRelief> levels = MeasureLevels(*board, display.Frame());
+                for (auto& [i, face] : faces)
+                    board->GetTile(i)->face = face;
 
-            EXPECT_EQ(levels.size(), 5u) << "each of the five levels shows an edge";
-            bool sideSeen = false;
-            for (const auto& [level, relief] : levels) {
-                SCOPED_TRACE("level " + std::to_string(level));
-                EXPECT_GE(relief.face - relief.bottom, 60) << "face " << relief.face << ", bottom " << relief.bottom;
-                if (relief.side < 0)
-                    continue;
-                sideSeen = true;
-                EXPECT_GE(relief.side - relief.bottom, 20) << "the side is lit, the bottom in shade";
-                EXPECT_GE(relief.face - relief.side, 20) << "the side stands off the face";
+                // In a tower the faces of the middle levels lie under the top: their edges show.
+                EXPECT_EQ(BandLevels(*board), board->depth) << "each level shows an edge";
+                EXPECT_GE(levels.size(), 4u) << "levels with a face and an edge in view";
+                bool sideSeen = false;
+                for (const auto& [level, relief] : levels) {
+                    SCOPED_TRACE("level " + std::to_string(level));
+                    EXPECT_GE(relief.face - relief.bottom, 90)
+                        << "face " << relief.face << ", bottom " << relief.bottom;
+                    if (relief.side < 0)
+                        continue;
+                    sideSeen = true;
+                    EXPECT_GE(relief.side - relief.bottom, 20) << "the side is lit, the bottom in shade";
+                    EXPECT_GE(relief.face - relief.side, 60) << "the side is clearly darker than the face";
+                }
+                EXPECT_TRUE(sideSeen);
             }
-            EXPECT_TRUE(sideSeen);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The layouts the program ships, as a player meets them: each loads into a board whose relations
-// lost nothing, a full board offers free tiles, its title starts that layout and no other game, and
-// its drawing in the game list stays inside the preview box at every size of the standard tiles.
+// lost nothing and whose tiles each have a spot of their own, a full board offers free tiles, its
+// title starts that layout and no other game, and its drawing in the game list stays inside the
+// preview box at every size of the standard tiles.
 // (That 200 winnable deals of each are cleared is the generator's test.)
 #include "matching/BoardTestSupport.h"
 
@@ -49,6 +50,11 @@ TEST(ShippedLayoutsTest, EachLoadsWithWholeListsAndFreeTilesAtTheDeal)
         }
         EXPECT_GE(board->depth, 3u);
         EXPECT_LE(board->depth, 7u);
+        std::vector<clLayoutPosition> spots;
+        for (u32 i = 0; i < board->count; ++i)
+            spots.push_back({ board->GetTile(i)->column, board->GetTile(i)->row, board->GetTile(i)->layer });
+        size_t first = 0, second = 0;
+        EXPECT_FALSE(FindSharedSpot(spots, &first, &second)) << "positions " << first << " and " << second;
         for (u32 i = 0; i < board->count; ++i) {
             EXPECT_FALSE(ListIsFull(board->neighbours[i])) << "position " << i;
             EXPECT_FALSE(ListIsFull(board->covered[i])) << "position " << i;

@@ -1,6 +1,7 @@
 // The sessions of the matching game: deal numbers, the resign rule, the four results, the autosave
 // and saved games with their checked replay.
 #include "matching/MatchTestSupport.h"
+#include "support/DumpTool.h"
 
 #include "framework/clResult.h"
 #include "framework/clRecordSettings.h"
@@ -8,8 +9,6 @@
 #include "games/matching/clLayoutDump.h"
 #include "games/matching/clMatchReplay.h"
 #include "shell/clInterface.h"
-
-#include <QProcess>
 
 using namespace tilvora::test;
 
@@ -430,33 +429,15 @@ TEST_F(MatchTest, OpenReadsASoundSaveWithItsTime)
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun RunTool(const QStringList& arguments)
+tilvora::test::DumpRun RunDump(const QString& save)
 {
-    QProcess process;
-    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump", arguments);
-    ToolRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return tilvora::test::RunDumpTool({ "--replay", save });
 }
 
-ToolRun RunDump(const QString& save)
+tilvora::test::DumpRun RunDumpGame(const char* title, u32 deal)
 {
-    return RunTool({ "--replay", save });
-}
-
-ToolRun RunDumpGame(const char* title, u32 deal)
-{
-    return RunTool({ "--game", QString::fromUtf8(title), "--deal", QString::number(deal) });
+    return tilvora::test::RunDumpTool(
+        { "--game", QString::fromUtf8(title), "--deal", QString::number(deal) });
 }
 
 // The player's own layouts are games of the dump tool too: it looks in the program's data folder.
@@ -466,9 +447,9 @@ TEST_F(MatchTest, TheDumpToolFindsThePlayersOwnLayouts)
     GetDataFolderPath(folder, sizeof folder, nullptr);
     const std::string path = std::string(folder) + "/mine.layout";
     ASSERT_TRUE(WriteLayoutFile(path.c_str(), "Mine", 0, { { 0, 0, 0 }, { 1, 0, 0 } }));
-    const ToolRun run = RunDumpGame("Mine", 1);
-    EXPECT_EQ(run.status, 0) << run.err.constData();
-    EXPECT_TRUE(run.out.startsWith("# Mine 1 0\n")) << run.out.constData();
+    const tilvora::test::DumpRun run = RunDumpGame("Mine", 1);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("# Mine 1 0\n", 0), 0u) << run.out;
     EXPECT_EQ(RunDumpGame("Nobody's", 1).status, 1);
 }
 
@@ -488,17 +469,17 @@ TEST_F(MatchTest, TheDumpToolReplaysASavedGameOrRefusesIt)
     SetMatchDialogs(dialogs);
     match.Save();
     EXPECT_EQ(proposed, "Standard_909.vozk");
-    const ToolRun run = RunDump(save);
-    EXPECT_EQ(run.status, 0) << run.err.constData();
-    EXPECT_EQ(run.out.toStdString(), DumpBoard(*match.board, "Standard", 909, true));
+    const tilvora::test::DumpRun run = RunDump(save);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, DumpBoard(*match.board, "Standard", 909, true));
 
     clMoveList twice;
     twice.PushPair(Laid(0, 0), Laid(0, 0));
     ASSERT_TRUE(WriteSave(root.filePath("twice.vozk").toUtf8().constData(), "Standard", 909, true, twice));
-    const ToolRun refused = RunDump(root.filePath("twice.vozk"));
+    const tilvora::test::DumpRun refused = RunDump(root.filePath("twice.vozk"));
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.out.isEmpty());
-    EXPECT_TRUE(refused.err.contains("a pair that cannot be taken")) << refused.err.constData();
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_NE(refused.err.find("a pair that cannot be taken"), std::string::npos) << refused.err;
 }
 
 } // namespace

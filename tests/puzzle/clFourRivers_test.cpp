@@ -4,6 +4,7 @@
 #include "games/puzzle/clPuzzleFactory.h"
 #include "games/puzzle/fourrivers/clFourRivers.h"
 
+#include "DumpTool.h"
 #include "PuzzleGameTest.h"
 
 #include "framework/clTileView.h"
@@ -254,6 +255,24 @@ TEST_F(clFourRiversTest, TheAutosaveResumesThroughItsVerifiedSteps)
     EXPECT_EQ(game->board.TilesLeft(), 48u);
     EXPECT_FALSE(game->started);
     game->Terminate();
+}
+
+// The dump tool replays the game's autosave by the rules to the position the game shows.
+TEST_F(clFourRiversTest, TheDumpToolReplaysTheAutosave)
+{
+    auto game = Create(0);
+    ASSERT_TRUE(game);
+    for (int pair = 0; pair < 3; ++pair) {
+        game->Hint();
+        game->Accept();
+    }
+    game->Undo();
+    ASSERT_EQ(game->moves->count, 3u);
+    ASSERT_EQ(game->moves->cursor, 2u);
+    const std::string shown = game->board.Dump();
+    const tilvora::test::DumpRun replayed = ReplayAutosave(*game);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, shown);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "games/puzzle/clPuzzleFactory.h"
 #include "games/puzzle/pelmanism/clPelmanism.h"
 
+#include "DumpTool.h"
 #include "PuzzleGameTest.h"
 
 #include "framework/clResult.h"
@@ -274,6 +275,32 @@ TEST_F(clPelmanismTest, TheAutosaveResumesWithItsPairsTaken)
     EXPECT_EQ(game->board.matched, 0u);
     EXPECT_TRUE(game->tiles[a].present);
     game->Terminate();
+}
+
+// The dump tool replays the game's autosave (a pair found, then a failed attempt on show) by the
+// rules to the position the game shows when it opens the file.
+TEST_F(clPelmanismTest, TheDumpToolReplaysTheAutosave)
+{
+    auto game = Create(0);
+    ASSERT_TRUE(game);
+    const auto [a, b] = FindTiles(*game, true);
+    ClickTile(*game, a);
+    ClickTile(*game, b);
+    const auto [c, d] = FindTiles(*game, false);
+    ClickTile(*game, c);
+    ClickTile(*game, d);
+    ASSERT_EQ(game->moves->count, 1u);
+    const tilvora::test::DumpRun replayed = ReplayAutosave(*game);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    // The attempt on show is no step: the game opened again shows the pair taken, as the tool does.
+    auto again = Create(0);
+    ASSERT_TRUE(again);
+    // The tool knows no player's options: taken pairs leave the board.
+    gSettings.gameShading = false;
+    again->Refresh();
+    EXPECT_EQ(again->board.matched, 2u);
+    EXPECT_EQ(replayed.out, again->board.Dump());
+    again->Terminate();
 }
 
 } // namespace

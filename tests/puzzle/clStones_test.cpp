@@ -6,6 +6,7 @@
 #include "games/puzzle/clPuzzleFactory.h"
 #include "games/puzzle/stones/clStones.h"
 
+#include "DumpTool.h"
 #include "PuzzleGameTest.h"
 #include "support/TestEnvironment.h"
 
@@ -377,6 +378,23 @@ TEST_F(clStonesTest, EveryStoneShowsItsPictureAndOnlyTheTurnedOneIsDrawnAgain)
     game->Undo();
     ExpectComposedPictures(*game->tileView, game->tiles, game->tileCount);
     game->Terminate();
+}
+
+// The dump tool replays the game's autosave by the rules to the position the game shows.
+TEST_F(clStonesTest, TheDumpToolReplaysTheAutosave)
+{
+    auto game = Create(0);
+    ASSERT_TRUE(game);
+    for (int stone = 0; stone < 3; ++stone) {
+        u32 columns[kStonesMaxMarkers], rows[kStonesMaxMarkers];
+        ASSERT_GT(game->board.Placements(columns, rows), 0u);
+        ClickCell(*game, columns[0], rows[0]);
+    }
+    ASSERT_EQ(game->moves->count, 3u);
+    const std::string shown = game->board.Dump();
+    const tilvora::test::DumpRun replayed = ReplayAutosave(*game);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, shown);
 }
 
 } // namespace

@@ -7,13 +7,11 @@
 #include "games/puzzle/waterfall/clWaterfall.h"
 #include "puzzle/WallPicture.h"
 
+#include "DumpTool.h"
 #include "PuzzleGameTest.h"
 
 #include "framework/clTileView.h"
 #include "library/core/clDataFile.h"
-
-#include <QProcess>
-#include <QStringList>
 
 #include <cstring>
 #include <map>
@@ -288,28 +286,11 @@ TEST_F(clWaterfallTest, TheAutosaveResumesThroughItsVerifiedSteps)
     game->Terminate();
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun RunDump(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QString(TILVORA_BIN_DIR) + "/../tools-bin/tilvora_dump", arguments);
-    ToolRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    return run;
-}
-
 // The tool deals as the rules do, and replays a save with an undo in it (Cumberland, then Wall
 // Pairs in the autosave of its game) to the position the game shows.
 TEST_F(clWaterfallTest, TheDumpToolDealsAndReplaysTheWallType)
 {
-    const ToolRun dealt = RunDump({ "--game", "Cumberland", "--deal", "500000" });
+    const DumpRun dealt = RunDumpTool({ "--game", "Cumberland", "--deal", "500000" });
     clWaterfallBoard board(kWaterfallVariants[1]);
     board.Deal(500000, 0);
     EXPECT_EQ(dealt.status, 0);
@@ -328,11 +309,7 @@ TEST_F(clWaterfallTest, TheDumpToolDealsAndReplaysTheWallType)
         const std::string shown = variant == 4 ? static_cast<clWaterfall&>(*game).board.Dump()
                                                : static_cast<clWallPairs&>(*game).pairs.Dump();
         ASSERT_EQ(game->moves->count, 2u);
-        game->Terminate();
-        char path[1024];
-        ASSERT_TRUE(clDataFile::ResolvePath(
-            path, sizeof path, (std::string(game->key) + ".vozk").c_str(), gSettings.player));
-        const ToolRun replayed = RunDump({ "--replay", path });
+        const DumpRun replayed = ReplayAutosave(*game);
         EXPECT_EQ(replayed.status, 0) << game->key;
         EXPECT_EQ(replayed.out, shown);
     }
@@ -348,7 +325,7 @@ TEST_F(clWaterfallTest, TheDumpToolDealsAndReplaysTheWallType)
     static_cast<void>(record.Detach());
     char path[1024];
     ASSERT_TRUE(clDataFile::ResolvePath(path, sizeof path, "cumberland.vozk", gSettings.player));
-    EXPECT_EQ(RunDump({ "--replay", path }).status, 1);
+    EXPECT_EQ(RunDumpTool({ "--replay", path }).status, 1);
 }
 
 } // namespace

@@ -1,9 +1,18 @@
 // The help book in the staged resources folder: a page for every help topic the program opens,
 // pages the help window can show, and links that stay inside the book and resolve.
 #include "framework/clGameTable.h"
+#include "games/puzzle/fourrivers/clRiversBoard.h"
+#include "games/puzzle/pelmanism/clPelmanismBoard.h"
+#include "games/puzzle/stones/clStonesBoard.h"
+#include "games/puzzle/wall/clWallBoard.h"
+#include "games/puzzle/wallpairs/clWallPairsBoard.h"
+#include "games/puzzle/waterfall/clWaterfallBoard.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "games/solitaire/gaps/clGapsRules.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -11,6 +20,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -63,6 +74,138 @@ TEST(HelpPages, EveryTopicTheProgramOpensHasAPage)
         topics.insert(info.key.GetText());
     for (const std::string& topic : topics)
         EXPECT_TRUE(QFileInfo::exists(PagePath(topic))) << topic;
+}
+
+// The tiles a deal of the game holds, as its own rules deal them, and for the solitaire games how
+// many of each face; nothing for a game without a rules table here.
+struct Deck {
+    u32 tiles = 0;
+    std::map<u32, u32> faces;
+};
+
+std::optional<Deck> DealtDeck(const clGameInfo& info)
+{
+    const u32 v = info.variant;
+    switch (info.kind) {
+    case kKindFourRivers: {
+        clRiversBoard board(kRiversVariants[v]);
+        board.Deal(1);
+        return Deck { board.tileCount, {} };
+    }
+    case kKindPelmanism: {
+        clPelmanismBoard board(kPelmanismVariants[v]);
+        board.Deal(1);
+        return Deck { board.tileCount, {} };
+    }
+    case kKindStones: {
+        clStonesBoard board(kStonesVariants[v]);
+        board.Deal(1, 0);
+        return Deck { board.stoneCount, {} };
+    }
+    case kKindWall: {
+        const clWallVariant& variant = v < kWallVariantCount ? kWallVariants[v]
+            : v < kWallVariantCount + kWaterfallVariantCount ? kWaterfallVariants[v - kWallVariantCount]
+                                                             : kWallPairsVariant;
+        clWallBoard board(variant);
+        board.Deal(1, 0);
+        return Deck { board.tileCount, {} };
+    }
+    default:
+        break;
+    }
+    const clSolitaireRulesEntry* entry = FindSolitaireRules(info.key.GetText());
+    if (!entry)
+        return std::nullopt;
+    std::unique_ptr<clSolitaireRules> rules = entry->make();
+    DealNumber(*rules, 1);
+    Deck deck;
+    for (u32 face : rules->faces) {
+        // The gaps of the Gaps family are places in the deck, not tiles.
+        if (info.kind != kKindGaps || face != clGapsRules::kGapFace) {
+            ++deck.faces[face];
+            ++deck.tiles;
+        }
+    }
+    return deck;
+}
+
+// The faces a class of the set's names stands for, as the pages name them.
+struct FaceClass {
+    const char* name;
+    u32 first, last;
+};
+constexpr FaceClass kClasses[] = {
+    { "suit tile", 0, 26 },
+    { "dragon", 27, 29 },
+    { "wind", 30, 33 },
+    { "flower", 34, 37 },
+    { "season", 38, 41 },
+};
+
+// A deck sentence "uses 84 tiles: two of each suit tile and each dragon, three of each flower and
+// three of each season." read item by item ("the dragons" are all four of each): every item says
+// how many of each face of its class the deck holds, and together they make the whole deck.
+void ExpectCompositionOf(const QString& sentence, const Deck& deck)
+{
+    static const QRegularExpression item(
+        QStringLiteral("^(?:(the|one|two|three|four) of )?(?:each |the )?(suit "
+                       "tile|dragon|wind|flower|season)s?(?: only)?$"));
+    const QStringList words
+        = { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four") };
+    QString text = sentence;
+    text.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)")));
+    u32 each = 4, sum = 0;
+    for (const QString& part :
+        text.split(QRegularExpression(QStringLiteral(",\\s*| and ")), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = item.match(part.trimmed());
+        ASSERT_TRUE(match.hasMatch()) << "unread: " << part.toStdString();
+        const bool plural = part.trimmed().startsWith(QStringLiteral("the "));
+        if (!match.captured(1).isEmpty())
+            each = u32(words.indexOf(match.captured(1)) + 1);
+        else if (plural)
+            each = 4;
+        for (const FaceClass& faces : kClasses) {
+            if (match.captured(2) != QLatin1String(faces.name))
+                continue;
+            for (u32 face = faces.first; face <= faces.last; ++face) {
+                const auto held = deck.faces.find(face);
+                EXPECT_EQ(held == deck.faces.end() ? 0u : held->second, each)
+                    << part.toStdString() << ": face " << face;
+            }
+            sum += each * (faces.last - faces.first + 1);
+        }
+    }
+    EXPECT_EQ(sum, deck.tiles) << "the items add up to the deck";
+}
+
+// Every game's own page says first how many tiles its deck holds ("uses 72 stones", "all 144
+// tiles", "the 81 suit tiles"), the number its rules deal; where it names the deck's faces after a
+// colon, they are the faces its rules deal.
+TEST(HelpPages, EveryGamesPageNamesItsDeck)
+{
+    SetLayoutCatalogue(nullptr);
+    BuildGameTable();
+    u32 checked = 0, composed = 0;
+    for (const clGameInfo& info : gGameTable) {
+        if (info.IsMatching() || info.IsEditor())
+            continue;
+        SCOPED_TRACE(info.key.GetText());
+        const std::optional<Deck> deck = DealtDeck(info);
+        ASSERT_TRUE(deck) << "no rules found";
+        const LoadedPage page = Load(PagePath(info.key.GetText()));
+        static const QRegularExpression count(
+            QStringLiteral("\\b(\\d+) (suit )?(tiles|stones)\\b(?:: ([^.]*)\\.)?"));
+        const QRegularExpressionMatch first = count.match(page.text.simplified());
+        ASSERT_TRUE(first.hasMatch()) << "the page counts no tiles";
+        EXPECT_EQ(first.captured(1).toUInt(), deck->tiles) << first.captured(0).toStdString();
+        if (!first.captured(4).isEmpty() && !deck->faces.empty()) {
+            ExpectCompositionOf(first.captured(4), *deck);
+            ++composed;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 55u);
+    EXPECT_GE(composed, 20u);
 }
 
 TEST(HelpPages, GameListPageLinksToEveryGame)

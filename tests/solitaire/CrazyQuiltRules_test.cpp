@@ -137,6 +137,13 @@ TEST(CrazyQuiltRules, FoundationsBuildUpAndDownInTheirSuit)
              Case { nine, 6, true }, Case { nine, 7, true }, Case { nine, 4, false }, Case { otherOne, 4, false },
              Case { otherOne, 8, true }, Case { one, 0, false } })
         EXPECT_EQ(board.rules.CanPlaceOnFoundation(c.tile, c.pile, 0), c.legal) << c.tile << " on " << c.pile;
+    // The mark of an empty foundation shows the tile it takes first.
+    for (u32 pile = 0; pile < clCrazyQuiltRules::kPiles; ++pile) {
+        const u32 mark = clCrazyQuiltRules::FoundationMarkSymbol(pile) - kSymbolFirstSuitEnd;
+        ASSERT_LT(mark, 6u);
+        const u16 shown = board.Lay(Suit(mark % 2 ? 9 : 1, mark / 2 + 1));
+        EXPECT_TRUE(board.rules.CanPlaceOnFoundation(shown, pile, 0)) << "pile " << pile;
+    }
 
     board.Foundation(0, { Suit(1, 1), Suit(2, 1) });
     board.Foundation(2, { Suit(9, 1) });

@@ -72,6 +72,50 @@ bool DumpOtherFamilies(const char* name, u32 deal, std::string* text)
             text);
 }
 
+// Replays the steps by the rules of the puzzle game of that name, each board dealt as its game
+// deals it; false for a name that is no puzzle game.
+bool ReplayPuzzleSteps(const char* name, u32 deal, const clMoveList& moves, bool* verified, std::string* text)
+{
+    if (!name)
+        return false;
+    if (const clWallVariant* variant = FindWallVariant(name)) {
+        if (variant == &kWallPairsVariant) {
+            clWallPairsBoard board;
+            *verified = board.Verify(deal, 0, moves);
+            *text = board.Dump();
+        } else {
+            clWallBoard board(*variant);
+            *verified = board.Verify(deal, 0, moves);
+            *text = board.Dump();
+        }
+        return true;
+    }
+    return DumpFamily(
+               kRiversVariants, name,
+               [&](const clRiversVariant& v) {
+                   clRiversBoard board(v);
+                   *verified = board.Verify(deal, moves);
+                   return board.Dump();
+               },
+               text)
+        || DumpFamily(
+            kPelmanismVariants, name,
+            [&](const clPelmanismVariant& v) {
+                clPelmanismBoard board(v);
+                *verified = board.Verify(deal, moves);
+                return board.Dump();
+            },
+            text)
+        || DumpFamily(
+            kStonesVariants, name,
+            [&](const clStonesVariant& v) {
+                clStonesBoard board(v);
+                *verified = board.Verify(deal, 0, moves);
+                return board.Dump();
+            },
+            text);
+}
+
 } // namespace
 
 bool DumpPuzzleDeal(const char* name, u32 deal, std::string* text)
@@ -100,19 +144,11 @@ bool ReplayPuzzleFile(const char* path, int* status, std::string* text)
     record.moves = &moves;
     const bool loaded = record.Load(path);
     static_cast<void>(record.Detach());
-    const clWallVariant* variant = loaded ? FindWallVariant(record.Name()) : nullptr;
-    if (!variant)
+    if (!loaded)
         return false;
     bool verified = false;
-    if (variant == &kWallPairsVariant) {
-        clWallPairsBoard board;
-        verified = board.Verify(record.number, 0, moves);
-        *text = board.Dump();
-    } else {
-        clWallBoard board(*variant);
-        verified = board.Verify(record.number, 0, moves);
-        *text = board.Dump();
-    }
+    if (!ReplayPuzzleSteps(record.Name(), record.number, moves, &verified, text))
+        return false;
     if (!verified)
         *text = "the steps of the saved game do not fit its deal\n";
     *status = verified ? 0 : 1;

@@ -1,5 +1,5 @@
-// The puzzle games in the dump tool: the position of a deal, or, for the games of the Wall type,
-// the position a saved game's steps leave once the game's own rules have checked them.
+// The puzzle games in the dump tool: the position of a deal, or the position a saved game's steps
+// leave once the game's own rules have checked them.
 #pragma once
 
 #include "library/core/clTypes.h"
@@ -9,6 +9,6 @@
 // False when the name (as the game list names it) is no puzzle game.
 bool DumpPuzzleDeal(const char* name, u32 deal, std::string* text);
 
-// False when the file names no game of the Wall type (or cannot be read at all). Otherwise the
+// False when the file names no puzzle game (or cannot be read at all). Otherwise the
 // status is 0 with the position in the text, or 1 with the reason.
 bool ReplayPuzzleFile(const char* path, int* status, std::string* text);

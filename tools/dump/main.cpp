@@ -6,8 +6,8 @@
 // tilvora_dump --game "<name>" --deal N --winnable --save <file.vozk> [--leave K]: a saved game of
 // that winnable deal with its pairs taken in the generator's reverse order up to the last K pairs
 // (1 unless given), for playing a deal to its end by hand.
-// A grid puzzle's name prints the dump of its rules for the deal instead; a saved game of the Wall
-// type is replayed by its rules to the text of its position.
+// A grid puzzle's name prints the dump of its rules for the deal instead; a saved grid puzzle is
+// replayed by its rules to the text of its position.
 #include "PuzzleDump.h"
 
 #include "framework/clSavedGame.h"

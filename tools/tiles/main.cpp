@@ -27,7 +27,9 @@
 namespace {
 
 constexpr int kFaces = 42;
-constexpr int kSymbols = 20;
+constexpr int kSymbols = 26;
+// 20-25: the 1 and the 9 of each suit, for foundations that take one suit.
+constexpr int kFirstSuitEnd = 20;
 constexpr int kSheetColumns = 7;
 const char* const kCjkFont = "WenQuanYi Micro Hei";
 const char* const kLatinFont = "DejaVu Sans";
@@ -55,14 +57,16 @@ struct Style {
     QColor blue, red, green, ink;
 };
 
-const QColor kBoneSide(228, 216, 188), kBoneBottom(172, 158, 128);
+// The edge clearly darker than the face, its bottom darker still, so that the levels of a tall
+// stack read as bands of their own.
+const QColor kBoneSide(190, 174, 140), kBoneBottom(118, 104, 78);
 const QColor kJadeSide(52, 150, 138), kJadeBottom(22, 88, 82);
 const Style kPorcelain { false, QColor(255, 254, 250), QColor(238, 234, 222), QColor(120, 110, 90),
     QColor(44, 136, 128), QColor(22, 84, 90),
     BodyColours { kBoneSide, kBoneBottom, kJadeSide, kJadeBottom, QColor(16, 36, 32, 210), 0.5 },
     BodyColours { kJadeSide, kJadeBottom, kBoneSide, kBoneBottom, QColor(16, 36, 32, 210), 0.5 },
     QColor(31, 95, 191), QColor(210, 52, 40), QColor(28, 140, 74), QColor(28, 36, 60) };
-const QColor kGreySide(196, 196, 196), kGreyBottom(104, 104, 104);
+const QColor kGreySide(172, 172, 172), kGreyBottom(92, 92, 92);
 const QColor kNavySide(64, 84, 190), kNavyBottom(20, 28, 96);
 const Style kContrast { true, QColor(255, 255, 255), QColor(255, 255, 255), QColor(0, 0, 0), QColor(20, 30, 90),
     QColor(10, 15, 50), BodyColours { kGreySide, kGreyBottom, kNavySide, kNavyBottom, QColor(0, 0, 0), 0.5 },
@@ -574,6 +578,11 @@ std::vector<u8> TileChunk(const Size& size, const Style& s)
     return data;
 }
 
+// The marks in pale tints of the suits' colours, as the dragon marks have them.
+const Style kMarkInk { false, QColor(), QColor(), QColor(), QColor(), QColor(), BodyColours {},
+    BodyColours {}, QColor(170, 200, 255, 220), QColor(255, 150, 140, 220), QColor(150, 240, 160, 220),
+    QColor(255, 255, 255, 210) };
+
 void DrawMarker(QPainter& p, int symbol)
 {
     const QColor line(255, 255, 255, 150);
@@ -616,6 +625,16 @@ void DrawMarker(QPainter& p, int symbol)
     } else if (symbol == 19) {
         Text(p, QRectF(14, 32, 72, 74), QString::fromUtf8("發"), Font(kCjkFont, 70, true),
             QColor(150, 240, 160, 220));
+    } else if (symbol >= kFirstSuitEnd && symbol < kSymbols) {
+        // The face of the tile the foundation starts with, a little smaller, and its rank.
+        const int suit = (symbol - kFirstSuitEnd) / 2;
+        const int rank = (symbol - kFirstSuitEnd) % 2 ? 9 : 1;
+        p.save();
+        p.translate(25, 36);
+        p.scale(0.66, 0.66);
+        DrawFace(p, suit * 9 + rank - 1, kMarkInk);
+        p.restore();
+        Text(p, QRectF(12, 10, 20, 26), QString::number(rank), Font(kLatinFont, 26, true), ink);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "games/solitaire/crazyquilt/clCrazyQuilt.h"
 
 #include "framework/clAudio.h"
+#include "framework/clDisplay.h"
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
@@ -119,7 +120,12 @@ void clCrazyQuilt::DrawMarkers()
     for (u32 pile = 0; pile < Quilt::kPiles; ++pile) {
         double column = 0, row = 0, layer = 0;
         board.BoardPosition(Quilt::FoundationPlace(pile, 0), &column, &row, &layer);
-        tileView->AddMarker(Quilt::BuildsDown(pile) ? 9 : 1, column, row);
+        // A symbol file without the suit marks still shows the end the foundation starts from.
+        const u32 mark = Quilt::FoundationMarkSymbol(pile);
+        tileView->AddMarker(gDisplay.SymbolPicture(mark) ? mark
+                : Quilt::BuildsDown(pile)                ? 9
+                                                         : 1,
+            column, row);
     }
 }
 

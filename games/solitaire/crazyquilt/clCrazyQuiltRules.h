@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/clMoveList.h"
+#include "framework/clSymbols.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clSolitaireRules.h"
 #include "games/solitaire/common/clStockWaste.h"
@@ -55,6 +56,11 @@ public:
     static bool IsTurnedPlace(u32 column, u32 row) { return (column + row) % 2 == 1; }
     static bool BuildsDown(u32 pile) { return (pile & 2) != 0; }
     static u32 SuitOfPile(u32 pile) { return pile / 4 + 1; }
+    // The mark of an empty foundation: the 1 or the 9 of its suit.
+    static u32 FoundationMarkSymbol(u32 pile)
+    {
+        return kSymbolFirstSuitEnd + 2 * (SuitOfPile(pile) - 1) + (BuildsDown(pile) ? 1 : 0);
+    }
 
     // The places of the step form: a quilt place is cell (column, row, 0).
     static clMove QuiltPlace(u32 column, u32 row);
