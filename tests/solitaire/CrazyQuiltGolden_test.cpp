@@ -4,16 +4,9 @@
 #include "CrazyQuiltTestSupport.h"
 
 #include "SolitaireReplaySupport.h"
-#include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clSolitaireSession.h"
-#include "support/TestEnvironment.h"
-
-#include <string>
 
 using namespace solitairetest;
-using tilvora::test::FixturePath;
-using tilvora::test::ReadWholeFile;
 
 namespace {
 

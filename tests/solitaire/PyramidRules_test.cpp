@@ -13,8 +13,6 @@
 #include <string>
 
 using namespace solitairetest;
-using tilvora::test::FixturePath;
-using tilvora::test::ReadWholeFile;
 
 namespace {
 

@@ -6,14 +6,10 @@
 #include "SolitaireReplaySupport.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clSolitaireSession.h"
 #include "support/TestEnvironment.h"
-
-#include <string>
 
 using namespace solitairetest;
 using tilvora::test::FixturePath;
-using tilvora::test::ReadWholeFile;
 
 namespace {
 
