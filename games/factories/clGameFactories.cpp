@@ -11,8 +11,8 @@
 #include "games/puzzle/clPuzzleFactory.h"
 #include "games/puzzle/clPuzzleHubSetup.h"
 #include "games/solitaire/clSolitaireFactory.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/clSolitaireShellHooks.h"
-#include "games/solitaire/gaps/clGapsFactory.h"
 #include "shell/clLayoutShapes.h"
 
 #include "framework/clGameTable.h"
@@ -74,12 +74,13 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindCustomMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
-        { kKindFreeCell, 7, NewFreeCellGame, "clFreeCell::Initialize" },
-        { kKindSpider, 3, NewSpiderGame, "clSpider::Initialize" },
-        { kKindKlondike, 7, NewKlondikeGame, "clKlondike::Initialize" },
-        { kKindGaps, 7, NewGapsGame, "clGaps::Initialize" },
-        { kKindCrazyQuilt, 4, NewCrazyQuiltGame, "clCrazyQuilt::Initialize" },
-        { kKindPyramid, 4, NewPyramidGame, "clPyramid::Initialize" },
+        { kKindFreeCell, SolitaireVariantCount(kKindFreeCell), NewFreeCellGame, "clFreeCell::Initialize" },
+        { kKindSpider, SolitaireVariantCount(kKindSpider), NewSpiderGame, "clSpider::Initialize" },
+        { kKindKlondike, SolitaireVariantCount(kKindKlondike), NewKlondikeGame, "clKlondike::Initialize" },
+        { kKindGaps, SolitaireVariantCount(kKindGaps), NewGapsGame, "clGaps::Initialize" },
+        { kKindCrazyQuilt, SolitaireVariantCount(kKindCrazyQuilt), NewCrazyQuiltGame,
+            "clCrazyQuilt::Initialize" },
+        { kKindPyramid, SolitaireVariantCount(kKindPyramid), NewPyramidGame, "clPyramid::Initialize" },
         { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
         { kKindWall, 6, NewWallGame, "clWall::Initialize" },
         { kKindPelmanism, 4, NewPelmanismGame, "clPelmanism::Initialize" },

@@ -1,4 +1,5 @@
-// The factories the game list calls for the solitaire families' entries.
+// The factories the game list calls for the solitaire families' entries. Which class each
+// variant is comes from the solitaire table's rows (clSolitaireRulesTable.cpp).
 #pragma once
 
 #include "library/core/clTypes.h"
@@ -24,6 +25,11 @@ clGame* NewCrazyQuiltGame(u32 variant);
 // Spider kind: 0 RudUdize Spider, 1 Short Spider, 2 Long Spider; as the FreeCell pair.
 clGame* CreateSpiderGame(u32 variant);
 clGame* NewSpiderGame(u32 variant);
+
+// Variants 0 to 6: RudUdize Gaps, RudUdize Montana, Simple Gaps, Valet Parking, Free Parking,
+// Slide Gaps and Compulsive Gaps; as the FreeCell pair.
+clGame* CreateGapsGame(u32 variant);
+clGame* NewGapsGame(u32 variant);
 
 // Variants 0-3: Pyramid of Wild Dragons, Pyramid Complete, Continuous Pyramid, Easy Pyramid; as
 // the FreeCell pair, started or left unstarted for the game list.

@@ -1,13 +1,14 @@
-// The rows of the solitaire rules table.
+// The rows of the solitaire games: one each.
 #include "games/solitaire/clSolitaireRulesTable.h"
 
-#include "games/solitaire/crazyquilt/clCrazyQuiltRules.h"
-#include "games/solitaire/freecell/clFreeCellRules.h"
-#include "games/solitaire/gaps/clGapsRules.h"
-#include "games/solitaire/klondike/clKlondikeRules.h"
-#include "games/solitaire/pyramid/clPyramidRules.h"
-#include "games/solitaire/seatowers/clSeaTowersRules.h"
-#include "games/solitaire/spider/clSpiderRules.h"
+#include "framework/clGameTable.h"
+#include "games/solitaire/crazyquilt/clCrazyQuilt.h"
+#include "games/solitaire/freecell/clFreeCell.h"
+#include "games/solitaire/gaps/clGaps.h"
+#include "games/solitaire/klondike/clKlondike.h"
+#include "games/solitaire/pyramid/clPyramid.h"
+#include "games/solitaire/seatowers/clSeaTowers.h"
+#include "games/solitaire/spider/clSpider.h"
 
 #include <strings.h>
 
@@ -15,75 +16,55 @@
 
 namespace {
 
-template <const clFreeCellVariant& variant> std::unique_ptr<clSolitaireRules> MakeFreeCell()
+template <class Rules, const auto& variant> std::unique_ptr<clSolitaireRules> MakeRules()
 {
-    return std::make_unique<clFreeCellRules>(variant);
+    return std::make_unique<Rules>(variant);
 }
 
-template <const clKlondikeVariant& variant>
-std::unique_ptr<clSolitaireRules> MakeKlondike()
+template <class Game> std::unique_ptr<clGame> MakeGame()
 {
-    return std::make_unique<clKlondikeRules>(variant);
+    return std::make_unique<Game>();
 }
 
-template <const clSeaTowersVariant& variant> std::unique_ptr<clSolitaireRules> MakeSeaTowers()
+template <class Rules, const auto& variant, class Game>
+constexpr clSolitaireRulesEntry Row(u32 kind, u32 number)
 {
-    return std::make_unique<clSeaTowersRules>(variant);
+    return { kind, number, &variant.info, MakeRules<Rules, variant>, MakeGame<Game> };
 }
 
-template <const clSpiderVariant& variant> std::unique_ptr<clSolitaireRules> MakeSpider()
-{
-    return std::make_unique<clSpiderRules>(variant);
-}
-
-template <const clGapsVariant& variant> std::unique_ptr<clSolitaireRules> MakeGaps()
-{
-    return std::make_unique<clGapsRules>(variant);
-}
-
-template <const clCrazyQuiltVariant& variant> std::unique_ptr<clSolitaireRules> MakeCrazyQuilt()
-{
-    return std::make_unique<clCrazyQuiltRules>(variant);
-}
-
-template <const clPyramidVariant& variant> std::unique_ptr<clSolitaireRules> MakePyramid()
-{
-    return std::make_unique<clPyramidRules>(variant);
-}
-
-const clSolitaireRulesEntry kTable[] = {
-    { &kFreeCellVariant.info, MakeFreeCell<kFreeCellVariant> },
-    { &kLongFreeCellVariant.info, MakeFreeCell<kLongFreeCellVariant> },
-    { &kKlondikeVariant.info, MakeKlondike<kKlondikeVariant> },
-    { &kStrictKlondikeVariant.info, MakeKlondike<kStrictKlondikeVariant> },
-    { &kKlondikeDealThreeVariant.info, MakeKlondike<kKlondikeDealThreeVariant> },
-    { &kKlondikeGoldRushVariant.info, MakeKlondike<kKlondikeGoldRushVariant> },
-    { &kLongKlondikeVariant.info, MakeKlondike<kLongKlondikeVariant> },
-    { &kLooseKlondikeVariant.info, MakeKlondike<kLooseKlondikeVariant> },
-    { &kFreeKlondikeVariant.info, MakeKlondike<kFreeKlondikeVariant> },
-    { &kSeaTowersVariant.info, MakeSeaTowers<kSeaTowersVariant> },
-    { &kSeaBreezeVariant.info, MakeSeaTowers<kSeaBreezeVariant> },
-    { &kSeaWindsVariant.info, MakeSeaTowers<kSeaWindsVariant> },
-    { &kSeaLevelVariant.info, MakeSeaTowers<kSeaLevelVariant> },
-    { &kSeaCellVariant.info, MakeSeaTowers<kSeaCellVariant> },
-    { &kSpiderVariant.info, MakeSpider<kSpiderVariant> },
-    { &kShortSpiderVariant.info, MakeSpider<kShortSpiderVariant> },
-    { &kLongSpiderVariant.info, MakeSpider<kLongSpiderVariant> },
-    { &kGapsVariant.info, MakeGaps<kGapsVariant> },
-    { &kMontanaVariant.info, MakeGaps<kMontanaVariant> },
-    { &kSimpleGapsVariant.info, MakeGaps<kSimpleGapsVariant> },
-    { &kValetParkingVariant.info, MakeGaps<kValetParkingVariant> },
-    { &kFreeParkingVariant.info, MakeGaps<kFreeParkingVariant> },
-    { &kSlideGapsVariant.info, MakeGaps<kSlideGapsVariant> },
-    { &kCompulsiveGapsVariant.info, MakeGaps<kCompulsiveGapsVariant> },
-    { &kCrazyQuiltVariant.info, MakeCrazyQuilt<kCrazyQuiltVariant> },
-    { &kIndianCarpetVariant.info, MakeCrazyQuilt<kIndianCarpetVariant> },
-    { &kJapaneseRugVariant.info, MakeCrazyQuilt<kJapaneseRugVariant> },
-    { &kCarParkVariant.info, MakeCrazyQuilt<kCarParkVariant> },
-    { &kPyramidVariant.info, MakePyramid<kPyramidVariant> },
-    { &kPyramidCompleteVariant.info, MakePyramid<kPyramidCompleteVariant> },
-    { &kContinuousPyramidVariant.info, MakePyramid<kContinuousPyramidVariant> },
-    { &kEasyPyramidVariant.info, MakePyramid<kEasyPyramidVariant> },
+constexpr clSolitaireRulesEntry kTable[] = {
+    Row<clFreeCellRules, kFreeCellVariant, clFreeCell>(kKindFreeCell, 0),
+    Row<clFreeCellRules, kLongFreeCellVariant, clLongFreeCell>(kKindFreeCell, 1),
+    Row<clKlondikeRules, kKlondikeVariant, clKlondike>(kKindKlondike, 0),
+    Row<clKlondikeRules, kStrictKlondikeVariant, clStrictKlondike>(kKindKlondike, 1),
+    Row<clKlondikeRules, kKlondikeDealThreeVariant, clKlondikeDealThree>(kKindKlondike, 2),
+    Row<clKlondikeRules, kKlondikeGoldRushVariant, clKlondikeGoldRush>(kKindKlondike, 3),
+    Row<clKlondikeRules, kLongKlondikeVariant, clLongKlondike>(kKindKlondike, 4),
+    Row<clKlondikeRules, kLooseKlondikeVariant, clLooseKlondike>(kKindKlondike, 5),
+    Row<clKlondikeRules, kFreeKlondikeVariant, clFreeKlondike>(kKindKlondike, 6),
+    Row<clSeaTowersRules, kSeaTowersVariant, clSeaTowers>(kKindFreeCell, 2),
+    Row<clSeaTowersRules, kSeaBreezeVariant, clSeaBreeze>(kKindFreeCell, 3),
+    Row<clSeaTowersRules, kSeaWindsVariant, clSeaWinds>(kKindFreeCell, 4),
+    Row<clSeaTowersRules, kSeaLevelVariant, clSeaLevel>(kKindFreeCell, 5),
+    Row<clSeaTowersRules, kSeaCellVariant, clSeaCell>(kKindFreeCell, 6),
+    Row<clSpiderRules, kSpiderVariant, clSpider>(kKindSpider, 0),
+    Row<clSpiderRules, kShortSpiderVariant, clShortSpider>(kKindSpider, 1),
+    Row<clSpiderRules, kLongSpiderVariant, clLongSpider>(kKindSpider, 2),
+    Row<clGapsRules, kGapsVariant, clGaps>(kKindGaps, 0),
+    Row<clGapsRules, kMontanaVariant, clMontana>(kKindGaps, 1),
+    Row<clGapsRules, kSimpleGapsVariant, clSimpleGaps>(kKindGaps, 2),
+    Row<clGapsRules, kValetParkingVariant, clValetParking>(kKindGaps, 3),
+    Row<clGapsRules, kFreeParkingVariant, clFreeParking>(kKindGaps, 4),
+    Row<clGapsRules, kSlideGapsVariant, clSlideGaps>(kKindGaps, 5),
+    Row<clGapsRules, kCompulsiveGapsVariant, clCompulsiveGaps>(kKindGaps, 6),
+    Row<clCrazyQuiltRules, kCrazyQuiltVariant, clCrazyQuilt>(kKindCrazyQuilt, 0),
+    Row<clCrazyQuiltRules, kIndianCarpetVariant, clIndianCarpet>(kKindCrazyQuilt, 1),
+    Row<clCrazyQuiltRules, kJapaneseRugVariant, clJapaneseRug>(kKindCrazyQuilt, 2),
+    Row<clCrazyQuiltRules, kCarParkVariant, clCarPark>(kKindCrazyQuilt, 3),
+    Row<clPyramidRules, kPyramidVariant, clPyramid>(kKindPyramid, 0),
+    Row<clPyramidRules, kPyramidCompleteVariant, clPyramidComplete>(kKindPyramid, 1),
+    Row<clPyramidRules, kContinuousPyramidVariant, clContinuousPyramid>(kKindPyramid, 2),
+    Row<clPyramidRules, kEasyPyramidVariant, clEasyPyramid>(kKindPyramid, 3),
 };
 
 } // namespace
@@ -102,4 +83,21 @@ const clSolitaireRulesEntry* FindSolitaireRules(const char* keyOrName)
             return &entry;
     }
     return nullptr;
+}
+
+const clSolitaireRulesEntry* FindSolitaireGame(u32 kind, u32 variant)
+{
+    for (const clSolitaireRulesEntry& entry : kTable) {
+        if (entry.kind == kind && entry.variant == variant)
+            return &entry;
+    }
+    return nullptr;
+}
+
+u32 SolitaireVariantCount(u32 kind)
+{
+    u32 count = 0;
+    for (const clSolitaireRulesEntry& entry : kTable)
+        count += entry.kind == kind;
+    return count;
 }

@@ -1,5 +1,6 @@
 // The help book in the staged resources folder: a page for every help topic the program opens,
-// pages the help window can show, and links that stay inside the book and resolve.
+// pages the help window can show, links that stay inside the book and resolve, and family lines
+// that name the games of the game table.
 #include "framework/clGameTable.h"
 #include "games/puzzle/fourrivers/clRiversBoard.h"
 #include "games/puzzle/pelmanism/clPelmanismBoard.h"
@@ -11,6 +12,7 @@
 #include "games/solitaire/gaps/clGapsRules.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -237,6 +240,86 @@ TEST(HelpPages, EveryPageHasATitleTextAndLinksThatResolveInsideTheBook)
             const QString target = QFileInfo(page.dir(), url.path()).absoluteFilePath();
             EXPECT_TRUE(QFileInfo::exists(target)) << href.toStdString();
         }
+    }
+}
+
+// One game a family line names: the page's own game in bold, the others linked to their pages.
+struct FamilyMember {
+    QString name;
+    QString page; // empty for the bold one
+};
+
+// The games the page's line "Games of this family" names, in order; false when the page has no
+// such line or more than one.
+bool ReadFamilyLine(const std::string& topic, std::vector<FamilyMember>* members)
+{
+    QFile file(PagePath(topic));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString html = QString::fromUtf8(file.readAll());
+    static const QRegularExpression line(QStringLiteral("<p>Games of this family: (.*)\\.</p>"));
+    auto lines = line.globalMatch(html);
+    if (!lines.hasNext())
+        return false;
+    const QString items = lines.next().captured(1);
+    if (lines.hasNext())
+        return false;
+    static const QRegularExpression bold(QStringLiteral("^<b>([^<]+)</b>$"));
+    static const QRegularExpression link(QStringLiteral("^<a href=\"([^\"]+)\">([^<]+)</a>$"));
+    for (const QString& item : items.split(QStringLiteral(" &middot; "))) {
+        if (const auto b = bold.match(item); b.hasMatch())
+            members->push_back({ b.captured(1), QString() });
+        else if (const auto a = link.match(item); a.hasMatch())
+            members->push_back({ a.captured(2), a.captured(1) });
+        else
+            return false;
+    }
+    return true;
+}
+
+// Every game's page names its family: games of the page's kind that stand next to each other in
+// the table, each under its table name and linked to its own page, the page's game in bold; and
+// every page of the family names the same games. A game added to the table and not to its
+// family's pages fails here.
+TEST(HelpPages, FamilyLinesNameTheGamesOfTheTable)
+{
+    SetLayoutCatalogue(nullptr);
+    BuildGameTable();
+    std::map<std::string, u32> rowOf;
+    for (u32 row = 0; row < gGameCount; ++row)
+        rowOf[gGameTable[row].name.GetText()] = row;
+
+    std::map<std::string, std::vector<std::string>> familyOf;
+    for (u32 row = 0; row < gGameCount; ++row) {
+        const clGameInfo& game = gGameTable[row];
+        if (game.IsEditor() || game.IsMatching())
+            continue;
+        SCOPED_TRACE(game.key.GetText());
+        std::vector<FamilyMember> members;
+        ASSERT_TRUE(ReadFamilyLine(game.key.GetText(), &members));
+        std::vector<std::string> names;
+        u32 bold = 0;
+        for (const FamilyMember& member : members) {
+            const std::string name = member.name.toStdString();
+            names.push_back(name);
+            ASSERT_EQ(rowOf.count(name), 1u) << name;
+            const clGameInfo& named = gGameTable[rowOf[name]];
+            EXPECT_EQ(named.kind, game.kind) << name;
+            if (member.page.isEmpty()) {
+                ++bold;
+                EXPECT_EQ(name, game.name.GetText());
+            } else {
+                EXPECT_EQ(member.page.toStdString(), std::string(named.key.GetText()) + ".html");
+            }
+        }
+        EXPECT_EQ(bold, 1u);
+        for (size_t i = 1; i < names.size(); ++i)
+            EXPECT_EQ(rowOf[names[i]], rowOf[names[i - 1]] + 1) << names[i] << " follows " << names[i - 1];
+        familyOf[game.name.GetText()] = names;
+    }
+    for (const auto& [name, family] : familyOf) {
+        for (const std::string& member : family)
+            EXPECT_EQ(familyOf[member], family) << "the pages of " << name << " and " << member;
     }
 }
 

@@ -18,7 +18,6 @@
 #include "games/puzzle/fourrivers/clFourRivers.h"
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireFactory.h"
-#include "games/solitaire/gaps/clGapsFactory.h"
 #include "platform/Animation.h"
 #include "shell/PlayField.h"
 #include "shell/TilvoraEngine.h"

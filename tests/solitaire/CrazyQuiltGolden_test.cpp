@@ -1,23 +1,14 @@
-// The four Crazy Quilt games end to end: deals pinned by golden dumps, won step lists that replay
-// to victory, hint-driven playouts whose every undo equals a replay, and crafted steps refused at
-// their number.
+// The Crazy Quilt games of the solitaire table: hint playouts that spend the stock and the
+// redeal, and crafted steps refused at their number. Their golden deals, won games and the undo
+// of every playout step are checked with every game's (SolitaireGolden_test).
 #include "CrazyQuiltTestSupport.h"
 
 #include "SolitaireReplaySupport.h"
-#include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clSolitaireSession.h"
-#include "support/TestEnvironment.h"
-
-#include <string>
 
 using namespace solitairetest;
-using tilvora::test::FixturePath;
-using tilvora::test::ReadWholeFile;
 
 namespace {
-
-const char* const kGames[] = { "crazyquilt", "indiancarpet", "japaneserug", "carpark" };
 
 const clCrazyQuiltRules& Quilted(const clSolitaireRules& rules)
 {
@@ -26,48 +17,22 @@ const clCrazyQuiltRules& Quilted(const clSolitaireRules& rules)
 
 class CrazyQuiltFamily : public testing::TestWithParam<const char*> { };
 
-TEST_P(CrazyQuiltFamily, DealsMatchTheGoldenDumps)
-{
-    for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
-        auto rules = MakeRules(GetParam());
-        ASSERT_TRUE(rules);
-        DealNumber(*rules, number);
-        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
-        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
-    }
-}
-
-// The saved game is read by the framework's reader and verified as the game will.
-TEST_P(CrazyQuiltFamily, WonStepListReplaysToVictory)
-{
-    clMoveList moves;
-    u32 number = 0;
-    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
-    ASSERT_TRUE(rules);
-    EXPECT_EQ(rules->Score(), 108u);
-
-    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
-}
-
-// The hint plays until it has nothing left, the redeal included; every step passes IsLegal and
-// its exact take-back (PlayHints), the list verifies to the same position, and every undo equals
-// dealing again and replaying to the cursor.
-TEST_P(CrazyQuiltFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
+// The hint plays until it has nothing left, the redeal included: the stock is spent and the
+// redeal used up. (Its every step and undo are checked with every game's, SolitaireGolden_test.)
+TEST_P(CrazyQuiltFamily, HintPlayoutsRunToTheEndOfTheStock)
 {
     for (u32 number : { 1u, 1000u, 2147483646u }) {
         auto rules = MakeRules(GetParam());
-        clMoveList moves = PlayHints(*rules, number, 1000);
+        ASSERT_TRUE(rules);
+        PlayHints(*rules, number, 1000);
         clMoveStep none;
         EXPECT_FALSE(rules->FindHint(&none)) << number << ": the playout ran to its end";
         EXPECT_EQ(Quilted(*rules).piles.StockCount(), 0u);
         EXPECT_EQ(rules->redeals, Quilted(*rules).Variant().redealLimit) << number;
-        const std::string played = DumpPosition(*rules);
-
-        ExpectEveryUndoEqualsAReplay(GetParam(), number, moves, played);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, CrazyQuiltFamily, testing::ValuesIn(kGames));
+INSTANTIATE_TEST_SUITE_P(Games, CrazyQuiltFamily, testing::ValuesIn(KeysOf<clCrazyQuiltRules>()));
 
 void ExpectRefusedAfter(const char* key, u32 number, const clMoveList& played, u32 at, const clMoveStep& bad,
     const char* what)

@@ -1,8 +1,9 @@
 // The Gaps family over crafted grids and dealt numbers: the fill rules, the ordered parts and
-// the score, the four redeals, their take-back and replay, hint playouts, golden dumps and
-// crafted steps refused at their number.
+// the score, the four redeals, their take-back and replay, hint playouts, golden dumps of the
+// redeals and crafted steps refused at their number.
 #include "SolitaireTestSupport.h"
 
+#include "SolitaireReplaySupport.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clSolitaireSession.h"
 #include "games/solitaire/gaps/clGapsRules.h"
@@ -19,8 +20,6 @@ using tilvora::test::ReadWholeFile;
 namespace {
 
 constexpr u32 kFlower1 = 34;
-constexpr const char* kGapsKeys[]
-    = { "gaps", "montana", "simplegaps", "valetparking", "freeparking", "slidegaps", "compulsivegaps" };
 
 std::unique_ptr<clGapsRules> MakeGaps(const char* key)
 {
@@ -350,16 +349,12 @@ TEST_P(GapsGame, RedealIgnoresDrawsBetweenMovesAndUndoesByRebuild)
     EXPECT_EQ(DumpPosition(session.Rules()), afterRedeal);
 }
 
-// Golden dumps of the deals and of the layout after each redeal of deal 1.
-TEST_P(GapsGame, DumpsMatchTheFixtures)
+// Golden dumps of the layout after each redeal of deal 1 (the deals themselves are pinned with
+// every game's, SolitaireGolden_test).
+TEST_P(GapsGame, RedealsMatchTheFixtures)
 {
     auto rules = MakeGaps(GetParam());
     ASSERT_TRUE(rules);
-    for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
-        DealNumber(*rules, number);
-        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
-        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
-    }
     DealNumber(*rules, 1);
     std::string redealt;
     while (rules->CanRedeal()) {
@@ -415,7 +410,7 @@ TEST_P(GapsGame, CraftedStepsAreRefusedAtTheirNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, GapsGame, testing::ValuesIn(kGapsKeys));
+INSTANTIATE_TEST_SUITE_P(Games, GapsGame, testing::ValuesIn(KeysOf<clGapsRules>()));
 
 TEST(GapsRules, NewDealAndHints)
 {

@@ -9,9 +9,9 @@
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
+#include "games/solitaire/clSolitaireFactory.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/gaps/clGaps.h"
-#include "games/solitaire/gaps/clGapsFactory.h"
 #include "library/ui/clMenu.h"
 #include "support/TestEnvironment.h"
 

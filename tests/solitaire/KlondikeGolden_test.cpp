@@ -1,75 +1,31 @@
-// The seven Klondike games end to end: deals pinned by golden dumps, won step lists that replay to
-// victory, hint-driven playouts whose every undo equals a replay, and crafted steps refused at
-// their number.
+// The Klondike games of the solitaire table: the stock after a deal, and crafted steps refused
+// at their number. Their golden deals, won games and hint playouts are checked with every game's
+// (SolitaireGolden_test).
 #include "KlondikeTestSupport.h"
 
 #include "SolitaireReplaySupport.h"
-#include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clSolitaireSession.h"
-#include "support/TestEnvironment.h"
-
-#include <string>
 
 using namespace solitairetest;
-using tilvora::test::FixturePath;
-using tilvora::test::ReadWholeFile;
 
 namespace {
 
-const char* const kGames[] = {
-    "klondike",
-    "strictklondike",
-    "klondikedealthree",
-    "klondikegoldrush",
-    "longklondike",
-    "looseklondike",
-    "freeklondike",
-};
-
 class KlondikeFamily : public testing::TestWithParam<const char*> { };
 
-TEST_P(KlondikeFamily, DealsMatchTheGoldenDumps)
+// The deals themselves are pinned with every game's (SolitaireGolden_test); here the stock holds
+// what the twelve columns do not.
+TEST_P(KlondikeFamily, DealsLeaveTheStockWhatTheColumnsDoNotHold)
 {
     for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
         auto rules = MakeRules(GetParam());
         ASSERT_TRUE(rules);
         DealNumber(*rules, number);
-        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
-        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
         const auto& klondike = static_cast<const clKlondikeRules&>(*rules);
-        EXPECT_EQ(klondike.piles.StockCount(), rules->Info().tileCount - 78);
+        EXPECT_EQ(klondike.piles.StockCount(), rules->Info().tileCount - 78) << number;
     }
 }
 
-// The saved game is read by the framework's reader and verified as the game will.
-TEST_P(KlondikeFamily, WonStepListReplaysToVictory)
-{
-    clMoveList moves;
-    u32 number = 0;
-    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
-    ASSERT_TRUE(rules);
-    EXPECT_EQ(rules->Score(), rules->Info().tileCount);
-
-    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
-}
-
-// Every step of the playout passes IsLegal and its exact take-back (PlayHints); the list
-// verifies to the same position, and every undo the game makes, by rebuilding or not, equals
-// dealing again and replaying to the cursor.
-TEST_P(KlondikeFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
-{
-    for (u32 number : { 1u, 1000u, 2147483646u }) {
-        auto rules = MakeRules(GetParam());
-        clMoveList moves = PlayHints(*rules, number, 300);
-        EXPECT_GT(moves.count, 30u) << number;
-        const std::string played = DumpPosition(*rules);
-
-        ExpectEveryUndoEqualsAReplay(GetParam(), number, moves, played);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Games, KlondikeFamily, testing::ValuesIn(kGames));
+INSTANTIATE_TEST_SUITE_P(Games, KlondikeFamily, testing::ValuesIn(KeysOf<clKlondikeRules>()));
 
 void ExpectRefusedAfter(
     const char* key, u32 number, const clMoveList& played, const clMoveStep& bad, const char* what)

@@ -1,6 +1,7 @@
 // The Pyramid rules without a window: the shapes, the pair rules both ways, support, the open
-// places, closed tiles, the take-back of a placement, the drop correction, the hint, and the four
-// games end to end (golden dumps, hint playouts that replay, crafted steps refused, a won list).
+// places, closed tiles, the take-back of a placement, the drop correction, the hint, and the
+// Pyramid games of the solitaire table end to end (hint playouts that replay, crafted steps
+// refused, the won position); their golden deals are pinned with every game's.
 #include "SolitaireTestSupport.h"
 
 #include "SolitaireReplaySupport.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 using namespace solitairetest;
-using tilvora::test::FixturePath;
-using tilvora::test::ReadWholeFile;
 
 namespace {
 
@@ -392,20 +391,7 @@ TEST(PyramidRules, IsLegalChecksEveryFieldBeforeReading)
     EXPECT_EQ(DumpPosition(rules), before);
 }
 
-const char* const kGames[] = { "pyramid", "pyramidcomplete", "continuouspyramid", "easypyramid" };
-
 class PyramidGame : public testing::TestWithParam<const char*> { };
-
-TEST_P(PyramidGame, DealsMatchTheGoldenDumps)
-{
-    auto rules = MakeRules(GetParam());
-    ASSERT_TRUE(rules);
-    for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
-        DealNumber(*rules, number);
-        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
-        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
-    }
-}
 
 // Each hint step passes IsLegal and its take-back; the history replays and rebuilds to the same
 // dump, and the stock counts down by one a step until it is empty.
@@ -462,10 +448,11 @@ TEST_P(PyramidGame, CraftedStepsAreRefusedAtTheirNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, PyramidGame, testing::ValuesIn(kGames));
+INSTANTIATE_TEST_SUITE_P(Games, PyramidGame, testing::ValuesIn(KeysOf<clPyramidRules>()));
 
-// The saved game is read by the framework's reader and verified as the game will.
-TEST_P(PyramidGame, WonStepListReplaysToVictory)
+// The won game (replayed with every game's in SolitaireGolden_test) leaves the stock spent and
+// every place of the shape empty but those Easy Pyramid never fills.
+TEST_P(PyramidGame, WonGameEmptiesTheShapeAndTheStock)
 {
     clMoveList moves;
     u32 number = 0;
@@ -482,8 +469,6 @@ TEST_P(PyramidGame, WonStepListReplaysToVictory)
     }
     EXPECT_EQ(empty, std::string(GetParam()) == "easypyramid" ? 21u : 0u);
     EXPECT_EQ(pyramid.StockCount(), 0u);
-
-    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
 }
 
 } // namespace

@@ -1,85 +1,34 @@
-// The five Sea Towers and three Spider games end to end: deals pinned by golden dumps, won step
-// lists that replay to victory, hint-driven playouts whose every undo equals a replay, and
-// crafted steps refused at their number.
+// The Sea Towers and Spider games of the solitaire table: deals that score nothing, and crafted
+// steps refused at their number. Their golden deals, won games and hint playouts are checked with
+// every game's (SolitaireGolden_test).
 #include "SeaTowersSpiderTestSupport.h"
 
 #include "SolitaireReplaySupport.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clSolitaireSession.h"
 #include "support/TestEnvironment.h"
-
-#include <string>
 
 using namespace solitairetest;
 using tilvora::test::FixturePath;
-using tilvora::test::ReadWholeFile;
 
 namespace {
 
-const char* const kGames[] = {
-    "seatowers",
-    "seabreeze",
-    "seawinds",
-    "sealevel",
-    "seacell",
-    "spider",
-    "shortspider",
-    "longspider",
-};
-
-// When the hint has nothing, a Spider game deals from the reserve.
-clMoveList PlayHintsAndDeals(clSolitaireRules& rules, u32 number, u32 limit)
-{
-    auto* spider = dynamic_cast<clSpiderRules*>(&rules);
-    if (!spider)
-        return PlayHints(rules, number, limit);
-    return PlayHints(rules, number, limit,
-        [spider](clMoveStep* step) { return spider->BuildReserveDeal(step) && spider->IsLegal(*step); });
-}
-
 class SeaTowersSpiderFamily : public testing::TestWithParam<const char*> { };
 
-TEST_P(SeaTowersSpiderFamily, DealsMatchTheGoldenDumps)
+// The deals themselves are pinned with every game's (SolitaireGolden_test); here nothing scores
+// before the first move.
+TEST_P(SeaTowersSpiderFamily, DealsScoreNothing)
 {
     for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
         auto rules = MakeRules(GetParam());
         ASSERT_TRUE(rules);
         DealNumber(*rules, number);
-        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
-        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
-        EXPECT_EQ(rules->Score(), 0u);
+        EXPECT_EQ(rules->Score(), 0u) << number;
     }
 }
 
-// Every step of the playout passes IsLegal and its exact take-back (PlayHints); the list
-// verifies to the same position, and every undo the game makes, by rebuilding or not, equals
-// dealing again and replaying to the cursor.
-TEST_P(SeaTowersSpiderFamily, HintPlayoutsReplayAndEveryUndoEqualsAReplay)
-{
-    for (u32 number : { 1u, 1000u, 2147483646u }) {
-        auto rules = MakeRules(GetParam());
-        clMoveList moves = PlayHintsAndDeals(*rules, number, 200);
-        EXPECT_GT(moves.count, 10u) << number;
-        const std::string played = DumpPosition(*rules);
-
-        ExpectEveryUndoEqualsAReplay(GetParam(), number, moves, played);
-    }
-}
-
-// The saved game is read by the framework's reader and verified as the game will.
-TEST_P(SeaTowersSpiderFamily, WonStepListReplaysToVictory)
-{
-    clMoveList moves;
-    u32 number = 0;
-    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
-    ASSERT_TRUE(rules);
-    EXPECT_EQ(rules->Score(), rules->Info().tileCount);
-
-    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
-}
-
-INSTANTIATE_TEST_SUITE_P(Games, SeaTowersSpiderFamily, testing::ValuesIn(kGames));
+INSTANTIATE_TEST_SUITE_P(
+    Games, SeaTowersSpiderFamily, testing::ValuesIn(KeysOf<clSeaTowersRules, clSpiderRules>()));
 
 // The bad step follows the played ones, and a good-looking step after it: the refusal names the
 // bad step's number.

@@ -1,5 +1,10 @@
-// Deals pinned by golden dumps, won step lists that replay to a won position, hint-driven
-// playouts that replay to the same position, and crafted steps refused at their number.
+// Every game of the solitaire table end to end: its deals pinned by the golden dumps of
+// fixtures/solitaire/deals, its won fixture (fixtures/solitaire/won) replaying to victory and back
+// to the deal, and hint playouts whose every undo equals a replay. A row added to the table is
+// tested here by itself; the family tests add what only their family has.
+#include "CrazyQuiltTestSupport.h"
+#include "KlondikeTestSupport.h"
+#include "SeaTowersSpiderTestSupport.h"
 #include "SolitaireTestSupport.h"
 
 #include "SolitaireReplaySupport.h"
@@ -17,31 +22,46 @@ using tilvora::test::ReadWholeFile;
 
 namespace {
 
-struct GoldenDeal {
-    const char* key;
-    u32 number;
-};
-
-class SolitaireGoldenDeal : public testing::TestWithParam<GoldenDeal> { };
-
-TEST_P(SolitaireGoldenDeal, DumpMatchesTheFixture)
+std::vector<const char*> AllKeys()
 {
-    const GoldenDeal deal = GetParam();
-    auto rules = MakeRules(deal.key);
-    ASSERT_TRUE(rules);
-    DealNumber(*rules, deal.number);
-    const QString name = QString("solitaire/deals/%1_%2.txt").arg(deal.key).arg(deal.number);
-    EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString());
+    std::vector<const char*> keys;
+    for (const clSolitaireRulesEntry& entry : SolitaireRulesTable())
+        keys.push_back(entry.info->key);
+    return keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Deals, SolitaireGoldenDeal,
-    testing::Values(GoldenDeal { "freecell", 1 }, GoldenDeal { "freecell", 1000 },
-        GoldenDeal { "freecell", 2147483646 }, GoldenDeal { "freecell", 2147483647 },
-        GoldenDeal { "longfreecell", 1 }, GoldenDeal { "longfreecell", 1000 },
-        GoldenDeal { "longfreecell", 2147483646 }, GoldenDeal { "longfreecell", 2147483647 }),
-    [](const testing::TestParamInfo<GoldenDeal>& info) {
-        return std::string(info.param.key) + "_" + std::to_string(info.param.number);
-    });
+std::string KeyName(const testing::TestParamInfo<const char*>& info)
+{
+    return info.param;
+}
+
+class SolitaireTableGame : public testing::TestWithParam<const char*> { };
+
+TEST_P(SolitaireTableGame, DealsMatchTheGoldenDumps)
+{
+    for (u32 number : { 1u, 1000u, 2147483646u, 2147483647u }) {
+        auto rules = MakeRules(GetParam());
+        ASSERT_TRUE(rules);
+        DealNumber(*rules, number);
+        const QString name = QString("solitaire/deals/%1_%2.txt").arg(GetParam()).arg(number);
+        EXPECT_EQ(DumpPosition(*rules), ReadWholeFile(FixturePath(name)).toStdString()) << number;
+    }
+}
+
+// The saved game is read by the framework's reader and verified as the game will.
+TEST_P(SolitaireTableGame, WonStepListReplaysToVictory)
+{
+    clMoveList moves;
+    u32 number = 0;
+    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->Score(), rules->Info().tileCount);
+    EXPECT_EQ(moves.cursor, moves.count);
+
+    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SolitaireTableGame, testing::ValuesIn(AllKeys()), KeyName);
 
 // Deal 2147483647 leaves the generator standing still: every game still deals its whole deck,
 // the same arrangement every time.
@@ -65,40 +85,61 @@ TEST(SolitaireStillGenerator, EveryGameDealsItsWholeDeckAndReplays)
     }
 }
 
-class SolitaireGame : public testing::TestWithParam<const char*> { };
+// How far a family's hint playout goes and the fewest steps it makes; a Spider game deals from
+// the reserve when the hint has nothing. Crazy Quilt plays until the hint has nothing left.
+struct Playout {
+    u32 limit;
+    u32 atLeast;
+};
 
-// The saved game is read by the framework's reader and verified as the game will.
-TEST_P(SolitaireGame, WonStepListReplaysToVictory)
+Playout PlayoutOf(const clSolitaireRules& rules)
 {
-    clMoveList moves;
-    u32 number = 0;
-    auto rules = ReplayWonFixture(GetParam(), &moves, &number);
-    ASSERT_TRUE(rules);
-    EXPECT_EQ(rules->Score(), rules->Info().tileCount);
-    EXPECT_EQ(moves.cursor, moves.count);
-
-    ExpectUndoneToTheDeal(GetParam(), *rules, moves, number);
+    if (dynamic_cast<const clKlondikeRules*>(&rules))
+        return { 300, 31 };
+    if (dynamic_cast<const clFreeCellRules*>(&rules))
+        return { 250, 21 };
+    if (dynamic_cast<const clCrazyQuiltRules*>(&rules))
+        return { 1000, 0 };
+    return { 200, 11 };
 }
 
-TEST_P(SolitaireGame, HintPlayoutsReplayToTheSameDump)
+clMoveList PlayHintsAndDeals(clSolitaireRules& rules, u32 number, u32 limit)
+{
+    auto* spider = dynamic_cast<clSpiderRules*>(&rules);
+    if (!spider)
+        return PlayHints(rules, number, limit);
+    return PlayHints(rules, number, limit,
+        [spider](clMoveStep* step) { return spider->BuildReserveDeal(step) && spider->IsLegal(*step); });
+}
+
+class SolitaireHintPlayout : public testing::TestWithParam<const char*> { };
+
+// Every step of the playout passes IsLegal and its exact take-back (PlayHints); the list
+// verifies and rebuilds to the same position, and every undo the game makes, by rebuilding or
+// not, equals dealing again and replaying to the cursor.
+TEST_P(SolitaireHintPlayout, ReplaysAndEveryUndoEqualsAReplay)
 {
     for (u32 number : { 1u, 1000u, 2147483646u }) {
         auto rules = MakeRules(GetParam());
         ASSERT_TRUE(rules);
-        clMoveList moves = PlayHints(*rules, number, 250);
-        EXPECT_GT(moves.count, 20u) << number;
+        const Playout playout = PlayoutOf(*rules);
+        clMoveList moves = PlayHintsAndDeals(*rules, number, playout.limit);
+        EXPECT_GE(moves.count, playout.atLeast) << number;
         const std::string played = DumpPosition(*rules);
 
-        auto verified = MakeRules(GetParam());
-        const clVerifyResult result = VerifySteps(*verified, number, moves);
-        ASSERT_TRUE(result.accepted) << number << " refused at step " << result.refusedStep;
-        EXPECT_EQ(DumpPosition(*verified), played) << number;
-        RebuildToCursor(*verified, number, moves);
-        EXPECT_EQ(DumpPosition(*verified), played) << number;
+        auto rebuilt = MakeRules(GetParam());
+        RebuildToCursor(*rebuilt, number, moves);
+        EXPECT_EQ(DumpPosition(*rebuilt), played) << number;
+        ExpectEveryUndoEqualsAReplay(GetParam(), number, moves, played);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, SolitaireGame, testing::Values("freecell", "longfreecell"));
+// Pyramid and Gaps play out in their own tests: the stock counts down with the score there, and
+// Gaps redeals when the hint has nothing.
+INSTANTIATE_TEST_SUITE_P(Games, SolitaireHintPlayout,
+    testing::ValuesIn(
+        KeysOf<clFreeCellRules, clKlondikeRules, clSeaTowersRules, clSpiderRules, clCrazyQuiltRules>()),
+    KeyName);
 
 // A crafted step after a stretch of legal play is refused at its own number, and nothing before
 // it is lost.

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace solitairetest {
 
@@ -23,6 +24,19 @@ inline std::unique_ptr<clSolitaireRules> MakeRules(const char* key)
     const clSolitaireRulesEntry* entry = FindSolitaireRules(key);
     EXPECT_NE(entry, nullptr) << key;
     return entry ? entry->make() : nullptr;
+}
+
+// The keys of the table's games whose rules are of one of the families' classes, in table order:
+// a family's tests take every row the table gives it.
+template <class... FamilyRules> std::vector<const char*> KeysOf()
+{
+    std::vector<const char*> keys;
+    for (const clSolitaireRulesEntry& entry : SolitaireRulesTable()) {
+        const std::unique_ptr<clSolitaireRules> rules = entry.make();
+        if ((dynamic_cast<const FamilyRules*>(rules.get()) || ...))
+            keys.push_back(entry.info->key);
+    }
+    return keys;
 }
 
 // The game's won fixture read by the framework's reader and verified as the game will: the rules

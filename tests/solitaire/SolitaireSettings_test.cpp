@@ -7,7 +7,6 @@
 #include "framework/clStatistics.h"
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireFactory.h"
-#include "games/solitaire/gaps/clGapsFactory.h"
 #include "library/ui/clMenu.h"
 #include "platform/Preferences.h"
 #include "support/TestEnvironment.h"

@@ -6,8 +6,8 @@
 
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
+#include "games/solitaire/clSolitaireFactory.h"
 #include "games/solitaire/gaps/clGaps.h"
-#include "games/solitaire/gaps/clGapsFactory.h"
 #include "shell/clSettings.h"
 
 #include <map>

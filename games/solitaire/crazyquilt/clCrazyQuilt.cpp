@@ -32,7 +32,7 @@ bool IsRedeal(const clMoveStep& step)
 } // namespace
 
 clCrazyQuilt::clCrazyQuilt()
-    : clCrazyQuilt("crazyquilt")
+    : clCrazyQuilt(kCrazyQuiltVariant.info.key)
 {
 }
 
@@ -42,17 +42,17 @@ clCrazyQuilt::clCrazyQuilt(const char* key)
 }
 
 clIndianCarpet::clIndianCarpet()
-    : clCrazyQuilt("indiancarpet")
+    : clCrazyQuilt(kIndianCarpetVariant.info.key)
 {
 }
 
 clJapaneseRug::clJapaneseRug()
-    : clCrazyQuilt("japaneserug")
+    : clCrazyQuilt(kJapaneseRugVariant.info.key)
 {
 }
 
 clCarPark::clCarPark()
-    : clCrazyQuilt("carpark")
+    : clCrazyQuilt(kCarParkVariant.info.key)
 {
 }
 

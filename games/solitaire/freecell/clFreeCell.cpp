@@ -17,7 +17,7 @@ constexpr u32 kDelay = 8;
 } // namespace
 
 clFreeCell::clFreeCell()
-    : clFreeCell("freecell")
+    : clFreeCell(kFreeCellVariant.info.key)
 {
 }
 
@@ -27,7 +27,7 @@ clFreeCell::clFreeCell(const char* key)
 }
 
 clLongFreeCell::clLongFreeCell()
-    : clFreeCell("longfreecell")
+    : clFreeCell(kLongFreeCellVariant.info.key)
 {
 }
 

@@ -28,7 +28,7 @@ bool IsRedeal(const clMoveStep& step)
 } // namespace
 
 clGaps::clGaps()
-    : clGaps("gaps")
+    : clGaps(kGapsVariant.info.key)
 {
 }
 
@@ -43,17 +43,17 @@ clGaps::~clGaps()
 }
 
 clMontana::clMontana()
-    : clGaps("montana")
+    : clGaps(kMontanaVariant.info.key)
 {
 }
 
 clSimpleGaps::clSimpleGaps()
-    : clGaps("simplegaps")
+    : clGaps(kSimpleGapsVariant.info.key)
 {
 }
 
 clValetParking::clValetParking()
-    : clGaps("valetparking")
+    : clGaps(kValetParkingVariant.info.key)
 {
 }
 
@@ -63,17 +63,17 @@ clValetParking::clValetParking(const char* key)
 }
 
 clFreeParking::clFreeParking()
-    : clValetParking("freeparking")
+    : clValetParking(kFreeParkingVariant.info.key)
 {
 }
 
 clSlideGaps::clSlideGaps()
-    : clGaps("slidegaps")
+    : clGaps(kSlideGapsVariant.info.key)
 {
 }
 
 clCompulsiveGaps::clCompulsiveGaps()
-    : clGaps("compulsivegaps")
+    : clGaps(kCompulsiveGapsVariant.info.key)
 {
 }
 

@@ -58,7 +58,7 @@ bool IsRedeal(const clMoveStep& step)
 } // namespace
 
 clKlondike::clKlondike()
-    : clKlondike("klondike")
+    : clKlondike(kKlondikeVariant.info.key)
 {
 }
 
@@ -74,7 +74,7 @@ clKlondike::~clKlondike()
 }
 
 clStrictKlondike::clStrictKlondike()
-    : clKlondike("strictklondike")
+    : clKlondike(kStrictKlondikeVariant.info.key)
 {
 }
 
@@ -84,27 +84,27 @@ clStrictKlondike::clStrictKlondike(const char* key)
 }
 
 clKlondikeDealThree::clKlondikeDealThree()
-    : clKlondike("klondikedealthree")
+    : clKlondike(kKlondikeDealThreeVariant.info.key)
 {
 }
 
 clKlondikeGoldRush::clKlondikeGoldRush()
-    : clKlondike("klondikegoldrush")
+    : clKlondike(kKlondikeGoldRushVariant.info.key)
 {
 }
 
 clLongKlondike::clLongKlondike()
-    : clKlondike("longklondike")
+    : clKlondike(kLongKlondikeVariant.info.key)
 {
 }
 
 clLooseKlondike::clLooseKlondike()
-    : clStrictKlondike("looseklondike")
+    : clStrictKlondike(kLooseKlondikeVariant.info.key)
 {
 }
 
 clFreeKlondike::clFreeKlondike()
-    : clStrictKlondike("freeklondike")
+    : clStrictKlondike(kFreeKlondikeVariant.info.key)
 {
 }
 

@@ -24,7 +24,7 @@ constexpr u32 kDrawnStock = 2;
 } // namespace
 
 clPyramid::clPyramid()
-    : clPyramid("pyramid")
+    : clPyramid(kPyramidVariant.info.key)
 {
 }
 
@@ -34,17 +34,17 @@ clPyramid::clPyramid(const char* key)
 }
 
 clPyramidComplete::clPyramidComplete()
-    : clPyramid("pyramidcomplete")
+    : clPyramid(kPyramidCompleteVariant.info.key)
 {
 }
 
 clContinuousPyramid::clContinuousPyramid()
-    : clPyramid("continuouspyramid")
+    : clPyramid(kContinuousPyramidVariant.info.key)
 {
 }
 
 clEasyPyramid::clEasyPyramid()
-    : clPyramid("easypyramid")
+    : clPyramid(kEasyPyramidVariant.info.key)
 {
 }
 

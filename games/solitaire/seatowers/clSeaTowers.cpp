@@ -32,7 +32,7 @@ clMouseHooks SeaTowersMouseHooks(const clSeaTowersRules& rules)
 } // namespace
 
 clSeaTowers::clSeaTowers()
-    : clSeaTowers("seatowers")
+    : clSeaTowers(kSeaTowersVariant.info.key)
 {
 }
 
@@ -47,7 +47,7 @@ clSeaTowers::~clSeaTowers()
 }
 
 clSeaBreeze::clSeaBreeze()
-    : clSeaBreeze("seabreeze")
+    : clSeaBreeze(kSeaBreezeVariant.info.key)
 {
 }
 
@@ -57,17 +57,17 @@ clSeaBreeze::clSeaBreeze(const char* key)
 }
 
 clSeaWinds::clSeaWinds()
-    : clSeaBreeze("seawinds")
+    : clSeaBreeze(kSeaWindsVariant.info.key)
 {
 }
 
 clSeaLevel::clSeaLevel()
-    : clSeaTowers("sealevel")
+    : clSeaTowers(kSeaLevelVariant.info.key)
 {
 }
 
 clSeaCell::clSeaCell()
-    : clSeaTowers("seacell")
+    : clSeaTowers(kSeaCellVariant.info.key)
 {
 }
 

@@ -30,7 +30,7 @@ clMove DisplayPlace(u32 column, u32 row, u32 level)
 } // namespace
 
 clSpider::clSpider()
-    : clSpider("spider")
+    : clSpider(kSpiderVariant.info.key)
 {
 }
 
@@ -49,12 +49,12 @@ clSpider::~clSpider()
 }
 
 clShortSpider::clShortSpider()
-    : clSpider("shortspider")
+    : clSpider(kShortSpiderVariant.info.key)
 {
 }
 
 clLongSpider::clLongSpider()
-    : clSpider("longspider")
+    : clSpider(kLongSpiderVariant.info.key)
 {
 }
 
