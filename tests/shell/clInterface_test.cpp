@@ -232,8 +232,32 @@ TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
     for (const auto& c : cases) {
         gInterface.AutoScroll(c.x, c.y);
         EXPECT_EQ(gInterface.ScrollStep(), clPoint(c.dx, c.dy)) << c.x << "," << c.y;
+        EXPECT_EQ(gInterface.ScrollTimerRunning(), c.dx != 0 || c.dy != 0) << c.x << "," << c.y;
     }
+}
+
+TEST_F(ShellTest, TheScrollTimerRunsOnlyWhileAScrollIsDue)
+{
+    Launch();
+    gPlayWindow.GetWindow()->resize(640, 480);
+    gPlayWindow.Show();
+    Settle();
+    // Crossing the band and coming back in: the timer stops, and the band starts it again.
+    gInterface.AutoScroll(10, 200);
+    Settle(30);
     EXPECT_TRUE(gInterface.ScrollTimerRunning());
+    gInterface.AutoScroll(200, 200);
+    EXPECT_FALSE(gInterface.ScrollTimerRunning());
+    Settle(30);
+    EXPECT_FALSE(gInterface.ScrollTimerRunning());
+    gInterface.AutoScroll(200, 10);
+    EXPECT_TRUE(gInterface.ScrollTimerRunning());
+
+    // Started with nothing to scroll, it stops at its first tick.
+    gInterface.AutoScroll(200, 200);
+    gInterface.StartScrollTimer();
+    EXPECT_TRUE(gInterface.ScrollTimerRunning());
+    EXPECT_TRUE(platform::WaitUntil([] { return !gInterface.ScrollTimerRunning(); }, 5, 2000));
 }
 
 TEST_F(ShellTest, AClickOnTheTopRowOfTheFieldIsRowZero)
