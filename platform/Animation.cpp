@@ -800,7 +800,17 @@ void Layer::ModelChanged()
 
 void Layer::SyncItem(double time)
 {
-    const LayerState state = Presentation(time);
+    LayerState state = Presentation(time);
+    // A cross-fade that has begun shows at least the step of its first frame: the frame of the
+    // input that starts it (a pick, a hint) would draw the picture just as it was, and its first
+    // change would wait a whole interval for the clock's first tick. From that tick on the fade
+    // shows as the time has it, so every later frame looks as before.
+    constexpr double kFrameSeconds = kFrameMilliseconds / 1000.0;
+    for (const auto& keyed : fAnimations) {
+        const Animation& a = keyed.animation;
+        if (a.property == LayerProperty::Contents && a.duration > 0 && time >= a.beginTime && time < a.EndTime())
+            ApplyAt(state, a, std::max(time - a.beginTime, kFrameSeconds) / a.duration);
+    }
     const bool drawn = fItem->Show(state);
     QPointF at = state.position;
     if (fSuperlayer && fSuperlayer->fBottomUp) {
