@@ -6,7 +6,8 @@
 # (any program that shows a tenths clock). CPU of all threads in ms per second of wall time, and
 # wake-ups per second, over [seconds] (default 10), measured [rounds] times in turn (default 3).
 # Each round also measures the program again after the pointer came in across the field's left
-# edge (through the auto-scroll band) and rests in the middle (goal: at most 1.5 times untouched).
+# edge (through the auto-scroll band) and rests in the middle, against the first round's figure
+# untouched, taken before the pointer ever crossed an edge (goal: at most 1.5 times that).
 # Needs xdotool. Usage: bench/idle-x11.sh [Release build folder] [seconds] [rounds]
 set -euo pipefail
 seconds=${2:-10}
@@ -55,11 +56,12 @@ for round in $(seq 1 "$rounds"); do
     xdotool mousemove --window "$play" 800 500
     sleep 1
     untouched=$(measure "$pid")
+    [ "$round" = 1 ] && first=$untouched
     echo "round $round: Tilvora, Standard open: $untouched"
     cross_edge
     crossed=$(measure "$pid")
     echo "    Tilvora, the pointer in across an edge: $crossed," \
-        "$(awk "BEGIN {printf \"%.2f\", $(cpu_of "$crossed") / $(cpu_of "$untouched")}") x untouched (goal <= 1.5)"
+        "$(awk "BEGIN {printf \"%.2f\", $(cpu_of "$crossed") / $(cpu_of "$first")}") x untouched (goal <= 1.5)"
     echo "    bare Qt window and timer: $(measure "$tick_pid")"
     echo "    bare Qt window changing a clock-sized part: $(measure "$clock_pid")"
 done

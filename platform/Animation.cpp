@@ -448,13 +448,14 @@ private:
     // and a fade begun a few microseconds ago (by the pick that started it) adds nothing.
     static bool Shows(double opacity) { return opacity * 256 >= 0.5; }
 
-    // The pictures the item shows and how far the one fades in over the other. A fade that has
+    // The pictures the item shows and how far the one fades in over the other, in the
+    // painter's 256ths: a frame that would blend them alike draws nothing new. A fade that has
     // not yet shown anything looks like the picture it fades from, shown alone: a pick's own
     // frame would draw the tile just as it was.
     struct Look {
         qint64 under = 0;
         qint64 over = 0;
-        double progress = 0;
+        int progress = 0;
         bool operator==(const Look&) const = default;
     };
 
@@ -464,7 +465,7 @@ private:
             return { state.fadeFrom.cacheKey() };
         if (state.fadeFrom.isNull() || state.fadeProgress >= 1)
             return { state.contents.cacheKey() };
-        return { state.fadeFrom.cacheKey(), state.contents.cacheKey(), state.fadeProgress };
+        return { state.fadeFrom.cacheKey(), state.contents.cacheKey(), qRound(state.fadeProgress * 256) };
     }
 
     static bool IsOpaque(const QImage& image)
