@@ -809,8 +809,9 @@ void Layer::SyncItem(double time)
     constexpr double kFrameSeconds = kFrameMilliseconds / 1000.0;
     for (const auto& keyed : fAnimations) {
         const Animation& a = keyed.animation;
-        if (a.property == LayerProperty::Contents && a.duration > 0 && time >= a.beginTime && time < a.EndTime())
-            ApplyAt(state, a, std::max(time - a.beginTime, kFrameSeconds) / a.duration);
+        if (a.property == LayerProperty::Contents && time >= a.beginTime && time < a.beginTime + kFrameSeconds
+            && time < a.EndTime())
+            ApplyAt(state, a, std::min(1.0, kFrameSeconds / a.duration));
     }
     const bool drawn = fItem->Show(state);
     QPointF at = state.position;
