@@ -6,8 +6,9 @@
 # (any program that shows a tenths clock). CPU of all threads in ms per second of wall time, and
 # wake-ups per second, over [seconds] (default 10), measured [rounds] times in turn (default 3).
 # Each round also measures the program again after the pointer came in across the field's left
-# edge (through the auto-scroll band) and rests in the middle, against the first round's figure
-# untouched, taken before the pointer ever crossed an edge (goal: at most 1.5 times that).
+# edge (through the auto-scroll band) and rests in the middle, and after it left across the top
+# edge to the toolbar, each against the first round's figure untouched, taken before the pointer
+# ever crossed an edge (goal: at most 1.5 times that).
 # Needs xdotool. Usage: bench/idle-x11.sh [Release build folder] [seconds] [rounds]
 set -euo pipefail
 seconds=${2:-10}
@@ -49,6 +50,13 @@ cross_edge() {
     xdotool mousemove --window "$play" 800 500
     sleep 1
 }
+# The pointer from the middle up through the top band, then at rest over the toolbar.
+leave_top() {
+    xdotool mousemove --window "$play" 800 100
+    sleep 0.3
+    xdotool mousemove --window "$play" 800 40
+    sleep 1
+}
 # The CPU figure of a measure line.
 cpu_of() { echo "${1%% ms/s*}"; }
 
@@ -62,6 +70,10 @@ for round in $(seq 1 "$rounds"); do
     crossed=$(measure "$pid")
     echo "    Tilvora, the pointer in across an edge: $crossed," \
         "$(awk "BEGIN {printf \"%.2f\", $(cpu_of "$crossed") / $(cpu_of "$first")}") x untouched (goal <= 1.5)"
+    leave_top
+    left=$(measure "$pid")
+    echo "    Tilvora, the pointer out across the top edge: $left," \
+        "$(awk "BEGIN {printf \"%.2f\", $(cpu_of "$left") / $(cpu_of "$first")}") x untouched (goal <= 1.5)"
     echo "    bare Qt window and timer: $(measure "$tick_pid")"
     echo "    bare Qt window changing a clock-sized part: $(measure "$clock_pid")"
 done

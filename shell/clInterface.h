@@ -81,6 +81,8 @@ public:
     // The pointer in the play field's visible area (the scroll view's content), origin top left.
     void AutoScroll(double x, double y);
     void StartScrollTimer();
+    // The pointer left the play field's visible area: no scroll is due until it comes back.
+    void PointerLeftField();
     bool IsControlKeyDown() const;
     // The Command key of the pointer event being handled: a move made by a menu, a bar or a
     // shortcut never counts it as held, though the shortcut itself may hold it.

@@ -158,6 +158,16 @@ void clInterface::AutoScroll(double x, double y)
         fScrollTimer->Stop();
 }
 
+// As a point outside the field: left through an edge band (towards the toolbar, a menu or the
+// close button), the last steps would otherwise go on ticking, at the game list too.
+void clInterface::PointerLeftField()
+{
+    fScrollX = 0;
+    fScrollY = 0;
+    if (fScrollTimer)
+        fScrollTimer->Stop();
+}
+
 void clInterface::StartScrollTimer()
 {
     if (!gSettings.autoScroll || ScrollTimerRunning())
