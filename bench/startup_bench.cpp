@@ -1,6 +1,6 @@
 // The interface start-up (base game with the catalogue, default tile set and layout index,
-// status bars, display, sounds, game table, the game list) with 300 layouts in the data folder.
-// Goal: under 200 ms.
+// status bars, display, sounds, game table, the game list) with 300 layouts in the data folder
+// (goal: under 200 ms), and with none and 1000 beside it (goal: 1000 add at most 300 ms).
 #include "framework/clGame.h"
 #include "games/matching/clLayoutIndex.h"
 #include "library/core/clApplication.h"
@@ -26,19 +26,22 @@
 
 namespace {
 
-constexpr int kLayouts = 300;
-
-void FillDataFolder()
+// The data folder holds exactly this many copies of a shipped layout.
+void FillDataFolder(int layouts)
 {
     char folder[1024] = {};
     GetDataFolderPath(folder, sizeof folder, nullptr);
+    QDir data(QString::fromUtf8(folder));
+    for (const QString& name : data.entryList({ QStringLiteral("bench*.layout") }, QDir::Files))
+        data.remove(name);
     const QString source = platform::ResourcesFolder() + QStringLiteral("/layouts/harbour.layout");
-    for (int i = 0; i < kLayouts; ++i)
-        QFile::copy(source, QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("bench%1.layout").arg(i)));
+    for (int i = 0; i < layouts; ++i)
+        QFile::copy(source, data.filePath(QStringLiteral("bench%1.layout").arg(i)));
 }
 
 void InterfaceInitialize(benchmark::State& state)
 {
+    FillDataFolder(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<TilvoraEngine>();
@@ -63,7 +66,7 @@ void InterfaceInitialize(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(InterfaceInitialize)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(InterfaceInitialize)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(300)->Arg(0)->Arg(1000);
 
 } // namespace
 
@@ -81,7 +84,6 @@ int main(int argc, char** argv)
     });
     if (!gApplication.Startup(argv[0]))
         return 1;
-    FillDataFolder();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

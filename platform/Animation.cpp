@@ -448,13 +448,14 @@ private:
     // and a fade begun a few microseconds ago (by the pick that started it) adds nothing.
     static bool Shows(double opacity) { return opacity * 256 >= 0.5; }
 
-    // The pictures the item shows and how far the one fades in over the other. A fade that has
+    // The pictures the item shows and how far the one fades in over the other, in the
+    // painter's 256ths: a frame that would blend them alike draws nothing new. A fade that has
     // not yet shown anything looks like the picture it fades from, shown alone: a pick's own
     // frame would draw the tile just as it was.
     struct Look {
         qint64 under = 0;
         qint64 over = 0;
-        double progress = 0;
+        int progress = 0;
         bool operator==(const Look&) const = default;
     };
 
@@ -464,7 +465,7 @@ private:
             return { state.fadeFrom.cacheKey() };
         if (state.fadeFrom.isNull() || state.fadeProgress >= 1)
             return { state.contents.cacheKey() };
-        return { state.fadeFrom.cacheKey(), state.contents.cacheKey(), state.fadeProgress };
+        return { state.fadeFrom.cacheKey(), state.contents.cacheKey(), qRound(state.fadeProgress * 256) };
     }
 
     static bool IsOpaque(const QImage& image)
@@ -800,7 +801,18 @@ void Layer::ModelChanged()
 
 void Layer::SyncItem(double time)
 {
-    const LayerState state = Presentation(time);
+    LayerState state = Presentation(time);
+    // A cross-fade that has begun shows at least the step of its first frame: the frame of the
+    // input that starts it (a pick, a hint) would draw the picture just as it was, and its first
+    // change would wait a whole interval for the clock's first tick. From that tick on the fade
+    // shows as the time has it, so every later frame looks as before.
+    constexpr double kFrameSeconds = kFrameMilliseconds / 1000.0;
+    for (const auto& keyed : fAnimations) {
+        const Animation& a = keyed.animation;
+        if (a.property == LayerProperty::Contents && time >= a.beginTime && time < a.beginTime + kFrameSeconds
+            && time < a.EndTime())
+            ApplyAt(state, a, std::min(1.0, kFrameSeconds / a.duration));
+    }
     const bool drawn = fItem->Show(state);
     QPointF at = state.position;
     if (fSuperlayer && fSuperlayer->fBottomUp) {

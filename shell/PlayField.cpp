@@ -154,6 +154,8 @@ bool PlayField::eventFilter(QObject* watched, QEvent* event)
             ScheduleUpdate();
             return handled;
         }
+        if (type == QEvent::Leave)
+            gInterface.PointerLeftField();
         return false;
     }
     if (type == QEvent::KeyPress && (watched == fWindow.get() || watched == fView.data())) {

@@ -103,6 +103,8 @@ void clInterface::DeleteCurrentGame()
 {
     if (!gCurrentGame)
         return;
+    // The field goes with the game: a scroll due from its last pointer event would tick on.
+    PointerLeftField();
     clGame* game = gCurrentGame;
     game->Terminate();
     gCurrentGame = nullptr;

@@ -81,11 +81,14 @@ public:
     // The pointer in the play field's visible area (the scroll view's content), origin top left.
     void AutoScroll(double x, double y);
     void StartScrollTimer();
+    // The pointer left the play field's visible area: no scroll is due until it comes back.
+    void PointerLeftField();
     bool IsControlKeyDown() const;
     // The Command key of the pointer event being handled: a move made by a menu, a bar or a
     // shortcut never counts it as held, though the shortcut itself may hold it.
     bool IsCommandKeyDown() const;
-    bool ScrollTimerRunning() const { return fScrollTimer != nullptr; }
+    // Running while a scroll is due: it stops at the first tick with both steps 0.
+    bool ScrollTimerRunning() const;
     // The timer is a Qt object: it goes before the application does.
     void ReleaseScrollTimer();
     clPoint ScrollStep() const { return clPoint(fScrollX, fScrollY); }
@@ -157,6 +160,7 @@ public:
     clGameTouchBar gameTouchBar;
 
 private:
+    void ScrollTick();
     void DeleteCurrentGame();
     // The file of a launch reads as a saved game of a game the list has; the name, when empty,
     // becomes the file's game. Otherwise the refusal is said and nothing changes.

@@ -154,15 +154,45 @@ void clInterface::AutoScroll(double x, double y)
         fScrollY += kScrollStep;
     if (fScrollX != 0 || fScrollY != 0)
         StartScrollTimer();
+    else if (fScrollTimer)
+        fScrollTimer->Stop();
+}
+
+// As a point outside the field: left through an edge band (towards the toolbar, a menu or the
+// close button), the last steps would otherwise go on ticking, at the game list too.
+void clInterface::PointerLeftField()
+{
+    fScrollX = 0;
+    fScrollY = 0;
+    if (fScrollTimer)
+        fScrollTimer->Stop();
 }
 
 void clInterface::StartScrollTimer()
 {
-    if (fScrollTimer || !gSettings.autoScroll)
+    if (!gSettings.autoScroll || ScrollTimerRunning())
         return;
-    fScrollTimer = std::make_unique<platform::Timer>();
-    fScrollTimer->SetCallback([this] { gDisplay.ScrollBy(fScrollX, fScrollY); });
+    if (!fScrollTimer) {
+        fScrollTimer = std::make_unique<platform::Timer>();
+        fScrollTimer->SetCallback([this] { ScrollTick(); });
+    }
     fScrollTimer->Start(kScrollTick, true);
+}
+
+bool clInterface::ScrollTimerRunning() const
+{
+    return fScrollTimer && fScrollTimer->IsActive();
+}
+
+// A tick with nothing to scroll stops the timer: a hundred wake-ups a second would go on
+// for the rest of the run. The next call of AutoScroll in an edge band starts it again.
+void clInterface::ScrollTick()
+{
+    if (fScrollX == 0 && fScrollY == 0) {
+        fScrollTimer->Stop();
+        return;
+    }
+    gDisplay.ScrollBy(fScrollX, fScrollY);
 }
 
 void clInterface::ReleaseScrollTimer()

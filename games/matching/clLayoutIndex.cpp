@@ -24,6 +24,8 @@ struct LayoutRow {
     std::string title;
     std::string path;
     u32 kind = kLayoutKindNone;
+    // The path with links and dots resolved, taken once: empty while the file cannot be reached.
+    std::string canonical;
 };
 
 constexpr u32 kIndexGrowth = 32;
@@ -92,13 +94,23 @@ std::string DistinctTitle(const char* title, const char* path, std::size_t self)
     return wanted;
 }
 
-// One file reached by two paths (relative and absolute, through a link) is one layout, one row.
-bool SameFile(const std::string& row, const char* path)
+std::string CanonicalPath(const char* path)
 {
-    if (row == path)
+    return QFileInfo(QString::fromUtf8(path)).canonicalFilePath().toStdString();
+}
+
+// One file reached by two paths (relative and absolute, through a link) is one layout, one row.
+// Each row resolves its own path once: resolving every row again for each file added made a
+// start with many layouts cost the square of their count.
+bool SameFile(LayoutRow& row, const char* path, const std::string& canonical)
+{
+    if (row.path == path)
         return true;
-    const QString a = QFileInfo(QString::fromStdString(row)).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(QString::fromUtf8(path)).canonicalFilePath();
+    if (canonical.empty())
+        return false;
+    if (row.canonical.empty())
+        row.canonical = CanonicalPath(row.path.c_str());
+    return row.canonical == canonical;
 }
 
 const clLayoutCatalogue kCatalogue = { GetLayoutCount, GetLayoutTitle, GetLayoutPath, GetLayoutKind };
@@ -185,15 +197,16 @@ void AddLayout(const char* title, const char* path, u32 kind)
 {
     if (!title || !path || std::strlen(path) > kMaxLayoutPath)
         return;
+    std::string canonical = CanonicalPath(path);
     for (std::size_t row = 0; row < gLayoutRows.size(); ++row) {
-        if (SameFile(gLayoutRows[row].path, path)) {
+        if (SameFile(gLayoutRows[row], path, canonical)) {
             gLayoutRows[row].title = DistinctTitle(title, path, row);
             return;
         }
     }
     if (gLayoutRows.size() == gLayoutRows.capacity() && !GrowLayoutIndex(kIndexGrowth))
         return;
-    gLayoutRows.push_back({ DistinctTitle(title, path, gLayoutRows.size()), path, kind });
+    gLayoutRows.push_back({ DistinctTitle(title, path, gLayoutRows.size()), path, kind, std::move(canonical) });
 }
 
 bool AddLayoutFile(const char* path, u32* row)

@@ -470,20 +470,24 @@ TEST(Animation, AFrameUnderAWidgetGoesThroughTheViewsRepaint)
     EXPECT_EQ(QColor(shown.pixel(60, 60)), QColor(Qt::darkGreen));
 }
 
-// A pick starts a fade a few microseconds before the layer is brought up to the time: that state
-// looks just like the picture before it, and the first frame comes when the fade shows.
-TEST(Animation, AFadeDrawsNothingUntilItShows)
+// A pick starts a fade a few microseconds before the layer is brought up to the time: the
+// pick's own frame shows the fade's first step, where it would look just like the picture before
+// it and the first change would wait a whole frame. Later frames show the fade as the time has
+// it, and a fade that has not begun shows nothing of it.
+TEST(Animation, AFadeShowsItsFirstStepInThePicksOwnFrame)
 {
     ManualClockScope manual(0);
     ShownField field;
     ASSERT_TRUE(field.Exposed());
     Layer tile;
     Fill(tile, QRectF(10, 10, 40, 40), Qt::red);
+    Layer later;
+    Fill(later, QRectF(60, 10, 40, 40), Qt::red);
     field.root.AddSublayer(&tile);
+    field.root.AddSublayer(&later);
     RunFor(50);
 
     FrameRecorder frames(field.scene);
-    PaintCount paints(field.view.viewport());
     Animation fade;
     fade.property = LayerProperty::Contents;
     fade.values = { tile.Contents(), Solid(Qt::blue, 40, 40) };
@@ -493,19 +497,22 @@ TEST(Animation, AFadeDrawsNothingUntilItShows)
     // As a tile's sprite fades: the animation first, then the new picture.
     tile.AddAnimation(fade, "fade");
     tile.SetContents(Solid(Qt::blue, 40, 40));
+    fade.beginTime = 0.01;
+    later.AddAnimation(fade, "fade");
+    later.SetContents(Solid(Qt::blue, 40, 40));
     DeliverAnimationCallbacks();
     RunFor(30);
-    EXPECT_EQ(frames.frames, 0) << "nothing to show yet";
-    EXPECT_EQ(paints.paints, 0);
-    EXPECT_EQ(QColor(Shown(field.view).pixel(30, 30)), QColor(Qt::red));
+    EXPECT_EQ(frames.frames, 1) << "the first step at once";
+    const QImage first = Shown(field.view);
+    // One frame's share of the fade: 16 of its 100 ms.
+    EXPECT_NEAR(QColor(first.pixel(30, 30)).blue(), 41, 3);
+    EXPECT_EQ(QColor(first.pixel(80, 30)), QColor(Qt::red)) << "not begun";
 
     manual.Clock().Set(0.05);
-    EXPECT_EQ(frames.frames, 1);
-    const QColor between = Shown(field.view).pixel(30, 30);
-    EXPECT_GT(between.red(), 64);
-    EXPECT_GT(between.blue(), 64);
+    EXPECT_NEAR(QColor(Shown(field.view).pixel(30, 30)).blue(), 128, 3);
     manual.Clock().Set(0.2);
     EXPECT_EQ(QColor(Shown(field.view).pixel(30, 30)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(Shown(field.view).pixel(80, 30)), QColor(Qt::blue));
 }
 
 // A layer climbs while it moves (a tile raised as it slides): the view shows it under the

@@ -232,8 +232,48 @@ TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
     for (const auto& c : cases) {
         gInterface.AutoScroll(c.x, c.y);
         EXPECT_EQ(gInterface.ScrollStep(), clPoint(c.dx, c.dy)) << c.x << "," << c.y;
+        EXPECT_EQ(gInterface.ScrollTimerRunning(), c.dx != 0 || c.dy != 0) << c.x << "," << c.y;
     }
+}
+
+TEST_F(ShellTest, TheScrollTimerRunsOnlyWhileAScrollIsDue)
+{
+    Launch();
+    gPlayWindow.GetWindow()->resize(640, 480);
+    gPlayWindow.Show();
+    Settle();
+    // Crossing the band and coming back in: the timer stops, and the band starts it again.
+    gInterface.AutoScroll(10, 200);
+    Settle(30);
     EXPECT_TRUE(gInterface.ScrollTimerRunning());
+    gInterface.AutoScroll(200, 200);
+    EXPECT_FALSE(gInterface.ScrollTimerRunning());
+    Settle(30);
+    EXPECT_FALSE(gInterface.ScrollTimerRunning());
+    gInterface.AutoScroll(200, 10);
+    EXPECT_TRUE(gInterface.ScrollTimerRunning());
+
+    // Leaving the field through the band (to the toolbar's Close): nothing is due any more.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(fEngine->screen->Clip(), &leave);
+    EXPECT_FALSE(gInterface.ScrollTimerRunning());
+    EXPECT_EQ(gInterface.ScrollStep(), clPoint(0, 0));
+    gInterface.AutoScroll(200, 10);
+    EXPECT_TRUE(gInterface.ScrollTimerRunning());
+
+    // Started with nothing to scroll, it stops at its first tick.
+    gInterface.AutoScroll(200, 200);
+    gInterface.StartScrollTimer();
+    EXPECT_TRUE(gInterface.ScrollTimerRunning());
+    EXPECT_TRUE(platform::WaitUntil([] { return !gInterface.ScrollTimerRunning(); }, 5, 2000));
+
+    // A game closed by a key while the pointer rests in a band: the list ticks no scroll.
+    MakeCurrent();
+    gInterface.AutoScroll(200, 10);
+    ASSERT_TRUE(gInterface.ScrollTimerRunning());
+    EXPECT_FALSE(gInterface.CloseGame(false));
+    EXPECT_FALSE(gInterface.ScrollTimerRunning());
+    EXPECT_EQ(gInterface.ScrollStep(), clPoint(0, 0));
 }
 
 TEST_F(ShellTest, AClickOnTheTopRowOfTheFieldIsRowZero)
