@@ -67,9 +67,11 @@ void InstallDisplayHooks()
         (current ? gSettings.currentColor : gSettings.savedColor) = colour;
     };
     hooks.setVirtualPlayField = [](bool on) { gSettings.virtualPlayField = on; };
-    // The field fits the visible area above the status bar.
-    hooks.windowContentSize = [](i32* w, i32* h) { return gInterface.ScrollContentSize(w, h); };
-    hooks.scrollContentSize = [](i32* w, i32* h) { return gInterface.ScrollContentSize(w, h); };
+    // The field fits the area above the status bar as it is without scroll bars: measured with
+    // the bars that show at the moment, a board that fits would lose a tile size, and a field
+    // fitted while they showed would leave a strip uncovered once they go.
+    hooks.windowContentSize = [](i32* w, i32* h) { return gInterface.FieldViewSize(w, h); };
+    hooks.scrollContentSize = [](i32* w, i32* h) { return gInterface.FieldViewSize(w, h); };
     hooks.savedWindowSize = [](i32* w, i32* h) {
         clRect frame;
         if (!gSettings.GetGameWindowFrame(&frame))
