@@ -81,9 +81,14 @@ void InstallDisplayHooks()
         return true;
     };
     hooks.setMinimumWindowSize = [](i32 w, i32 h) { gInterface.SetPlayFieldMinSize(w, h); };
+    // A new size moves the board under a press that is still held: the press is ended first (the
+    // tile goes back, as for a new tile size), so that its release is never judged by where the
+    // board was.
     hooks.refreshGame = [] {
-        if (gCurrentGame)
-            gCurrentGame->Refresh();
+        if (!gCurrentGame)
+            return;
+        gCurrentGame->EndPendingInput();
+        gCurrentGame->Refresh();
     };
     hooks.updateScrollBars = [] { gInterface.UpdateScrollBars(); };
     hooks.updateScrollDirections = [] { gInterface.UpdateScrollDirections(); };
