@@ -145,6 +145,9 @@ TEST_F(BoardFitsTest, AResizeAndASmallerFixedSizeFitTheBoardAgain)
         SizeWindow(kScreens[2]);
         fEngine->PerformAction(QStringLiteral("SizeHuge:"), nullptr);
         Settle();
+        // Resized while the bars show: the view is still measured as it is without them.
+        SizeWindow({ 1200, 760 });
+        SizeWindow(kScreens[2]);
         fEngine->PerformAction(QStringLiteral("SizeTiny:"), nullptr);
         Settle();
         ExpectWhole("Huge, then Tiny");
