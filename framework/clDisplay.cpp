@@ -32,6 +32,38 @@ i32 Clamp16(u64 value)
     return i32(std::min<u64>(value, 32767));
 }
 
+// The edge, in points, of a set loaded at face size w x h on a screen of that pixel ratio, as
+// LoadTileSet loads it: a chunk of exactly ratio times the size, else one of exactly the size,
+// else the largest, rescaled with its edge kept.
+clTileChunkSize EdgeAt(const std::vector<clTileChunkSize>& chunks, u32 w, u32 h, u32 ratio)
+{
+    const auto exact = [&](u32 r) {
+        return std::find_if(chunks.begin(), chunks.end(), [&](const clTileChunkSize& c) {
+            return u32(c.width) == w * r && u32(c.height) == h * r;
+        });
+    };
+    clTileChunkSize edge;
+    if (auto dense = exact(ratio); ratio > 1 && dense != chunks.end()) {
+        edge.dx = dense->dx / i32(ratio);
+        edge.dy = dense->dy / i32(ratio);
+    } else if (auto plain = exact(1); plain != chunks.end()) {
+        edge = *plain;
+    } else {
+        u64 largest = 0;
+        for (const clTileChunkSize& c : chunks) {
+            if (c.width <= 0 || c.height <= 0)
+                break;
+            if (u64(c.width) * u64(c.height) > largest) {
+                largest = u64(c.width) * u64(c.height);
+                edge = c;
+            }
+        }
+    }
+    edge.dx = std::max(edge.dx, 0);
+    edge.dy = std::max(edge.dy, 0);
+    return edge;
+}
+
 } // namespace
 
 clDisplay::clDisplay() = default;
@@ -344,9 +376,14 @@ void clDisplay::ChooseTileSize(u32* w, u32* h)
             && (maxH == 0 || c.height <= maxH);
         if (!allowed || !window)
             continue;
-        const u32 needW = fColumns * c.width + (fLevels * c.width) / 9 + 1;
-        const u32 needH = fRows * c.height + (fLevels * c.height) / 9 + 1;
-        if (u32(std::max(contentW, 0)) > needW && u32(std::max(contentH, 0)) > needH) {
+        // The board as it is drawn at that size: the edges are those of the chunk it is loaded
+        // from, which a set may make wider than a ninth of the face. A sprite lands one pixel
+        // below the point it is placed at (the field counts up from its bottom edge less one),
+        // so the view is to be larger than the board.
+        const clTileChunkSize edge = EdgeAt(chunks, c.width, c.height, fScreenRatio);
+        const u64 needW = u64(fColumns) * c.width + u64(fLevels) * u64(edge.dx);
+        const u64 needH = u64(fRows) * c.height + u64(fLevels) * u64(edge.dy);
+        if (u64(std::max(contentW, 0)) > needW && u64(std::max(contentH, 0)) > needH) {
             *w = c.width;
             *h = c.height;
             return;

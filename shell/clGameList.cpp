@@ -529,7 +529,15 @@ bool clGameList::ReplaceBy(std::unique_ptr<clGame> game)
     Retired().emplace_back(this);
     RunAtTopOfLoop([] { DeleteRetiredLists(); });
     gDisplay.UpdateSize();
+    if (fRefreshOwed)
+        gCurrentGame->Refresh();
+    fRefreshOwed = false;
     return true;
+}
+
+void clGameList::Refresh()
+{
+    fRefreshOwed = true;
 }
 
 bool clGameList::StartItem(clGameItem* item)

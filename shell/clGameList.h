@@ -69,6 +69,9 @@ public:
     void SetView(u32 mode) override;
     void Reset() override;
     void LargeIcons() override;
+    // The play window shows while the game the list starts is made, before that game is
+    // current: the redraw its new size asks for is owed to that game and given in ReplaceBy.
+    void Refresh() override;
 
     void BuildItems();
     void UpdateInfoPanel();
@@ -120,5 +123,6 @@ private:
     QString fInfoText;
     // The picture the button shows (its cache key), 0 while a drawn layout lies over it.
     qint64 fShownPicture = 0;
+    bool fRefreshOwed = false;
     std::vector<QMetaObject::Connection> fMenuWatches;
 };

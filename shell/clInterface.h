@@ -113,6 +113,9 @@ public:
     i32 SpareHeight() const;
     // The visible area of the play field; false without a play window.
     bool ScrollContentSize(i32* width, i32* height) const;
+    // The area the play field is shown in when it needs no scroll bar: what a board is fitted
+    // to, whether bars show at the moment or not; false without a play window.
+    bool FieldViewSize(i32* width, i32* height) const;
     bool WindowContentSize(i32* width, i32* height) const;
 
     // Status panes of the play window.

@@ -120,6 +120,17 @@ bool clInterface::ScrollContentSize(i32* width, i32* height) const
     return true;
 }
 
+bool clInterface::FieldViewSize(i32* width, i32* height) const
+{
+    const QGraphicsView* view = gEngine && gEngine->screen ? gEngine->screen->View() : nullptr;
+    if (!view || !gPlayWindow.GetWindow())
+        return false;
+    const QSize area = view->maximumViewportSize();
+    *width = area.width();
+    *height = area.height();
+    return true;
+}
+
 bool clInterface::WindowContentSize(i32* width, i32* height) const
 {
     if (!gPlayWindow.GetWindow())

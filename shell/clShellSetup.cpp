@@ -67,9 +67,11 @@ void InstallDisplayHooks()
         (current ? gSettings.currentColor : gSettings.savedColor) = colour;
     };
     hooks.setVirtualPlayField = [](bool on) { gSettings.virtualPlayField = on; };
-    // The field fits the visible area above the status bar.
-    hooks.windowContentSize = [](i32* w, i32* h) { return gInterface.ScrollContentSize(w, h); };
-    hooks.scrollContentSize = [](i32* w, i32* h) { return gInterface.ScrollContentSize(w, h); };
+    // The field fits the area above the status bar as it is without scroll bars: measured with
+    // the bars that show at the moment, a board that fits would lose a tile size, and a field
+    // fitted while they showed would leave a strip uncovered once they go.
+    hooks.windowContentSize = [](i32* w, i32* h) { return gInterface.FieldViewSize(w, h); };
+    hooks.scrollContentSize = [](i32* w, i32* h) { return gInterface.FieldViewSize(w, h); };
     hooks.savedWindowSize = [](i32* w, i32* h) {
         clRect frame;
         if (!gSettings.GetGameWindowFrame(&frame))
@@ -79,9 +81,14 @@ void InstallDisplayHooks()
         return true;
     };
     hooks.setMinimumWindowSize = [](i32 w, i32 h) { gInterface.SetPlayFieldMinSize(w, h); };
+    // A new size moves the board under a press that is still held: the press is ended first (the
+    // tile goes back, as for a new tile size), so that its release is never judged by where the
+    // board was.
     hooks.refreshGame = [] {
-        if (gCurrentGame)
-            gCurrentGame->Refresh();
+        if (!gCurrentGame)
+            return;
+        gCurrentGame->EndPendingInput();
+        gCurrentGame->Refresh();
     };
     hooks.updateScrollBars = [] { gInterface.UpdateScrollBars(); };
     hooks.updateScrollDirections = [] { gInterface.UpdateScrollDirections(); };

@@ -120,10 +120,13 @@ TEST_F(DisplayTest, AutomaticTileSizeFollowsLimitsAndTheWindow)
         bool window;
         u32 w, h;
     };
-    // Board 15 x 8 x 5: 72 x 96 needs more than 1121 x 822 pixels, 45 x 60 more than 701 x 514.
+    // Board 15 x 8 x 5 with the edges of the chunks a size loads from: 72 x 96 (edge 6) needs
+    // more than 1110 x 798 pixels, 54 x 72 (edge 5) more than 835 x 601, 45 x 60 (rescaled from
+    // the largest, edge 6) more than 705 x 510.
     const std::vector<Case> cases = {
         { 0, 0, 0, 0, 1200, 900, true, 72, 96 },
-        { 0, 0, 0, 0, 1121, 900, true, 54, 72 }, // strictly greater is needed
+        { 0, 0, 0, 0, 1110, 900, true, 54, 72 }, // strictly greater is needed
+        { 0, 0, 0, 0, 836, 602, true, 54, 72 },
         { 0, 0, 0, 0, 800, 600, true, 45, 60 },
         { 0, 0, 0, 0, 100, 100, true, 27, 36 },
         { 0, 0, 0, 0, 1200, 900, false, 27, 36 },
@@ -147,6 +150,24 @@ TEST_F(DisplayTest, AutomaticTileSizeFollowsLimitsAndTheWindow)
         EXPECT_EQ(w, c.w) << c.contentW << " limits " << c.minW << "-" << c.maxW;
         EXPECT_EQ(h, c.h) << c.contentW << " limits " << c.minH << "-" << c.maxH;
     }
+}
+
+// A set whose edges are wider than a ninth of the face: FreeCell's 18 x 11 x 12 board on a view
+// of 1600 x 894 would lose the half of its last row at 54 x 72 (edge 10, 912 pixels high).
+TEST_F(DisplayTest, TheEdgeOfTheChunkASizeLoadsFromDecidesTheFit)
+{
+    chunks = { { 72, 96, 12, 12 }, { 54, 72, 10, 10 }, { 45, 60, 8, 8 }, { 36, 48, 6, 6 }, { 27, 36, 5, 5 } };
+    Start(1600, 894);
+    display.SetBoardSize(18, 11, 12, 0);
+    u32 w = 72, h = 96;
+    display.ChooseTileSize(&w, &h);
+    EXPECT_EQ(w, 45u);
+    EXPECT_EQ(h, 60u);
+    windowHeight = 913;
+    w = 72, h = 96;
+    display.ChooseTileSize(&w, &h);
+    EXPECT_EQ(w, 54u);
+    EXPECT_EQ(h, 72u);
 }
 
 TEST_F(DisplayTest, TileChunkIsTheExactSizeOrTheLargestRescaled)

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Input at awkward moments in the real program under Xvfb, driven with xdotool as a player would:
 # Gaps and Crazy Quilt with a command pressed while a tile is held (the saved games then verify
-# with tilvora_solitaire check), Gaps paused and Action > Accept, FreeCell's Hint by Ctrl+H, and
-# Four Square's brief path: a third click and a Close within it, and a hint's path on screen.
+# with tilvora_solitaire check) and with the window resized while one is held, Gaps paused and
+# Action > Accept, FreeCell's Hint by Ctrl+H, and Four Square's brief path: a third click and a
+# Close within it, and a hint's path on screen.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/input-moments.sh [build folder] [output folder]
 set -euo pipefail
@@ -77,23 +78,52 @@ close_game
 # while Return deals the next tile, then released.
 open_game "Crazy Quilt" 800 640
 select_deal 1
-click "$play" 160 172
+click "$play" 224 222
 sleep 0.6
-xdotool mousemove --window "$play" 443 270 mousedown 1
+xdotool mousemove --window "$play" 440 297 mousedown 1
 sleep 0.2
-xdotool mousemove --window "$play" 330 220
+xdotool mousemove --window "$play" 355 262
 sleep 0.2
-xdotool mousemove --window "$play" 220 178
+xdotool mousemove --window "$play" 272 230
 sleep 0.2
 release
 snap quilt-on-waste
-hold_and_press 220 178 Return
+hold_and_press 272 230 Return
 snap quilt-held-return
 release
 snap quilt-released
 key ctrl+h
 snap quilt-one-more 0.8
 save_and_check quilt
+close_game
+
+# A tile held while the window is made larger, then released where it was let go: Crazy Quilt's
+# waste tile goes back and the stock deals nothing; a Gaps tile goes back to its cell.
+hold_and_resize() {
+    xdotool mousemove --window "$play" "$1" "$2" mousedown 1
+    sleep 0.2
+    xdotool mousemove --window "$play" $(($1 + 8)) $(($2 + 6))
+    sleep 0.2
+    xdotool windowsize "$play" 1000 760
+    sleep 0.8
+    snap "$3-held-resized"
+    release
+    snap "$3-held-released"
+    xdotool windowsize "$play" 800 640
+    sleep 0.8
+}
+open_game "Crazy Quilt" 800 640
+select_deal 1
+click "$play" 224 222
+snap quilt-before-resize 0.8
+hold_and_resize 272 230 quilt
+close_game
+open_game "RudUdize Gaps" 800 640
+select_deal 1423633631
+click "$play" $(cell 2 3)
+snap gaps-before-resize 0.8
+read -r x y <<<"$(cell 0 1)"
+hold_and_resize "$x" "$y" gaps
 close_game
 
 # FreeCell deal 5: Ctrl+H plays the hint and the automatic moves after it.

@@ -23,6 +23,7 @@
 #include "shell/TilvoraEngine.h"
 #include "shell/clGameFactory.h"
 
+#include <QCoreApplication>
 #include <QGraphicsView>
 #include <QLabel>
 
@@ -55,6 +56,19 @@ const Family kFamilies[] = {
     { "spider", CreateSpiderGame, 0 },
     { "pyramid", CreatePyramidGame, 0 },
 };
+
+const char* const kResize = "window resized";
+const char* const kTileSize = "tile size changed";
+
+// The play window made larger or smaller (a desktop may resize it while the button is held).
+void ResizePlayWindow()
+{
+    QWidget* window = gPlayWindow.GetWindow();
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(window->width() > 1100 ? QSize(1000, 720) : QSize(1400, 960));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
 
 // One command as the player gives it, and what undoes its pause when it paused the game.
 struct Command {
@@ -92,7 +106,19 @@ std::vector<Command> Commands()
         { "middle button", [](TilvoraEngine&, double, double) { gInterface.OtherMouseDown(); } },
         { "right button", [](TilvoraEngine&, double x, double y) { gInterface.RightMouseDown(x, y); } },
         { "second press", [](TilvoraEngine&, double x, double y) { gInterface.MouseDown(x, y); } },
+        { kResize, [](TilvoraEngine&, double, double) { ResizePlayWindow(); } },
+        { kTileSize,
+            [](TilvoraEngine& engine, double, double) {
+                engine.PerformAction(
+                    QString::fromLatin1(gSettings.IsAutomaticTileSize() ? "SizeTiny:" : "SizeAuto:"), nullptr);
+            } },
     };
+}
+
+// The board moves under a held tile: its release takes no move, wherever it lands.
+bool MovesTheBoard(const char* what)
+{
+    return std::strcmp(what, kResize) == 0 || std::strcmp(what, kTileSize) == 0;
 }
 
 std::string Records(clSolitaire& game)
@@ -215,6 +241,7 @@ TEST_F(InputDuringPressTest, EveryCommandDuringADragLeavesEverySolitaireGameInSt
             if (!FindPress(*game, &x, &y))
                 continue;
             ++held;
+            const std::string before = DumpPosition(game->GameRules());
             gInterface.MouseDown(x, y);
             gInterface.MouseDragged(x + 6, y + 4);
             command.send(*fEngine, x, y);
@@ -223,6 +250,9 @@ TEST_F(InputDuringPressTest, EveryCommandDuringADragLeavesEverySolitaireGameInSt
             if (game->IsPaused())
                 gInterface.KeyDown(27);
             ExpectInStep(*game, command.what);
+            if (MovesTheBoard(command.what)) {
+                EXPECT_EQ(DumpPosition(game->GameRules()), before) << command.what;
+            }
         }
         EXPECT_GT(held, Commands().size() / 2) << "the presses held a tile";
 
