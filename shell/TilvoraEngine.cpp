@@ -167,7 +167,12 @@ const std::map<QString, Action>& Actions()
         { "GridLarge:", View(0) },
         { "GridSmall:", View(1) },
         { "GridTiny:", View(2) },
-        { "Quit:", [](TilvoraEngine& engine, QObject*) { engine.Quit(); } },
+        // A pair still showing its path is taken first; a game it ends stays, with its dialog.
+        { "Quit:",
+            [](TilvoraEngine& engine, QObject*) {
+                if (!gCurrentGame || !gCurrentGame->EndPendingInput())
+                    engine.Quit();
+            } },
         { "About:",
             Hub([] {
                 // Through the alert presenter: our own modal session, never a nested exec.
@@ -210,6 +215,8 @@ const std::map<QString, Action>& Actions()
         { "HandleGameFilter:", [](TilvoraEngine& engine, QObject*) { engine.PerformAction("~filter", nullptr); } },
         { "LaunchGame:", [](TilvoraEngine& engine, QObject* sender) { engine.PerformAction("~launch", sender); } },
         { "Close:", [](TilvoraEngine& engine, QObject*) {
+             if (gCurrentGame && gCurrentGame->EndPendingInput())
+                 return;
              RunAtTopOfLoop([&engine] { engine.Close(); }, &engine);
          } },
     };

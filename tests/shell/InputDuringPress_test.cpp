@@ -7,6 +7,7 @@
 
 #include "framework/clDisplay.h"
 #include "framework/clMoveList.h"
+#include "framework/clSavedGame.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTimer.h"
 #include "framework/clTileView.h"
@@ -19,6 +20,7 @@
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireFactory.h"
 #include "games/solitaire/gaps/clGapsFactory.h"
+#include "library/core/clDataFile.h"
 #include "platform/Animation.h"
 #include "shell/PlayField.h"
 #include "shell/TilvoraEngine.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 
 #include <cstring>
@@ -475,6 +478,42 @@ TEST_F(FourRiversPathTest, ClosingDuringTheBriefPathDeletesTheGameCleanly)
         ASSERT_NE(gCurrentGame, nullptr);
         EXPECT_TRUE(gCurrentGame->IsGameList());
     }
+}
+
+// The pair clicked just before the game closes is the player's move: Close, Quit and a game let
+// go any other way (a file handed over, the end of the session) keep it in the autosave, even as
+// the deal's first move.
+TEST_F(FourRiversPathTest, APairStillShowingItsPathIsInTheAutosave)
+{
+    gSettings.autoSave = true;
+    for (const char* route : { "Close:", "let go", "Quit:" }) {
+        SCOPED_TRACE(route);
+        clFourRivers* game = Start();
+        ASSERT_NE(game, nullptr);
+        game->DeleteAutosave();
+        const std::string file = AutosaveFileName(game->key, false);
+        u32 a = 0, b = 0, third = 0;
+        ASSERT_TRUE(PairAndThird(*game, &a, &b, &third));
+        Click(*game, a);
+        Click(*game, b);
+        ASSERT_TRUE(game->PairPending());
+        if (std::string(route) == "let go") {
+            Close(game);
+        } else {
+            fEngine->PerformAction(QString::fromLatin1(route), nullptr);
+            Settle();
+        }
+        clMoveList moves;
+        clSavedGame saved;
+        saved.moves = &moves;
+        ASSERT_TRUE(saved.Load(file.c_str())) << "an autosave was written";
+        ASSERT_EQ(moves.cursor, 1u);
+        u32 first = 0, second = 0;
+        ASSERT_TRUE(moves.StepAt(0)->GetPair(&first, &second));
+        EXPECT_EQ(std::minmax(first, second), std::minmax(a, b));
+        clDataFile::Delete(file.c_str(), gSettings.player);
+    }
+    gSettings.autoSave = false;
 }
 
 // The path of a shown pair is on screen: the play field, rendered, is the path's red at every
