@@ -376,7 +376,8 @@ void TilvoraEngine::ApplicationWillTerminate()
 
 void TilvoraEngine::OpenFile(const QString& path)
 {
-    if (path.isEmpty())
+    // A file handed over again while it waits is opened once.
+    if (path.isEmpty() || fPendingFiles.contains(path))
         return;
     fPendingFiles << path;
     PumpFiles();
@@ -386,6 +387,17 @@ void TilvoraEngine::OpenFiles(const QStringList& paths)
 {
     for (const QString& path : paths)
         OpenFile(path);
+}
+
+void TilvoraEngine::OpenHandedOverFiles(const QStringList& paths)
+{
+    QWidget* play = gPlayWindow.GetWindow();
+    if (QWidget* shown = play && play->isVisible() ? play : gMainWindow.GetWindow()) {
+        shown->raise();
+        shown->activateWindow();
+    }
+    platform::RaiseModalWindows();
+    OpenFiles(paths);
 }
 
 void TilvoraEngine::PumpFiles()

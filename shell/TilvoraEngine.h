@@ -45,6 +45,9 @@ public:
     // order, at the top of the loop and not before the launch sequence has ended.
     void OpenFile(const QString& path);
     void OpenFiles(const QStringList& paths);
+    // A second start's files: the program comes forward, any window that waits for an answer
+    // still on top of it, and the files wait their turn.
+    void OpenHandedOverFiles(const QStringList& paths);
     // Files handed over that have not reached the hub yet.
     bool FilesPending() const { return fLaunched && !fTerminated && (fPumping || !fPendingFiles.isEmpty()); }
 

@@ -2,6 +2,8 @@
 // files from outside, deferred closes, the bars' visibility.
 #include "ShellFixture.h"
 
+#include "dialogs/clMessageBox.h"
+#include "dialogs/clStuckDialog.h"
 #include "framework/clSavedGame.h"
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clTreeView.h"
@@ -9,6 +11,7 @@
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
 
+#include <QApplication>
 #include <QMenu>
 
 #include <QDir>
@@ -655,6 +658,53 @@ TEST_F(RefusedFileTest, AFileOfTheGameInPlayOpensInThatGame)
     EXPECT_EQ(gCurrentGame, game);
     EXPECT_EQ(Calls(), Log_t { "OpenFile " + file.toStdString() });
     EXPECT_TRUE(messages.empty());
+}
+
+// A second start while a sheet of the play window or a message over the list waits for its
+// answer: the program comes forward with that window still on top and keeping the keyboard; the
+// file opens once the window is answered, only once however often it came meanwhile, and the
+// keyboard then goes back to the window below.
+TEST_F(RefusedFileTest, AFileHandedOverWhileASheetIsUpWaitsForItsAnswer)
+{
+    Launch();
+    const QString file = SavedGame(dir, "mine.vozk", "sea towers");
+    for (const bool onPlayWindow : { true, false }) {
+        SCOPED_TRACE(onPlayWindow ? "stuck sheet on the play window" : "message over the list");
+        MakeCurrent(!onPlayWindow);
+        gSettings.SetCurrentGame(onPlayWindow ? "Sea Towers" : "Game List");
+        QWidget* below = onPlayWindow ? gPlayWindow.GetWindow() : gMainWindow.GetWindow();
+        ASSERT_NE(below, nullptr);
+        if (onPlayWindow)
+            gPlayWindow.Show();
+        below->activateWindow();
+        Settle();
+        bool keptTheKeyboard = false;
+        Log_t callsMeanwhile;
+        platform::PushModalResponder([&](QWidget* window) {
+            for (int i = 0; i < 3; ++i)
+                fEngine->OpenHandedOverFiles({ file });
+            Settle(50);
+            keptTheKeyboard = QApplication::activeWindow() == window;
+            callsMeanwhile = Calls();
+            auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(onPlayWindow ? "undo" : "done"));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        if (onPlayWindow) {
+            clStuckDialog sheet;
+            ASSERT_TRUE(sheet.Run(&gPlayWindow));
+        } else {
+            clMessageBox::Show("A message.", below);
+        }
+        Settle(50);
+        EXPECT_TRUE(keptTheKeyboard);
+        EXPECT_EQ(QApplication::activeWindow(), below) << "the keyboard is back with the window below";
+        if (onPlayWindow) {
+            EXPECT_TRUE(callsMeanwhile.empty()) << callsMeanwhile.front();
+            EXPECT_EQ(Calls(), (Log_t { "Undo", "OpenFile " + file.toStdString() }));
+        }
+        gPlayWindow.Hide();
+    }
 }
 
 TEST_F(RefusedFileTest, ManyRefusedFilesAtOnceAreToldInOneMessage)
