@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include <map>
@@ -391,13 +392,25 @@ void TilvoraEngine::OpenFiles(const QStringList& paths)
 
 void TilvoraEngine::OpenHandedOverFiles(const QStringList& paths)
 {
+    // Second starts come in bursts (many files opened at once, a script): their files are gathered
+    // for a moment, so that a file handed over again and again meanwhile opens once.
+    for (const QString& path : paths) {
+        if (!fHandedOver.contains(path))
+            fHandedOver << path;
+    }
+    if (fGathering)
+        return;
+    fGathering = true;
     QWidget* play = gPlayWindow.GetWindow();
     if (QWidget* shown = play && play->isVisible() ? play : gMainWindow.GetWindow()) {
         shown->raise();
         shown->activateWindow();
     }
     platform::RaiseModalWindows();
-    OpenFiles(paths);
+    QTimer::singleShot(kGatherMilliseconds, this, [this] {
+        fGathering = false;
+        OpenFiles(std::exchange(fHandedOver, {}));
+    });
 }
 
 void TilvoraEngine::PumpFiles()

@@ -683,7 +683,9 @@ TEST_F(RefusedFileTest, AFileHandedOverWhileASheetIsUpWaitsForItsAnswer)
         platform::PushModalResponder([&](QWidget* window) {
             for (int i = 0; i < 3; ++i)
                 fEngine->OpenHandedOverFiles({ file });
-            Settle(50);
+            Settle(TilvoraEngine::kGatherMilliseconds + 100);
+            fEngine->OpenHandedOverFiles({ file });
+            Settle(TilvoraEngine::kGatherMilliseconds + 100);
             keptTheKeyboard = QApplication::activeWindow() == window;
             callsMeanwhile = Calls();
             auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(onPlayWindow ? "undo" : "done"));
@@ -696,7 +698,7 @@ TEST_F(RefusedFileTest, AFileHandedOverWhileASheetIsUpWaitsForItsAnswer)
         } else {
             clMessageBox::Show("A message.", below);
         }
-        Settle(50);
+        Settle(TilvoraEngine::kGatherMilliseconds + 100);
         EXPECT_TRUE(keptTheKeyboard);
         EXPECT_EQ(QApplication::activeWindow(), below) << "the keyboard is back with the window below";
         if (onPlayWindow) {
