@@ -660,6 +660,24 @@ TEST_F(RefusedFileTest, AFileOfTheGameInPlayOpensInThatGame)
     EXPECT_TRUE(messages.empty());
 }
 
+// Second starts in a burst (a script, a desktop handing one file over again and again): each file
+// opens once, in the order it first came, however often it came during the burst.
+TEST_F(RefusedFileTest, FilesHandedOverInABurstOpenOnceEach)
+{
+    Launch();
+    MakeCurrent();
+    gSettings.SetCurrentGame("Sea Towers");
+    const QString mine = SavedGame(dir, "mine.vozk", "sea towers");
+    const QString other = SavedGame(dir, "other.vozk", "sea towers");
+    for (int i = 0; i < 20; ++i) {
+        fEngine->OpenHandedOverFiles(i % 2 ? QStringList { other, mine } : QStringList { mine });
+        Settle(5);
+    }
+    Settle(TilvoraEngine::kGatherMilliseconds + 100);
+    EXPECT_EQ(Calls(), (Log_t { "OpenFile " + mine.toStdString(), "OpenFile " + other.toStdString() }));
+    EXPECT_TRUE(messages.empty());
+}
+
 // A second start while a sheet of the play window or a message over the list waits for its
 // answer: the program comes forward with that window still on top and keeping the keyboard; the
 // file opens once the window is answered, only once however often it came meanwhile, and the
