@@ -3,7 +3,8 @@
 # Sea Towers open, [count] hand-overs (default 5120) of one valid saved game sent as a second
 # start sends them, as fast as the program takes them; then the CPU the program spends and the
 # wall time until it is idle again (under 2 % of a core over a second), and how often the file
-# was opened (inotify's count). Needs xdotool and python3.
+# was opened (inotify's count: each file handled is opened twice, checked and then read).
+# Needs xdotool and python3.
 # Usage: bench/handovers-x11.sh [Release build folder] [count]
 set -euo pipefail
 count=${2:-5120}
@@ -76,4 +77,5 @@ awk -v n="$count" -v s="$started" -v e="$sent" -v i="$idle" -v c=$((after - befo
     -v o="$(cat "$home/opens")" 'BEGIN {
     printf "%d hand-overs: sent in %.1f s, idle after %.1f s, %.1f s of CPU, the file opened %d times\n",
         n, e - s, i - s - 1, c / hz, o }'
-quit
+# The play window covers the list: Quit from its menu.
+quit_from_menu || echo "the program did not quit" >&2
