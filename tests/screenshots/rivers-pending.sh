@@ -24,7 +24,9 @@ sleep 0.5
 open_game "Four Square" 800 640
 snap reopened-after-close 1
 # Another pair, then Ctrl+Q at once.
-xdotool mousemove --window "$play" 240 200 click 1 mousemove --window "$play" 374 200 click 1 key --window "$play" ctrl+q
+# The program may be gone before the key's release reaches its window: xdotool then fails.
+xdotool mousemove --window "$play" 240 200 click 1 mousemove --window "$play" 374 200 click 1 key --window "$play" ctrl+q \
+    2>/dev/null || true
 wait "$pid" || true
 pid=""
 echo "after Ctrl+Q: $(stat -c %s "$(autosave)") bytes"
