@@ -15,6 +15,7 @@
 #include <QMenu>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -669,7 +670,10 @@ TEST_F(RefusedFileTest, FilesHandedOverInABurstOpenOnceEach)
     gSettings.SetCurrentGame("Sea Towers");
     const QString mine = SavedGame(dir, "mine.vozk", "sea towers");
     const QString other = SavedGame(dir, "other.vozk", "sea towers");
-    for (int i = 0; i < 20; ++i) {
+    // The loop runs between the hand-overs, and the burst stays well within the gathering.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 2 || clock.elapsed() < TilvoraEngine::kGatherMilliseconds / 2; ++i) {
         fEngine->OpenHandedOverFiles(i % 2 ? QStringList { other, mine } : QStringList { mine });
         Settle(5);
     }
