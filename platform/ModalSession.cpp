@@ -2,11 +2,13 @@
 
 #include "platform/RunLoop.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -85,6 +87,7 @@ int ModalSession::Run()
     fOuter = Innermost();
     Innermost() = this;
 
+    fActiveBefore = QApplication::activeWindow();
     const Qt::WindowModality oldModality = fWindow->windowModality();
     const bool wasVisible = fWindow->isVisible();
     if (!wasVisible)
@@ -112,7 +115,22 @@ int ModalSession::Run()
     Innermost() = fOuter;
     fOuter = nullptr;
     fRunning = false;
+    ReturnKeyboard();
     return code;
+}
+
+void ModalSession::ReturnKeyboard()
+{
+    if (fWindow && fWindow->isVisible())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != fWindow && active->isVisible())
+        return;
+    QWidget* target = fActiveBefore;
+    if ((!target || !target->isVisible()) && fWindow && fWindow->parentWidget())
+        target = fWindow->parentWidget()->window();
+    if (target && target != fWindow && target->isVisible())
+        target->activateWindow();
 }
 
 void ModalSession::Stop(int code)
@@ -150,6 +168,19 @@ bool StopModalSession(const QWidget* window, int code)
 bool ModalSessionRunning()
 {
     return Innermost() != nullptr;
+}
+
+void RaiseModalWindows()
+{
+    std::vector<QWidget*> windows;
+    for (ModalSession* session = Innermost(); session; session = session->fOuter) {
+        if (session->fWindow && session->fWindow->isVisible())
+            windows.push_back(session->fWindow);
+    }
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        (*window)->raise();
+    if (!windows.empty())
+        windows.front()->activateWindow();
 }
 
 void AbandonModalSessions()

@@ -38,13 +38,19 @@ public:
 
 private:
     friend void AbandonModalSessions();
+    friend void RaiseModalWindows();
 
     // A hide ends the run only if the window is still hidden once the loop is back: a Stop that
     // follows its own hide (EndModal) keeps its code, and a window hidden to be shown again
     // (a change of flags or parent) keeps its run.
     void StopIfHidden();
 
+    // Once the window is gone, the keyboard goes back to the window that had it, or else to the
+    // window's parent: a bare X server gives it to nobody.
+    void ReturnKeyboard();
+
     QPointer<QWidget> fWindow;
+    QPointer<QWidget> fActiveBefore;
     QEventLoop fLoop;
     bool fRunning = false;
     bool fStopped = false;
@@ -57,6 +63,11 @@ bool StopModalSession(const QWidget* window, int code);
 
 // True while any modal session runs.
 bool ModalSessionRunning();
+
+// Raises the windows of the running sessions over every other window, outermost first, and gives
+// the innermost the keyboard: a window brought forward from outside (a second start) must not
+// bury the one the player has to answer.
+void RaiseModalWindows();
 
 // Ends every running session as Abandoned (its caller's cancel), innermost first: the program is
 // asked to end from outside and no window may hold it.

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include <map>
@@ -167,7 +168,12 @@ const std::map<QString, Action>& Actions()
         { "GridLarge:", View(0) },
         { "GridSmall:", View(1) },
         { "GridTiny:", View(2) },
-        { "Quit:", [](TilvoraEngine& engine, QObject*) { engine.Quit(); } },
+        // A pair still showing its path is taken first; a game it ends stays, with its dialog.
+        { "Quit:",
+            [](TilvoraEngine& engine, QObject*) {
+                if (!gCurrentGame || !gCurrentGame->EndPendingInput())
+                    engine.Quit();
+            } },
         { "About:",
             Hub([] {
                 // Through the alert presenter: our own modal session, never a nested exec.
@@ -210,6 +216,8 @@ const std::map<QString, Action>& Actions()
         { "HandleGameFilter:", [](TilvoraEngine& engine, QObject*) { engine.PerformAction("~filter", nullptr); } },
         { "LaunchGame:", [](TilvoraEngine& engine, QObject* sender) { engine.PerformAction("~launch", sender); } },
         { "Close:", [](TilvoraEngine& engine, QObject*) {
+             if (gCurrentGame && gCurrentGame->EndPendingInput())
+                 return;
              RunAtTopOfLoop([&engine] { engine.Close(); }, &engine);
          } },
     };
@@ -369,7 +377,8 @@ void TilvoraEngine::ApplicationWillTerminate()
 
 void TilvoraEngine::OpenFile(const QString& path)
 {
-    if (path.isEmpty())
+    // A file handed over again while it waits is opened once.
+    if (path.isEmpty() || fPendingFiles.contains(path))
         return;
     fPendingFiles << path;
     PumpFiles();
@@ -379,6 +388,29 @@ void TilvoraEngine::OpenFiles(const QStringList& paths)
 {
     for (const QString& path : paths)
         OpenFile(path);
+}
+
+void TilvoraEngine::OpenHandedOverFiles(const QStringList& paths)
+{
+    // Second starts come in bursts (many files opened at once, a script): their files are gathered
+    // for a moment, so that a file handed over again and again meanwhile opens once.
+    for (const QString& path : paths) {
+        if (!fHandedOver.contains(path))
+            fHandedOver << path;
+    }
+    if (fGathering)
+        return;
+    fGathering = true;
+    QWidget* play = gPlayWindow.GetWindow();
+    if (QWidget* shown = play && play->isVisible() ? play : gMainWindow.GetWindow()) {
+        shown->raise();
+        shown->activateWindow();
+    }
+    platform::RaiseModalWindows();
+    QTimer::singleShot(kGatherMilliseconds, this, [this] {
+        fGathering = false;
+        OpenFiles(std::exchange(fHandedOver, {}));
+    });
 }
 
 void TilvoraEngine::PumpFiles()

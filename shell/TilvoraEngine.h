@@ -45,8 +45,15 @@ public:
     // order, at the top of the loop and not before the launch sequence has ended.
     void OpenFile(const QString& path);
     void OpenFiles(const QStringList& paths);
+    // A second start's files: the program comes forward, any window that waits for an answer
+    // still on top of it, and the files wait their turn after those of the same moment.
+    void OpenHandedOverFiles(const QStringList& paths);
+    static constexpr int kGatherMilliseconds = 200;
     // Files handed over that have not reached the hub yet.
-    bool FilesPending() const { return fLaunched && !fTerminated && (fPumping || !fPendingFiles.isEmpty()); }
+    bool FilesPending() const
+    {
+        return fLaunched && !fTerminated && (fPumping || fGathering || !fPendingFiles.isEmpty());
+    }
 
     // The action table: true when the selector is one of the delegate's.
     bool PerformAction(const QString& selector, QObject* sender);
@@ -95,6 +102,8 @@ private:
     std::unique_ptr<QWidget> fMenus;
     std::unique_ptr<clSplashScreen> fSplash;
     QStringList fPendingFiles;
+    QStringList fHandedOver;
+    bool fGathering = false;
     bool fLaunched = false;
     bool fPumping = false;
     bool fTerminated = false;

@@ -46,6 +46,7 @@ public:
     void Save();
 
     void SetNameAsker(NameAsker asker) { fNameAsker = std::move(asker); }
+    const NameAsker& GetNameAsker() const { return fNameAsker; }
     // What the start-up has to tell the player before any window shows (damaged or unwritable
     // settings); the dialogs install a message box. Nothing is told without one.
     using NoticeTeller = std::function<void(const char* text)>;

@@ -51,20 +51,17 @@ bool HandOver()
     if (!state.secondStart->HandOver(state.files, true)) {
         if (state.secondStart->LockUnavailable())
             gSettings.TellNotice(kNoLockText);
+        // The first player's name window comes before the list: a second start meanwhile must be
+        // heard, and its files wait for the list.
+        gSettings.SetNameAsker([ask = gSettings.GetNameAsker()](char* name, u32 length) {
+            if (State().secondStart)
+                State().secondStart->Listen();
+            return ask && ask(name, length);
+        });
         return false;
     }
     state.secondStart.reset();
     return true;
-}
-
-void BringUp()
-{
-    QWidget* shown = gPlayWindow.GetWindow() && gPlayWindow.GetWindow()->isVisible() ? gPlayWindow.GetWindow()
-                                                                                       : gMainWindow.GetWindow();
-    if (shown) {
-        shown->raise();
-        shown->activateWindow();
-    }
 }
 
 int Run()
@@ -83,10 +80,7 @@ int Run()
         InstallShellServices(state.extra);
         engine.OpenFiles(state.files);
         if (state.secondStart) {
-            state.secondStart->SetReceiver([&engine](const QStringList& paths) {
-                BringUp();
-                engine.OpenFiles(paths);
-            });
+            state.secondStart->SetReceiver([&engine](const QStringList& paths) { engine.OpenHandedOverFiles(paths); });
         }
         // The session's end leaves like Quit.
         if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -179,6 +179,8 @@ void clPuzzle::ResumeSaved()
 void clPuzzle::Terminate()
 {
     gSettings.StoreAbstractTileSet();
+    if (moves)
+        TakePendingMove();
     if (moves && (moves->count > 0 || gSettings.climbMode || started))
         AutoSave();
     timer.reset();

@@ -117,6 +117,8 @@ public:
     virtual void RedoMove(const clMoveStep* step) = 0;
     virtual void UpdateStatus() = 0;
     virtual i32 GetScore(u32* second) = 0;
+    // A move the last input left waiting goes into the history, undrawn: the game is closing.
+    virtual void TakePendingMove() { }
 
     void StartDeal();
     bool LoadGame(const char* path);

@@ -1,6 +1,9 @@
 // Modal sessions: their own loop, a stop that ends only that loop, and the responder queue.
 #include "platform/ModalSession.h"
 
+#include "platform/RunLoop.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
@@ -107,6 +110,32 @@ TEST_F(ModalSessionTest, WindowHiddenBehindItsBackEndsTheRunUnanswered)
         EXPECT_EQ(session.Run(), c.code);
         EXPECT_FALSE(session.IsRunning());
     }
+}
+
+// A sheet has the keyboard while it runs, and once it is gone the window below has it again: a
+// bare X server gives it to nobody, and the menus' keys would do nothing until a click.
+TEST_F(ModalSessionTest, TheKeyboardGoesBackToTheWindowBelowOnceTheSessionEnds)
+{
+    const auto activeIs = [](const QWidget* window) {
+        return platform::WaitUntil([window] { return QApplication::activeWindow() == window; }, 10, 3000);
+    };
+    QWidget below;
+    below.resize(320, 200);
+    below.show();
+    below.activateWindow();
+    ASSERT_TRUE(activeIs(&below));
+    QWidget sheet(&below, Qt::Dialog);
+    sheet.resize(120, 60);
+    platform::ModalSession session(&sheet);
+    bool sheetHadIt = false;
+    platform::PushModalResponder([&](QWidget* up) {
+        sheetHadIt = activeIs(up);
+        up->hide();
+        platform::StopModalSession(up, 0);
+    });
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_TRUE(sheetHadIt);
+    EXPECT_TRUE(activeIs(&below));
 }
 
 TEST_F(ModalSessionTest, StopWithoutARunningSessionIsRefused)

@@ -7,6 +7,7 @@
 
 #include "framework/clDisplay.h"
 #include "framework/clMoveList.h"
+#include "framework/clSavedGame.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTimer.h"
 #include "framework/clTileView.h"
@@ -18,16 +19,22 @@
 #include "games/puzzle/fourrivers/clFourRivers.h"
 #include "games/solitaire/clSolitaire.h"
 #include "games/solitaire/clSolitaireFactory.h"
+#include "library/core/clDataFile.h"
 #include "platform/Animation.h"
 #include "shell/PlayField.h"
 #include "shell/TilvoraEngine.h"
 #include "shell/clGameFactory.h"
+#include "support/TestEnvironment.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 
 #include <cstring>
@@ -506,6 +513,42 @@ TEST_F(FourRiversPathTest, ClosingDuringTheBriefPathDeletesTheGameCleanly)
     }
 }
 
+// The pair clicked just before the game closes is the player's move: Close, Quit and a game let
+// go any other way (a file handed over, the end of the session) keep it in the autosave, even as
+// the deal's first move.
+TEST_F(FourRiversPathTest, APairStillShowingItsPathIsInTheAutosave)
+{
+    gSettings.autoSave = true;
+    for (const char* route : { "Close:", "let go", "Quit:" }) {
+        SCOPED_TRACE(route);
+        clFourRivers* game = Start();
+        ASSERT_NE(game, nullptr);
+        game->DeleteAutosave();
+        const std::string file = AutosaveFileName(game->key, false);
+        u32 a = 0, b = 0, third = 0;
+        ASSERT_TRUE(PairAndThird(*game, &a, &b, &third));
+        Click(*game, a);
+        Click(*game, b);
+        ASSERT_TRUE(game->PairPending());
+        if (std::string(route) == "let go") {
+            Close(game);
+        } else {
+            fEngine->PerformAction(QString::fromLatin1(route), nullptr);
+            Settle();
+        }
+        clMoveList moves;
+        clSavedGame saved;
+        saved.moves = &moves;
+        ASSERT_TRUE(saved.Load(file.c_str())) << "an autosave was written";
+        ASSERT_EQ(moves.cursor, 1u);
+        u32 first = 0, second = 0;
+        ASSERT_TRUE(moves.StepAt(0)->GetPair(&first, &second));
+        EXPECT_EQ(std::minmax(first, second), std::minmax(a, b));
+        clDataFile::Delete(file.c_str(), gSettings.player);
+    }
+    gSettings.autoSave = false;
+}
+
 // The path of a shown pair is on screen: the play field, rendered, is the path's red at every
 // corner of the path, which runs through empty cells or the ring around the grid.
 TEST_F(FourRiversPathTest, TheShownPathIsDrawnThroughItsCorners)
@@ -682,6 +725,136 @@ TEST_F(InputDuringPressTest, AnOpenedGameDropsTheLastMovesMessage)
     game->OpenFile(path.toUtf8().constData());
     EXPECT_EQ(fEngine->hint->text(), QString());
     Close(game);
+}
+
+// Every family runs its end windows (the stuck sheet, the victory dialog) inside the input that
+// ended the deal: presses in Standard and Four Rivers, a menu command in Klondike. A second start
+// meanwhile keeps that window on top with the keyboard; its file waits for the answer and is
+// told once however often it came; the keyboard then goes back to the play window.
+TEST_F(InputDuringPressTest, AFileHandedOverDuringAnEndWindowReachedFromInputWaitsForIt)
+{
+    const QString damaged = dir.filePath(QStringLiteral("damaged.vozk"));
+    QFile bytes(damaged);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write("not a saved game");
+    bytes.close();
+    const QString klondike = dir.filePath(QStringLiteral("klondike.vozk"));
+    {
+        clSolitaireSession won(FindSolitaireRules("klondike")->make);
+        const QString fixture = tilvora::test::FixturePath(QStringLiteral("solitaire/won/klondike.vozk"));
+        ASSERT_EQ(won.Load(fixture.toUtf8().constData()).result, clSolitaireSession::LoadResult::kLoaded);
+        ASSERT_NE(won.Undo(), nullptr) << "one step short of the end";
+        ASSERT_TRUE(won.Save(klondike.toUtf8().constData(), 600));
+    }
+    const auto ended = [] { return platform::ModalResponderCount() == 0; };
+    struct Route {
+        const char* what;
+        std::function<clGame*()> start;
+        std::function<void(clGame&)> end;
+    };
+    const Route routes[] = {
+        { "Standard, pairs clicked to the end",
+            [] {
+                std::snprintf(gSettings.layoutName, sizeof gSettings.layoutName, "Standard");
+                return StartKind<clMatch>(kKindMatching, 0);
+            },
+            [&ended](clGame& played) {
+                auto& game = static_cast<clMatch&>(played);
+                game.clock->tenths = 600;
+                clLayout& board = *game.board;
+                const auto press = [&](u32 i) {
+                    clRect rect;
+                    ASSERT_TRUE(board.TileView()->TileRect(*board.GetTile(i), &rect));
+                    gInterface.MouseDown((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+                    gInterface.MouseUp((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+                };
+                for (bool found = true; found && !ended();) {
+                    found = false;
+                    for (u32 i = 0; i < board.count && !found; ++i) {
+                        for (u32 j = i + 1; j < board.count && !found; ++j) {
+                            const clTilePiece* a = board.GetTile(i);
+                            const clTilePiece* b = board.GetTile(j);
+                            found = board.IsFree(a) && board.IsFree(b) && a->MatchClass() == b->MatchClass();
+                            if (found) {
+                                press(i);
+                                press(j);
+                            }
+                        }
+                    }
+                }
+            } },
+        { "Four Rivers, the last pair clicked",
+            [] {
+                gSettings.animation = true;
+                gSettings.gameNumber = 77;
+                std::srand(77);
+                return StartKind<clFourRivers>(kKindFourRivers, 3);
+            },
+            [](clGame& played) {
+                auto& game = static_cast<clFourRivers&>(played);
+                while (game.board.TilesLeft() > 2 && game.board.matchCount > 0) {
+                    game.ShowHint(0);
+                    game.Accept();
+                }
+                game.timer->tenths = 600;
+                u32 a = 0, b = 0;
+                ASSERT_TRUE(game.board.matches[0].GetPair(&a, &b));
+                Click(game, a);
+                Click(game, b);
+                Click(game, a);
+            } },
+        { "Klondike, the last move by Redo",
+            [&klondike] {
+                clGame* game = StartGame(CreateKlondikeGame, 0, "klondike", 1);
+                if (game)
+                    game->OpenFile(klondike.toUtf8().constData());
+                return game;
+            },
+            [this](clGame&) { fEngine->PerformAction(QStringLiteral("Redo:"), nullptr); } },
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        clGame* game = route.start();
+        ASSERT_NE(game, nullptr);
+        QWidget* play = gPlayWindow.GetWindow();
+        ASSERT_NE(play, nullptr);
+        gPlayWindow.Show();
+        // The offscreen platform keeps a window hidden by the last Close as its focus window: an
+        // activation once it is shown again changes nothing, and nothing would have the keyboard.
+        QApplication::setActiveWindow(play);
+        Settle();
+        ASSERT_EQ(QApplication::activeWindow(), play);
+        messages.clear();
+        bool onTop = false;
+        size_t toldMeanwhile = 0;
+        platform::PushModalResponder([&](QWidget* window) {
+            for (int i = 0; i < 3; ++i)
+                fEngine->OpenHandedOverFiles({ damaged });
+            Settle(TilvoraEngine::kGatherMilliseconds + 100);
+            onTop = QApplication::activeWindow() == window;
+            toldMeanwhile = messages.size();
+            for (const char* name : { "undo", "next" }) {
+                if (auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name))) {
+                    button->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no Undo or Next on " << window->windowTitle().toStdString();
+            window->hide();
+        });
+        route.end(*game);
+        ASSERT_TRUE(ended()) << "an end window came up";
+        Settle(TilvoraEngine::kGatherMilliseconds + 100);
+        EXPECT_TRUE(onTop);
+        EXPECT_EQ(toldMeanwhile, 0u);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("The file \u201cdamaged.vozk\u201d", 0), 0u)
+            << "told once: " << messages[0];
+        EXPECT_EQ(QApplication::activeWindow(), play) << "the keyboard is back with the play window" << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") << " play visible " << play->isVisible() << " same " << (gPlayWindow.GetWindow() == play);
+        platform::ClearModalResponders();
+        gSettings.animation = false;
+        Close(game);
+    }
 }
 
 } // namespace

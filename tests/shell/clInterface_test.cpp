@@ -2,6 +2,8 @@
 // files from outside, deferred closes, the bars' visibility.
 #include "ShellFixture.h"
 
+#include "dialogs/clMessageBox.h"
+#include "dialogs/clStuckDialog.h"
 #include "framework/clSavedGame.h"
 #include "library/ui/clStatusBar.h"
 #include "library/ui/clTreeView.h"
@@ -9,9 +11,11 @@
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
 
+#include <QApplication>
 #include <QMenu>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -695,6 +699,76 @@ TEST_F(RefusedFileTest, AFileOfTheGameInPlayOpensInThatGame)
     EXPECT_EQ(gCurrentGame, game);
     EXPECT_EQ(Calls(), Log_t { "OpenFile " + file.toStdString() });
     EXPECT_TRUE(messages.empty());
+}
+
+// Second starts in a burst (a script, a desktop handing one file over again and again): each file
+// opens once, in the order it first came, however often it came during the burst.
+TEST_F(RefusedFileTest, FilesHandedOverInABurstOpenOnceEach)
+{
+    Launch();
+    MakeCurrent();
+    gSettings.SetCurrentGame("Sea Towers");
+    const QString mine = SavedGame(dir, "mine.vozk", "sea towers");
+    const QString other = SavedGame(dir, "other.vozk", "sea towers");
+    // The loop runs between the hand-overs, and the burst stays well within the gathering.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 2 || clock.elapsed() < TilvoraEngine::kGatherMilliseconds / 2; ++i) {
+        fEngine->OpenHandedOverFiles(i % 2 ? QStringList { other, mine } : QStringList { mine });
+        Settle(5);
+    }
+    Settle(TilvoraEngine::kGatherMilliseconds + 100);
+    EXPECT_EQ(Calls(), (Log_t { "OpenFile " + mine.toStdString(), "OpenFile " + other.toStdString() }));
+    EXPECT_TRUE(messages.empty());
+}
+
+// A second start while a sheet of the play window or a message over the list waits for its
+// answer: the program comes forward with that window still on top and keeping the keyboard; the
+// file opens once the window is answered, only once however often it came meanwhile, and the
+// keyboard then goes back to the window below.
+TEST_F(RefusedFileTest, AFileHandedOverWhileASheetIsUpWaitsForItsAnswer)
+{
+    Launch();
+    const QString file = SavedGame(dir, "mine.vozk", "sea towers");
+    for (const bool onPlayWindow : { true, false }) {
+        SCOPED_TRACE(onPlayWindow ? "stuck sheet on the play window" : "message over the list");
+        MakeCurrent(!onPlayWindow);
+        gSettings.SetCurrentGame(onPlayWindow ? "Sea Towers" : "Game List");
+        QWidget* below = onPlayWindow ? gPlayWindow.GetWindow() : gMainWindow.GetWindow();
+        ASSERT_NE(below, nullptr);
+        if (onPlayWindow)
+            gPlayWindow.Show();
+        below->activateWindow();
+        Settle();
+        bool keptTheKeyboard = false;
+        Log_t callsMeanwhile;
+        platform::PushModalResponder([&](QWidget* window) {
+            for (int i = 0; i < 3; ++i)
+                fEngine->OpenHandedOverFiles({ file });
+            Settle(TilvoraEngine::kGatherMilliseconds + 100);
+            fEngine->OpenHandedOverFiles({ file });
+            Settle(TilvoraEngine::kGatherMilliseconds + 100);
+            keptTheKeyboard = QApplication::activeWindow() == window;
+            callsMeanwhile = Calls();
+            auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(onPlayWindow ? "undo" : "done"));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        if (onPlayWindow) {
+            clStuckDialog sheet;
+            ASSERT_TRUE(sheet.Run(&gPlayWindow));
+        } else {
+            clMessageBox::Show("A message.", below);
+        }
+        Settle(TilvoraEngine::kGatherMilliseconds + 100);
+        EXPECT_TRUE(keptTheKeyboard);
+        EXPECT_EQ(QApplication::activeWindow(), below) << "the keyboard is back with the window below";
+        if (onPlayWindow) {
+            EXPECT_TRUE(callsMeanwhile.empty()) << callsMeanwhile.front();
+            EXPECT_EQ(Calls(), (Log_t { "Undo", "OpenFile " + file.toStdString() }));
+        }
+        gPlayWindow.Hide();
+    }
 }
 
 TEST_F(RefusedFileTest, ManyRefusedFilesAtOnceAreToldInOneMessage)

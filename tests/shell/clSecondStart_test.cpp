@@ -2,9 +2,16 @@
 #include "shell/clOpenMessage.h"
 #include "shell/clSecondStart.h"
 
+#include "library/core/clFormat.h"
+#include "platform/Folders.h"
+#include "platform/LocalSocket.h"
 #include "platform/RunLoop.h"
+#include "shell/clRunHooks.h"
+#include "shell/clSettings.h"
+#include "shell/clShellRun.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,6 +93,33 @@ TEST(SecondStart, ALockThatCannotBeMadeIsNoRunningProgram)
     clSecondStart first;
     ASSERT_FALSE(first.HandOver({}));
     EXPECT_FALSE(first.LockUnavailable());
+    qputenv("XDG_CONFIG_HOME", before);
+}
+
+// The first start asks for the first player's name before any window of its own: a second start
+// meanwhile is heard, and does not give up after its wait (its files then wait for the list).
+TEST(SecondStart, ASecondStartDuringTheFirstPlayersNameIsHeard)
+{
+    // Outlives the run's state, which holds the lock until the process ends.
+    static QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    InstallShellRun({});
+    platform::LocalSend sent = platform::LocalSend::NoAnswer;
+    gSettings.SetNameAsker([&sent](char* name, u32 length) {
+        const QString folder = QDir(platform::ConfigHome()).filePath(QStringLiteral("Tilvora"));
+        sent = platform::SendLocal(
+            clSecondStart::ServerName(folder), EncodeOpenMessage({ QStringLiteral("/x/a.vozk") }), 1000);
+        FormatString(name, length, "%s", "Ann");
+        return true;
+    });
+    ASSERT_FALSE(RunHooks().handOver()) << "the first start";
+    char name[64] = "";
+    ASSERT_TRUE(gSettings.GetNameAsker() && gSettings.GetNameAsker()(name, sizeof name));
+    EXPECT_STREQ(name, "Ann");
+    EXPECT_EQ(sent, platform::LocalSend::Sent);
+    gSettings.SetNameAsker(nullptr);
+    SetRunHooks({});
     qputenv("XDG_CONFIG_HOME", before);
 }
 

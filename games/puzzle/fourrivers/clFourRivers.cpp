@@ -403,6 +403,19 @@ bool clFourRivers::EndPendingInput()
     return endSheets != sheets;
 }
 
+// Without the drawing and without the end the pair may bring: the autosave keeps it.
+void clFourRivers::TakePendingMove()
+{
+    if (!pairPending)
+        return;
+    CancelPendingPair();
+    if (!CanAccept())
+        return;
+    moves->PushPair(hintFirst, hintSecond);
+    board.ApplyMove(moves->StepAt(moves->cursor - 1));
+    hintFirst = hintSecond = kNone;
+}
+
 void clFourRivers::DrawPath()
 {
     if (!CanAccept() || !board.CanMatch(hintFirst, hintSecond))

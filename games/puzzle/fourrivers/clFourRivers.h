@@ -44,6 +44,7 @@ public:
     void RedoMove(const clMoveStep* step) override;
     void UpdateStatus() override;
     i32 GetScore(u32* second) override;
+    void TakePendingMove() override;
 
     virtual bool AdjacentConnects() { return board.AdjacentConnects(); }
 
