@@ -28,6 +28,15 @@ void DrawFace(QPainter& p, int face, const Style& s)
         DrawSeason(p, face - 38, s);
 }
 
+void Leaf(QPainter& p, QPointF stem, const QPointF (&out)[3], const QPointF (&back)[3])
+{
+    QPainterPath leaf;
+    leaf.moveTo(stem);
+    leaf.cubicTo(out[0], out[1], out[2]);
+    leaf.cubicTo(back[0], back[1], back[2]);
+    p.drawPath(leaf);
+}
+
 FaceIndex IndexOf(int face, const Style& s)
 {
     static const char* const winds[] = { "E", "S", "W", "N" };

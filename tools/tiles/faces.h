@@ -33,6 +33,10 @@ QColor SeasonColour(int season, const Style& s);
 void DrawFlower(QPainter& p, int flower, const Style& s);
 void DrawSeason(QPainter& p, int season, const Style& s);
 
+// A leaf in the painter's brush: from `stem` along one curve out to its tip and along another
+// back, each curve given as its two control points and its end.
+void Leaf(QPainter& p, QPointF stem, const QPointF (&out)[3], const QPointF (&back)[3]);
+
 // The corner index of a face: the rank of a suit tile in its suit's colour, the letter of a wind,
 // D for a dragon in the dragon's colour, the number of a flower or season in its colour.
 struct FaceIndex {

@@ -1,8 +1,6 @@
 // The flowers and the seasons, each of the four in a colour of its own.
 #include "tools/tiles/faces.h"
 
-#include <QPainterPath>
-
 #include <cmath>
 
 namespace tiles {
@@ -33,11 +31,7 @@ void DrawFlower(QPainter& p, int flower, const Style& s)
     p.drawLine(QPointF(50, 70), QPointF(50, 126));
     p.setPen(Qt::NoPen);
     p.setBrush(s.green);
-    QPainterPath leaf;
-    leaf.moveTo(50, 110);
-    leaf.cubicTo(62, 92, 78, 94, 84, 90);
-    leaf.cubicTo(78, 106, 64, 110, 50, 114);
-    p.drawPath(leaf);
+    Leaf(p, { 50, 110 }, { { 62, 92 }, { 78, 94 }, { 84, 90 } }, { { 78, 106 }, { 64, 110 }, { 50, 114 } });
     const QPointF c(50, 50);
     p.setBrush(colour);
     const int petals[] = { 5, 3, 12, 4 };
@@ -73,16 +67,8 @@ void DrawSeason(QPainter& p, int season, const Style& s)
         p.drawLine(QPointF(50, 100), QPointF(50, 48));
         p.setPen(Qt::NoPen);
         p.setBrush(leafColour);
-        QPainterPath right;
-        right.moveTo(50, 60);
-        right.cubicTo(56, 26, 86, 20, 94, 24);
-        right.cubicTo(90, 52, 70, 64, 50, 64);
-        p.drawPath(right);
-        QPainterPath left;
-        left.moveTo(50, 76);
-        left.cubicTo(44, 50, 18, 42, 8, 46);
-        left.cubicTo(12, 70, 30, 80, 50, 80);
-        p.drawPath(left);
+        Leaf(p, { 50, 60 }, { { 56, 26 }, { 86, 20 }, { 94, 24 } }, { { 90, 52 }, { 70, 64 }, { 50, 64 } });
+        Leaf(p, { 50, 76 }, { { 44, 50 }, { 18, 42 }, { 8, 46 } }, { { 12, 70 }, { 30, 80 }, { 50, 80 } });
     } else if (season == 1) {
         // Summer: the sun.
         const QColor sun = SeasonColour(1, s);
@@ -99,15 +85,11 @@ void DrawSeason(QPainter& p, int season, const Style& s)
         // Autumn: a falling leaf.
         const QColor leafColour = SeasonColour(2, s);
         p.setBrush(leafColour);
-        QPainterPath leaf;
-        leaf.moveTo(50, 12);
-        leaf.cubicTo(90, 34, 88, 82, 50, 104);
-        leaf.cubicTo(12, 82, 10, 34, 50, 12);
         p.save();
         p.translate(c);
         p.rotate(28);
         p.translate(-c);
-        p.drawPath(leaf);
+        Leaf(p, { 50, 12 }, { { 90, 34 }, { 88, 82 }, { 50, 104 } }, { { 12, 82 }, { 10, 34 }, { 50, 12 } });
         p.setPen(QPen(QColor(255, 230, 200), 3.5));
         p.drawLine(QPointF(50, 20), QPointF(50, 116));
         p.drawLine(QPointF(50, 50), QPointF(68, 38));

@@ -3,8 +3,6 @@
 
 #include "tools/tiles/text.h"
 
-#include <QPainterPath>
-
 #include <algorithm>
 #include <vector>
 
@@ -73,16 +71,8 @@ void DrawBamboo(QPainter& p, int rank, const Style& s)
         Stick(p, QPointF(50, 76), 20, 104, s.green);
         p.setPen(Qt::NoPen);
         p.setBrush(s.green.darker(120));
-        QPainterPath leaf;
-        leaf.moveTo(52, 60);
-        leaf.cubicTo(70, 40, 88, 42, 94, 30);
-        leaf.cubicTo(84, 58, 66, 62, 52, 66);
-        p.drawPath(leaf);
-        QPainterPath left;
-        left.moveTo(48, 84);
-        left.cubicTo(30, 66, 12, 70, 6, 58);
-        left.cubicTo(16, 86, 34, 90, 48, 90);
-        p.drawPath(left);
+        Leaf(p, { 52, 60 }, { { 70, 40 }, { 88, 42 }, { 94, 30 } }, { { 84, 58 }, { 66, 62 }, { 52, 66 } });
+        Leaf(p, { 48, 84 }, { { 30, 66 }, { 12, 70 }, { 6, 58 } }, { { 16, 86 }, { 34, 90 }, { 48, 90 } });
         p.setBrush(s.red);
         p.drawEllipse(QPointF(50, 16), 12, 12);
         return;
