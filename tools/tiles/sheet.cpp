@@ -1,5 +1,5 @@
-// Each size of a set drawn onto its sheet: the faces in rows of seven, then the blank and the
-// back, upright and turned.
+// One size of a tile set drawn onto its sheet (the faces in rows of seven, then the blank and the
+// back, upright and turned), and one size of the marker symbols onto theirs, side by side.
 #include "tools/tiles/sheet.h"
 
 #include "framework/clBitmapWriter.h"
