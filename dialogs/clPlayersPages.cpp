@@ -139,6 +139,9 @@ void clPlayersPage::AddPlayer()
         LoadFields();
         return;
     }
+    // The pages reset below: what was edited on them is stored for its player first.
+    if (fSheet && !fSheet->StoreBeforeNewPlayer())
+        return;
     gSettings.CreatePlayer(typed);
     player.Add(typed);
     player.Select(typed);
@@ -146,7 +149,7 @@ void clPlayersPage::AddPlayer()
     if (gCurrentGame)
         gCurrentGame->SelectPlayer(typed);
     else
-        gSettings.SetPlayer(typed);
+        gSettings.SwitchPlayer(typed);
     {
         std::function<void()> closeBusy;
         if (hooks.showBusy)
@@ -305,6 +308,6 @@ void clFavoritesPage::ResetDefaults()
     if (!fBound)
         return;
     for (u32 i = 0; i < gameCount; ++i)
-        favourite[i] = gGameTable[i].familyHead;
+        favourite[i] = IsDefaultFavourite(gGameTable[i]);
     Refill();
 }
