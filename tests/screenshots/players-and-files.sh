@@ -1,0 +1,140 @@
+#!/bin/bash
+# The real program under Xvfb with a fresh home, driven with xdotool as a player would:
+# 1. Preferences: General (ask before resigning, 9 games in "Most Played"), Interface (no dates),
+#    Graphics (deals animated), Background (solid colour), Audio (no sounds) and a Location
+#    typed on Players, then Add… "Bob" and OK; back to Ann, the sheet shows her edits kept.
+# 2. Standard opened, a player "Cy" added from Preferences during the game, the game closed:
+#    Cy's Favorites page lists Standard with the other family heads.
+# 3. Ann's RudUdize Klondike: hints, saved to a file, more hints; the file handed over by a
+#    second start asks "Do you want to resign the current game?" (No keeps the game), and
+#    Open… asks again (Yes: the loss goes into the results log, the file's game is shown).
+# Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
+# Usage: tests/screenshots/players-and-files.sh [build folder] [output folder]
+set -euo pipefail
+prefix=players-files
+source "$(dirname "$0")/program.sh"
+
+# Tab x positions of the preferences sheet, in the sheet's window.
+tab() {
+    case $1 in
+    general) click "$prefs" 49 27 ;; interface) click "$prefs" 124 27 ;;
+    graphics) click "$prefs" 202 27 ;; background) click "$prefs" 288 27 ;;
+    audio) click "$prefs" 366 27 ;; players) click "$prefs" 429 27 ;;
+    favorites) click "$prefs" 503 27 ;;
+    esac
+    sleep 0.4
+}
+open_preferences() {
+    focus "$1"
+    xdotool key ctrl+comma
+    prefs=$(window "^Preferences$")
+    sleep 0.5
+}
+add_player() {
+    tab players
+    click "$prefs" 71 250
+    sleep 1
+    xdotool type --delay 40 "$1"
+    xdotool key Return
+    sleep 1.5
+}
+ok() { click "$prefs" 565 444; sleep 1; }
+crop() { convert "$out/$prefix-$1.png" -crop 620x470+"$2"+"$3" +repage "$out/$prefix-$1.png"; }
+
+open_list first
+open_preferences "$list"
+eval "$(xdotool getwindowgeometry --shell "$prefs")"
+px=$X py=$Y
+tab general
+click "$prefs" 39 93            # Ask before resigning
+click "$prefs" 230 150          # Games in "Most Played"
+xdotool key ctrl+a
+xdotool type "9"
+tab interface
+click "$prefs" 39 121           # Show the date of each result
+tab graphics
+click "$prefs" 39 213           # Animate deals
+tab background
+click "$prefs" 51 120           # Solid color
+tab audio
+click "$prefs" 39 65            # Play sounds
+tab players
+click "$prefs" 373 332          # Location
+xdotool type --delay 30 "Lisbon"
+snap 1-ann-edited
+add_player Bob
+snap 2-bob-added
+ok
+# Back to Ann through the Players page, then her pages again.
+open_preferences "$list"
+tab players
+click "$prefs" 200 70
+ok
+open_preferences "$list"
+for page in general interface graphics background audio players; do
+    tab $page
+    snap "3-ann-$page" 0.3
+    crop "3-ann-$page" "$px" "$py"
+done
+click "$prefs" 477 444          # Cancel
+sleep 0.5
+
+open_game "Standard" 1000 700
+open_preferences "$play"
+add_player Cy
+ok
+key_to "$play" ctrl+w
+sleep 1.5
+list=$(window "Tilvora \[Cy\]")
+open_preferences "$list"
+tab favorites
+# Scrolled to the end of the list, where the tile-matching games stand.
+xdotool mousemove --window "$prefs" 300 200 click --repeat 12 --delay 50 5
+snap 4-cy-favourites 0.5
+crop 4-cy-favourites "$px" "$py"
+click "$prefs" 477 444
+sleep 0.5
+# Back to Ann from the list's player popup: typed into it.
+click "$list" 160 106
+sleep 0.5
+xdotool key Home Return
+sleep 1.5
+list=$(window "Tilvora \[Ann\]")
+
+open_game "RudUdize Klondike" 1000 700
+for _ in 1 2 3; do key_to "$play" ctrl+h; sleep 0.4; done
+key_to "$play" ctrl+s
+sleep 1.2
+xdotool type --delay 40 "$home/klondike-saved.vozk"
+xdotool key Return
+sleep 1
+test -s "$home/klondike-saved.vozk" || { echo "Save wrote no file" >&2; exit 1; }
+click "$play" 900 650
+for _ in 1 2 3; do key_to "$play" ctrl+h; sleep 0.4; done
+snap 5-game-in-progress 0.5
+# A second start hands the file over.
+"$program" "$home/klondike-saved.vozk" >>"$home/log.txt" 2>&1 &
+second=$!
+sleep 3
+snap 6-handed-over-question
+xdotool key Escape
+sleep 1
+snap 7-no-keeps-the-game
+wait "$second" || true
+click "$play" 900 650
+key_to "$play" ctrl+o
+sleep 1.5
+xdotool type --delay 40 "$home/klondike-saved.vozk"
+xdotool key Return
+sleep 1.5
+snap 8-open-question
+xdotool key Return
+sleep 1.5
+snap 9-yes-the-files-game
+log=$(find "$home" -name "klondike.log" | head -1)
+echo "results log ${log#$home/}:"; cat "$log" || echo "NO RESULTS LOG"
+key_to "$play" ctrl+w
+sleep 1
+quit
+echo "Screenshots in $out:"
+ls -1 "$out"/$prefix-*.png
