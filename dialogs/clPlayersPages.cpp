@@ -211,7 +211,8 @@ void clFavoritesPage::Load()
     selection.assign(gameCount, 0);
     for (u32 i = 0; i < gameCount; ++i) {
         names[i] = gGameTable[i].name.GetText() ? gGameTable[i].name.GetText() : "";
-        favourite[i] = false;
+        // A game the player's preferences say nothing of counts as the game list counts it.
+        favourite[i] = IsDefaultFavourite(gGameTable[i]);
         clPrefKey key;
         if (gSettings.OpenGameKey(&key, names[i])) {
             key.GetBool("Favorite", favourite[i]);

@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include <set>
+#include <string>
+
 using namespace prefstest;
 
 namespace {
@@ -409,7 +412,7 @@ TEST_F(PreferencesTest, FavouriteEditsStayWithThePlayerWhoMadeThem)
     u32 heads = 0;
     for (const clGameInfo& game : gGameTable) {
         const char* name = game.name.GetText();
-        EXPECT_EQ(GroupFlag("Ann", name, "Favorite", false), game.familyHead) << name;
+        EXPECT_EQ(GroupFlag("Ann", name, "Favorite", IsDefaultFavourite(game)), game.familyHead) << name;
         EXPECT_FALSE(GroupFlag("Bob", name, "Favorite", false)) << name;
         heads += game.familyHead;
     }
@@ -433,7 +436,8 @@ TEST_F(PreferencesTest, AcceptingTheCurrentPlayerDoesNotResetThePages)
         Click(w, "cancel");
     });
     EXPECT_STREQ(gSettings.location, "Lisbon");
-    EXPECT_TRUE(GroupFlag("Ann", gGameTable[1].name.GetText(), "Favorite", false) == gGameTable[1].familyHead);
+    EXPECT_TRUE(GroupFlag("Ann", gGameTable[1].name.GetText(), "Favorite", IsDefaultFavourite(gGameTable[1]))
+        == gGameTable[1].familyHead);
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "SelectPlayer Ann"), 0);
 }
 
@@ -477,10 +481,12 @@ TEST_F(PreferencesTest, AddingAndDeletingPlayers)
 TEST_F(PreferencesTest, DeletingSeveralFavouritesAsksThePluralQuestionOnce)
 {
     MakeCurrent(false);
-    for (const char* game : { "Crazy Quilt", "Great Wall", "Pelmanism" }) {
+    // Exactly three favourites: a family head is one too unless the player's file says otherwise.
+    const std::set<std::string> three = { "Crazy Quilt", "Great Wall", "Pelmanism" };
+    for (const clGameInfo& game : gGameTable) {
         clPrefKey key;
-        ASSERT_TRUE(gSettings.CreateGameKey(&key, game));
-        key.SetBool("Favorite", true);
+        ASSERT_TRUE(gSettings.CreateGameKey(&key, game.name.GetText()));
+        key.SetBool("Favorite", three.count(game.name.GetText()) > 0);
         key.Close();
     }
     gSettings.page = 6;
