@@ -39,6 +39,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 
@@ -412,17 +413,25 @@ struct InPlay {
     clMoveList* moves = nullptr;
     clStatistics* statistics = nullptr;
     clTimer* clock = nullptr;
+    const char* autosaveKey = nullptr;
 };
 
 InPlay Current()
 {
     if (auto* match = dynamic_cast<clMatch*>(gCurrentGame))
-        return { match->moves.get(), match->statistics.get(), match->clock.get() };
+        return { match->moves.get(), match->statistics.get(), match->clock.get(), gSettings.layoutName };
     if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame))
-        return { puzzle->moves.get(), puzzle->statistics.get(), puzzle->timer.get() };
+        return { puzzle->moves.get(), puzzle->statistics.get(), puzzle->timer.get(), puzzle->key };
     if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame))
-        return { &solitaire->Moves(), solitaire->statistics.get(), solitaire->timer.get() };
+        return { &solitaire->Moves(), solitaire->statistics.get(), solitaire->timer.get(),
+            solitaire->info.key };
     return {};
+}
+
+bool AutosaveOnDisk()
+{
+    const std::string file = AutosaveFileName(Current().autosaveKey, gSettings.climbMode);
+    return clDataFile::Exists(file.c_str(), gSettings.player);
 }
 
 // One move more (with the automatic ones it brings), some seconds on: two resignations of one
@@ -456,65 +465,92 @@ void AnswerPanel(const QString& path)
     });
 }
 
+// A game of each family (matching, puzzles, solitaire).
+class FileOverGameTest : public FamilySettingsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The game left and started again: it resumes from its autosave, which stays on disk.
+    static void LeaveAndResume(const char* name, u32 moves)
+    {
+        Leave();
+        ASSERT_TRUE(Start(name));
+        ASSERT_EQ(Current().moves->count, moves);
+        ASSERT_TRUE(AutosaveOnDisk());
+    }
+};
+
 // A saved game opened over a game in progress, by Open... or handed over (a second start, the
 // file manager), does to that game what New does: the same question, a loss in the results, its
-// autosave gone; a No keeps the game as it was.
-TEST_F(FamilySettingsTest, AFileOpenedOverAGameInProgressGivesItUpAsNewDoes)
+// autosave gone; a No keeps the game and its autosave as they were.
+TEST_P(FileOverGameTest, GivesTheGameInProgressUpAsNewDoes)
 {
+    const char* name = GetParam();
     QTemporaryDir folder;
-    for (const char* name : { "Standard", "Four Rivers", "RudUdize Klondike" }) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(Start(name));
-        const u32 saved = PlayOneMove();
-        ASSERT_GT(saved, 0u);
-        const QString file = folder.filePath(QString::fromLatin1(name).remove(' ') + ".vozk");
-        AnswerPanel(file);
-        gCurrentGame->Save();
-        ASSERT_TRUE(QFileInfo::exists(file));
-        ASSERT_GT(PlayOneMove(), saved);
-        const u32 before = Played();
+    ASSERT_TRUE(Start(name));
+    const u32 saved = PlayOneMove();
+    ASSERT_GT(saved, 0u);
+    const QString file = folder.filePath(QString::fromLatin1(name).remove(' ') + ".vozk");
+    AnswerPanel(file);
+    gCurrentGame->Save();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const u32 second = PlayOneMove();
+    ASSERT_GT(second, saved);
+    LeaveAndResume(name, second);
+    const u32 before = Played();
 
-        // Without the question (the player's choice), the loss is still recorded.
-        gInterface.OpenFile(file);
-        Settle();
-        EXPECT_EQ(Played(), before + 1) << "no loss recorded";
-        EXPECT_EQ(Current().moves->count, saved) << "the file's game";
+    // Without the question (the player's choice), the loss is still recorded.
+    gInterface.OpenFile(file);
+    Settle();
+    EXPECT_EQ(Played(), before + 1) << "no loss recorded";
+    EXPECT_EQ(Current().moves->count, saved) << "the file's game";
+    EXPECT_FALSE(AutosaveOnDisk()) << "the given-up game would come back at the next start";
 
-        gSettings.prompt = true;
-        u32 losses = before + 1;
-        for (const bool handedOver : { true, false }) {
-            u32 inPlay = 0;
-            for (const bool yes : { false, true }) {
-                SCOPED_TRACE(std::string(handedOver ? "handed over" : "Open...") + (yes ? ", Yes" : ", No"));
-                if (!yes)
-                    inPlay = PlayOneMove();
-                ASSERT_GT(inPlay, saved);
-                QString asked;
-                if (!handedOver)
-                    AnswerPanel(file);
-                platform::PushModalResponder([&](QWidget* prompt) {
-                    if (auto* text = prompt->findChild<QLabel*>(QStringLiteral("text")))
-                        asked = text->text();
-                    Click(prompt, yes ? "yes" : "no");
-                });
-                if (handedOver) {
-                    gInterface.OpenFile(file);
-                    Settle();
-                } else {
-                    gCurrentGame->Open();
-                }
-                EXPECT_EQ(platform::ModalResponderCount(), 0) << "no question was asked";
-                platform::ClearModalResponders();
-                EXPECT_EQ(asked, QStringLiteral("Do you want to resign the current game?"));
-                losses += yes;
-                EXPECT_EQ(Played(), losses);
-                EXPECT_EQ(Current().moves->count, yes ? saved : inPlay);
+    gSettings.prompt = true;
+    u32 losses = before + 1;
+    for (const bool handedOver : { true, false }) {
+        u32 inPlay = 0;
+        for (const bool yes : { false, true }) {
+            SCOPED_TRACE(std::string(handedOver ? "handed over" : "Open...") + (yes ? ", Yes" : ", No"));
+            if (!yes) {
+                inPlay = PlayOneMove();
+                LeaveAndResume(name, inPlay);
             }
+            ASSERT_GT(inPlay, saved);
+            QString asked;
+            if (!handedOver)
+                AnswerPanel(file);
+            platform::PushModalResponder([&](QWidget* prompt) {
+                if (auto* text = prompt->findChild<QLabel*>(QStringLiteral("text")))
+                    asked = text->text();
+                Click(prompt, yes ? "yes" : "no");
+            });
+            if (handedOver) {
+                gInterface.OpenFile(file);
+                Settle();
+            } else {
+                gCurrentGame->Open();
+            }
+            EXPECT_EQ(platform::ModalResponderCount(), 0) << "no question was asked";
+            platform::ClearModalResponders();
+            EXPECT_EQ(asked, QStringLiteral("Do you want to resign the current game?"));
+            losses += yes;
+            EXPECT_EQ(Played(), losses);
+            EXPECT_EQ(Current().moves->count, yes ? saved : inPlay);
+            EXPECT_EQ(AutosaveOnDisk(), !yes);
         }
-        gSettings.prompt = false;
-        Leave();
     }
+    gSettings.prompt = false;
+    // The file's game is the one kept for the next start.
+    LeaveAndResume(name, saved);
+    Leave();
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, FileOverGameTest,
+    ::testing::Values("Standard", "Four Rivers", "RudUdize Klondike"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
 
 // A SIGTERM (a shutdown, kill) quits through the loop: the game in progress is autosaved, the
 // settings reach the file and the loop ends. A dialog that is up is cancelled first.
