@@ -5,9 +5,10 @@
 #    typed on Players, then Add… "Bob" and OK; back to Ann, the sheet shows her edits kept.
 # 2. Standard opened, a player "Cy" added from Preferences during the game, the game closed:
 #    Cy's Favorites page lists Standard with the other family heads.
-# 3. Ann's RudUdize Klondike: hints, saved to a file, more hints; the file handed over by a
-#    second start asks "Do you want to resign the current game?" (No keeps the game), and
-#    Open… asks again (Yes: the loss goes into the results log, the file's game is shown).
+# 3. Ann's RudUdize Klondike, Standard and Four Rivers in turn: hints, saved to a file, more hints;
+#    the file handed over by a second start asks "Do you want to resign the current game?" (No
+#    keeps the game), and Open… asks again (Yes: the loss goes into the results log, the file's
+#    game is shown).
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/players-and-files.sh [build folder] [output folder]
 set -euo pipefail
@@ -101,40 +102,61 @@ xdotool key Home Return
 sleep 1.5
 list=$(window "Tilvora \[Ann\]")
 
-open_game "RudUdize Klondike" 1000 700
-for _ in 1 2 3; do key_to "$play" ctrl+h; sleep 0.4; done
-key_to "$play" ctrl+s
-sleep 1.2
-xdotool type --delay 40 "$home/klondike-saved.vozk"
-xdotool key Return
-sleep 1
-test -s "$home/klondike-saved.vozk" || { echo "Save wrote no file" >&2; exit 1; }
-click "$play" 900 650
-for _ in 1 2 3; do key_to "$play" ctrl+h; sleep 0.4; done
-snap 5-game-in-progress 0.5
-# A second start hands the file over.
-"$program" "$home/klondike-saved.vozk" >>"$home/log.txt" 2>&1 &
-second=$!
-sleep 3
-snap 6-handed-over-question
-xdotool key Escape
-sleep 1
-snap 7-no-keeps-the-game
-wait "$second" || true
-click "$play" 900 650
-key_to "$play" ctrl+o
-sleep 1.5
-xdotool type --delay 40 "$home/klondike-saved.vozk"
-xdotool key Return
-sleep 1.5
-snap 8-open-question
-xdotool key Return
-sleep 1.5
-snap 9-yes-the-files-game
-log=$(find "$home" -name "klondike.log" | head -1)
-echo "results log ${log#$home/}:"; cat "$log" || echo "NO RESULTS LOG"
-key_to "$play" ctrl+w
-sleep 1
+# One move of the game on screen: Ctrl+H, and in a matching game or a puzzle Return takes the
+# hinted pair.
+move() {
+    key_to "$play" ctrl+h
+    sleep 0.4
+    if [ "$1" = pairs ]; then
+        key_to "$play" Return
+        sleep 0.6
+    fi
+}
+# A game opened, played, saved to a file and played on; the file handed over by a second start
+# (No keeps the game) and opened with Open… (Yes: the file's game, the loss in the results log).
+# over_game NAME SHOT-PREFIX MOVE-KIND RESULTS-LOG
+over_game() {
+    local file="$home/$2-saved.vozk"
+    open_game "$1" 1000 700
+    for _ in 1 2 3; do move "$3"; done
+    key_to "$play" ctrl+s
+    sleep 1.2
+    xdotool type --delay 40 "$file"
+    xdotool key Return
+    sleep 1
+    test -s "$file" || { echo "Save wrote no file" >&2; exit 1; }
+    click "$play" 900 650
+    for _ in 1 2 3; do move "$3"; done
+    snap "$2-5-game-in-progress" 0.5
+    # A second start hands the file over.
+    "$program" "$file" >>"$home/log.txt" 2>&1 &
+    second=$!
+    sleep 3
+    snap "$2-6-handed-over-question"
+    xdotool key Escape
+    sleep 1
+    snap "$2-7-no-keeps-the-game"
+    wait "$second" || true
+    click "$play" 900 650
+    key_to "$play" ctrl+o
+    sleep 1.5
+    xdotool type --delay 40 "$file"
+    xdotool key Return
+    sleep 1.5
+    snap "$2-8-open-question"
+    xdotool key Return
+    sleep 1.5
+    snap "$2-9-yes-the-files-game"
+    log=$(find "$home" -iname "$4" | head -1)
+    echo "results log ${log#$home/}:"
+    cat "$log" || echo "NO RESULTS LOG"
+    key_to "$play" ctrl+w
+    sleep 1
+    list=$(window "Tilvora \[Ann\]")
+}
+over_game "RudUdize Klondike" klondike tiles klondike.log
+over_game "Standard" standard pairs "Standard.log"
+over_game "Four Rivers" fourrivers pairs fourrivers.log
 quit
 echo "Screenshots in $out:"
 ls -1 "$out"/$prefix-*.png
