@@ -3,8 +3,9 @@
 # 1. Preferences: General (ask before resigning, 9 games in "Most Played"), Interface (no dates),
 #    Graphics (deals animated), Background (solid colour), Audio (no sounds) and a Location
 #    typed on Players, then Add… "Bob" and OK; back to Ann, the sheet shows her edits kept.
-# 2. Standard opened, a player "Cy" added from Preferences during the game, the game closed:
-#    Cy's Favorites page lists Standard with the other family heads.
+# 2. Standard, Four Rivers and Pyramid of Wild Dragons in turn opened, a player ("Cy", "Dee",
+#    "Eve") added from Preferences during the game, the game closed: the new player's Favorites
+#    page lists that game with the other family heads.
 # 3. Ann's RudUdize Klondike, Standard and Four Rivers in turn: hints, saved to a file, more hints;
 #    the file handed over by a second start asks "Do you want to resign the current game?" (No
 #    keeps the game), and Open… asks again (Yes: the loss goes into the results log, the file's
@@ -80,27 +81,34 @@ done
 click "$prefs" 477 444          # Cancel
 sleep 0.5
 
-open_game "Standard" 1000 700
-open_preferences "$play"
-add_player Cy
-ok
-key_to "$play" ctrl+w
-sleep 1.5
-list=$(window "Tilvora \[Cy\]")
-open_preferences "$list"
-tab favorites
-# Scrolled to the end of the list, where the tile-matching games stand.
-xdotool mousemove --window "$prefs" 300 200 click --repeat 12 --delay 50 5
-snap 4-cy-favourites 0.5
-crop 4-cy-favourites "$px" "$py"
-click "$prefs" 477 444
-sleep 0.5
-# Back to Ann from the list's player popup: typed into it.
-click "$list" 160 106
-sleep 0.5
-xdotool key Home Return
-sleep 1.5
-list=$(window "Tilvora \[Ann\]")
+# A player added from Preferences while the game is on screen, the game closed: the new
+# player's Favorites page. added_during GAME PLAYER SHOT
+added_during() {
+    open_game "$1" 1000 700
+    open_preferences "$play"
+    add_player "$2"
+    ok
+    key_to "$play" ctrl+w
+    sleep 1.5
+    list=$(window "Tilvora \[$2\]")
+    open_preferences "$list"
+    tab favorites
+    # Scrolled to the end of the list, where the tile-matching games stand.
+    xdotool mousemove --window "$prefs" 300 200 click --repeat 12 --delay 50 5
+    snap "$3" 0.5
+    crop "$3" "$px" "$py"
+    click "$prefs" 477 444
+    sleep 0.5
+    # Back to Ann from the list's player popup: typed into it.
+    click "$list" 160 106
+    sleep 0.5
+    xdotool key Home Return
+    sleep 1.5
+    list=$(window "Tilvora \[Ann\]")
+}
+added_during "Standard" Cy 4-cy-favourites
+added_during "Four Rivers" Dee 4-dee-favourites
+added_during "Pyramid of Wild Dragons" Eve 4-eve-favourites
 
 # One move of the game on screen: Ctrl+H, and in a matching game or a puzzle Return takes the
 # hinted pair.
