@@ -214,7 +214,8 @@ TEST_F(PreferencesTest, OptionSheetsStoreOnOkAndKeepEverythingOnCancel)
                     Click(w, name);
                 Click(w, ok ? "accept" : "cancel");
             });
-            EXPECT_EQ(GroupFlag("Ann", sheet->GetGameName(), "Favorite", byDefault), ok != byDefault) << c.what;
+            EXPECT_EQ(GroupFlag("Ann", sheet->GetGameName(), "Favorite", byDefault), ok != byDefault)
+                << c.what;
             if (ok) {
                 c.check();
             } else {

@@ -31,9 +31,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QItemSelectionModel>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -394,7 +394,8 @@ TEST_F(FamilySettingsTest, APlayerAddedDuringAGameGetsTheFavouritesOfOneAddedAtT
     ASSERT_TRUE(expected.count("Standard") && expected.count("Four Rivers")
         && expected.count("Pyramid of Wild Dragons"));
     int n = 0;
-    for (const char* name : { "Standard", "Four Rivers", "Pelmanism", "Pyramid of Wild Dragons", "Crazy Quilt" }) {
+    for (const char* name :
+        { "Standard", "Four Rivers", "Pelmanism", "Pyramid of Wild Dragons", "Crazy Quilt" }) {
         SCOPED_TRACE(name);
         gCurrentGame->SelectPlayer(fPlayer);
         ASSERT_TRUE(Start(name));
