@@ -1,6 +1,7 @@
 #include "dialogs/clGameOptions.h"
 
 #include "framework/clGame.h"
+#include "framework/clGameTable.h"
 #include "library/core/clFormat.h"
 #include "library/core/clPrefKey.h"
 #include "platform/widgets/ColourWell.h"
@@ -77,7 +78,7 @@ bool clGameOptions::OnAccept()
 
 void clGameOptions::ReadGameOptions()
 {
-    favourite = false;
+    favourite = IsDefaultFavourite(gameName);
     clPrefKey key;
     if (gameName && gSettings.OpenGameKey(&key, gameName)) {
         key.GetBool("Favorite", favourite);

@@ -147,6 +147,9 @@ void clPlayersPage::AddPlayer()
         LoadFields();
         return;
     }
+    // The pages reset below: what was edited on them is stored for its player first.
+    if (fSheet && !fSheet->StoreBeforeNewPlayer())
+        return;
     gSettings.CreatePlayer(typed);
     player.Add(typed);
     player.Select(typed);
@@ -154,7 +157,7 @@ void clPlayersPage::AddPlayer()
     if (gCurrentGame)
         gCurrentGame->SelectPlayer(typed);
     else
-        gSettings.SetPlayer(typed);
+        gSettings.SwitchPlayer(typed);
     {
         std::function<void()> closeBusy;
         if (hooks.showBusy)
@@ -216,7 +219,8 @@ void clFavoritesPage::Load()
     selection.assign(gameCount, 0);
     for (u32 i = 0; i < gameCount; ++i) {
         names[i] = gGameTable[i].name.GetText() ? gGameTable[i].name.GetText() : "";
-        favourite[i] = false;
+        // A game the player's preferences say nothing of counts as the game list counts it.
+        favourite[i] = IsDefaultFavourite(gGameTable[i]);
         clPrefKey key;
         if (gSettings.OpenGameKey(&key, names[i])) {
             key.GetBool("Favorite", favourite[i]);
@@ -313,6 +317,6 @@ void clFavoritesPage::ResetDefaults()
     if (!fBound)
         return;
     for (u32 i = 0; i < gameCount; ++i)
-        favourite[i] = gGameTable[i].familyHead;
+        favourite[i] = IsDefaultFavourite(gGameTable[i]);
     Refill();
 }

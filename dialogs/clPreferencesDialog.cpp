@@ -84,7 +84,7 @@ void clPreferencesDialog::OnInit()
     UpdateControls();
 }
 
-bool clPreferencesDialog::StorePages()
+bool clPreferencesDialog::StoreVisitedPages()
 {
     bool refused = false;
     const auto pages = Pages();
@@ -92,8 +92,22 @@ bool clPreferencesDialog::StorePages()
         if (IsVisited(i) && !pages[i]->OnAccept())
             refused = true;
     }
-    SwitchPlayer();
     return !refused;
+}
+
+bool clPreferencesDialog::StorePages()
+{
+    const bool stored = StoreVisitedPages();
+    SwitchPlayer();
+    return stored;
+}
+
+bool clPreferencesDialog::StoreBeforeNewPlayer()
+{
+    const bool stored = StoreVisitedPages();
+    // The added player takes over: no switch to the row that was selected is left waiting.
+    fPendingPlayer.clear();
+    return stored;
 }
 
 void clPreferencesDialog::SwitchPlayer()
@@ -105,7 +119,7 @@ void clPreferencesDialog::SwitchPlayer()
     if (gCurrentGame)
         gCurrentGame->SelectPlayer(name.constData());
     else
-        gSettings.SetPlayer(name.constData());
+        gSettings.SwitchPlayer(name.constData());
     ResetPages();
     gInterface.RefreshWindows();
     UpdateControls();

@@ -50,13 +50,18 @@ public:
     // every visited page has stored, so no page writes the old player's edits into the new
     // player's groups.
     void SetPendingPlayer(const QString& name) { fPendingPlayer = name; }
+    // Before an added player becomes current: every visited page stores its edits for the
+    // player they were made for, and no switch stays pending. False when a page refused.
+    bool StoreBeforeNewPlayer();
     // The one colour panel of this sheet, made on first use.
     QColorDialog* ColourPanel();
     clBackgroundPage& Background() { return background; }
     KWBPreferencesDialog* Controller() const { return fController.get(); }
 
 private:
-    // Every visited page stores, then the pending player switch; false when a page refused.
+    // Every visited page stores; false when a page refused.
+    bool StoreVisitedPages();
+    // The visited pages store, then the pending player switch; false when a page refused.
     bool StorePages();
     void SwitchPlayer();
     bool Is(QObject* sender, const char* outlet) const;

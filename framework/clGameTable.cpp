@@ -252,6 +252,17 @@ clGameInfo* FindGameInfo(const QString& name)
     return FindGameInfo(name.toUtf8().constData());
 }
 
+bool IsDefaultFavourite(const clGameInfo& game)
+{
+    return game.familyHead;
+}
+
+bool IsDefaultFavourite(const char* gameName)
+{
+    const clGameInfo* game = FindGameInfo(gameName);
+    return game && IsDefaultFavourite(*game);
+}
+
 void MakeKeyFromName(const char* text, char* buffer, u32 size)
 {
     if (!text || !buffer || size == 0)

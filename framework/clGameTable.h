@@ -96,6 +96,11 @@ void BuildGameTable();
 clGameInfo* FindGameInfo(const char* name);
 clGameInfo* FindGameInfo(const QString& name);
 
+// Whether a game counts as a favourite while the player's preferences say nothing of it: a
+// family head does. The game list and every game's own settings read a missing "Favorite" so.
+bool IsDefaultFavourite(const clGameInfo& game);
+bool IsDefaultFavourite(const char* gameName);
+
 // The ASCII letters and digits of the text, lowered, at most size - 1 of them, terminated.
 void MakeKeyFromName(const char* text, char* buffer, u32 size);
 // 32-bit FNV-1a over the bytes; 0 for a null text, never 0 otherwise. The score server knows

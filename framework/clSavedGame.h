@@ -15,6 +15,12 @@ struct clGameSizes {
     double extent = 4096; // free positions lie in [0, extent]
 };
 
+// How a saved game comes into the game: its own autosave resumed at a start, or a file opened
+// over the game in play (Open, a file handed over). Over a game in progress the file takes the
+// game's place only once it has been read and checked, and only after that game was given up
+// as New gives it up: the same question, the same recorded loss, the same autosave removed.
+enum class clLoadFor { kResume, kOpenOver };
+
 // What is wrong with a file offered as a saved game.
 enum class clSavedGameFault { kNone, kMissing, kNotAFile, kUnreadable, kDamaged, kNoName };
 

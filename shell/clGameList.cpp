@@ -283,7 +283,7 @@ void clGameList::BuildItems()
         clGameItem& item = items[i];
         item = clGameItem();
         item.entry = &gListGames[i];
-        item.favorite = item.entry->familyHead;
+        item.favorite = IsDefaultFavourite(*item.entry);
         // One read of the game's group serves both (the store copies a group on every open).
         clPrefKey key;
         if (gSettings.OpenGameKey(&key, Text(item.entry->name))) {

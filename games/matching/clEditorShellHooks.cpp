@@ -2,6 +2,7 @@
 
 #include "dialogs/clGameOptions.h"
 #include "framework/clDisplay.h"
+#include "framework/clGameTable.h"
 #include "games/matching/clLayoutIndex.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clException.h"
@@ -129,7 +130,7 @@ void StoreFavorite(bool on)
 
 bool StoredFavorite()
 {
-    bool on = false;
+    bool on = IsDefaultFavourite(kEditorName);
     clPrefKey key;
     if (gSettings.OpenGameKey(&key, kEditorName)) {
         key.GetBool("Favorite", on);

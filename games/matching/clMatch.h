@@ -5,6 +5,7 @@
 
 #include "framework/clGame.h"
 #include "framework/clMoveList.h"
+#include "framework/clSavedGame.h"
 #include "framework/clTilePiece.h"
 #include "library/core/clTypes.h"
 
@@ -118,8 +119,9 @@ public:
     void ResumeGame();
     void SaveAutosave();
     void DeleteAutosave();
-    // Reads, checks and takes over a saved game; a refused file leaves the game as it was.
-    bool LoadGame(const char* path);
+    // Reads, checks and takes over a saved game; a refused file, or a game in progress the
+    // player keeps, leaves the game as it was.
+    bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
     // Checks the history against the rules on a fresh deal of the current number.
     bool VerifyMoves();
     void SaveGameAs();

@@ -5,6 +5,7 @@
 
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
+#include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
 #include "framework/clSprite.h"
@@ -286,7 +287,7 @@ bool clMatch::VerifyMoves()
         && ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, true, &refusal);
 }
 
-bool clMatch::LoadGame(const char* path)
+bool clMatch::LoadGame(const char* path, clLoadFor purpose)
 {
     refusal = nullptr;
     if (!path || !moves || !board)
@@ -309,13 +310,16 @@ bool clMatch::LoadGame(const char* path)
     }
     const char* reason = nullptr;
     const bool sound = ReplayMatchSteps(*board, record.number, record.winnable, scratch, true, &reason);
+    // The check dealt on the board: a refusal, and a resignation, need the game's own position.
+    if (!sound || purpose == clLoadFor::kOpenOver)
+        ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
     if (!sound) {
         refusal = reason;
-        // The check dealt on the board: put the game's own position back.
-        ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
         gInterface.ShowMessage(refusal);
         return false;
     }
+    if (purpose == clLoadFor::kOpenOver && !Resign())
+        return false;
     gSettings.SetGameNumber(record.number);
     gSettings.winnable = record.winnable;
     *moves = scratch;
@@ -351,13 +355,13 @@ void clMatch::Open()
         return;
     char path[1024] = "";
     if (MatchDialogs().chooseOpenFile && MatchDialogs().chooseOpenFile(path, sizeof path))
-        LoadGame(path);
+        LoadGame(path, clLoadFor::kOpenOver);
     ResumeGame();
 }
 
 void clMatch::OpenFile(const char* path)
 {
-    if (moves && LoadGame(path))
+    if (moves && LoadGame(path, clLoadFor::kOpenOver))
         ResumeGame();
 }
 
@@ -554,7 +558,7 @@ void clMatch::Favorites()
 void clMatch::LoadGameSettings()
 {
     u32 number = 0;
-    bool favourite = false;
+    bool favourite = IsDefaultFavourite(Name());
     clPrefKey group;
     if (gSettings.OpenGameKey(&group, Name())) {
         group.GetUInt("Game", number);

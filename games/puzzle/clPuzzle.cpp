@@ -4,6 +4,7 @@
 
 #include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
+#include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
 #include "framework/clSprite.h"
@@ -393,7 +394,7 @@ void clPuzzle::Refresh()
         gPuzzleHub.refreshWindows();
 }
 
-bool clPuzzle::LoadGame(const char* path)
+bool clPuzzle::LoadGame(const char* path, clLoadFor purpose)
 {
     if (!path || !moves)
         return false;
@@ -420,15 +421,25 @@ bool clPuzzle::LoadGame(const char* path)
     gSettings.winnable = record.winnable;
     *moves = scratch;
     // A number that cannot be dealt again as it was played is refused with the steps.
-    if (!CanVerifyPuzzleDeal(record.number) || !VerifyMoves()) {
+    const bool sound = CanVerifyPuzzleDeal(record.number) && VerifyMoves();
+    // A refusal, and a resignation, need the game's own number, history and board back.
+    if (!sound || purpose == clLoadFor::kOpenOver) {
         gSettings.gameNumber = number;
         gSettings.winnable = winnable;
         *moves = history;
-        // The board the check dealt goes back to the game's own position.
         if (started || moves->count > 0)
             Deal();
+    }
+    if (!sound) {
         Say(kSavedGameRefusedText);
         return false;
+    }
+    if (purpose == clLoadFor::kOpenOver) {
+        if (!Resign())
+            return false;
+        gSettings.gameNumber = record.number;
+        gSettings.winnable = record.winnable;
+        *moves = scratch;
     }
     snapshot = std::move(createdSnapshot);
     timer->tenths = i32(record.time);
@@ -448,13 +459,13 @@ void clPuzzle::Open()
         return;
     char path[1024] = "";
     if (gPuzzleHub.chooseOpenFile && gPuzzleHub.chooseOpenFile(path, sizeof path))
-        LoadGame(path);
+        LoadGame(path, clLoadFor::kOpenOver);
     ResumeSaved();
 }
 
 void clPuzzle::OpenFile(const char* path)
 {
-    if (moves && path && LoadGame(path))
+    if (moves && path && LoadGame(path, clLoadFor::kOpenOver))
         ResumeSaved();
 }
 
@@ -514,7 +525,7 @@ void clPuzzle::DeleteAutosave()
 void clPuzzle::LoadGameSettings()
 {
     u32 number = 0;
-    bool favourite = false;
+    bool favourite = IsDefaultFavourite(name);
     bool shading = gSettings.gameShading;
     bool quick = false;
     clPrefKey group;

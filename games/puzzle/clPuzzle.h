@@ -5,6 +5,7 @@
 
 #include "framework/clGame.h"
 #include "framework/clMoveList.h"
+#include "framework/clSavedGame.h"
 #include "library/core/clTypes.h"
 
 #include <functional>
@@ -121,7 +122,9 @@ public:
     virtual void TakePendingMove() { }
 
     void StartDeal();
-    bool LoadGame(const char* path);
+    // Reads, checks and takes over a saved game; a refused file, or a game in progress the
+    // player keeps, leaves the game as it was.
+    bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
     void AutoSave();
     void DeleteAutosave();
     void SaveGameAs();

@@ -4,6 +4,7 @@
 #include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
+#include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
 #include "framework/clSprite.h"
@@ -424,9 +425,11 @@ void clSolitaire::Replay()
 
 // Read and verified on a scratch position first: a file that does not load leaves the game as it
 // was.
-bool clSolitaire::LoadGame(const char* path)
+bool clSolitaire::LoadGame(const char* path, clLoadFor purpose)
 {
-    const clSolitaireSession::Loaded loaded = session->Load(path);
+    const clSolitaireSession::Loaded loaded = purpose == clLoadFor::kOpenOver
+        ? session->Load(path, [this] { return ResignCurrent(); })
+        : session->Load(path);
     switch (loaded.result) {
     case clSolitaireSession::LoadResult::kLoaded:
         gSettings.gameNumber = session->Number();
@@ -438,6 +441,8 @@ bool clSolitaire::LoadGame(const char* path)
         return false;
     case clSolitaireSession::LoadResult::kRefused:
         ShowMessage(kSavedGameRefusedText);
+        return false;
+    case clSolitaireSession::LoadResult::kKept:
         return false;
     default:
         ShowMessage(kSavedGameUnreadableText);
@@ -576,13 +581,13 @@ void clSolitaire::Open()
 {
     char path[1024] = {};
     if (Ask(SolitaireHooks().chooseOpenFile, false, static_cast<char*>(path), u32(sizeof path)))
-        LoadGame(path);
+        LoadGame(path, clLoadFor::kOpenOver);
     ResumeGame();
 }
 
 void clSolitaire::OpenFile(const char* path)
 {
-    if (path && LoadGame(path))
+    if (path && LoadGame(path, clLoadFor::kOpenOver))
         ResumeGame();
 }
 
@@ -928,7 +933,7 @@ void clSolitaire::UpdateMenus()
 void clSolitaire::LoadGameSettings()
 {
     u32 deal = 0;
-    bool favourite = false;
+    bool favourite = IsDefaultFavourite(info.name);
     bool autoPlay = true;
     clPrefKey key;
     const bool opened = gSettings.OpenGameKey(&key, info.name);

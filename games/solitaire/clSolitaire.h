@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/clGame.h"
+#include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireHooks.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clSolitaireSession.h"
@@ -122,7 +123,9 @@ protected:
     // for deal 0, the first climb level in climb mode); the deal animation is off meanwhile.
     void ResumeOrDeal();
     void Replay();
-    bool LoadGame(const char* path);
+    // Reads, checks and takes over a saved game; a refused file, or a game in progress the
+    // player keeps, leaves the game as it was.
+    bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
     void ResumeGame();
     void SaveAutosave();
     void DeleteAutosave();

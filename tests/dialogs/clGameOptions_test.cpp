@@ -205,14 +205,17 @@ TEST_F(PreferencesTest, OptionSheetsStoreOnOkAndKeepEverythingOnCancel)
         gSettings.autoPlay = true;
         for (bool ok : { false, true }) {
             std::unique_ptr<clGameOptions> sheet = c.make();
+            // A family head without a stored flag is a favourite, as the game list shows it.
+            const bool byDefault = IsDefaultFavourite(sheet->GetGameName());
             RunOn(*sheet, &fMain, [&](QWidget* w) {
-                EXPECT_FALSE(Checked(w, "favorite")) << c.what;
+                EXPECT_EQ(Checked(w, "favorite"), byDefault) << c.what;
                 Click(w, "favorite");
                 for (const char* name : c.toggled)
                     Click(w, name);
                 Click(w, ok ? "accept" : "cancel");
             });
-            EXPECT_EQ(GroupFlag("Ann", sheet->GetGameName(), "Favorite", false), ok) << c.what;
+            EXPECT_EQ(GroupFlag("Ann", sheet->GetGameName(), "Favorite", byDefault), ok != byDefault)
+                << c.what;
             if (ok) {
                 c.check();
             } else {

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include <set>
+#include <string>
+
 using namespace prefstest;
 
 namespace {
@@ -414,7 +417,7 @@ TEST_F(PreferencesTest, FavouriteEditsStayWithThePlayerWhoMadeThem)
     u32 heads = 0;
     for (const clGameInfo& game : gGameTable) {
         const char* name = game.name.GetText();
-        EXPECT_EQ(GroupFlag("Ann", name, "Favorite", false), game.familyHead) << name;
+        EXPECT_EQ(GroupFlag("Ann", name, "Favorite", IsDefaultFavourite(game)), game.familyHead) << name;
         EXPECT_FALSE(GroupFlag("Bob", name, "Favorite", false)) << name;
         heads += game.familyHead;
     }
@@ -438,7 +441,8 @@ TEST_F(PreferencesTest, AcceptingTheCurrentPlayerDoesNotResetThePages)
         Click(w, "cancel");
     });
     EXPECT_STREQ(gSettings.location, "Lisbon");
-    EXPECT_TRUE(GroupFlag("Ann", gGameTable[1].name.GetText(), "Favorite", false) == gGameTable[1].familyHead);
+    EXPECT_TRUE(GroupFlag("Ann", gGameTable[1].name.GetText(), "Favorite", IsDefaultFavourite(gGameTable[1]))
+        == gGameTable[1].familyHead);
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "SelectPlayer Ann"), 0);
 }
 
@@ -509,10 +513,12 @@ TEST_F(PreferencesTest, AddingAndDeletingPlayers)
 TEST_F(PreferencesTest, DeletingSeveralFavouritesAsksThePluralQuestionOnce)
 {
     MakeCurrent(false);
-    for (const char* game : { "Crazy Quilt", "Great Wall", "Pelmanism" }) {
+    // Exactly three favourites: a family head is one too unless the player's file says otherwise.
+    const std::set<std::string> three = { "Crazy Quilt", "Great Wall", "Pelmanism" };
+    for (const clGameInfo& game : gGameTable) {
         clPrefKey key;
-        ASSERT_TRUE(gSettings.CreateGameKey(&key, game));
-        key.SetBool("Favorite", true);
+        ASSERT_TRUE(gSettings.CreateGameKey(&key, game.name.GetText()));
+        key.SetBool("Favorite", three.count(game.name.GetText()) > 0);
         key.Close();
     }
     gSettings.page = 6;
@@ -615,4 +621,67 @@ TEST_F(PreferencesTest, AnAnimationSwitchAloneSelectsNoTileSet)
     ASSERT_NE(clHelpWindow::Browser(), nullptr);
     EXPECT_EQ(clHelpWindow::Browser()->property("tilvoraAnchor").toString(), QStringLiteral("tiles"));
     clHelpWindow::CloseWindow();
+}
+
+TEST_F(PreferencesTest, AddingAPlayerStoresEveryPagesEditsForThePlayerWhoMadeThem)
+{
+    MakeCurrent(true);
+    clPreferencesHooks hooks;
+    hooks.addName = [](QWidget*, char* name, u32 length) {
+        std::snprintf(name, length, "Cy");
+        return true;
+    };
+    hooks.addGames = [](QWidget*, u32 count, const char* const* names, bool* favourite) {
+        for (u32 i = 0; i < count; ++i)
+            favourite[i] = favourite[i] || std::string(names[i]) == "Long FreeCell";
+        return true;
+    };
+    SetPreferencesHooks(hooks);
+    struct {
+        bool autoSave, dateTime, dealAnimation, sounds;
+        i64 savedBackground;
+    } const before { gSettings.autoSave, gSettings.dateTime, gSettings.dealAnimation, gSettings.sounds,
+        gSettings.savedBackground };
+    gSettings.page = 0;
+    RunSheet([&](QWidget* w) {
+        Click(w, "autosave");
+        Type(w, "played", QStringLiteral("9"));
+        ShowTab(w, "interface");
+        Click(w, "datetime");
+        ShowTab(w, "graphics");
+        Click(w, "animatedeals");
+        ShowTab(w, "background");
+        Click(w, before.savedBackground == kBackgroundSolid ? "faded" : "solid");
+        ShowTab(w, "audio");
+        Click(w, "sound");
+        ShowTab(w, "favorites");
+        Click(w, "addgame");
+        ShowTab(w, "players");
+        Type(w, "location", QStringLiteral("Lisbon"));
+        Click(w, "addplayer");
+        Click(w, "accept");
+    });
+    EXPECT_STREQ(gSettings.player, "Cy");
+    platform::PreferencesDomain::Application().Reload();
+    auto stored = std::make_unique<clSettings>();
+    clSettings& ann = *stored;
+    ann.SetPlayer("Ann");
+    ASSERT_TRUE(ann.LoadPlayer());
+    EXPECT_EQ(ann.autoSave, !before.autoSave);
+    EXPECT_EQ(ann.played, 9u);
+    EXPECT_EQ(ann.dateTime, !before.dateTime);
+    EXPECT_EQ(ann.dealAnimation, !before.dealAnimation);
+    EXPECT_NE(ann.savedBackground, before.savedBackground);
+    EXPECT_EQ(ann.sounds, !before.sounds);
+    EXPECT_STREQ(ann.location, "Lisbon");
+    EXPECT_TRUE(GroupFlag("Ann", "Long FreeCell", "Favorite", false));
+    // The new player starts from the defaults, none of Ann's edits.
+    auto added = std::make_unique<clSettings>();
+    clSettings& cy = *added;
+    cy.SetPlayer("Cy");
+    ASSERT_TRUE(cy.LoadPlayer());
+    EXPECT_EQ(cy.autoSave, before.autoSave);
+    EXPECT_EQ(cy.dateTime, before.dateTime);
+    EXPECT_STREQ(cy.location, "");
+    EXPECT_FALSE(GroupFlag("Cy", "Long FreeCell", "Favorite", false));
 }

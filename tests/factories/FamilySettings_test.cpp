@@ -31,10 +31,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
+#include <set>
 
 namespace {
 
@@ -358,6 +365,193 @@ TEST_F(FamilySettingsTest, ChangingPlayerUnderASheetKeepsTheSheetInFrontAndTheCl
         Leave();
     }
 }
+
+// The Favorites a player has, as the preferences hold them.
+std::set<std::string> StoredFavourites(const std::string& player)
+{
+    std::set<std::string> names;
+    for (const clGameInfo& game : gGameTable) {
+        bool on = false;
+        clPrefKey key;
+        const std::string path = "Players\\" + player + "\\" + game.name.GetText();
+        if (key.OpenKey(path.c_str()))
+            key.GetBool("Favorite", on);
+        key.Close();
+        if (on)
+            names.insert(game.name.GetText());
+    }
+    return names;
+}
+
+// A player added from Preferences while a family head is on screen: leaving the game must not
+// take that game out of the new player's Favorites.
+TEST_F(FamilySettingsTest, APlayerAddedDuringAGameGetsTheFavouritesOfOneAddedAtTheList)
+{
+    const std::string atList = std::string(fPlayer) + "list";
+    gSettings.CreatePlayer(atList.c_str());
+    gCurrentGame->SelectPlayer(atList.c_str());
+    const std::set<std::string> expected = StoredFavourites(atList);
+    ASSERT_TRUE(expected.count("Standard") && expected.count("Four Rivers")
+        && expected.count("Pyramid of Wild Dragons"));
+    int n = 0;
+    for (const char* name :
+        { "Standard", "Four Rivers", "Pelmanism", "Pyramid of Wild Dragons", "Crazy Quilt" }) {
+        SCOPED_TRACE(name);
+        gCurrentGame->SelectPlayer(fPlayer);
+        ASSERT_TRUE(Start(name));
+        const std::string added = std::string(fPlayer) + "added" + std::to_string(++n);
+        gSettings.CreatePlayer(added.c_str());
+        gCurrentGame->SelectPlayer(added.c_str());
+        EXPECT_TRUE(gSettings.favourite) << "the game on screen is the new player's favourite";
+        EXPECT_TRUE(MenuChecked());
+        Leave();
+        EXPECT_EQ(StoredFavourites(added), expected);
+    }
+}
+
+// The game in play, whichever family it is of.
+struct InPlay {
+    clMoveList* moves = nullptr;
+    clStatistics* statistics = nullptr;
+    clTimer* clock = nullptr;
+    const char* autosaveKey = nullptr;
+};
+
+InPlay Current()
+{
+    if (auto* match = dynamic_cast<clMatch*>(gCurrentGame))
+        return { match->moves.get(), match->statistics.get(), match->clock.get(), gSettings.layoutName };
+    if (auto* puzzle = dynamic_cast<clPuzzle*>(gCurrentGame))
+        return { puzzle->moves.get(), puzzle->statistics.get(), puzzle->timer.get(), puzzle->key };
+    if (auto* solitaire = dynamic_cast<clSolitaire*>(gCurrentGame))
+        return { &solitaire->Moves(), solitaire->statistics.get(), solitaire->timer.get(),
+            solitaire->info.key };
+    return {};
+}
+
+bool AutosaveOnDisk()
+{
+    const std::string file = AutosaveFileName(Current().autosaveKey, gSettings.climbMode);
+    return clDataFile::Exists(file.c_str(), gSettings.player);
+}
+
+// One move more (with the automatic ones it brings), some seconds on: two resignations of one
+// deal at one time and score would be one result.
+u32 PlayOneMove()
+{
+    static i32 seconds = 0;
+    gCurrentGame->Hint();
+    if (!dynamic_cast<clSolitaire*>(gCurrentGame))
+        gCurrentGame->Accept();
+    if (clTimer* clock = Current().clock)
+        clock->tenths += 10 * ++seconds;
+    return Current().moves->count;
+}
+
+u32 Played()
+{
+    const InPlay game = Current();
+    return game.statistics ? game.statistics->History(clStatistics::kAll).Count() : 0;
+}
+
+// Answers the next file panel with the path and accepts it.
+void AnswerPanel(const QString& path)
+{
+    platform::PushModalResponder([path](QWidget* window) {
+        auto* panel = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(panel, nullptr);
+        panel->setDirectory(QFileInfo(path).absolutePath());
+        panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(panel, "accept");
+    });
+}
+
+// A game of each family (matching, puzzles, solitaire).
+class FileOverGameTest : public FamilySettingsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The game left and started again: it resumes from its autosave, which stays on disk.
+    static void LeaveAndResume(const char* name, u32 moves)
+    {
+        Leave();
+        ASSERT_TRUE(Start(name));
+        ASSERT_EQ(Current().moves->count, moves);
+        ASSERT_TRUE(AutosaveOnDisk());
+    }
+};
+
+// A saved game opened over a game in progress, by Open... or handed over (a second start, the
+// file manager), does to that game what New does: the same question, a loss in the results, its
+// autosave gone; a No keeps the game and its autosave as they were.
+TEST_P(FileOverGameTest, GivesTheGameInProgressUpAsNewDoes)
+{
+    const char* name = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(Start(name));
+    const u32 saved = PlayOneMove();
+    ASSERT_GT(saved, 0u);
+    const QString file = folder.filePath(QString::fromLatin1(name).remove(' ') + ".vozk");
+    AnswerPanel(file);
+    gCurrentGame->Save();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const u32 second = PlayOneMove();
+    ASSERT_GT(second, saved);
+    LeaveAndResume(name, second);
+    const u32 before = Played();
+
+    // Without the question (the player's choice), the loss is still recorded.
+    gInterface.OpenFile(file);
+    Settle();
+    EXPECT_EQ(Played(), before + 1) << "no loss recorded";
+    EXPECT_EQ(Current().moves->count, saved) << "the file's game";
+    EXPECT_FALSE(AutosaveOnDisk()) << "the given-up game would come back at the next start";
+
+    gSettings.prompt = true;
+    u32 losses = before + 1;
+    for (const bool handedOver : { true, false }) {
+        u32 inPlay = 0;
+        for (const bool yes : { false, true }) {
+            SCOPED_TRACE(std::string(handedOver ? "handed over" : "Open...") + (yes ? ", Yes" : ", No"));
+            if (!yes) {
+                inPlay = PlayOneMove();
+                LeaveAndResume(name, inPlay);
+            }
+            ASSERT_GT(inPlay, saved);
+            QString asked;
+            if (!handedOver)
+                AnswerPanel(file);
+            platform::PushModalResponder([&](QWidget* prompt) {
+                if (auto* text = prompt->findChild<QLabel*>(QStringLiteral("text")))
+                    asked = text->text();
+                Click(prompt, yes ? "yes" : "no");
+            });
+            if (handedOver) {
+                gInterface.OpenFile(file);
+                Settle();
+            } else {
+                gCurrentGame->Open();
+            }
+            EXPECT_EQ(platform::ModalResponderCount(), 0) << "no question was asked";
+            platform::ClearModalResponders();
+            EXPECT_EQ(asked, QStringLiteral("Do you want to resign the current game?"));
+            losses += yes;
+            EXPECT_EQ(Played(), losses);
+            EXPECT_EQ(Current().moves->count, yes ? saved : inPlay);
+            EXPECT_EQ(AutosaveOnDisk(), !yes);
+        }
+    }
+    gSettings.prompt = false;
+    // The file's game is the one kept for the next start.
+    LeaveAndResume(name, saved);
+    Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FileOverGameTest,
+    ::testing::Values("Standard", "Four Rivers", "RudUdize Klondike"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
 
 // A SIGTERM (a shutdown, kill) quits through the loop: the game in progress is autosaved, the
 // settings reach the file and the loop ends. A dialog that is up is cancelled first.

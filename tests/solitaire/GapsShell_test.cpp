@@ -164,7 +164,10 @@ TEST_F(GapsShellTest, ARandomPressOfTheSelectSheetChangesNoRedeal)
         clSolitaireSession loaded(FindSolitaireRules(kGapsKeys[variant])->make);
         ASSERT_EQ(loaded.Load(path.toUtf8().constData()).result, clSolitaireSession::LoadResult::kLoaded);
         EXPECT_EQ(DumpPosition(loaded.Rules()), played);
+        // Opened over the deal in progress: New's question first, answered Yes.
+        AnswerPrompt("yes", nullptr);
         game->OpenFile(path.toUtf8().constData());
+        EXPECT_EQ(platform::ModalResponderCount(), 0);
         EXPECT_EQ(DumpPosition(game->GameRules()), played);
         game->Terminate();
         delete game;

@@ -3,6 +3,7 @@
 // read back by its next start, with nothing held in memory between the two.
 #include "SolitaireShellFixture.h"
 
+#include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clStatistics.h"
 #include "games/solitaire/clSolitaire.h"
@@ -86,6 +87,9 @@ TEST_F(SolitaireSettingsTest, ChoicesMadeInAGameReachTheFileAndTheNextStart)
         ASSERT_NE(game, nullptr);
         SelectDeal(*game, "7");
         ASSERT_EQ(game->DealNumber(), 7u);
+        // A family head starts as a favourite, any other game not.
+        const bool byDefault = IsDefaultFavourite(g.name);
+        ASSERT_EQ(gSettings.favourite, byDefault);
         game->Favorites();
         if (g.autoPlay)
             game->AutoPlay();
@@ -100,8 +104,8 @@ TEST_F(SolitaireSettingsTest, ChoicesMadeInAGameReachTheFileAndTheNextStart)
         game = Open(g);
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->DealNumber(), 7u);
-        EXPECT_TRUE(gSettings.favourite);
-        EXPECT_TRUE(FavouriteChecked());
+        EXPECT_EQ(gSettings.favourite, !byDefault);
+        EXPECT_EQ(FavouriteChecked(), !byDefault);
         if (g.autoPlay) {
             EXPECT_FALSE(gSettings.autoPlay);
         }
@@ -117,8 +121,8 @@ TEST_F(SolitaireSettingsTest, ChoicesMadeInAGameReachTheFileAndTheNextStart)
         ForgetUnsaved();
         game = Open(g);
         ASSERT_NE(game, nullptr);
-        EXPECT_FALSE(gSettings.favourite);
-        EXPECT_FALSE(FavouriteChecked());
+        EXPECT_EQ(gSettings.favourite, byDefault);
+        EXPECT_EQ(FavouriteChecked(), byDefault);
         if (g.autoPlay) {
             EXPECT_TRUE(gSettings.autoPlay);
         }

@@ -3,6 +3,7 @@
 // commands go through the real prompt, victory dialog and panels, answered by responders.
 #include "SolitaireShellFixture.h"
 
+#include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
@@ -283,6 +284,8 @@ TEST_F(SolitaireShellTest, TheOptionsSheetSetsAutoPlayAndFavouriteForTheMenus)
     clMenu preferences("Preferences");
     ASSERT_NE(gameMenu.FindItem("Include in Favorites"), nullptr);
     ASSERT_NE(preferences.FindItem("AutoPlay"), nullptr);
+    // The family head starts as a favourite: OK takes it out.
+    const bool byDefault = IsDefaultFavourite(game->SolitaireName());
     for (const char* button : { "cancel", "accept" }) {
         bool offered = false, checked = false;
         platform::PushModalResponder([&](QWidget* window) {
@@ -300,9 +303,9 @@ TEST_F(SolitaireShellTest, TheOptionsSheetSetsAutoPlayAndFavouriteForTheMenus)
         EXPECT_TRUE(checked) << button << ": the sheet shows AutoPlay as it stands";
         const bool ok = std::strcmp(button, "accept") == 0;
         EXPECT_EQ(gSettings.autoPlay, !ok) << button;
-        EXPECT_EQ(gSettings.favourite, ok) << button;
+        EXPECT_EQ(gSettings.favourite, ok != byDefault) << button;
         EXPECT_EQ(preferences.FindItem("AutoPlay")->isChecked(), !ok) << button;
-        EXPECT_EQ(gameMenu.FindItem("Include in Favorites")->isChecked(), ok) << button;
+        EXPECT_EQ(gameMenu.FindItem("Include in Favorites")->isChecked(), ok != byDefault) << button;
     }
 }
 

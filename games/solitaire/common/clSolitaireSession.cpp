@@ -87,7 +87,7 @@ bool clSolitaireSession::BackToSnapshot()
     return true;
 }
 
-clSolitaireSession::Loaded clSolitaireSession::Load(const char* path)
+clSolitaireSession::Loaded clSolitaireSession::Load(const char* path, const std::function<bool()>& giveUp)
 {
     Loaded loaded;
     clMoveList fileMoves;
@@ -117,6 +117,10 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path)
     if (!verified.accepted) {
         loaded.result = LoadResult::kRefused;
         loaded.refusedStep = verified.refusedStep;
+        return loaded;
+    }
+    if (giveUp && !giveUp()) {
+        loaded.result = LoadResult::kKept;
         return loaded;
     }
     rules = std::move(scratch);

@@ -6,6 +6,7 @@
 #include "framework/clMoveList.h"
 #include "games/solitaire/common/clSolitaireRules.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,8 @@ public:
     // The snapshot's history and position; the snapshot stays. False without one.
     bool BackToSnapshot();
 
-    enum class LoadResult { kLoaded, kUnreadable, kOtherGame, kRefused };
+    // kKept: the file was sound, but the game in play was not given up for it.
+    enum class LoadResult { kLoaded, kUnreadable, kOtherGame, kRefused, kKept };
     struct Loaded {
         LoadResult result = LoadResult::kUnreadable;
         std::string name; // the game the file belongs to
@@ -55,8 +57,9 @@ public:
         u32 tailCut = 0; // redo steps dropped because they do not replay
     };
     // The file is read and verified on a scratch position; only a sound file of this game
-    // replaces the deal, the history and the snapshot. Anything else leaves the game as it was.
-    Loaded Load(const char* path);
+    // replaces the deal, the history and the snapshot, and only once giveUp (when given) has
+    // let the game in play go. Anything else leaves the game as it was.
+    Loaded Load(const char* path, const std::function<bool()>& giveUp = {});
     bool Save(const char* path, u32 time);
 
 private:
