@@ -232,7 +232,8 @@ TEST_F(SpriteTest, FinishAnimationsHurriesMovesAndWaitsAtMostThreeSeconds)
     FinishAnimations();
     ticker.stop();
     EXPECT_FALSE(IsAnyMoveRunning());
-    EXPECT_GE(Clock().Now(), 103.0);
+    // Sixty steps of 0.05 add up to a hair under 3 in binary fractions.
+    EXPECT_GE(Clock().Now(), 103.0 - 1e-9);
     EXPECT_LT(Clock().Now(), 103.5) << "the 9-second move was cut to 3 seconds";
 }
 
