@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -413,6 +414,39 @@ clMoveList& clMoveList::operator=(const clMoveList& other)
     count = other.count;
     cursor = other.cursor;
     return *this;
+}
+
+clMoveList::clMoveList(clMoveList&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+clMoveList& clMoveList::operator=(clMoveList&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    steps = std::move(other.steps);
+    capacity = other.capacity;
+    count = other.count;
+    cursor = other.cursor;
+    other.capacity = other.count = other.cursor = 0;
+    return *this;
+}
+
+bool clMoveList::Reserve(u32 n)
+{
+    if (n <= capacity)
+        return true;
+    const u64 blocks = (u64(n) + kGrowth - 1) / kGrowth;
+    const u64 newCapacity = std::min<u64>(blocks * kGrowth, 0xFFFFFFFFu);
+    std::unique_ptr<clMoveStep[]> reserved(new (std::nothrow) clMoveStep[newCapacity]);
+    if (!reserved)
+        return false;
+    for (u32 i = 0; i < count; ++i)
+        reserved[i] = steps[i];
+    steps = std::move(reserved);
+    capacity = u32(newCapacity);
+    return true;
 }
 
 // The capacity doubles, so that a history read or played step by step costs time in proportion to

@@ -107,10 +107,12 @@ public:
     bool Write(clFile* file) const;
     bool Read(clFile* file);
 
+    // The two flags side by side: a long history holds a million steps, and padding after each
+    // flag would cost 8 bytes a step.
     bool pair = false;
+    bool compound = false;
     u32 first = 0xFFFFFFFF;
     u32 second = 0xFFFFFFFF;
-    bool compound = false;
     u32 index = 0xFFFFFFFF;
     clMove from;
     clMove to;
@@ -126,7 +128,15 @@ public:
     clMoveList();
     clMoveList(const clMoveList& other);
     clMoveList& operator=(const clMoveList& other);
+    // Hands the storage over; the list moved from is empty, with no storage until its next push.
+    clMoveList(clMoveList&& other) noexcept;
+    clMoveList& operator=(clMoveList&& other) noexcept;
     ~clMoveList() = default;
+
+    // Room for n steps in one block (a whole number of kGrowth steps), so that a history of known
+    // length is read without the doubling's spare half. The steps stored are kept; false, with
+    // the list as it was, when the memory cannot be had.
+    bool Reserve(u32 n);
 
     // Pushing the step stored at the cursor only advances the cursor (the redo tail is kept); any
     // other step replaces the tail.

@@ -398,6 +398,7 @@ bool clPuzzle::LoadGame(const char* path)
     // Read and checked on a scratch history: a refused file leaves the game as it was.
     clMoveList scratch;
     clSavedGame record;
+    record.SetGame(name, clGameSizes());
     record.moves = &scratch;
     const bool loaded = record.Load(path);
     std::unique_ptr<clMoveList> createdSnapshot = record.Detach();
@@ -413,15 +414,15 @@ bool clPuzzle::LoadGame(const char* path)
     // The check deals on the board from the game's number and history: the file's go in for it.
     const u32 number = gSettings.gameNumber;
     const bool winnable = gSettings.winnable;
-    const clMoveList history = *moves;
+    clMoveList history = std::move(*moves);
     gSettings.gameNumber = record.number;
     gSettings.winnable = record.winnable;
-    *moves = scratch;
+    *moves = std::move(scratch);
     // A number that cannot be dealt again as it was played is refused with the steps.
     if (!CanVerifyPuzzleDeal(record.number) || !VerifyMoves()) {
         gSettings.gameNumber = number;
         gSettings.winnable = winnable;
-        *moves = history;
+        *moves = std::move(history);
         // The board the check dealt goes back to the game's own position.
         if (started || moves->count > 0)
             Deal();
