@@ -95,13 +95,19 @@ bool DumpPuzzleDeal(const char* name, u32 deal, std::string* text)
 
 bool ReplayPuzzleFile(const char* path, int* status, std::string* text)
 {
+    // The name alone tells whether the file is this tool's to replay: a matching game's history
+    // is read once, by the matching game's rules.
+    char name[clSavedGame::kNameSize + 1] = {};
+    const clWallVariant* variant
+        = ReadSavedGameName(path, name, sizeof name) ? FindWallVariant(name) : nullptr;
+    if (!variant)
+        return false;
     clMoveList moves;
     clSavedGame record;
     record.moves = &moves;
     const bool loaded = record.Load(path);
     static_cast<void>(record.Detach());
-    const clWallVariant* variant = loaded ? FindWallVariant(record.Name()) : nullptr;
-    if (!variant)
+    if (!loaded || FindWallVariant(record.Name()) != variant)
         return false;
     bool verified = false;
     if (variant == &kWallPairsVariant) {
