@@ -134,7 +134,7 @@ TEST_F(clSavedGameTest, WritesAndReadsBackWithTheSnapshot)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(owned.get(), kept);
     EXPECT_EQ(kept->count, 2u);
-    EXPECT_TRUE(kept->steps[0].IsMarker());
+    EXPECT_TRUE(kept->StepAt(0)->IsMarker());
     {
         // A created list nobody takes goes with the record.
         clSavedGame untaken;
@@ -154,7 +154,7 @@ TEST_F(clSavedGameTest, ReadsTheOlderHeaderAndItsCursor)
     EXPECT_EQ(number, 77u);
     EXPECT_EQ(moves.count, 3u);
     EXPECT_EQ(moves.cursor, 3u); // a stored cursor past the count is ignored
-    EXPECT_EQ(moves.steps[2].first, 2u);
+    EXPECT_EQ(moves.StepAt(2)->first, 2u);
 }
 
 TEST_F(clSavedGameTest, ChunksAreReadByContentOrSkippedByLength)
@@ -172,7 +172,7 @@ TEST_F(clSavedGameTest, ChunksAreReadByContentOrSkippedByLength)
     ASSERT_TRUE(Load(Write(bytes)));
     EXPECT_EQ(snapshot.count, 25u);
     EXPECT_EQ(snapshot.cursor, 20u);
-    EXPECT_EQ(snapshot.steps[24].first, 124u);
+    EXPECT_EQ(snapshot.StepAt(24)->first, 124u);
 }
 
 TEST_F(clSavedGameTest, DamagedFilesAreRefusedAndTheGameKept)
@@ -210,7 +210,7 @@ TEST_F(clSavedGameTest, DamagedFilesAreRefusedAndTheGameKept)
         snapshot.PushMarker();
         EXPECT_FALSE(Load(Write(c.bytes))) << c.what;
         EXPECT_EQ(moves.count, 1u) << c.what;
-        EXPECT_EQ(moves.steps[0].first, 5u) << c.what;
+        EXPECT_EQ(moves.StepAt(0)->first, 5u) << c.what;
         EXPECT_EQ(snapshot.count, 1u) << c.what;
     }
     char name[64];
