@@ -1,5 +1,5 @@
-// Loading a saved game of n steps: the time must grow in proportion to n (goal: a million steps
-// in under a second in Release), and growing a history step by step likewise.
+// Loading and saving a saved game of n steps: the time must grow in proportion to n (goal: a
+// million steps in under a second each in Release), and growing a history step by step likewise.
 #include "framework/clMoveList.h"
 #include "framework/clSavedGame.h"
 
@@ -59,6 +59,27 @@ BENCHMARK(LoadSavedGame)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The autosave of a long game: a million steps must be written in under a second.
+void SaveSavedGame(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const std::string path = (folder.path() + "/long.vozk").toStdString();
+    clMoveList steps;
+    for (u32 i = 0; i < u32(state.range(0)); ++i)
+        steps.PushPair(i % 144, (i + 1) % 144);
+    for (auto _ : state) {
+        clSavedGame record;
+        record.SetName("Standard");
+        record.moves = &steps;
+        if (!record.Save(path.c_str())) {
+            state.SkipWithError("the saved game could not be written");
+            return;
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SaveSavedGame)->Arg(25000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void PushSteps(benchmark::State& state)
 {

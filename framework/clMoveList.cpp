@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -389,9 +391,99 @@ bool clMoveStep::Read(clFile* file)
 
 // ---- clMoveList
 
+namespace {
+
+enum : u8 { kPackedMarker, kPackedPair, kPackedCompound, kPackedWhole };
+
+constexpr u32 kNoNumber = 0xFFFF; // a compound step's index 0xFFFFFFFF
+
+bool Fits(u32 value)
+{
+    return value < kNoNumber;
+}
+
+// The numbers a kind uses, in order, when they fit 16 bits and the place holds no other number:
+// then the place comes back from them exactly.
+bool PackPlace(const clMove& place, u16* numbers)
+{
+    const double zero[3] = {};
+    const double coordinates[3] = { place.x, place.y, place.z };
+    if (std::memcmp(coordinates, zero, sizeof zero) != 0)
+        return false;
+    u32 used[3] = {};
+    u32 n = 0;
+    u32 rest = 0;
+    switch (place.kind) {
+    case clMove::kEmpty:
+        rest = place.a | place.b | place.c | place.d;
+        break;
+    case clMove::kFoundation:
+        used[n++] = place.a;
+        used[n++] = place.d;
+        rest = place.b | place.c;
+        break;
+    case clMove::kCell:
+        used[n++] = place.b;
+        used[n++] = place.c;
+        used[n++] = place.d;
+        rest = place.a;
+        break;
+    case clMove::kFreeCell:
+    case clMove::kSingle:
+        used[n++] = place.a;
+        rest = place.b | place.c | place.d;
+        break;
+    case clMove::kStock:
+    case clMove::kWaste:
+        used[n++] = place.d;
+        rest = place.a | place.b | place.c;
+        break;
+    default:
+        return false;
+    }
+    if (rest != 0)
+        return false;
+    for (u32 i = 0; i < n; ++i) {
+        if (!Fits(used[i]))
+            return false;
+        numbers[i] = u16(used[i]);
+    }
+    return true;
+}
+
+clMove UnpackPlace(u32 kind, const u16* numbers)
+{
+    clMove place;
+    place.kind = kind;
+    switch (kind) {
+    case clMove::kFoundation:
+        place.a = numbers[0];
+        place.d = numbers[1];
+        break;
+    case clMove::kCell:
+        place.b = numbers[0];
+        place.c = numbers[1];
+        place.d = numbers[2];
+        break;
+    case clMove::kFreeCell:
+    case clMove::kSingle:
+        place.a = numbers[0];
+        break;
+    case clMove::kStock:
+    case clMove::kWaste:
+        place.d = numbers[0];
+        break;
+    default:
+        break;
+    }
+    return place;
+}
+
+} // namespace
+
 clMoveList::clMoveList()
-    : steps(new clMoveStep[kGrowth])
-    , capacity(kGrowth)
+    : capacity(kGrowth)
+    , fPacked(new Packed[kGrowth])
 {
 }
 
@@ -400,19 +492,59 @@ clMoveList::clMoveList(const clMoveList& other)
     *this = other;
 }
 
-// The copy takes every stored step, not only the first count: a snapshot restores the whole list.
+// The copy is whole and independent: a snapshot restores the list as it was.
 clMoveList& clMoveList::operator=(const clMoveList& other)
 {
     if (this == &other)
         return *this;
-    std::unique_ptr<clMoveStep[]> copy(new clMoveStep[other.capacity]);
-    for (u32 i = 0; i < other.capacity; ++i)
-        copy[i] = other.steps[i];
-    steps = std::move(copy);
+    std::unique_ptr<Packed[]> copy(new Packed[other.capacity]);
+    std::copy(other.fPacked.get(), other.fPacked.get() + other.count, copy.get());
+    fWhole = other.fWhole;
+    fPacked = std::move(copy);
     capacity = other.capacity;
     count = other.count;
     cursor = other.cursor;
     return *this;
+}
+
+clMoveList::clMoveList(clMoveList&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+clMoveList& clMoveList::operator=(clMoveList&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    fPacked = std::move(other.fPacked);
+    fWhole = std::move(other.fWhole);
+    capacity = other.capacity;
+    count = other.count;
+    cursor = other.cursor;
+    other.capacity = other.count = other.cursor = 0;
+    other.fWhole.clear();
+    return *this;
+}
+
+void clMoveList::Empty()
+{
+    count = cursor = 0;
+    fWhole.clear();
+}
+
+bool clMoveList::Reserve(u32 n)
+{
+    if (n <= capacity)
+        return true;
+    const u64 blocks = (u64(n) + kGrowth - 1) / kGrowth;
+    const u64 newCapacity = std::min<u64>(blocks * kGrowth, 0xFFFFFFFFu);
+    std::unique_ptr<Packed[]> reserved(new (std::nothrow) Packed[newCapacity]);
+    if (!reserved)
+        return false;
+    std::copy(fPacked.get(), fPacked.get() + count, reserved.get());
+    fPacked = std::move(reserved);
+    capacity = u32(newCapacity);
+    return true;
 }
 
 // The capacity doubles, so that a history read or played step by step costs time in proportion to
@@ -423,18 +555,85 @@ bool clMoveList::Grow()
     if (small > 0xFFFFFFFFu)
         return false;
     u64 newCapacity = std::min<u64>(std::max<u64>(small, u64(capacity) * 2), 0xFFFFFFFFu);
-    std::unique_ptr<clMoveStep[]> grown(new (std::nothrow) clMoveStep[newCapacity]);
+    std::unique_ptr<Packed[]> grown(new (std::nothrow) Packed[newCapacity]);
     if (!grown && newCapacity > small) {
         newCapacity = small;
-        grown.reset(new (std::nothrow) clMoveStep[newCapacity]);
+        grown.reset(new (std::nothrow) Packed[newCapacity]);
     }
     if (!grown)
         return false;
-    for (u32 i = 0; i < capacity; ++i)
-        grown[i] = steps[i];
-    steps = std::move(grown);
+    std::copy(fPacked.get(), fPacked.get() + count, grown.get());
+    fPacked = std::move(grown);
     capacity = u32(newCapacity);
     return true;
+}
+
+// Rows are added in the order of the positions that hold them, so the first whole step from `at`
+// on holds the lowest row of the steps a store at `at` cuts off: from it on, fWhole is unused.
+void clMoveList::DropWholeFrom(u32 at)
+{
+    for (u32 i = at; i < count; ++i) {
+        const Packed& packed = fPacked[i];
+        if (packed.form == kPackedWhole) {
+            fWhole.resize(packed.numbers[0] | u32(packed.numbers[1]) << 16);
+            return;
+        }
+    }
+}
+
+// A step is stored as its copy would be: only the fields of its form. The step may be one the
+// list lent from a row the store drops, so it is read from a copy.
+void clMoveList::Store(u32 at, const clMoveStep& lent)
+{
+    const clMoveStep step = lent;
+    if (at < count)
+        DropWholeFrom(at);
+    Packed& packed = fPacked[at];
+    packed = Packed();
+    if (!step.pair && !step.compound) {
+        packed.form = kPackedMarker;
+        return;
+    }
+    if (step.pair && !step.compound && Fits(step.first) && Fits(step.second)) {
+        packed.form = kPackedPair;
+        packed.numbers[0] = u16(step.first);
+        packed.numbers[1] = u16(step.second);
+        return;
+    }
+    if (!step.pair && (Fits(step.index) || step.index == 0xFFFFFFFF)
+        && PackPlace(step.from, packed.numbers + 1) && PackPlace(step.to, packed.numbers + 4)) {
+        packed.form = kPackedCompound;
+        packed.kinds = u8(step.from.kind | step.to.kind << 3);
+        packed.numbers[0] = u16(Fits(step.index) ? step.index : kNoNumber);
+        return;
+    }
+    packed = Packed();
+    packed.form = kPackedWhole;
+    const u32 row = u32(fWhole.size());
+    fWhole.push_back(step);
+    packed.numbers[0] = u16(row);
+    packed.numbers[1] = u16(row >> 16);
+}
+
+clMoveStep* clMoveList::Lend(u32 at) const
+{
+    const Packed& packed = fPacked[at];
+    if (packed.form == kPackedWhole)
+        return const_cast<clMoveStep*>(&fWhole[packed.numbers[0] | u32(packed.numbers[1]) << 16]);
+    clMoveStep& step = fLent[fNextLent];
+    fNextLent = (fNextLent + 1) % kLent;
+    step = clMoveStep();
+    if (packed.form == kPackedPair) {
+        step.pair = true;
+        step.first = packed.numbers[0];
+        step.second = packed.numbers[1];
+    } else if (packed.form == kPackedCompound) {
+        step.compound = true;
+        step.index = packed.numbers[0] == kNoNumber ? 0xFFFFFFFF : packed.numbers[0];
+        step.from = UnpackPlace(packed.kinds & 7, packed.numbers + 1);
+        step.to = UnpackPlace(packed.kinds >> 3, packed.numbers + 4);
+    }
+    return &step;
 }
 
 void clMoveList::Push(const clMoveStep* step)
@@ -443,12 +642,12 @@ void clMoveList::Push(const clMoveStep* step)
         return;
     // A failed growth empties the history; the step then goes to the start.
     if (cursor >= capacity && !Grow())
-        count = cursor = 0;
-    if (count > cursor && *step == steps[cursor]) {
+        Empty();
+    if (count > cursor && *step == *Lend(cursor)) {
         ++cursor;
         return;
     }
-    steps[cursor] = *step;
+    Store(cursor, *step);
     ++cursor;
     count = cursor;
 }
@@ -489,14 +688,14 @@ clMoveStep* clMoveList::Undo()
     if (cursor == 0)
         return nullptr;
     --cursor;
-    return &steps[cursor];
+    return Lend(cursor);
 }
 
 clMoveStep* clMoveList::Redo()
 {
     if (cursor >= count)
         return nullptr;
-    return &steps[cursor++];
+    return Lend(cursor++);
 }
 
 void clMoveList::Seek(u32 n)

@@ -5,6 +5,7 @@
 #include "library/core/clTypes.h"
 
 #include <memory>
+#include <vector>
 
 class clFile;
 
@@ -107,10 +108,12 @@ public:
     bool Write(clFile* file) const;
     bool Read(clFile* file);
 
+    // The two flags side by side: a long history holds a million steps, and padding after each
+    // flag would cost 8 bytes a step.
     bool pair = false;
+    bool compound = false;
     u32 first = 0xFFFFFFFF;
     u32 second = 0xFFFFFFFF;
-    bool compound = false;
     u32 index = 0xFFFFFFFF;
     clMove from;
     clMove to;
@@ -118,6 +121,11 @@ public:
 
 // The growable history. Steps 0 to cursor - 1 are in effect, cursor to count - 1 are the redo tail.
 // Invariant: cursor <= count <= capacity.
+//
+// A long game holds a million steps, so each is kept in 16 bytes: the numbers its form uses, when
+// each fits 16 bits and the place holds no other number. Any other step (a free position, a large
+// number) is kept whole beside them. Undo, Redo and StepAt lend the step as a value that stays
+// valid for the list's next few calls; a caller that keeps a step copies it.
 class clMoveList {
 public:
     // The first block, and the least a growth adds; the capacity doubles after it.
@@ -126,7 +134,15 @@ public:
     clMoveList();
     clMoveList(const clMoveList& other);
     clMoveList& operator=(const clMoveList& other);
+    // Hands the storage over; the list moved from is empty, with no storage until its next push.
+    clMoveList(clMoveList&& other) noexcept;
+    clMoveList& operator=(clMoveList&& other) noexcept;
     ~clMoveList() = default;
+
+    // Room for n steps in one block (a whole number of kGrowth steps), so that a history of known
+    // length is read without the doubling's spare half. The steps stored are kept; false, with
+    // the list as it was, when the memory cannot be had.
+    bool Reserve(u32 n);
 
     // Pushing the step stored at the cursor only advances the cursor (the redo tail is kept); any
     // other step replaces the tail.
@@ -142,17 +158,35 @@ public:
     // A cursor beyond the count is ignored.
     void Seek(u32 n);
     // Count and cursor 0; the storage stays.
-    void Empty() { count = cursor = 0; }
+    void Empty();
 
-    const clMoveStep* StepAt(u32 n) const { return n < count ? &steps[n] : nullptr; }
+    const clMoveStep* StepAt(u32 n) const { return n < count ? Lend(n) : nullptr; }
 
-    std::unique_ptr<clMoveStep[]> steps;
     u32 capacity = 0;
     u32 count = 0;
     u32 cursor = 0;
 
 private:
+    // form, the kinds of both places (3 bits each), then the numbers: a pair's two tiles; a
+    // compound step's index and the fields of both places (at most three each); a whole step's
+    // row in fWhole.
+    struct Packed {
+        u8 form = 0;
+        u8 kinds = 0;
+        u16 numbers[7] = {};
+    };
+    static_assert(sizeof(Packed) == 16);
+    static constexpr u32 kLent = 8;
+
     bool Grow();
+    void DropWholeFrom(u32 at);
+    void Store(u32 at, const clMoveStep& lent);
+    clMoveStep* Lend(u32 at) const;
+
+    std::unique_ptr<Packed[]> fPacked;
+    std::vector<clMoveStep> fWhole;
+    mutable clMoveStep fLent[kLent];
+    mutable u32 fNextLent = 0;
 };
 
 // Copies the history into `snapshot`, made on first use. When memory runs out no snapshot is

@@ -5,6 +5,7 @@
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -28,22 +29,32 @@ std::string PathOf(const std::string& name, const char* player)
     return std::strchr(path, '/') ? std::string(path) : std::string();
 }
 
-// Opens for appending, creating the file (mode 0600) with its header line when missing.
+File AppendTo(int fd)
+{
+    if (fd < 0)
+        return nullptr;
+    File file(::fdopen(fd, "a"));
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+// Opens for appending, creating the file (mode 0600) with its header line when missing. A link
+// under the log's name is never followed, dangling or not: the log stays in the player's folder.
 File OpenForAppend(const std::string& path, bool* created)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0600);
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
+    const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
     *created = fd >= 0;
-    if (fd >= 0) {
-        File created(::fdopen(fd, "a"));
-        if (!created) {
-            ::close(fd);
+    if (*created) {
+        File file = AppendTo(fd);
+        if (!file || std::fprintf(file.get(), "%s\n", kResultsLogHeader) < 0)
             return nullptr;
-        }
-        if (std::fprintf(created.get(), "%s\n", kResultsLogHeader) < 0)
-            return nullptr;
-        return created;
+        return file;
     }
-    return File(std::fopen(path.c_str(), "a"));
+    if (errno != EEXIST)
+        return nullptr;
+    return AppendTo(::open(path.c_str(), kFlags));
 }
 
 // One line of at most 255 characters with its newline; a longer line is read to its end and

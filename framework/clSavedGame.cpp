@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+
+#include <strings.h>
 
 namespace {
 
@@ -105,8 +108,19 @@ bool PlaceFits(const clMove& place, const clGameSizes& sizes)
     }
 }
 
+u32 FormOf(const clMoveStep& step)
+{
+    if (step.IsPair())
+        return kPairSteps;
+    if (step.IsMarker())
+        return kMarkerSteps;
+    return step.IsFromOnly() ? kFromOnlySteps : kCompoundSteps;
+}
+
 bool StepFits(const clMoveStep& step, const clGameSizes& sizes)
 {
+    if ((FormOf(step) & sizes.forms) == 0)
+        return false;
     if (step.IsPair())
         return step.first < sizes.tiles && step.second < sizes.tiles;
     if (step.IsMarker())
@@ -116,27 +130,84 @@ bool StepFits(const clMoveStep& step, const clGameSizes& sizes)
     return PlaceFits(step.from, sizes) && PlaceFits(step.to, sizes);
 }
 
+// The fewest bytes a step of the given forms takes in a file: its tag, and a place is at least
+// its kind and one number.
+u32 LeastStepBytes(u32 forms)
+{
+    if (forms & kMarkerSteps)
+        return 4;
+    if (forms & (kPairSteps | kFromOnlySteps))
+        return 12;
+    if (forms & kCompoundSteps)
+        return 24;
+    return 4;
+}
+
 u32 Remaining(clFile& file, u32 size)
 {
     const u32 at = file.Tell();
     return at < size ? size - at : 0;
 }
 
-// Every step is at least its 4-byte tag, so a count the rest of the file cannot
-// hold is refused before anything is allocated.
-bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMoveList& list)
+// Reads count steps, each checked against the sizes; with a list, they are pushed into it, its
+// room reserved once. A count that the rest of the file cannot hold is refused before anything
+// is allocated.
+bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMoveList* list)
 {
-    if (count > Remaining(file, size) / 4)
+    if (count > Remaining(file, size) / LeastStepBytes(sizes.forms))
         return false;
-    list.Empty();
+    if (list) {
+        list->Empty();
+        if (!list->Reserve(count))
+            return false;
+    }
+    u32 pairs = 0;
     for (u32 i = 0; i < count; ++i) {
         clMoveStep step;
         if (!step.Read(&file) || !StepFits(step, sizes))
             return false;
-        list.Push(&step);
-        // A history that could not grow starts again from nothing: a cut history is no load.
-        if (list.count != i + 1)
+        if (step.IsPair() && ++pairs > sizes.pairs)
             return false;
+        if (!list)
+            continue;
+        list->Push(&step);
+        // A history that could not grow starts again from nothing: a cut history is no load.
+        if (list->count != i + 1)
+            return false;
+    }
+    return true;
+}
+
+// The steps after the header and the chunks after them. Without lists, every step is only
+// checked: a whole file is found sound before its history takes any memory.
+bool ReadBody(clFile& file, u32 size, const u8* header, const clGameSizes& sizes, clMoveList* steps,
+    std::unique_ptr<clMoveList>* snapshot)
+{
+    if (!ReadSteps(file, size, GetU32(header + 76), sizes, steps))
+        return false;
+    if (steps)
+        steps->Seek(GetU32(header + 80));
+    u32 tag = 0;
+    u32 length = 0;
+    while (file.ReadU32(tag) && file.ReadU32(length)) {
+        if (tag != clSavedGame::kSnapshotTag) {
+            if (length > Remaining(file, size))
+                break;
+            file.Skip(length);
+            continue;
+        }
+        // The length of a snapshot chunk says nothing: its content is read whole.
+        u32 count = 0;
+        u32 cursor = 0;
+        if (!file.ReadU32(count) || !file.ReadU32(cursor))
+            return false;
+        std::unique_ptr<clMoveList> list = snapshot ? std::make_unique<clMoveList>() : nullptr;
+        if (!ReadSteps(file, size, count, sizes, list.get()))
+            return false;
+        if (snapshot) {
+            list->Seek(cursor);
+            *snapshot = std::move(list);
+        }
     }
     return true;
 }
@@ -217,7 +288,17 @@ bool clSavedGame::Load(const char* path)
 
 clSavedGameFault clSavedGame::Read(const char* path)
 {
-    if (!path || !moves)
+    return ReadFile(path, true);
+}
+
+clSavedGameFault clSavedGame::Check(const char* path)
+{
+    return ReadFile(path, false);
+}
+
+clSavedGameFault clSavedGame::ReadFile(const char* path, bool keep)
+{
+    if (!path || (keep && !moves))
         return clSavedGameFault::kMissing;
     std::string source;
     if (!ResolvePath(path, source, false))
@@ -236,44 +317,35 @@ clSavedGameFault clSavedGame::Read(const char* path)
     // at 84.
     if (GetU32(header + 84) != kMagic)
         file.Seek(kOldHeaderSize);
-
-    clMoveList steps;
-    if (!ReadSteps(file, size, GetU32(header + 76), sizes, steps))
+    // Checked through once holding nothing, then read again into lists of the right length: a
+    // hostile count costs a pass over the file, never the memory it claims.
+    const u32 body = file.Tell();
+    char named[kNameSize + 1] = {};
+    std::memcpy(named, header, kNameSize);
+    const bool ownGame = own.empty() || ::strcasecmp(named, own.c_str()) == 0;
+    keep = keep && ownGame;
+    if (!ReadBody(file, size, header, ownGame ? sizes : clGameSizes(), nullptr, nullptr))
         return clSavedGameFault::kDamaged;
-    steps.Seek(GetU32(header + 80));
-
-    std::unique_ptr<clMoveList> snapshotSteps;
-    u32 tag = 0;
-    u32 length = 0;
-    while (file.ReadU32(tag) && file.ReadU32(length)) {
-        if (tag != kSnapshotTag) {
-            if (length > Remaining(file, size))
-                break;
-            file.Skip(length);
-            continue;
-        }
-        // The length of a snapshot chunk says nothing: its content is read whole.
-        u32 count = 0;
-        u32 cursor = 0;
-        if (!file.ReadU32(count) || !file.ReadU32(cursor))
-            return clSavedGameFault::kDamaged;
-        snapshotSteps = std::make_unique<clMoveList>();
-        if (!ReadSteps(file, size, count, sizes, *snapshotSteps))
-            return clSavedGameFault::kDamaged;
-        snapshotSteps->Seek(cursor);
-    }
-
     if (header[0] == 0)
         return clSavedGameFault::kNoName;
-    std::memcpy(name, header, kNameSize);
-    name[kNameSize] = 0;
+
+    clMoveList steps;
+    std::unique_ptr<clMoveList> snapshotSteps;
+    if (keep) {
+        file.Seek(body);
+        if (!ReadBody(file, size, header, sizes, &steps, &snapshotSteps))
+            return clSavedGameFault::kDamaged;
+    }
+    std::memcpy(name, named, sizeof name);
+    if (!keep)
+        return clSavedGameFault::kNone;
     number = GetU32(header + 64);
     winnable = GetU32(header + 68) != 0;
     time = GetU32(header + 72);
-    *moves = steps;
+    *moves = std::move(steps);
     if (snapshotSteps) {
         if (snapshot) {
-            *snapshot = *snapshotSteps;
+            *snapshot = std::move(*snapshotSteps);
         } else {
             createdSnapshot = std::move(snapshotSteps);
             snapshot = createdSnapshot.get();
@@ -307,10 +379,8 @@ bool ReadSavedGameName(const char* path, char* buffer, u32 size)
 
 clSavedGameFault CheckSavedGame(const char* path, std::string* gameName)
 {
-    clMoveList steps;
     clSavedGame record;
-    record.moves = &steps;
-    const clSavedGameFault fault = record.Read(path);
+    const clSavedGameFault fault = record.Check(path);
     if (fault == clSavedGameFault::kNone && gameName)
         *gameName = record.Name();
     return fault;

@@ -8,11 +8,24 @@
 #include <memory>
 #include <string>
 
+// Bits of clGameSizes::forms: the forms of step a game's history holds.
+enum : u32 {
+    kPairSteps = 1u << clMoveStep::kTagPair,
+    kCompoundSteps = 1u << clMoveStep::kTagCompound,
+    kMarkerSteps = 1u << clMoveStep::kTagMarker,
+    kFromOnlySteps = 1u << clMoveStep::kTagFromOnly,
+    kAllSteps = kPairSteps | kCompoundSteps | kMarkerSteps | kFromOnlySteps,
+};
+
 // What a game can hold: steps read from a file are checked against it before anything uses them.
 struct clGameSizes {
     u32 tiles = kMaxStepTile; // tile numbers stay below this
     u32 places = std::numeric_limits<u32>::max(); // numbers of a place stay below this
     double extent = 4096; // free positions lie in [0, extent]
+    u32 forms = kAllSteps; // a step of another form is refused
+    // The most pair steps one history holds: where a pair takes two tiles away for good, a line
+    // of play has no more pairs than half the tiles, however often it was undone and redone.
+    u32 pairs = std::numeric_limits<u32>::max();
 };
 
 // How a saved game comes into the game: its own autosave resumed at a start, or a file opened
@@ -63,7 +76,17 @@ public:
     bool Load(const char* path);
     // Load, telling why a file is refused.
     clSavedGameFault Read(const char* path);
+    // The same checks as Read, holding no step: only the name is set, and only for a sound file.
+    clSavedGameFault Check(const char* path);
     void SetSizes(const clGameSizes& newSizes) { sizes = newSizes; }
+    // A file that names this game (in any case) is held to its sizes; one that names another game
+    // is only checked with the widest sizes and gives the record its name and nothing else, to be
+    // handed to that game, which reads it by its own rules.
+    void SetGame(const char* ownName, const clGameSizes& ownSizes)
+    {
+        own = ownName ? ownName : "";
+        sizes = ownSizes;
+    }
 
     char name[kNameSize + 1] = {};
     u32 number = 0;
@@ -73,7 +96,10 @@ public:
     clMoveList* snapshot = nullptr;
 
 private:
+    clSavedGameFault ReadFile(const char* path, bool keep);
+
     clGameSizes sizes;
+    std::string own; // empty: every file is held to the sizes
     std::unique_ptr<clMoveList> createdSnapshot;
 };
 

@@ -5,9 +5,11 @@
 //
 // Bytes: game (mod 23: Four Rivers variants 0-6, the three Walls, Waterfall and Cumberland, Wall
 // Pairs, the four Pelmanism games, the six Stones games), the tile-set type (3 the short set; the
-// lowest bit is Pelmanism's keep option), the deal number (u32, little-endian), the cursor rule (1:
+// lowest bit is Pelmanism's keep option), the deal number (u32, little-endian; a number that can be
+// dealt again is folded to one of 16, so that each deal is made once), the cursor rule (1:
 // one past the steps, 2: half way, else at the end), then 4 bytes a step: kind mod 4 (0 pair, 1
 // marker, 2 from-only cell, 3 compound move to a cell of the level in bits 2-3) and three operands.
+#include "games/puzzle/clPuzzleRules.h"
 #include "games/puzzle/fourrivers/clRiversBoard.h"
 #include "games/puzzle/pelmanism/clPelmanismBoard.h"
 #include "games/puzzle/stones/clStonesBoard.h"
@@ -18,6 +20,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -84,6 +89,21 @@ void CheckUndo(Board& verified, Board& replayed, clMoveList moves, Deal... deal)
     }
 }
 
+// Dealing a Four Rivers board searches the paths of its whole layout and costs far more than
+// checking a list of steps: each deal is made once and copied.
+const clRiversBoard& DealtRivers(u32 game, u32 deal)
+{
+    static std::map<std::pair<u32, u32>, std::unique_ptr<clRiversBoard>> dealt;
+    std::unique_ptr<clRiversBoard>& board = dealt[{ game, deal }];
+    if (!board) {
+        board = std::make_unique<clRiversBoard>(kRiversVariants[game]);
+        board->Deal(deal);
+    }
+    return *board;
+}
+
+constexpr u32 kDeals = 16;
+
 constexpr u32 kGames = kRiversVariantCount + kWallVariantCount + kWaterfallVariantCount + 1
     + kPelmanismVariantCount + kStonesVariantCount;
 
@@ -97,10 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const i32 tileSetType = data[1] == kWallShortTileSet ? kWallShortTileSet : 0;
     u32 deal;
     std::memcpy(&deal, data + 2, sizeof deal);
+    if (CanVerifyPuzzleDeal(deal))
+        deal = deal % kDeals + 1;
     const clMoveList moves = ReadSteps(data + 7, size - 7, data[6]);
     if (game < kRiversVariantCount) {
-        clRiversBoard verified(kRiversVariants[game]);
-        if (verified.Verify(deal, moves)) {
+        if (!CanVerifyPuzzleDeal(deal)) {
+            clRiversBoard refused(kRiversVariants[game]);
+            if (refused.Verify(deal, moves))
+                std::abort();
+            return 0;
+        }
+        // Verify is the deal and the checked steps; the deal comes from the store.
+        clRiversBoard verified = DealtRivers(game, deal);
+        if (ApplyCheckedSteps(verified, moves)) {
             // The rebuild keeps the dealt layout and replays the steps on it.
             clRiversBoard replayed = verified;
             replayed.RebuildTo(deal, moves);

@@ -1,14 +1,22 @@
 // Turns bytes into a game, a deal number and a history, and checks the verification a saved game
 // goes through: it accepts exactly the histories whose steps up to the cursor are legal, cuts a
 // redo tail at its first bad step, and an accepted history replays (and takes back) to the same
-// positions. Byte 0 picks the game, bytes 1-4 the deal number, byte 5 the cursor; then each step
-// is an opcode byte and its arguments: a listed move, a hint, an automatic move or a raw step.
+// positions. Byte 0 picks the game, bytes 1-4 the deal number (a number that names a deal is
+// folded to one of 4), byte 5 the cursor, byte 6 how much of the deal's line of play the history
+// starts with; then each step is an opcode byte and its arguments: a listed move, a hint, an
+// automatic move or a raw step.
+//
+// Searching a position for its moves costs far more than checking a history, so the depth comes
+// from a line of play made once per deal (hints, else automatic moves) and an input makes at most
+// a few searches of its own; the rest of its steps are raw.
 #include "framework/clMoveList.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clDealNumber.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +76,28 @@ void Check(bool condition)
         std::abort();
 }
 
+constexpr u32 kDeals = 4;
+constexpr u32 kLineLength = 120;
+constexpr u32 kSearches = 2;
+
+// The deal's line of play: as long as a hint or an automatic move is found, up to kLineLength.
+const std::vector<clMoveStep>& LineOf(const clSolitaireRulesEntry& entry, u32 number)
+{
+    static std::map<std::pair<const clSolitaireRulesEntry*, u32>, std::vector<clMoveStep>> lines;
+    auto [at, made] = lines.try_emplace({ &entry, number });
+    if (!made || !IsDealNumber(number))
+        return at->second;
+    auto rules = entry.make();
+    DealNumber(*rules, number);
+    clMoveStep step;
+    while (at->second.size() < kLineLength && (rules->FindHint(&step) || rules->FindAutoMove(&step))
+        && rules->IsLegal(step)) {
+        rules->ApplyMove(step);
+        at->second.push_back(step);
+    }
+    return at->second;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -75,8 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Bytes bytes(data, size);
     const auto table = SolitaireRulesTable();
     const clSolitaireRulesEntry& entry = table[bytes.Byte() % table.size()];
-    const u32 number = bytes.Word();
+    u32 number = bytes.Word();
+    if (IsDealNumber(number))
+        number = number % kDeals + 1;
     const u32 cursorByte = bytes.Byte();
+    const std::vector<clMoveStep>& line = LineOf(entry, number);
+    const size_t lineSteps = line.size() * bytes.Byte() / 255;
 
     auto scratch = entry.make();
     if (IsDealNumber(number))
@@ -84,11 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     clMoveList moves;
     u32 firstRefused = 0xFFFFFFFF;
     std::vector<clMoveStep> listed;
-    while (bytes.More() && moves.count < 300) {
+    u32 searches = 0;
+    while ((moves.count < lineSteps || bytes.More()) && moves.count < 300) {
         clMoveStep step;
-        const u32 op = bytes.Byte();
+        const u32 op = moves.count < lineSteps ? 0xFFFFFFFF : bytes.Byte();
         bool found = true;
-        if (op < 112) {
+        if (op == 0xFFFFFFFF) {
+            step = line[moves.count];
+        } else if (op < 176 && searches == kSearches) {
+            continue;
+        } else if (op < 112) {
+            ++searches;
             listed.clear();
             scratch->ListMoves(listed);
             const u32 pick = bytes.Byte();
@@ -96,8 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (found)
                 step = listed[pick % listed.size()];
         } else if (op < 160) {
+            ++searches;
             found = scratch->FindHint(&step);
         } else if (op < 176) {
+            ++searches;
             found = scratch->FindAutoMove(&step);
         } else {
             const u32 tile = bytes.Byte() | (op & 1) << 8;
@@ -109,8 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (!found)
             continue;
+        // The line's steps were legal where they were made, and the line comes first.
         if (firstRefused == 0xFFFFFFFF) {
-            if (scratch->IsLegal(step))
+            if (op == 0xFFFFFFFF || scratch->IsLegal(step))
                 scratch->ApplyMove(step);
             else
                 firstRefused = moves.count;

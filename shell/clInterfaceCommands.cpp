@@ -7,6 +7,7 @@
 #include "library/core/clFolder.h"
 #include "library/core/clFormat.h"
 #include "library/core/clPackage.h"
+#include "library/core/clReplacingFile.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
 #include "shell/PlayField.h"
@@ -20,14 +21,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,37 +57,46 @@ bool Empty(const char* text)
 }
 
 // Only a regular file whose catalogue entry reads and whose every tile size loads is installed: a
-// damaged file must not take the place of a good set of the same name.
-bool ReadsAsTileSet(const char* path)
+// damaged file must not take the place of a good set of the same name. The answer is the length
+// of the set's own bytes, its header and chunk area, or 0 for a file that is no set.
+u64 TileSetLength(const char* path)
 {
     if (!QFileInfo(QString::fromUtf8(path)).isFile())
-        return false;
+        return 0;
     // The reader makes the best of a cut file; an install wants the whole chunk area there.
     clPackage package;
     if (!package.Open(path) || package.dataEnd - package.dataStart > package.BytesLeft())
-        return false;
+        return 0;
+    const u64 length = package.dataEnd;
     package.Close();
     clTileSetInfo entry;
     if (!entry.Read(path) || entry.tileSizeCount == 0)
-        return false;
+        return 0;
     for (u32 i = 0; i < entry.tileSizeCount; ++i) {
         clTileSet set;
         if (!set.Load(path, i))
-            return false;
+            return 0;
     }
-    return true;
+    return length;
 }
 
-// The copy goes beside the target and then takes its place in one step: a copy that fails half
-// way leaves the installed set as it was.
-bool CopyOver(const QString& source, const QString& target)
+// The set's own bytes, and nothing that trails them, go beside the target and then take its
+// place in one step: a copy that fails half way leaves the installed set as it was.
+bool CopyOver(const char* source, const char* target, u64 length)
 {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (QFile::copy(source, part) && std::rename(part.toUtf8().constData(), target.toUtf8().constData()) == 0)
-        return true;
-    QFile::remove(part);
-    return false;
+    clFile in;
+    clReplacingFile out(target);
+    if (!in.OpenRegular(source) || !out.IsOpen())
+        return false;
+    constexpr u32 kPiece = 1u << 16;
+    std::vector<u8> piece(kPiece);
+    for (u64 left = length; left > 0;) {
+        const u32 part = u32(std::min<u64>(left, kPiece));
+        if (!in.ReadData(piece.data(), part) || !out.Write(piece.data(), part))
+            return false;
+        left -= part;
+    }
+    return out.Commit();
 }
 
 } // namespace
@@ -303,7 +314,8 @@ void clInterface::InstallTileSet(const char* path)
     FormatString(destination, sizeof destination, "%s/%s", folder, file.toUtf8().constData());
     const QString source = QString::fromUtf8(path);
     const QString target = QString::fromUtf8(destination);
-    if (!ReadsAsTileSet(path)) {
+    const u64 length = TileSetLength(path);
+    if (length == 0) {
         const QString message
             = QStringLiteral("\"%1\" cannot be read as a tile set, so it was not installed. "
                              "The tile sets you have are kept.")
@@ -314,7 +326,7 @@ void clInterface::InstallTileSet(const char* path)
     // A set opened from the folder itself stays as it is; one of the same name is replaced.
     if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
         QDir().mkpath(QString::fromUtf8(folder));
-        if (!CopyOver(source, target)) {
+        if (!CopyOver(path, destination, length)) {
             const QString message
                 = QStringLiteral("The tile set \"%1\" could not be copied into the tile sets "
                                  "folder. The tile sets you have are kept.")

@@ -22,6 +22,15 @@ bool IsLegalPair(clLayout& board, u32 a, u32 b)
 
 } // namespace
 
+clGameSizes MatchSizes()
+{
+    clGameSizes sizes;
+    sizes.tiles = kMaxLayoutTiles;
+    sizes.forms = kPairSteps | kMarkerSteps;
+    sizes.pairs = kMaxLayoutTiles / 2;
+    return sizes;
+}
+
 bool ShuffleMatchBoard(clLayout& board)
 {
     return board.ShuffleUntilPair();

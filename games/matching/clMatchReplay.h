@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/clMoveList.h"
+#include "framework/clSavedGame.h"
 #include "library/core/clTypes.h"
 
 class clLayout;
@@ -34,6 +35,10 @@ constexpr bool CanReplayMatchDeal(u32 number)
 // board stands at the first step that failed. The history's cursor ends where it was.
 bool ReplayMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked,
     const char** reason = nullptr);
+
+// What a matching game's history can hold: tiles of the largest board, pairs and shuffle
+// markers only, and no more pairs than that board has pairs of tiles.
+clGameSizes MatchSizes();
 
 // One shuffle step: shuffles until a free pair exists; false when the board can offer none.
 bool ShuffleMatchBoard(clLayout& board);

@@ -32,13 +32,6 @@
 
 namespace {
 
-// The largest board: a saved game may name no tile beyond it.
-clGameSizes MatchSizes()
-{
-    clGameSizes sizes;
-    sizes.tiles = kMaxLayoutTiles;
-    return sizes;
-}
 
 bool IsListedLayout(const char* title)
 {
@@ -295,7 +288,7 @@ bool clMatch::LoadGame(const char* path, clLoadFor purpose)
     // Read and checked on a scratch history: a refused file leaves the game as it was.
     clMoveList scratch;
     clSavedGame record;
-    record.SetSizes(MatchSizes());
+    record.SetGame(Name(), MatchSizes());
     record.moves = &scratch;
     const bool loaded = record.Load(path);
     std::unique_ptr<clMoveList> fileSnapshot = record.Detach();
@@ -322,7 +315,7 @@ bool clMatch::LoadGame(const char* path, clLoadFor purpose)
         return false;
     gSettings.SetGameNumber(record.number);
     gSettings.winnable = record.winnable;
-    *moves = scratch;
+    *moves = std::move(scratch);
     snapshot = std::move(fileSnapshot);
     clock->tenths = i32(record.time < u32(kClockLimit) ? record.time : u32(kClockLimit));
     return true;

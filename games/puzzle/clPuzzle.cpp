@@ -401,6 +401,7 @@ bool clPuzzle::LoadGame(const char* path, clLoadFor purpose)
     // Read and checked on a scratch history: a refused file leaves the game as it was.
     clMoveList scratch;
     clSavedGame record;
+    record.SetGame(name, clGameSizes());
     record.moves = &scratch;
     const bool loaded = record.Load(path);
     std::unique_ptr<clMoveList> createdSnapshot = record.Detach();
@@ -416,17 +417,19 @@ bool clPuzzle::LoadGame(const char* path, clLoadFor purpose)
     // The check deals on the board from the game's number and history: the file's go in for it.
     const u32 number = gSettings.gameNumber;
     const bool winnable = gSettings.winnable;
-    const clMoveList history = *moves;
+    clMoveList history = std::move(*moves);
     gSettings.gameNumber = record.number;
     gSettings.winnable = record.winnable;
-    *moves = scratch;
+    *moves = std::move(scratch);
     // A number that cannot be dealt again as it was played is refused with the steps.
     const bool sound = CanVerifyPuzzleDeal(record.number) && VerifyMoves();
     // A refusal, and a resignation, need the game's own number, history and board back.
     if (!sound || purpose == clLoadFor::kOpenOver) {
         gSettings.gameNumber = number;
         gSettings.winnable = winnable;
-        *moves = history;
+        // The file's checked steps wait aside; the board the check dealt goes back to the
+        // game's own position.
+        scratch = std::exchange(*moves, std::move(history));
         if (started || moves->count > 0)
             Deal();
     }
@@ -439,7 +442,7 @@ bool clPuzzle::LoadGame(const char* path, clLoadFor purpose)
             return false;
         gSettings.gameNumber = record.number;
         gSettings.winnable = record.winnable;
-        *moves = scratch;
+        *moves = std::move(scratch);
     }
     snapshot = std::move(createdSnapshot);
     timer->tenths = i32(record.time);

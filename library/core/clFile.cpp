@@ -76,7 +76,16 @@ bool clFile::Create(const char* path)
     if (path == nullptr)
         return false;
     Close();
-    fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return fd >= 0;
+}
+
+bool clFile::CreateNew(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    Close();
+    fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     return fd >= 0;
 }
 
@@ -89,11 +98,15 @@ bool clFile::Create(const QString& path)
 
 void clFile::Close()
 {
+    Flush();
     if (fd >= 0)
         ::close(fd);
     fd = -1;
     fAhead.reset();
     fAheadSize = fAheadAt = 0;
+    fBehind.reset();
+    fBehindSize = 0;
+    fBehindFailed = false;
 }
 
 void clFile::ReadAhead()
@@ -102,6 +115,26 @@ void clFile::ReadAhead()
         return;
     fAhead.reset(new (std::nothrow) u8[kAheadSize]);
     fAheadSize = fAheadAt = 0;
+}
+
+void clFile::WriteBehind()
+{
+    if (fd < 0 || fBehind)
+        return;
+    fBehind.reset(new (std::nothrow) u8[kBehindSize]);
+    fBehindSize = 0;
+    fBehindFailed = false;
+}
+
+bool clFile::Flush()
+{
+    if (fBehindSize > 0) {
+        const u32 size = fBehindSize;
+        fBehindSize = 0;
+        if (!WriteDirect(fBehind.get(), size))
+            fBehindFailed = true;
+    }
+    return !fBehindFailed;
 }
 
 void clFile::DropAhead()
@@ -148,9 +181,25 @@ bool clFile::ReadData(void* buffer, u32 length)
 {
     if (buffer == nullptr || length == 0 || fd < 0)
         return false;
+    Flush();
     if (fAhead)
         return ReadAheadData(static_cast<u8*>(buffer), length);
     return ReadDirect(buffer, length);
+}
+
+bool clFile::WriteDirect(const void* buffer, u32 length)
+{
+    const u8* bytes = static_cast<const u8*>(buffer);
+    while (length > 0) {
+        const ssize_t put = ::write(fd, bytes, length);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes += put;
+        length -= u32(put);
+    }
+    return true;
 }
 
 bool clFile::WriteData(const void* buffer, u32 length)
@@ -158,15 +207,22 @@ bool clFile::WriteData(const void* buffer, u32 length)
     if (buffer == nullptr || length == 0 || fd < 0)
         return false;
     DropAhead();
-    ssize_t put;
-    do
-        put = ::write(fd, buffer, length);
-    while (put < 0 && errno == EINTR);
-    return put >= 0 && u64(put) == length;
+    if (!fBehind)
+        return WriteDirect(buffer, length);
+    if (fBehindFailed || (fBehindSize + u64(length) > kBehindSize && !Flush()))
+        return false;
+    if (length >= kBehindSize) {
+        fBehindFailed = !WriteDirect(buffer, length);
+        return !fBehindFailed;
+    }
+    std::memcpy(fBehind.get() + fBehindSize, buffer, length);
+    fBehindSize += length;
+    return true;
 }
 
 void clFile::Seek(u32 offset)
 {
+    Flush();
     DropAhead();
     if (fd >= 0)
         ::lseek(fd, off_t(offset), SEEK_SET);
@@ -174,6 +230,7 @@ void clFile::Seek(u32 offset)
 
 void clFile::Skip(i32 offset)
 {
+    Flush();
     DropAhead();
     if (fd >= 0)
         ::lseek(fd, off_t(offset), SEEK_CUR);
@@ -181,6 +238,7 @@ void clFile::Skip(i32 offset)
 
 void clFile::Skip(u32 offset)
 {
+    Flush();
     DropAhead();
     if (fd >= 0)
         ::lseek(fd, off_t(offset), SEEK_CUR);
@@ -190,6 +248,7 @@ u32 clFile::Tell()
 {
     if (fd < 0)
         return 0;
+    Flush();
     const off_t position = ::lseek(fd, 0, SEEK_CUR) - off_t(fAheadSize - fAheadAt);
     return position < 0 ? 0 : u32(position);
 }
@@ -198,6 +257,7 @@ u32 clFile::GetSize()
 {
     if (fd < 0)
         return 0;
+    Flush();
     DropAhead();
     const off_t end = ::lseek(fd, 0, SEEK_END);
     return end < 0 ? 0 : u32(end);
@@ -207,6 +267,7 @@ clMemory* clFile::Read()
 {
     if (fd < 0)
         return nullptr;
+    Flush();
     try {
         auto block = std::make_unique<clMemory>();
         // The size is taken in 64 bits: a file that cannot be held with its zero byte in a

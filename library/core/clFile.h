@@ -25,14 +25,19 @@ public:
     // Read-only, and only a regular file: a FIFO or a device would block the reader or never end.
     // Refused with errno EINVAL when the path is something else (a folder, a FIFO, a device).
     bool OpenRegular(const char* path);
-    // Read and write, created with mode 0600 when missing, truncated to length 0.
+    // Read and write, created with mode 0600 when missing, truncated to length 0. A link in the
+    // path's last place is refused (errno ELOOP) rather than followed.
     virtual bool Create(const char* path);
     virtual bool Create(const QString& path);
+    // A new file of mode 0600: refused when anything, a link included, already has the name.
+    bool CreateNew(const char* path);
+    // Writes what is held back first; any write that failed since is lost with it.
     void Close();
     bool IsOpen() const { return fd >= 0; }
 
     // Exactly length bytes or false; false for a null buffer, length 0 or a closed file.
     bool ReadData(void* buffer, u32 length);
+    // Behind a WriteBehind, true may only mean "held back": Flush tells whether it reached the file.
     bool WriteData(const void* buffer, u32 length);
 
     void Seek(u32 offset);
@@ -57,6 +62,12 @@ public:
     // many little numbers cost one system call per block. Seek, Skip, Tell, GetSize and writes
     // see the file as if nothing were read ahead.
     void ReadAhead();
+    // From now until the file is closed, writes gather in a block that goes to the file when it is
+    // full, before any read or positioning, and at Flush: a save of many little numbers costs one
+    // system call per block, not one per number.
+    void WriteBehind();
+    // False when any write since WriteBehind failed, the one held back included.
+    bool Flush();
 
     // Any negative value means closed.
     i32 fd = -1;
@@ -67,8 +78,13 @@ private:
     void DropAhead();
     bool ReadAheadData(u8* buffer, u32 length);
     bool ReadDirect(void* buffer, u32 length);
+    bool WriteDirect(const void* buffer, u32 length);
 
     std::unique_ptr<u8[]> fAhead;
     u32 fAheadSize = 0;
     u32 fAheadAt = 0;
+    static constexpr u32 kBehindSize = 65536;
+    std::unique_ptr<u8[]> fBehind;
+    u32 fBehindSize = 0;
+    bool fBehindFailed = false;
 };

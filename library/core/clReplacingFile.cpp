@@ -10,7 +10,11 @@ clReplacingFile::clReplacingFile(const char* path)
         return;
     fFinal = path;
     fTemporary = fFinal + ".new";
-    fFile.Create(fTemporary.c_str());
+    // A stale side file, or a link planted under its name, goes first; the new one is made only
+    // where nothing stands, so the writes can never land in a file somewhere else.
+    ::unlink(fTemporary.c_str());
+    if (fFile.CreateNew(fTemporary.c_str()))
+        fFile.WriteBehind();
 }
 
 clReplacingFile::~clReplacingFile()
@@ -36,7 +40,7 @@ bool clReplacingFile::Write(const void* data, u64 length)
 
 bool clReplacingFile::Commit(bool written)
 {
-    bool ok = written && fFile.IsOpen() && ::fsync(fFile.fd) == 0;
+    bool ok = written && fFile.IsOpen() && fFile.Flush() && ::fsync(fFile.fd) == 0;
     if (fFile.IsOpen()) {
         ok = ::close(fFile.fd) == 0 && ok;
         fFile.fd = -1;

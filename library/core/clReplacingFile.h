@@ -8,7 +8,8 @@
 
 class clReplacingFile {
 public:
-    // Creates "<path>.new" (mode 0600); IsOpen tells whether that worked.
+    // Creates "<path>.new" (mode 0600) afresh, after removing whatever had that name; writes are
+    // gathered in blocks. IsOpen tells whether that worked.
     explicit clReplacingFile(const char* path);
     // Removes the new file unless it was committed.
     ~clReplacingFile();

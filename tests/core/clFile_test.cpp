@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -262,4 +263,89 @@ TEST_F(FileTest, ReplacingFileSwapsInOnlyACompleteWrite)
     }
     EXPECT_EQ(contents(), "new") << "an abandoned write leaves the old file";
     EXPECT_FALSE(clReplacingFile(PathOf("missing/x").c_str()).IsOpen());
+}
+
+// A link planted under the name of a save's side file, dangling or pointing at a file of the
+// player's, is removed and never written through; so is a stale side file. The final name's own
+// link is replaced, not followed.
+TEST_F(FileTest, ReplacingFileNeverWritesThroughAPlantedLink)
+{
+    const std::string victim = Write("victim", "keep me");
+    const std::string path = PathOf("Standard.vozk");
+    const auto contents = [](const std::string& name) {
+        clFile file;
+        std::unique_ptr<clMemory> block(file.Open(name.c_str()) ? file.Read() : nullptr);
+        return block ? std::string(static_cast<const char*>(block->data), block->size - 1) : std::string();
+    };
+    const std::pair<const char*, std::function<void()>> plants[] = {
+        { "a link to a file", [&] { ASSERT_EQ(::symlink(victim.c_str(), (path + ".new").c_str()), 0); } },
+        { "a dangling link",
+            [&] { ASSERT_EQ(::symlink(PathOf("outside").c_str(), (path + ".new").c_str()), 0); } },
+        { "a stale side file", [&] { Write("Standard.vozk.new", "stale"); } },
+        { "the final name a link", [&] { ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0); } },
+    };
+    for (const auto& [what, plant] : plants) {
+        SCOPED_TRACE(what);
+        ::unlink(path.c_str());
+        plant();
+        clReplacingFile out(path.c_str());
+        ASSERT_TRUE(out.IsOpen());
+        EXPECT_TRUE(out.Write("saved", 5));
+        EXPECT_TRUE(out.Commit());
+        EXPECT_EQ(contents(path), "saved");
+        EXPECT_EQ(contents(victim), "keep me");
+        EXPECT_NE(::access(PathOf("outside").c_str(), F_OK), 0);
+        struct stat info { };
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    // A plain create refuses a link too, rather than truncating what it points to.
+    ASSERT_EQ(::symlink(victim.c_str(), PathOf("linked").c_str()), 0);
+    clFile file;
+    EXPECT_FALSE(file.Create(PathOf("linked").c_str()));
+    EXPECT_EQ(contents(victim), "keep me");
+}
+
+// Writes held back give the file that direct writes give, reads and positioning see them, and a
+// write that fails when the block goes out is told by Flush and by the commit.
+TEST_F(FileTest, WritingBehindGivesWhatDirectWritesGive)
+{
+    const auto write = [this](const char* name, bool behind) {
+        clFile file;
+        EXPECT_TRUE(file.Create(PathOf(name).c_str()));
+        if (behind)
+            file.WriteBehind();
+        for (u32 i = 0; i < 40000; ++i)
+            EXPECT_TRUE(file.WriteU32(i * 2654435761u));
+        EXPECT_TRUE(file.WriteDouble(0.25));
+        const std::string large(100000, 'z');
+        EXPECT_TRUE(file.WriteData(large.data(), u32(large.size())));
+        EXPECT_EQ(file.Tell(), 40000u * 4 + 8 + 100000);
+        file.Seek(4);
+        u32 second = 0;
+        EXPECT_TRUE(file.ReadU32(second));
+        EXPECT_EQ(second, 2654435761u);
+        file.Seek(8);
+        EXPECT_TRUE(file.WriteU32(7));
+        EXPECT_TRUE(file.Flush());
+        EXPECT_EQ(file.GetSize(), 40000u * 4 + 8 + 100000);
+        file.Close();
+        clFile back;
+        EXPECT_TRUE(back.Open(PathOf(name).c_str()));
+        std::unique_ptr<clMemory> block(back.Read());
+        return block ? std::string(static_cast<const char*>(block->data), block->size - 1) : std::string();
+    };
+    const std::string direct = write("direct", false);
+    EXPECT_EQ(direct.size(), 40000u * 4 + 8 + 100000);
+    EXPECT_EQ(write("behind", true), direct);
+
+    clFile full;
+    if (!full.Create("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    full.WriteBehind();
+    EXPECT_TRUE(full.WriteU32(1)) << "held back";
+    EXPECT_FALSE(full.Flush());
+    EXPECT_FALSE(full.WriteU32(2)) << "a failed block fails every write after it";
+    EXPECT_FALSE(full.Flush());
 }

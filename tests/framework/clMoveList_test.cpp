@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 clMove Position(double x, double y, double z)
@@ -161,7 +163,7 @@ TEST_F(clMoveListTest, UndoRedoAndSeekStopAtTheEnds)
     EXPECT_EQ(list.cursor, 3u);
     list.Seek(0);
     ASSERT_NE(list.Redo(), nullptr);
-    EXPECT_EQ(list.steps[0], PairStep(0, 1));
+    EXPECT_EQ(*list.StepAt(0), PairStep(0, 1));
     EXPECT_EQ(list.cursor, 1u);
     EXPECT_EQ(list.count, 3u);
 }
@@ -180,7 +182,7 @@ TEST_F(clMoveListTest, GrowsByDoublingAndKeepsEarlierSteps)
         EXPECT_EQ(list.count, steps);
     }
     for (u32 i : { 0u, 4095u, 4096u, 8192u, 19999u })
-        EXPECT_EQ(list.steps[i], PairStep(i % 576, (i / 576) % 576)) << i;
+        EXPECT_EQ(*list.StepAt(i), PairStep(i % 576, (i / 576) % 576)) << i;
 }
 
 TEST_F(clMoveListTest, CopyIsIndependent)
@@ -194,7 +196,88 @@ TEST_F(clMoveListTest, CopyIsIndependent)
     EXPECT_EQ(*snapshot.Redo(), PairStep(4, 5));
     list = snapshot;
     EXPECT_EQ(list.cursor, 3u);
-    EXPECT_EQ(list.steps[2], PairStep(4, 5));
+    EXPECT_EQ(*list.StepAt(2), PairStep(4, 5));
+}
+
+// Each form comes back from the list as its copy would be, whether it is kept in 16 bytes or
+// whole: small and large numbers, free positions, a from-only step's index, a place's other
+// numbers, and a redo tail that replays the same steps.
+TEST_F(clMoveListTest, EveryFormComesBackAsItsCopy)
+{
+    clMove cell, foundation, stock, freeCell, position, wide, dirty;
+    cell.SetCell(16, 10, 13);
+    foundation.SetFoundation(3, 12);
+    stock.SetStock(511);
+    freeCell.SetFreeCell(9);
+    position.SetPosition(2.5, 7.5, 1);
+    wide.SetCell(70000, 0, 0xFFFFFFFFu);
+    dirty.SetFreeCell(2);
+    dirty.d = 40; // a number its kind does not use, kept by a copy
+    std::vector<clMoveStep> steps(9);
+    steps[0].SetPair(0, 575);
+    steps[1].SetMove(143, &cell, &foundation);
+    steps[2].SetMove(0, &stock, &freeCell);
+    steps[3].SetFrom(&cell);
+    steps[4].SetMove(7, &position, &cell);
+    steps[5].SetMove(8, &wide, &stock);
+    steps[6].SetMove(9, &dirty, &cell);
+    steps[7].SetMarker();
+    steps[8].SetFrom(&position);
+    for (const clMoveStep& step : steps)
+        list.Push(&step);
+    ASSERT_EQ(list.count, steps.size());
+    const auto samePlace = [](const clMove& p, const clMove& q) {
+        return p.kind == q.kind && p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.x == q.x
+            && p.y == q.y && p.z == q.z;
+    };
+    const auto same = [&](const clMoveStep& got, const clMoveStep& stored) {
+        const clMoveStep copy = stored;
+        return got == copy && got.index == copy.index && got.first == copy.first && got.second == copy.second
+            && samePlace(got.from, copy.from) && samePlace(got.to, copy.to);
+    };
+    for (u32 i = 0; i < steps.size(); ++i)
+        EXPECT_TRUE(same(*list.StepAt(i), steps[i])) << i;
+    // Pushing the stored steps again from the start keeps the tail, and the copy holds them all.
+    list.Seek(0);
+    for (const clMoveStep& step : steps)
+        list.Push(&step);
+    EXPECT_EQ(list.count, steps.size());
+    const clMoveList copy = list;
+    for (u32 i = 0; i < steps.size(); ++i)
+        EXPECT_TRUE(same(*copy.StepAt(i), steps[i])) << i;
+    // A lent step stays as it was while the list lends a few more.
+    const clMoveStep* first = list.StepAt(1);
+    for (u32 i = 2; i < 7; ++i)
+        list.StepAt(i);
+    EXPECT_TRUE(same(*first, steps[1]));
+}
+
+// Steps kept whole (free positions, as the editor places tiles) survive a cut of the redo tail,
+// a step pushed back from the list itself, and a cut that leaves whole steps before it.
+TEST_F(clMoveListTest, WholeStepsSurviveCutsOfTheTail)
+{
+    const auto at = [](double x) {
+        clMoveStep step;
+        clMove place = Position(x, 1, 0);
+        step.SetFrom(&place);
+        return step;
+    };
+    for (double x : { 1.5, 2.5, 3.5, 4.5 }) {
+        const clMoveStep step = at(x);
+        list.Push(&step);
+    }
+    list.Seek(2);
+    const clMoveStep moved = at(9.5);
+    list.Push(&moved); // cuts 3.5 and 4.5
+    list.Push(list.StepAt(0)); // a lent step, pushed at the end
+    list.Seek(1);
+    list.PushPair(1, 2); // cuts all but the first
+    const clMoveStep last = at(7.5);
+    list.Push(&last);
+    ASSERT_EQ(list.count, 3u);
+    EXPECT_EQ(*list.StepAt(0), at(1.5));
+    EXPECT_EQ(*list.StepAt(1), PairStep(1, 2));
+    EXPECT_EQ(*list.StepAt(2), at(7.5));
 }
 
 class StoredFormTest : public testing::Test {

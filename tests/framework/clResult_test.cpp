@@ -7,11 +7,14 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -271,6 +274,32 @@ TEST_F(ResultsLogTest, ABrokenClimbResetsTheClimb)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(QFile::exists(PathOf("spider.climb")));
     EXPECT_FALSE(QFile::exists(PathOf("spider.vozkc")));
+}
+
+// A link planted under a log's name is not followed, whether it points at a file or nowhere: no
+// result goes outside the player's folder, and a log the program makes is the player's alone.
+TEST_F(ResultsLogTest, ALinkUnderTheLogsNameIsNotFollowed)
+{
+    Append("made", false, 1);
+    struct stat made { };
+    ASSERT_EQ(::stat(PathOf("made.log").toUtf8().constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0600u);
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    const QString nowhere = outside.filePath(QStringLiteral("nowhere"));
+    ASSERT_TRUE(QFile::link(victim, PathOf("linked.log")));
+    ASSERT_TRUE(QFile::link(nowhere, PathOf("dangling.log")));
+    EXPECT_FALSE(AppendResultToLog("linked", "Ann", false, Won()));
+    EXPECT_FALSE(AppendResultToLog("dangling", "Ann", false, Won()));
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(nowhere));
 }
 
 TEST_F(ResultsLogTest, LayoutTitlesBecomeSafeFileNames)

@@ -37,6 +37,12 @@ struct Bytes {
             U32(clSavedGame::kMagic).U32(1);
         return *this;
     }
+    Bytes& U32s(u32 value, u32 n)
+    {
+        for (u32 i = 0; i < n; ++i)
+            U32(value);
+        return *this;
+    }
     Bytes& Pairs(u32 n, u32 start = 0)
     {
         for (u32 i = 0; i < n; ++i)
@@ -45,6 +51,14 @@ struct Bytes {
     }
     std::string data;
 };
+
+u32 GetU32At(const Bytes& bytes, size_t at)
+{
+    u32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | u8(bytes.data[at + size_t(i)]);
+    return value;
+}
 
 class clSavedGameTest : public testing::Test {
 protected:
@@ -120,7 +134,7 @@ TEST_F(clSavedGameTest, WritesAndReadsBackWithTheSnapshot)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(owned.get(), kept);
     EXPECT_EQ(kept->count, 2u);
-    EXPECT_TRUE(kept->steps[0].IsMarker());
+    EXPECT_TRUE(kept->StepAt(0)->IsMarker());
     {
         // A created list nobody takes goes with the record.
         clSavedGame untaken;
@@ -140,7 +154,7 @@ TEST_F(clSavedGameTest, ReadsTheOlderHeaderAndItsCursor)
     EXPECT_EQ(number, 77u);
     EXPECT_EQ(moves.count, 3u);
     EXPECT_EQ(moves.cursor, 3u); // a stored cursor past the count is ignored
-    EXPECT_EQ(moves.steps[2].first, 2u);
+    EXPECT_EQ(moves.StepAt(2)->first, 2u);
 }
 
 TEST_F(clSavedGameTest, ChunksAreReadByContentOrSkippedByLength)
@@ -158,7 +172,7 @@ TEST_F(clSavedGameTest, ChunksAreReadByContentOrSkippedByLength)
     ASSERT_TRUE(Load(Write(bytes)));
     EXPECT_EQ(snapshot.count, 25u);
     EXPECT_EQ(snapshot.cursor, 20u);
-    EXPECT_EQ(snapshot.steps[24].first, 124u);
+    EXPECT_EQ(snapshot.StepAt(24)->first, 124u);
 }
 
 TEST_F(clSavedGameTest, DamagedFilesAreRefusedAndTheGameKept)
@@ -196,7 +210,7 @@ TEST_F(clSavedGameTest, DamagedFilesAreRefusedAndTheGameKept)
         snapshot.PushMarker();
         EXPECT_FALSE(Load(Write(c.bytes))) << c.what;
         EXPECT_EQ(moves.count, 1u) << c.what;
-        EXPECT_EQ(moves.steps[0].first, 5u) << c.what;
+        EXPECT_EQ(moves.StepAt(0)->first, 5u) << c.what;
         EXPECT_EQ(snapshot.count, 1u) << c.what;
     }
     char name[64];
@@ -251,6 +265,64 @@ TEST_F(clSavedGameTest, AFileOfferedAsASavedGameIsReadWholeOrRefusedWithItsReaso
         // The name reader looks at the header alone: a cut step list is the game's to refuse.
         const bool headerSound = c.fault == clSavedGameFault::kNone || c.path == PathOf("cut.vozk");
         EXPECT_EQ(ReadSavedGameName(c.path.c_str(), name, sizeof name), headerSound) << c.path;
+    }
+}
+
+// A history that no game of the family can hold is refused before its steps take memory: more
+// pairs than the family's boards have, a form of step the family never writes, or more steps than
+// the file could carry at the family's shortest step. A file naming another game is only checked
+// by the widest rules: its name goes to that game, which reads it by its own.
+TEST_F(clSavedGameTest, AHistoryNoGameOfTheFamilyCanHoldIsRefused)
+{
+    clGameSizes family;
+    family.pairs = 3;
+    family.forms = kPairSteps | kMarkerSteps;
+    clGameSizes moving;
+    moving.forms = kCompoundSteps;
+    struct Case {
+        const char* what;
+        clGameSizes sizes;
+        Bytes bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "as many pairs as the boards have", family, Bytes().Header(3, 0).Pairs(3), true },
+        { "a pair more", family, Bytes().Header(4, 0).Pairs(4), false },
+        { "pairs and many shuffles", family,
+            Bytes().Header(103, 1).Pairs(3).U32s(clMoveStep::kTagMarker, 100), true },
+        { "a move of another family", family,
+            Bytes().Header(2, 2).Pairs(1).U32(clMoveStep::kTagFromOnly).U32(4).U32(0), false },
+        { "a snapshot with a pair more", family,
+            Bytes().Header(1, 1).Pairs(1).U32(1).U32(16).U32(4).U32(0).Pairs(4), false },
+        // 10 steps fit the file as 12-byte pairs but not as moves of at least 24 bytes.
+        { "more moves than the file carries", moving, Bytes().Header(10, 0).Pairs(10), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sizes = c.sizes;
+        moves.Empty();
+        moves.PushPair(5, 6);
+        const std::string path = Write(c.bytes);
+        EXPECT_EQ(Load(path), c.loads);
+        EXPECT_EQ(moves.count, c.loads ? GetU32At(c.bytes, 76) : 1u);
+        if (c.loads) {
+            EXPECT_EQ(moves.capacity, clMoveList::kGrowth) << "room for the steps read, in one block";
+        }
+        // Named for another game, the same file gives its name and leaves the lists alone.
+        moves.Empty();
+        moves.PushPair(5, 6);
+        clSavedGame other;
+        other.SetGame("Pyramid", c.sizes);
+        other.moves = &moves;
+        EXPECT_TRUE(other.Load(path.c_str()));
+        EXPECT_STREQ(other.Name(), "Sea Breeze");
+        EXPECT_EQ(moves.count, 1u);
+        static_cast<void>(other.Detach());
+        clSavedGame own;
+        own.SetGame("SEA BREEZE", c.sizes);
+        own.moves = &moves;
+        EXPECT_EQ(own.Load(path.c_str()), c.loads) << "the own name in any case";
+        static_cast<void>(own.Detach());
     }
 }
 

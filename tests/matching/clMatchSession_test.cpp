@@ -382,6 +382,19 @@ TEST_F(MatchTest, RefusedSavesLeaveTheGameAsItWas)
         EXPECT_EQ(match.clock->tenths, 100);
     }
 
+    // A history no matching game can hold, its pairs all in the redo tail where no replay looks:
+    // one pair more than the largest board has pairs of tiles.
+    clMoveList tail;
+    for (u32 n = 0; n <= kMaxLayoutTiles / 2; ++n)
+        tail.PushPair(n % 144, (n + 1) % 144);
+    tail.Seek(0);
+    ASSERT_TRUE(WriteSave("tail.vozk", "Standard", 2024, true, tail));
+    messages.clear();
+    EXPECT_FALSE(match.LoadGame("tail.vozk"));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(match.moves->cursor, 1u);
+    EXPECT_EQ(match.moves->count, 1u);
+
     // A stacked pair can never be shuffled free: a marker there is refused.
     clMatch& stack = Start("Stack", 9, false);
     clMoveList marker;

@@ -507,7 +507,16 @@ TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
     Launch();
     QTemporaryDir dir;
     const QString outside = dir.filePath(QStringLiteral("Bright.TILES"));
-    ASSERT_TRUE(QFile::copy(platform::ResourcesFolder() + "/tilesets/contrast.tiles", outside));
+    QFile real(platform::ResourcesFolder() + "/tilesets/contrast.tiles");
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray set = real.readAll();
+    {
+        // Bytes that trail the set are not the set's: they stay outside.
+        QFile out(outside);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(set);
+        out.write(QByteArray(1 << 20, 'x'));
+    }
     const u32 before = gSettings.GetTileSetCount();
     gSettings.climbMode = true;
     gInterface.OpenFile(outside);
@@ -515,7 +524,9 @@ TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
     EXPECT_TRUE(gSettings.climbMode);
     EXPECT_EQ(gSettings.GetTileSetCount(), before + 1);
     EXPECT_TRUE(QString::fromUtf8(gSettings.GetTilesFile()).endsWith(QStringLiteral("/Bright.tiles")));
-    EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(gSettings.GetTilesFile())));
+    QFile installed(QString::fromUtf8(gSettings.GetTilesFile()));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), set);
     // A saved game from outside turns climb mode off and forgets an earlier launch name.
     gInterface.RequestLaunch("Sea Towers", "/nowhere.vozk");
     gInterface.OpenFile(dir.filePath(QStringLiteral("missing.vozk")));

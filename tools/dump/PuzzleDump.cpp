@@ -12,6 +12,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -41,6 +43,20 @@ bool DumpFamily(const Variant (&variants)[count], const char* name, Dump dump, s
         }
     }
     return false;
+}
+
+template <class Variant, u32 count>
+bool Names(const Variant (&variants)[count], const char* name)
+{
+    return std::any_of(std::begin(variants), std::end(variants),
+        [name](const Variant& variant) { return strcasecmp(variant.name, name) == 0; });
+}
+
+// True for the name of a puzzle game this tool replays.
+bool IsPuzzleGame(const char* name)
+{
+    return FindWallVariant(name) || Names(kRiversVariants, name) || Names(kPelmanismVariants, name)
+        || Names(kStonesVariants, name);
 }
 
 // The Four Rivers, Pelmanism and Stones games; false for every other name.
@@ -139,12 +155,17 @@ bool DumpPuzzleDeal(const char* name, u32 deal, std::string* text)
 
 bool ReplayPuzzleFile(const char* path, int* status, std::string* text)
 {
+    // The name alone tells whether the file is this tool's to replay: a matching game's history
+    // is read once, by the matching game's rules.
+    char name[clSavedGame::kNameSize + 1] = {};
+    if (!ReadSavedGameName(path, name, sizeof name) || !IsPuzzleGame(name))
+        return false;
     clMoveList moves;
     clSavedGame record;
     record.moves = &moves;
     const bool loaded = record.Load(path);
     static_cast<void>(record.Detach());
-    if (!loaded)
+    if (!loaded || strcasecmp(record.Name(), name) != 0)
         return false;
     bool verified = false;
     if (!ReplayPuzzleSteps(record.Name(), record.number, moves, &verified, text))

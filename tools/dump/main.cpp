@@ -92,9 +92,7 @@ int Replay(const char* path)
 {
     clMoveList moves;
     clSavedGame record;
-    clGameSizes sizes;
-    sizes.tiles = kMaxLayoutTiles;
-    record.SetSizes(sizes);
+    record.SetSizes(MatchSizes());
     record.moves = &moves;
     const bool loaded = record.Load(path);
     static_cast<void>(record.Detach());

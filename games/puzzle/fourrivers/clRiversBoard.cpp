@@ -42,19 +42,27 @@ bool clRiversBoard::CanMatch(u32 a, u32 b)
     return FindPath(cells[a].column, cells[a].row, cells[b].column, cells[b].row, cells[a].layer);
 }
 
+// Counted after every step: only the uncovered tiles of a layer can go, and only two of one class,
+// so the path search is tried for those pairs alone, in the grid's order.
 void clRiversBoard::CountMatches()
 {
     matchCount = 0;
     const u32 perLayer = gridColumns * gridRows;
+    u8 open[kRiversMaxTiles];
+    u32 classes[kRiversMaxTiles];
     for (u32 layer = 0; layer < gridLayers; ++layer) {
-        for (u32 i = 0; i < perLayer; ++i) {
+        u32 n = 0;
+        for (u32 i = 0; i < perLayer && n < kRiversMaxTiles; ++i) {
             const u8 a = grid[layer][i / gridRows][i % gridRows];
-            if (a == kRiversNoTile)
-                continue;
-            for (u32 j = i + 1; j < perLayer && matchCount < kRiversMaxMatches; ++j) {
-                const u8 b = grid[layer][j / gridRows][j % gridRows];
-                if (b != kRiversNoTile && CanMatch(a, b))
-                    matches[matchCount++].SetPair(a, b);
+            if (a < tileCount && !IsCovered(a)) {
+                open[n] = a;
+                classes[n++] = FaceMatchClass(faces[a]);
+            }
+        }
+        for (u32 i = 0; i < n; ++i) {
+            for (u32 j = i + 1; j < n && matchCount < kRiversMaxMatches; ++j) {
+                if (classes[i] == classes[j] && CanMatch(open[i], open[j]))
+                    matches[matchCount++].SetPair(open[i], open[j]);
             }
         }
     }

@@ -93,6 +93,10 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path, const std:
     clMoveList fileMoves;
     clSavedGame saved;
     // The reader's own bounds are wide; IsLegal judges every step and names the one it refuses.
+    // Only the form is the family's: every solitaire step moves one tile between two places.
+    clGameSizes sizes;
+    sizes.forms = kCompoundSteps;
+    saved.SetGame(rules->Info().name, sizes);
     saved.moves = &fileMoves;
     const bool read = saved.Load(path);
     std::unique_ptr<clMoveList> fileSnapshot = saved.Detach();
@@ -125,7 +129,7 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path, const std:
     }
     rules = std::move(scratch);
     number = saved.number;
-    moves = fileMoves;
+    moves = std::move(fileMoves);
     snapshot = std::move(fileSnapshot);
     loaded.result = LoadResult::kLoaded;
     return loaded;
