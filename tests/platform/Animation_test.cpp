@@ -132,30 +132,40 @@ struct ShownField {
 
 } // namespace
 
-TEST(Animation, PresentedPositionFollowsTheClockAndFillRule)
+// A layer presents its model values with each of its animations applied at the time (what one
+// animation shows at a time is the interpolation's, tested on its own); the model values stay.
+TEST(Animation, PresentationAppliesEveryAnimationOfTheLayerToItsModel)
 {
     ManualClockScope manual(10);
+    Layer layer;
+    layer.SetPosition({ 100, 100 });
+    layer.SetOpacity(0.5);
+    // The move runs from (0, 0) to (40, 20) over [11, 13), the fade from 1 to 0 over [12, 14).
+    layer.AddAnimation(Move({ 0, 0 }, { 40, 20 }, 11, 2, FillMode::Backwards), "animate");
+    Animation fade;
+    fade.property = LayerProperty::Opacity;
+    fade.values = { 1.0, 0.0 };
+    fade.beginTime = 12;
+    fade.duration = 2;
+    layer.AddAnimation(fade, "fade");
     struct Case {
-        FillMode fill;
         double time;
-        QPointF expected;
+        QPointF position;
+        double opacity;
     };
-    // Model position (100, 100); the move runs from (0, 0) to (40, 20) over [11, 13).
     const std::vector<Case> cases = {
-        { FillMode::None, 10.5, { 100, 100 } },
-        { FillMode::Backwards, 10.5, { 0, 0 } },
-        { FillMode::Backwards, 11.0, { 0, 0 } },
-        { FillMode::Backwards, 11.5, { 10, 5 } },
-        { FillMode::None, 12.0, { 20, 10 } },
-        { FillMode::Forwards, 12.5, { 30, 15 } },
+        { 10.5, { 0, 0 }, 0.5 },
+        { 11.5, { 10, 5 }, 0.5 },
+        { 12.5, { 30, 15 }, 0.75 },
+        { 13.5, { 100, 100 }, 0.25 },
     };
     for (const Case& c : cases) {
-        Layer layer;
-        layer.SetPosition({ 100, 100 });
-        layer.AddAnimation(Move({ 0, 0 }, { 40, 20 }, 11, 2, c.fill), "animate");
-        EXPECT_EQ(layer.Presentation(c.time).position, c.expected) << "at " << c.time;
-        EXPECT_EQ(layer.Position(), QPointF(100, 100)) << "the model value stays";
+        const LayerState shown = layer.Presentation(c.time);
+        EXPECT_EQ(shown.position, c.position) << "at " << c.time;
+        EXPECT_DOUBLE_EQ(shown.opacity, c.opacity) << "at " << c.time;
     }
+    EXPECT_EQ(layer.Position(), QPointF(100, 100)) << "the model values stay";
+    EXPECT_EQ(layer.Opacity(), 0.5);
 }
 
 TEST(Animation, FinishedAnimationIsRemovedAndReportsOnceFromTheEventLoop)
@@ -245,38 +255,6 @@ TEST(Animation, SameKeyReplacesAndStopsTheOldOneOnce)
     EXPECT_EQ(oldStops, 1);
     EXPECT_FALSE(oldFinished);
     EXPECT_FALSE(layer.HasAnimations());
-}
-
-TEST(Animation, PacedKeyFramesAndContentsCrossFade)
-{
-    ManualClockScope manual(0);
-    Layer layer;
-    Animation squeeze;
-    squeeze.property = LayerProperty::Bounds;
-    squeeze.values = { QRectF(0, 0, 42, 50), QRectF(0, 0, 2, 50), QRectF(0, 0, 42, 50) };
-    squeeze.paced = true;
-    squeeze.beginTime = 1;
-    squeeze.duration = 0.1;
-    squeeze.fill = FillMode::Backwards;
-    layer.AddAnimation(squeeze, "flip");
-    EXPECT_NEAR(layer.Presentation(1.025).bounds.width(), 22, 1e-9);
-    EXPECT_NEAR(layer.Presentation(1.05).bounds.width(), 2, 1e-9);
-    EXPECT_NEAR(layer.Presentation(1.075).bounds.width(), 22, 1e-9);
-
-    const QImage red = Solid(Qt::red), blue = Solid(Qt::blue);
-    layer.SetContents(blue);
-    Animation fade;
-    fade.property = LayerProperty::Contents;
-    fade.values = { red, blue };
-    fade.beginTime = 2;
-    fade.duration = 0.1;
-    fade.fill = FillMode::Backwards;
-    layer.AddAnimation(fade, "fade");
-    EXPECT_EQ(layer.Presentation(1.9).contents, red) << "filled backwards before it begins";
-    const LayerState half = layer.Presentation(2.05);
-    EXPECT_EQ(half.contents, blue);
-    EXPECT_EQ(half.fadeFrom, red);
-    EXPECT_NEAR(half.fadeProgress, 0.5, 1e-9);
 }
 
 TEST(Animation, StopCallbackOfADestroyedLayerSeesANullReference)
