@@ -2,6 +2,7 @@
 #include "games/solitaire/freecell/clFreeCellRules.h"
 
 #include "games/solitaire/common/clDeck.h"
+#include "games/solitaire/common/clFreeCellPlaces.h"
 #include "library/core/clRandom.h"
 
 #include <algorithm>
@@ -68,11 +69,7 @@ u16 clFreeCellRules::TileAt(const clMove& place) const
     u32 a = 0, b = 0, c = 0;
     if (place.GetCell(&a, &b, &c))
         return TableauAt(c, a, b);
-    if (place.GetFoundation(&a, &b))
-        return foundations.At(a, b);
-    if (place.GetFreeCell(&a))
-        return CellAt(a);
-    return kNoTile;
+    return FoundationOrCellAt(place, foundations, freeCells, kCells);
 }
 
 int clFreeCellRules::TopLevel(u32 column, u32 row) const
@@ -224,11 +221,7 @@ bool clFreeCellRules::CanReceive(const clMove& to, u32 count) const
     u32 a = 0, b = 0, c = 0;
     if (to.GetCell(&a, &b, &c))
         return IsTableauPlace(c, a, b) && b + count <= variant.rows;
-    if (to.GetFoundation(&a, &b))
-        return count == 1 && foundations.IsPlace(a, b);
-    if (to.GetFreeCell(&a))
-        return count == 1 && a < kCells;
-    return false;
+    return CanReceiveOnFoundationOrCell(to, count, foundations, kCells);
 }
 
 void clFreeCellRules::Remove(const clMove& from, const Carried& carried)
@@ -237,10 +230,8 @@ void clFreeCellRules::Remove(const clMove& from, const Carried& carried)
     if (from.GetCell(&a, &b, &c)) {
         for (u32 i = 0; i < carried.count; ++i)
             tableau[c][a][b + i] = kNoTile;
-    } else if (from.GetFoundation(&a, &b)) {
-        foundations.Take(a, b);
-    } else if (from.GetFreeCell(&a)) {
-        freeCells[a] = kNoTile;
+    } else {
+        TakeFromFoundationOrCell(from, foundations, freeCells);
     }
 }
 
@@ -250,10 +241,8 @@ void clFreeCellRules::Place(const clMove& to, const Carried& carried)
     if (to.GetCell(&a, &b, &c)) {
         for (u32 i = 0; i < carried.count; ++i)
             tableau[c][a][b + i] = carried.tiles[i];
-    } else if (to.GetFoundation(&a, &b)) {
-        foundations.Put(a, b, carried.tiles[0]);
-    } else if (to.GetFreeCell(&a)) {
-        freeCells[a] = carried.tiles[0];
+    } else {
+        PutOnFoundationOrCell(to, carried.tiles[0], foundations, freeCells);
     }
 }
 
@@ -336,15 +325,7 @@ bool clFreeCellRules::BoardPosition(const clMove& place, double* column, double*
 void clFreeCellRules::DumpPiles(std::string& out) const
 {
     const auto code = [this](u16 tile) { return tile == kNoTile ? std::string(".") : FaceCode(faces[tile]); };
-    for (u32 cell = 0; cell < kCells; ++cell)
-        out += "cell " + std::to_string(cell) + ": " + code(freeCells[cell]) + '\n';
-    for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
-        out += "foundation " + std::to_string(pile) + ':';
-        const u32 height = foundations.Height(pile);
-        for (u32 level = 0; level < height; ++level)
-            out += ' ' + code(foundations.At(pile, level));
-        out += height == 0 ? " .\n" : "\n";
-    }
+    DumpCellsAndFoundations(out, faces, freeCells, kCells, foundations);
     for (u32 column = 0; column < kColumns; ++column) {
         for (u32 level = 0; level < kLevels; ++level) {
             const u16* places = tableau[level][column];

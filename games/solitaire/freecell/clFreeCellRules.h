@@ -5,6 +5,7 @@
 #include "framework/clMoveList.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clFoundationGroups.h"
+#include "games/solitaire/common/clFreeCellFinders.h"
 #include "games/solitaire/common/clRotation.h"
 #include "games/solitaire/common/clSolitaireRules.h"
 #include "games/solitaire/common/clSuccession.h"
@@ -67,11 +68,8 @@ public:
     // An uncovered tableau tile whose run may be picked up, or a free-cell tile.
     bool CanPick(const clMove& from) const;
 
-    // The finders build the step from the tile, its place and a candidate destination and stop
-    // at the first one IsLegal accepts, leaving it in the step.
+    // Like the shared finders, it leaves the first place IsLegal accepts in the step.
     bool TryColumn(clMoveStep* step, u32 tile, const clMove& source, u32 column) const;
-    bool FindFoundationMove(clMoveStep* step, u32 tile, const clMove& source) const;
-    bool FindCellMove(clMoveStep* step, u32 tile, const clMove& source) const;
     // The click move: a foundation, the columns from `nextColumn` on, a free cell.
     bool FindAutoDestination(clMoveStep* step, u32 tile, const clMove& source, clRotation& nextColumn) const;
     // A refused drop: the foundations, the column aimed at and its neighbours, or the free cells.
@@ -103,10 +101,10 @@ private:
     void Remove(const clMove& from, const Carried& carried);
     void Place(const clMove& to, const Carried& carried);
     void MoveTiles(u32 tile, const clMove& from, const clMove& to);
-    bool TryPlace(clMoveStep* step, u32 tile, const clMove& source, const clMove& to) const;
     template <class Visit> bool ForTopTiles(bool lastRowFirst, bool skipInOrder, Visit&& visit) const;
 
     const clFreeCellVariant& variant;
     clSuccession succession;
     clFoundationRule foundationRule;
+    clFreeCellFinders finders { *this, foundations, kCells };
 };

@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-bool clFreeCellRules::TryPlace(clMoveStep* step, u32 tile, const clMove& source, const clMove& to) const
-{
-    step->SetMove(tile, &source, &to);
-    return IsLegal(*step);
-}
-
 // Walks up the column from the last row with a level that only grows: the first place offered
 // is the one after the column's level-0 run, then places on the levels above it.
 bool clFreeCellRules::TryColumn(clMoveStep* step, u32 tile, const clMove& source, u32 column) const
@@ -26,32 +20,7 @@ bool clFreeCellRules::TryColumn(clMoveStep* step, u32 tile, const clMove& source
             continue;
         clMove to;
         to.SetCell(column, row, level);
-        if (TryPlace(step, tile, source, to))
-            return true;
-    }
-    return false;
-}
-
-bool clFreeCellRules::FindFoundationMove(clMoveStep* step, u32 tile, const clMove& source) const
-{
-    for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
-        const u32 height = foundations.Height(pile);
-        if (height == foundations.Levels())
-            continue;
-        clMove to;
-        to.SetFoundation(pile, height);
-        if (TryPlace(step, tile, source, to))
-            return true;
-    }
-    return false;
-}
-
-bool clFreeCellRules::FindCellMove(clMoveStep* step, u32 tile, const clMove& source) const
-{
-    for (u32 cell = 0; cell < kCells; ++cell) {
-        clMove to;
-        to.SetFreeCell(cell);
-        if (TryPlace(step, tile, source, to))
+        if (finders.TryPlace(step, tile, source, to))
             return true;
     }
     return false;
@@ -60,31 +29,19 @@ bool clFreeCellRules::FindCellMove(clMoveStep* step, u32 tile, const clMove& sou
 bool clFreeCellRules::FindAutoDestination(
     clMoveStep* step, u32 tile, const clMove& source, clRotation& nextColumn) const
 {
-    if (FindFoundationMove(step, tile, source))
+    if (finders.FindFoundationMove(step, tile, source))
         return true;
     if (nextColumn.Search(kColumns, [&](u32 column) { return TryColumn(step, tile, source, column); }))
         return true;
-    return FindCellMove(step, tile, source);
+    return finders.FindCellMove(step, tile, source);
 }
 
 bool clFreeCellRules::RetryDrop(clMoveStep* step) const
 {
-    const u32 tile = step->index;
-    const clMove source = step->from;
-    u32 column = 0, row = 0, level = 0;
-    switch (step->to.kind) {
-    case clMove::kFoundation:
-        return FindFoundationMove(step, tile, source);
-    case clMove::kCell:
-        step->to.GetCell(&column, &row, &level);
-        return TryColumn(step, tile, source, column)
-            || (column > 0 && TryColumn(step, tile, source, column - 1))
-            || (column + 1 < kColumns && TryColumn(step, tile, source, column + 1));
-    case clMove::kFreeCell:
-        return FindCellMove(step, tile, source);
-    default:
-        return false;
-    }
+    return finders.RetryDrop(
+        step, kColumns, [this](clMoveStep* retried, u32 tile, const clMove& source, u32 column) {
+            return TryColumn(retried, tile, source, column);
+        });
 }
 
 bool clFreeCellRules::FindAutoMove(clMoveStep* step) const
@@ -92,11 +49,11 @@ bool clFreeCellRules::FindAutoMove(clMoveStep* step) const
     for (u32 cell = 0; cell < kCells; ++cell) {
         clMove source;
         source.SetFreeCell(cell);
-        if (freeCells[cell] != kNoTile && FindFoundationMove(step, freeCells[cell], source))
+        if (freeCells[cell] != kNoTile && finders.FindFoundationMove(step, freeCells[cell], source))
             return true;
     }
-    return ForTopTiles(
-        true, false, [&](u16 tile, const clMove& source) { return FindFoundationMove(step, tile, source); });
+    return ForTopTiles(true, false,
+        [&](u16 tile, const clMove& source) { return finders.FindFoundationMove(step, tile, source); });
 }
 
 // Already in order: a higher-level tile or a column head at row 0, or a tile that follows the
@@ -139,7 +96,8 @@ bool clFreeCellRules::FindHint(clMoveStep* step) const
         }
         return false;
     };
-    const auto toCell = [&](u16 tile, const clMove& source) { return FindCellMove(step, tile, source); };
+    const auto toCell
+        = [&](u16 tile, const clMove& source) { return finders.FindCellMove(step, tile, source); };
     if (FindAutoMove(step))
         return true;
     for (u32 cell = 0; cell < kCells; ++cell) {
@@ -157,13 +115,13 @@ void clFreeCellRules::ListMoves(std::vector<clMoveStep>& out) const
 {
     const auto list = [&](u16 tile, const clMove& source) {
         clMoveStep step;
-        if (FindFoundationMove(&step, tile, source))
+        if (finders.FindFoundationMove(&step, tile, source))
             out.push_back(step);
         for (u32 column = 0; column < kColumns; ++column) {
             if (TryColumn(&step, tile, source, column))
                 out.push_back(step);
         }
-        if (FindCellMove(&step, tile, source))
+        if (finders.FindCellMove(&step, tile, source))
             out.push_back(step);
         return false;
     };

@@ -2,6 +2,7 @@
 #include "games/solitaire/seatowers/clSeaTowersRules.h"
 
 #include "games/solitaire/common/clDeck.h"
+#include "games/solitaire/common/clFreeCellPlaces.h"
 #include "library/core/clRandom.h"
 
 #include <algorithm>
@@ -77,11 +78,7 @@ u16 clSeaTowersRules::TileAt(const clMove& place) const
     u32 a = 0, b = 0, c = 0;
     if (place.GetCell(&a, &b, &c))
         return c == 0 ? PileAt(a, b) : kNoTile;
-    if (place.GetFoundation(&a, &b))
-        return foundations.At(a, b);
-    if (place.GetFreeCell(&a))
-        return CellAt(a);
-    return kNoTile;
+    return FoundationOrCellAt(place, foundations, cells, variant.cellCount);
 }
 
 u32 clSeaTowersRules::EmptyCells() const
@@ -211,11 +208,7 @@ bool clSeaTowersRules::CanReceive(const clMove& to, u32 count) const
     u32 a = 0, b = 0, c = 0;
     if (to.GetCell(&a, &b, &c))
         return a < kPiles && c == 0 && b + count <= variant.maxPileLength;
-    if (to.GetFoundation(&a, &b))
-        return count == 1 && foundations.IsPlace(a, b);
-    if (to.GetFreeCell(&a))
-        return count == 1 && a < variant.cellCount;
-    return false;
+    return CanReceiveOnFoundationOrCell(to, count, foundations, variant.cellCount);
 }
 
 void clSeaTowersRules::Remove(const clMove& from, const Carried& carried)
@@ -224,10 +217,8 @@ void clSeaTowersRules::Remove(const clMove& from, const Carried& carried)
     if (from.GetCell(&a, &b, &c)) {
         for (u32 i = 0; i < carried.count; ++i)
             piles[a][b + i] = kNoTile;
-    } else if (from.GetFoundation(&a, &b)) {
-        foundations.Take(a, b);
-    } else if (from.GetFreeCell(&a)) {
-        cells[a] = kNoTile;
+    } else {
+        TakeFromFoundationOrCell(from, foundations, cells);
     }
 }
 
@@ -237,10 +228,8 @@ void clSeaTowersRules::Place(const clMove& to, const Carried& carried)
     if (to.GetCell(&a, &b, &c)) {
         for (u32 i = 0; i < carried.count; ++i)
             piles[a][b + i] = carried.tiles[i];
-    } else if (to.GetFoundation(&a, &b)) {
-        foundations.Put(a, b, carried.tiles[0]);
-    } else if (to.GetFreeCell(&a)) {
-        cells[a] = carried.tiles[0];
+    } else {
+        PutOnFoundationOrCell(to, carried.tiles[0], foundations, cells);
     }
 }
 
@@ -323,15 +312,7 @@ bool clSeaTowersRules::BoardPosition(const clMove& place, double* column, double
 void clSeaTowersRules::DumpPiles(std::string& out) const
 {
     const auto code = [this](u16 tile) { return tile == kNoTile ? std::string(".") : FaceCode(faces[tile]); };
-    for (u32 cell = 0; cell < variant.cellCount; ++cell)
-        out += "cell " + std::to_string(cell) + ": " + code(cells[cell]) + '\n';
-    for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
-        out += "foundation " + std::to_string(pile) + ':';
-        const u32 height = foundations.Height(pile);
-        for (u32 level = 0; level < height; ++level)
-            out += ' ' + code(foundations.At(pile, level));
-        out += height == 0 ? " .\n" : "\n";
-    }
+    DumpCellsAndFoundations(out, faces, cells, variant.cellCount, foundations);
     for (u32 pile = 0; pile < kPiles; ++pile) {
         out += "pile " + std::to_string(pile) + ':';
         const u32 length = PileLength(pile);

@@ -6,6 +6,7 @@
 #include "framework/clMoveList.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clFoundationGroups.h"
+#include "games/solitaire/common/clFreeCellFinders.h"
 #include "games/solitaire/common/clRotation.h"
 #include "games/solitaire/common/clSolitaireRules.h"
 #include "games/solitaire/common/clSuccession.h"
@@ -79,10 +80,8 @@ public:
     // The order the hint reads a pile in, the same in all five games: down in one suit.
     bool CanStack(u16 tile, u16 onto) const;
 
-    // The finders build the step from the tile, its place and a candidate and stop at the first
-    // one IsLegal accepts, leaving it in the step.
+    // Like the shared finders, it leaves the first place IsLegal accepts in the step.
     bool TryPile(clMoveStep* step, u32 tile, const clMove& source, u32 pile) const;
-    bool FindFoundationMove(clMoveStep* step, u32 tile, const clMove& source) const;
     // The click move: a foundation, the piles holding tiles from `nextPile` on, an empty pile for
     // a free-cell tile, a free cell, an empty pile.
     bool FindAutoDestination(clMoveStep* step, u32 tile, const clMove& source, clRotation& nextPile) const;
@@ -110,15 +109,14 @@ private:
     void Remove(const clMove& from, const Carried& carried);
     void Place(const clMove& to, const Carried& carried);
     void MoveTiles(u32 tile, const clMove& from, const clMove& to);
-    bool TryPlace(clMoveStep* step, u32 tile, const clMove& source, const clMove& to) const;
     // The first place of the pile's ordered tail; false when the pile is empty or its tail is a
     // whole pile headed by a wind, which has nowhere better to go.
     bool OrderedHead(u32 pile, u32* head) const;
     bool FindEmptyPileMove(clMoveStep* step, u32 tile, const clMove& source) const;
-    bool FindCellMove(clMoveStep* step, u32 tile, const clMove& source) const;
 
     const clSeaTowersVariant& variant;
     clSuccession succession;
     clSuccession hintOrder;
     clFoundationRule foundationRule;
+    clFreeCellFinders finders { *this, foundations, variant.cellCount };
 };

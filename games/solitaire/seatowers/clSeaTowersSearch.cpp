@@ -5,42 +5,17 @@
 
 #include <algorithm>
 
-bool clSeaTowersRules::TryPlace(clMoveStep* step, u32 tile, const clMove& source, const clMove& to) const
-{
-    step->SetMove(tile, &source, &to);
-    return IsLegal(*step);
-}
-
 bool clSeaTowersRules::TryPile(clMoveStep* step, u32 tile, const clMove& source, u32 pile) const
 {
     if (pile >= kPiles || piles[pile][0] == kNoTile)
         return false;
-    return TryPlace(step, tile, source, PilePlace(pile, PileLength(pile)));
-}
-
-bool clSeaTowersRules::FindFoundationMove(clMoveStep* step, u32 tile, const clMove& source) const
-{
-    for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
-        const u32 height = foundations.Height(pile);
-        if (height < kLevels && TryPlace(step, tile, source, FoundationPlace(pile, height)))
-            return true;
-    }
-    return false;
+    return finders.TryPlace(step, tile, source, PilePlace(pile, PileLength(pile)));
 }
 
 bool clSeaTowersRules::FindEmptyPileMove(clMoveStep* step, u32 tile, const clMove& source) const
 {
     for (u32 pile = 0; pile < kPiles; ++pile) {
-        if (TryPlace(step, tile, source, PilePlace(pile, 0)))
-            return true;
-    }
-    return false;
-}
-
-bool clSeaTowersRules::FindCellMove(clMoveStep* step, u32 tile, const clMove& source) const
-{
-    for (u32 cell = 0; cell < variant.cellCount; ++cell) {
-        if (TryPlace(step, tile, source, CellPlace(cell)))
+        if (finders.TryPlace(step, tile, source, PilePlace(pile, 0)))
             return true;
     }
     return false;
@@ -49,40 +24,33 @@ bool clSeaTowersRules::FindCellMove(clMoveStep* step, u32 tile, const clMove& so
 bool clSeaTowersRules::FindAutoDestination(
     clMoveStep* step, u32 tile, const clMove& source, clRotation& nextPile) const
 {
-    if (FindFoundationMove(step, tile, source))
+    if (finders.FindFoundationMove(step, tile, source))
         return true;
     if (nextPile.Search(kPiles, [&](u32 pile) { return TryPile(step, tile, source, pile); }))
         return true;
     if (source.kind == clMove::kFreeCell && FindEmptyPileMove(step, tile, source))
         return true;
-    return FindCellMove(step, tile, source) || FindEmptyPileMove(step, tile, source);
+    return finders.FindCellMove(step, tile, source) || FindEmptyPileMove(step, tile, source);
 }
 
 bool clSeaTowersRules::RetryDrop(clMoveStep* step) const
 {
-    const u32 tile = step->index;
-    const clMove source = step->from;
-    u32 a = 0, b = 0, c = 0;
-    if (step->to.GetFoundation(&a, &b))
-        return FindFoundationMove(step, tile, source);
-    if (step->to.GetCell(&a, &b, &c)) {
-        return TryPile(step, tile, source, a) || (a > 0 && TryPile(step, tile, source, a - 1))
-            || (a + 1 < kPiles && TryPile(step, tile, source, a + 1));
-    }
-    if (step->to.kind == clMove::kFreeCell)
-        return FindCellMove(step, tile, source);
-    return false;
+    return finders.RetryDrop(
+        step, kPiles, [this](clMoveStep* retried, u32 tile, const clMove& source, u32 pile) {
+            return TryPile(retried, tile, source, pile);
+        });
 }
 
 bool clSeaTowersRules::FindAutoMove(clMoveStep* step) const
 {
     for (u32 cell = 0; cell < variant.cellCount; ++cell) {
-        if (cells[cell] != kNoTile && FindFoundationMove(step, cells[cell], CellPlace(cell)))
+        if (cells[cell] != kNoTile && finders.FindFoundationMove(step, cells[cell], CellPlace(cell)))
             return true;
     }
     for (u32 pile = 0; pile < kPiles; ++pile) {
         const u32 length = PileLength(pile);
-        if (length > 0 && FindFoundationMove(step, piles[pile][length - 1], PilePlace(pile, length - 1)))
+        if (length > 0
+            && finders.FindFoundationMove(step, piles[pile][length - 1], PilePlace(pile, length - 1)))
             return true;
     }
     return false;
@@ -127,7 +95,7 @@ bool clSeaTowersRules::FindHint(clMoveStep* step) const
             continue;
         const u16 last = piles[pile][length - 1];
         const bool inOrder = length == 1 ? IsWindFace(faces[last]) : CanStack(last, piles[pile][length - 2]);
-        if (!inOrder && FindCellMove(step, last, PilePlace(pile, length - 1)))
+        if (!inOrder && finders.FindCellMove(step, last, PilePlace(pile, length - 1)))
             return true;
     }
     for (u32 pile = 0; pile < kPiles; ++pile) {
@@ -143,7 +111,7 @@ void clSeaTowersRules::ListMoves(std::vector<clMoveStep>& out) const
 {
     const auto list = [&](u16 tile, const clMove& source) {
         clMoveStep step;
-        if (FindFoundationMove(&step, tile, source))
+        if (finders.FindFoundationMove(&step, tile, source))
             out.push_back(step);
         for (u32 pile = 0; pile < kPiles; ++pile) {
             if (TryPile(&step, tile, source, pile))
@@ -151,7 +119,7 @@ void clSeaTowersRules::ListMoves(std::vector<clMoveStep>& out) const
         }
         if (FindEmptyPileMove(&step, tile, source))
             out.push_back(step);
-        if (FindCellMove(&step, tile, source))
+        if (finders.FindCellMove(&step, tile, source))
             out.push_back(step);
     };
     for (u32 cell = 0; cell < variant.cellCount; ++cell) {
