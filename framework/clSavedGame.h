@@ -52,6 +52,7 @@ bool WriteSavedGame(const char* path, const clSavedGameHeader& header, const clM
 // What is wrong with a file offered as a saved game.
 enum class clSavedGameFault { kNone, kMissing, kNotAFile, kUnreadable, kDamaged, kNoName };
 
+// A saved game read from disk into the lists attached to it; WriteSavedGame writes one.
 class clSavedGame {
 public:
     static constexpr u32 kNameSize = 64;
