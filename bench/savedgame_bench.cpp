@@ -19,11 +19,7 @@ public:
         clMoveList steps;
         for (u32 i = 0; i < n; ++i)
             steps.PushPair(i % 144, (i + 1) % 144);
-        clSavedGame record;
-        record.SetName("Standard");
-        record.number = 1;
-        record.moves = &steps;
-        fSaved = record.Save(fPath.c_str());
+        fSaved = WriteSavedGame(fPath.c_str(), { .name = "Standard", .number = 1 }, steps);
     }
     const char* Path() const { return fPath.c_str(); }
     bool Saved() const { return fSaved; }
@@ -69,10 +65,7 @@ void SaveSavedGame(benchmark::State& state)
     for (u32 i = 0; i < u32(state.range(0)); ++i)
         steps.PushPair(i % 144, (i + 1) % 144);
     for (auto _ : state) {
-        clSavedGame record;
-        record.SetName("Standard");
-        record.moves = &steps;
-        if (!record.Save(path.c_str())) {
+        if (!WriteSavedGame(path.c_str(), { .name = "Standard" }, steps)) {
             state.SkipWithError("the saved game could not be written");
             return;
         }

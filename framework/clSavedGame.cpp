@@ -51,32 +51,11 @@ bool ResolvePath(const char* path, std::string& resolved, bool forWriting)
     return std::strchr(buffer, '/') != nullptr;
 }
 
-// Puts a list's cursor back when the save is done, however it ends.
-class CursorKeeper {
-public:
-    explicit CursorKeeper(clMoveList* list)
-        : fList(list)
-        , fCursor(list ? list->cursor : 0)
-    {
-    }
-    ~CursorKeeper()
-    {
-        if (fList)
-            fList->cursor = fCursor;
-    }
-    CursorKeeper(const CursorKeeper&) = delete;
-    CursorKeeper& operator=(const CursorKeeper&) = delete;
-
-private:
-    clMoveList* fList;
-    u32 fCursor;
-};
-
-bool WriteSteps(clFile& file, clMoveList& list)
+// Steps read in place by their number: a save moves no cursor of the game's history.
+bool WriteSteps(clFile& file, const clMoveList& list)
 {
-    list.cursor = 0;
-    while (const clMoveStep* step = list.Redo()) {
-        if (!step->Write(&file))
+    for (u32 i = 0; i < list.count; ++i) {
+        if (!list.StepAt(i)->Write(&file))
             return false;
     }
     return true;
@@ -251,32 +230,33 @@ void clSavedGame::GetName(char* buffer, u32 size) const
     buffer[length] = 0;
 }
 
-bool clSavedGame::Save(const char* path)
+bool WriteSavedGame(
+    const char* path, const clSavedGameHeader& header, const clMoveList& moves, const clMoveList* snapshot)
 {
-    if (!path || !moves)
+    if (!path)
         return false;
     std::string target;
     if (!ResolvePath(path, target, true))
         return false;
-    const CursorKeeper keepMoves(moves);
-    const CursorKeeper keepSnapshot(snapshot);
 
-    u8 header[kHeaderSize] = {};
-    std::memcpy(header, name, kNameSize);
-    PutU32(header + 64, number);
-    PutU32(header + 68, winnable ? 1 : 0);
-    PutU32(header + 72, time);
-    PutU32(header + 76, moves->count);
-    PutU32(header + 80, moves->cursor);
-    PutU32(header + 84, kMagic);
-    PutU32(header + 88, kVersion);
+    u8 bytes[clSavedGame::kHeaderSize] = {};
+    if (header.name)
+        std::strncpy(reinterpret_cast<char*>(bytes), header.name, clSavedGame::kNameSize);
+    PutU32(bytes + 64, header.number);
+    PutU32(bytes + 68, header.winnable ? 1 : 0);
+    PutU32(bytes + 72, header.time);
+    PutU32(bytes + 76, moves.count);
+    PutU32(bytes + 80, moves.cursor);
+    PutU32(bytes + 84, clSavedGame::kMagic);
+    PutU32(bytes + 88, clSavedGame::kVersion);
 
     clReplacingFile out(target.c_str());
     clFile& file = out.File();
-    bool ok = out.IsOpen() && file.WriteData(header, sizeof header) && WriteSteps(file, *moves);
+    bool ok = out.IsOpen() && file.WriteData(bytes, sizeof bytes) && WriteSteps(file, moves);
     if (ok && snapshot) {
-        ok = file.WriteU32(kSnapshotTag) && file.WriteU32(kSnapshotLength) && file.WriteU32(snapshot->count)
-            && file.WriteU32(snapshot->cursor) && WriteSteps(file, *snapshot);
+        ok = file.WriteU32(clSavedGame::kSnapshotTag) && file.WriteU32(clSavedGame::kSnapshotLength)
+            && file.WriteU32(snapshot->count) && file.WriteU32(snapshot->cursor)
+            && WriteSteps(file, *snapshot);
     }
     return out.Commit(ok);
 }

@@ -34,9 +34,25 @@ struct clGameSizes {
 // as New gives it up: the same question, the same recorded loss, the same autosave removed.
 enum class clLoadFor { kResume, kOpenOver };
 
+// What a saved game's header holds beside its histories' lengths and cursor.
+struct clSavedGameHeader {
+    const char* name = nullptr; // at most 64 characters kept; null gives an empty name
+    u32 number = 0;
+    u32 time = 0;
+    bool winnable = true;
+};
+
+// The one writer of saved games: the header, the steps of `moves` oldest first, then the
+// snapshot when there is one. The histories are only read, their cursors never moved. Written to
+// a new file that then replaces the old one: a failed save leaves the old file as it was and
+// answers false.
+bool WriteSavedGame(const char* path, const clSavedGameHeader& header, const clMoveList& moves,
+    const clMoveList* snapshot = nullptr);
+
 // What is wrong with a file offered as a saved game.
 enum class clSavedGameFault { kNone, kMissing, kNotAFile, kUnreadable, kDamaged, kNoName };
 
+// A saved game read from disk into the lists attached to it; WriteSavedGame writes one.
 class clSavedGame {
 public:
     static constexpr u32 kNameSize = 64;
@@ -66,9 +82,6 @@ public:
         return std::move(createdSnapshot);
     }
 
-    // Written to a new file that then replaces the old one: a failed save leaves the old file as it
-    // was and answers false. The lists' cursors end where they were.
-    bool Save(const char* path);
     // The whole file is read and checked against the sizes first; only a sound file changes the
     // record and the lists. Without an attached snapshot list, one is created when the file has a
     // snapshot: snapshot then points to it, and Detach hands it to the caller. Only a regular

@@ -111,18 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     u32 number;
     std::memcpy(&number, data + 1, sizeof number);
     clMoveList steps = ReadSteps(data + 5, size - 5, (data[0] >> 1) & 3);
-    {
-        clSavedGame record;
-        record.SetName("Fuzz");
-        record.number = number;
-        record.winnable = (data[0] & 1) != 0;
-        record.time = 10;
-        record.moves = &steps;
-        const bool saved = record.Save(game.path.c_str());
-        static_cast<void>(record.Detach());
-        if (!saved)
-            return 0;
-    }
+    if (!WriteSavedGame(game.path.c_str(),
+            { .name = "Fuzz", .number = number, .time = 10, .winnable = (data[0] & 1) != 0 }, steps))
+        return 0;
     const auto before = Snapshot(*match.board);
     const u32 cursor = match.moves->cursor, count = match.moves->count, dealt = gSettings.gameNumber;
     if (!match.LoadGame(game.path.c_str())) {

@@ -246,16 +246,13 @@ void clMatch::Restart()
 
 bool clMatch::WriteRecord(const char* path) const
 {
-    clSavedGame record;
-    record.SetName(Name());
-    record.number = gSettings.gameNumber;
-    record.winnable = gSettings.winnable;
-    record.time = u32(clock ? clock->tenths : 0);
-    record.moves = moves.get();
-    record.snapshot = snapshot.get();
-    const bool saved = record.Save(path);
-    static_cast<void>(record.Detach());
-    return saved;
+    return moves
+        && WriteSavedGame(path,
+            { .name = Name(),
+                .number = gSettings.gameNumber,
+                .time = u32(clock ? clock->tenths : 0),
+                .winnable = gSettings.winnable },
+            *moves, snapshot.get());
 }
 
 void clMatch::SaveAutosave()

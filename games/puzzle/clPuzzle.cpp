@@ -477,16 +477,13 @@ namespace {
 bool WriteRecord(
     const char* path, const char* name, const clMoveList* moves, const clMoveList* snapshot, i32 tenths)
 {
-    clSavedGame record;
-    record.SetName(name);
-    record.number = gSettings.gameNumber;
-    record.winnable = gSettings.winnable;
-    record.time = u32(tenths);
-    record.moves = const_cast<clMoveList*>(moves);
-    record.snapshot = const_cast<clMoveList*>(snapshot);
-    const bool saved = record.Save(path);
-    static_cast<void>(record.Detach());
-    return saved;
+    return moves
+        && WriteSavedGame(path,
+            { .name = name,
+                .number = gSettings.gameNumber,
+                .time = u32(tenths),
+                .winnable = gSettings.winnable },
+            *moves, snapshot);
 }
 
 } // namespace

@@ -96,15 +96,9 @@ TEST_F(clSavedGameTest, WritesAndReadsBackWithTheSnapshot)
         moves.Undo();
     snapshot.PushMarker();
     snapshot.PushPair(0, 1);
-    clSavedGame saved;
-    saved.SetName("Sea Breeze");
-    saved.number = 4711;
-    saved.time = 599;
-    saved.winnable = false;
-    saved.moves = &moves;
-    saved.snapshot = &snapshot;
     const std::string path = PathOf("game.vozk");
-    ASSERT_TRUE(saved.Save(path.c_str()));
+    ASSERT_TRUE(WriteSavedGame(path.c_str(),
+        { .name = "Sea Breeze", .number = 4711, .time = 599, .winnable = false }, moves, &snapshot));
     EXPECT_EQ(moves.cursor, 7u);
     EXPECT_EQ(snapshot.cursor, 2u);
     EXPECT_FALSE(QFile::exists(dir.filePath("game.vozk.new")));
@@ -146,6 +140,47 @@ TEST_F(clSavedGameTest, WritesAndReadsBackWithTheSnapshot)
     char name[5];
     ASSERT_TRUE(ReadSavedGameName(path.c_str(), name, sizeof name));
     EXPECT_STREQ(name, "Sea ");
+}
+
+// The layout every saved game on disk has: a file written today reads as the same bytes as one
+// made by hand, whatever forms its steps take.
+TEST_F(clSavedGameTest, TheWrittenFileIsTheHeaderTheStepsThenTheSnapshot)
+{
+    clMove foundation;
+    foundation.SetFoundation(1, 2);
+    clMove cell;
+    cell.SetCell(3, 4, 5);
+    moves.PushPair(0, 1);
+    moves.PushMove(5, &foundation, &cell);
+    moves.PushMarker();
+    moves.PushFrom(&cell);
+    moves.Undo();
+    snapshot.PushPair(100, 101);
+    snapshot.PushPair(101, 102);
+    snapshot.Undo();
+    const clMoveList& history = moves;
+    const std::string path = PathOf("game.vozk");
+    ASSERT_TRUE(WriteSavedGame(path.c_str(),
+        { .name = "Sea Breeze", .number = 77, .time = 1234, .winnable = false }, history, &snapshot));
+
+    Bytes expected;
+    expected.Header(4, 3).Pairs(1);
+    expected.U32(clMoveStep::kTagCompound).U32(5).U32(clMove::kFoundation).U32(1).U32(2);
+    expected.U32(clMove::kCell).U32(3).U32(4).U32(5);
+    expected.U32(clMoveStep::kTagMarker);
+    expected.U32(clMoveStep::kTagFromOnly).U32(clMove::kCell).U32(3).U32(4).U32(5);
+    expected.U32(clSavedGame::kSnapshotTag).U32(clSavedGame::kSnapshotLength).U32(2).U32(1).Pairs(2, 100);
+    EXPECT_EQ(tilvora::test::ReadWholeFile(QString::fromStdString(path)).toStdString(), expected.data);
+    EXPECT_EQ(moves.cursor, 3u);
+    EXPECT_EQ(snapshot.cursor, 1u);
+
+    // A name longer than the header holds keeps its first 64 characters; no name leaves them empty.
+    const std::string longName(80, 'x');
+    ASSERT_TRUE(WriteSavedGame(path.c_str(), { .name = longName.c_str() }, moves));
+    const QByteArray written = tilvora::test::ReadWholeFile(QString::fromStdString(path));
+    EXPECT_EQ(written.left(65).toStdString(), std::string(64, 'x') + '\0');
+    ASSERT_TRUE(WriteSavedGame(path.c_str(), {}, moves));
+    EXPECT_EQ(tilvora::test::ReadWholeFile(QString::fromStdString(path)).left(64), QByteArray(64, '\0'));
 }
 
 TEST_F(clSavedGameTest, ReadsTheOlderHeaderAndItsCursor)
@@ -335,35 +370,29 @@ TEST_F(clSavedGameTest, AFailedSaveKeepsTheOldFile)
     broken.SetMove(3, nullptr, nullptr);
     moves.PushPair(1, 2);
     moves.Push(&broken);
-    clSavedGame saved;
-    saved.moves = &moves;
-    EXPECT_FALSE(saved.Save(path.c_str()));
+    EXPECT_FALSE(WriteSavedGame(path.c_str(), {}, moves));
     EXPECT_EQ(moves.cursor, 2u);
     EXPECT_EQ(tilvora::test::ReadWholeFile(QString::fromStdString(path)), before);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".new")));
-    saved.moves = nullptr;
-    EXPECT_FALSE(saved.Save(path.c_str()));
-    EXPECT_FALSE(saved.Save(PathOf("no/such/folder/game.vozk").c_str()));
+    moves.Undo();
+    EXPECT_FALSE(WriteSavedGame(nullptr, {}, moves));
+    EXPECT_FALSE(WriteSavedGame(PathOf("no/such/folder/game.vozk").c_str(), {}, moves));
 }
 
 TEST_F(clSavedGameTest, BareNamesGoIntoThePlayersFolder)
 {
     SetDataFolder("Tilvora");
     moves.PushPair(1, 2);
-    clSavedGame saved;
-    saved.SetName("Standard");
-    saved.moves = &moves;
     SetSavedGamePlayerSource(nullptr);
-    EXPECT_FALSE(saved.Save("Standard.vozk"));
+    EXPECT_FALSE(WriteSavedGame("Standard.vozk", { .name = "Standard" }, moves));
     SetSavedGamePlayerSource([] { return "Ann"; });
-    ASSERT_TRUE(saved.Save("Standard.vozk"));
+    ASSERT_TRUE(WriteSavedGame("Standard.vozk", { .name = "Standard" }, moves));
     char path[1024];
     clDataFile::ResolvePath(path, sizeof path, "Standard.vozk", "Ann");
     EXPECT_TRUE(QFile::exists(QString::fromUtf8(path)));
     char name[64];
     EXPECT_TRUE(ReadSavedGameName("Standard.vozk", name, sizeof name));
     EXPECT_STREQ(name, "Standard");
-    EXPECT_EQ(saved.Detach(), nullptr);
     SetSavedGamePlayerSource(nullptr);
 }
 

@@ -196,16 +196,8 @@ protected:
 inline bool WriteSave(
     const char* file, const char* name, u32 number, bool winnable, const clMoveList& steps, u32 time = 50)
 {
-    clMoveList copy = steps;
-    clSavedGame record;
-    record.SetName(name);
-    record.number = number;
-    record.winnable = winnable;
-    record.time = time;
-    record.moves = &copy;
-    const bool saved = record.Save(file);
-    static_cast<void>(record.Detach());
-    return saved;
+    return WriteSavedGame(
+        file, { .name = name, .number = number, .time = time, .winnable = winnable }, steps);
 }
 
 } // namespace tilvora::test

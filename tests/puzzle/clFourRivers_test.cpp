@@ -243,12 +243,7 @@ TEST_F(clFourRiversTest, TheAutosaveResumesThroughItsVerifiedSteps)
     // A step that does not fit the deal is refused: the stored number is dealt afresh.
     clMoveList bad;
     bad.PushPair(0, 0);
-    clSavedGame record;
-    record.SetName("Four Square");
-    record.number = 1234;
-    record.moves = &bad;
-    ASSERT_TRUE(record.Save("foursquare.vozk"));
-    static_cast<void>(record.Detach());
+    ASSERT_TRUE(WriteSavedGame("foursquare.vozk", { .name = "Four Square", .number = 1234 }, bad));
     auto game = Create(3);
     ASSERT_TRUE(game);
     EXPECT_EQ(game->moves->count, 0u);

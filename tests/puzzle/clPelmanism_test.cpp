@@ -263,12 +263,7 @@ TEST_F(clPelmanismTest, TheAutosaveResumesWithItsPairsTaken)
     clMoveList twice;
     twice.PushPair(a, b);
     twice.PushPair(a, b);
-    clSavedGame record;
-    record.SetName("Pelmanism Pairs");
-    record.number = 1234;
-    record.moves = &twice;
-    ASSERT_TRUE(record.Save("pelmanismpairs.vozk"));
-    static_cast<void>(record.Detach());
+    ASSERT_TRUE(WriteSavedGame("pelmanismpairs.vozk", { .name = "Pelmanism Pairs", .number = 1234 }, twice));
     auto game = Create(3);
     ASSERT_TRUE(game);
     EXPECT_EQ(game->moves->count, 0u);

@@ -92,14 +92,7 @@ public:
 
 bool SaveRecord(const char* file, const char* game, u32 number, const clMoveList& steps)
 {
-    clMoveList copy = steps;
-    clSavedGame record;
-    record.SetName(game);
-    record.number = number;
-    record.moves = &copy;
-    const bool saved = record.Save(file);
-    static_cast<void>(record.Detach());
-    return saved;
+    return WriteSavedGame(file, { .name = game, .number = number }, steps);
 }
 
 class clPuzzleTest : public testing::Test {

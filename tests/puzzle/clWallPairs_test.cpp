@@ -268,12 +268,7 @@ TEST_F(clWallPairsTest, SavedStepsResumeOnlyWhenTheyFitThePairRule)
     // Ids past the 96 tiles are refused: the stored number is dealt afresh.
     clMoveList bad;
     bad.PushPair(150, 151);
-    clSavedGame record;
-    record.SetName("Wall Pairs");
-    record.number = 1234;
-    record.moves = &bad;
-    ASSERT_TRUE(record.Save("wallpairs.vozk"));
-    static_cast<void>(record.Detach());
+    ASSERT_TRUE(WriteSavedGame("wallpairs.vozk", { .name = "Wall Pairs", .number = 1234 }, bad));
     auto game = Create();
     ASSERT_TRUE(game);
     EXPECT_EQ(game->moves->count, 0u);

@@ -273,12 +273,7 @@ TEST_F(clWaterfallTest, TheAutosaveResumesThroughItsVerifiedSteps)
     clMoveList bad;
     const clMoveStep step = Removal(0, 7, 3);
     bad.Push(&step);
-    clSavedGame record;
-    record.SetName("Cumberland");
-    record.number = 1234;
-    record.moves = &bad;
-    ASSERT_TRUE(record.Save("cumberland.vozk"));
-    static_cast<void>(record.Detach());
+    ASSERT_TRUE(WriteSavedGame("cumberland.vozk", { .name = "Cumberland", .number = 1234 }, bad));
     auto game = Create(1);
     ASSERT_TRUE(game);
     EXPECT_EQ(game->moves->count, 0u);
@@ -317,12 +312,7 @@ TEST_F(clWaterfallTest, TheDumpToolDealsAndReplaysTheWallType)
     clMoveList bad;
     const clMoveStep step = Removal(0, 7, 3);
     bad.Push(&step);
-    clSavedGame record;
-    record.SetName("Cumberland");
-    record.number = 1234;
-    record.moves = &bad;
-    ASSERT_TRUE(record.Save("cumberland.vozk"));
-    static_cast<void>(record.Detach());
+    ASSERT_TRUE(WriteSavedGame("cumberland.vozk", { .name = "Cumberland", .number = 1234 }, bad));
     char path[1024];
     ASSERT_TRUE(clDataFile::ResolvePath(path, sizeof path, "cumberland.vozk", gSettings.player));
     EXPECT_EQ(RunDumpTool({ "--replay", path }).status, 1);

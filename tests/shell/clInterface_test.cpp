@@ -390,12 +390,8 @@ TEST_F(ShellTest, AHiddenGameToolbarStaysHiddenAfterARestart)
 QString SavedGame(const QTemporaryDir& dir, const char* file, const char* name)
 {
     clMoveList moves;
-    clSavedGame saved;
-    saved.SetName(name);
-    saved.moves = &moves;
     const QString path = dir.filePath(QString::fromLatin1(file));
-    EXPECT_TRUE(saved.Save(path.toUtf8().constData()));
-    (void)saved.Detach();
+    EXPECT_TRUE(WriteSavedGame(path.toUtf8().constData(), { .name = name }, moves));
     return path;
 }
 

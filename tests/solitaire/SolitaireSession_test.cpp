@@ -113,12 +113,7 @@ TEST_F(SolitaireSessionTest, RefusedFilesLeaveTheGameUntouched)
         moves = session.Moves();
         if (extra)
             moves.Push(extra);
-        clSavedGame saved;
-        saved.SetName(name);
-        saved.number = number;
-        saved.moves = &moves;
-        EXPECT_TRUE(saved.Save(Path(file).c_str()));
-        static_cast<void>(saved.Detach());
+        EXPECT_TRUE(WriteSavedGame(Path(file).c_str(), { .name = name, .number = number }, moves));
         return Path(file);
     };
     const clMoveStep bad = Step(5, Tableau(0, 0, 12), FreeCell(0));

@@ -219,13 +219,9 @@ TEST_F(clSolitaireTest, RefusedOpensAndFailedSavesAreSaidAndTheDealStays)
     clMoveList illegal;
     const clMoveStep nowhere = Step(131, FreeCell(3), FreeCell(3));
     illegal.Push(&nowhere);
-    clSavedGame record;
-    record.SetName(FindSolitaireRules("freecell")->make()->Info().name);
-    record.number = 1000;
-    record.moves = &illegal;
     const std::string refused = dir.filePath("refused.vozk").toStdString();
-    ASSERT_TRUE(record.Save(refused.c_str()));
-    static_cast<void>(record.Detach());
+    ASSERT_TRUE(WriteSavedGame(refused.c_str(),
+        { .name = FindSolitaireRules("freecell")->make()->Info().name, .number = 1000 }, illegal));
     QFile empty(dir.filePath("empty.vozk"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();

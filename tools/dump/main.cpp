@@ -132,14 +132,7 @@ int SaveNearEnd(clLayout& board, const char* title, const Options& options)
             return 1;
         moves.PushPair(a->number, b->number);
     }
-    clSavedGame record;
-    record.SetName(title);
-    record.number = options.deal;
-    record.winnable = true;
-    record.moves = &moves;
-    const bool saved = record.Save(options.save);
-    static_cast<void>(record.Detach());
-    if (!saved) {
+    if (!WriteSavedGame(options.save, { .name = title, .number = options.deal, .winnable = true }, moves)) {
         std::fprintf(stderr, "tilvora_dump: %s cannot be written\n", options.save);
         return 1;
     }

@@ -109,12 +109,8 @@ int Solve(const char* key, const char* numberText, const char* path, const char*
         std::printf("no won step list found for deal %u\n", number);
         return 1;
     }
-    clSavedGame saved;
-    saved.SetName(entry->info->name);
-    saved.number = number;
-    saved.winnable = false;
-    saved.moves = &moves;
-    if (!saved.Save(LocalPath(path).c_str())) {
+    if (!WriteSavedGame(LocalPath(path).c_str(),
+            { .name = entry->info->name, .number = number, .winnable = false }, moves)) {
         std::fprintf(stderr, "cannot write %s\n", path);
         return 1;
     }

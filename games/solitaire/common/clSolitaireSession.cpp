@@ -137,15 +137,7 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path, const std:
 
 bool clSolitaireSession::Save(const char* path, u32 time)
 {
-    clSavedGame saved;
-    saved.SetName(rules->Info().name);
-    saved.number = number;
-    saved.winnable = false;
-    saved.time = time;
-    saved.moves = &moves;
-    saved.snapshot = snapshot.get();
-    const bool written = saved.Save(path);
-    // Both lists were attached here, so there is no created list to take.
-    static_cast<void>(saved.Detach());
-    return written;
+    return WriteSavedGame(path,
+        { .name = rules->Info().name, .number = number, .time = time, .winnable = false }, moves,
+        snapshot.get());
 }
