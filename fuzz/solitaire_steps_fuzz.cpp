@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,20 +81,28 @@ constexpr u32 kDeals = 4;
 constexpr u32 kLineLength = 120;
 constexpr u32 kSearches = 2;
 
-// The deal's line of play: as long as a hint or an automatic move is found, up to kLineLength.
-const std::vector<clMoveStep>& LineOf(const clSolitaireRulesEntry& entry, u32 number)
+// What a deal gives, made once: its dump, and its line of play (as long as a hint or an automatic
+// move is found, up to kLineLength).
+struct Dealt {
+    std::string dump;
+    std::vector<clMoveStep> line;
+};
+
+const Dealt& DealtOf(const clSolitaireRulesEntry& entry, u32 number)
 {
-    static std::map<std::pair<const clSolitaireRulesEntry*, u32>, std::vector<clMoveStep>> lines;
-    auto [at, made] = lines.try_emplace({ &entry, number });
+    static std::map<std::pair<const clSolitaireRulesEntry*, u32>, Dealt> dealt;
+    auto [at, made] = dealt.try_emplace({ &entry, number });
     if (!made || !IsDealNumber(number))
         return at->second;
     auto rules = entry.make();
     DealNumber(*rules, number);
+    at->second.dump = DumpPosition(*rules);
+    std::vector<clMoveStep>& line = at->second.line;
     clMoveStep step;
-    while (at->second.size() < kLineLength && (rules->FindHint(&step) || rules->FindAutoMove(&step))
+    while (line.size() < kLineLength && (rules->FindHint(&step) || rules->FindAutoMove(&step))
         && rules->IsLegal(step)) {
         rules->ApplyMove(step);
-        at->second.push_back(step);
+        line.push_back(step);
     }
     return at->second;
 }
@@ -109,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (IsDealNumber(number))
         number = number % kDeals + 1;
     const u32 cursorByte = bytes.Byte();
-    const std::vector<clMoveStep>& line = LineOf(entry, number);
+    const Dealt& dealt = DealtOf(entry, number);
+    const std::vector<clMoveStep>& line = dealt.line;
     const size_t lineSteps = line.size() * bytes.Byte() / 255;
 
     auto scratch = entry.make();
@@ -183,12 +193,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(DumpPosition(*verified) == atCursor);
 
     // Playing the redo tail and taking every step back ends at the deal.
-    while (const clMoveStep* step = moves.Redo())
+    bool redone = false;
+    while (const clMoveStep* step = moves.Redo()) {
         rebuilt->ApplyMove(*step);
-    Check(DumpPosition(*rebuilt) == DumpPosition(*scratch));
+        redone = true;
+    }
+    Check((redone ? DumpPosition(*rebuilt) : atCursor) == DumpPosition(*scratch));
     while (const clMoveStep* step = moves.Undo())
         rebuilt->UndoMove(*step);
-    DealNumber(*verified, number);
-    Check(DumpPosition(*rebuilt) == DumpPosition(*verified));
+    Check(DumpPosition(*rebuilt) == dealt.dump);
     return 0;
 }

@@ -21,15 +21,10 @@ template <class Rules, const auto& variant> std::unique_ptr<clSolitaireRules> Ma
     return std::make_unique<Rules>(variant);
 }
 
-template <class Game> std::unique_ptr<clGame> MakeGame()
-{
-    return std::make_unique<Game>();
-}
-
 template <class Rules, const auto& variant, class Game>
 constexpr clSolitaireRulesEntry Row(u32 kind, u32 number)
 {
-    return { kind, number, &variant.info, MakeRules<Rules, variant>, MakeGame<Game> };
+    return { kind, number, &variant.info, MakeRules<Rules, variant>, MakeSolitaireGame<Game> };
 }
 
 constexpr clSolitaireRulesEntry kTable[] = {

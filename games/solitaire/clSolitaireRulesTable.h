@@ -20,6 +20,12 @@ struct clSolitaireRulesEntry {
 
 std::span<const clSolitaireRulesEntry> SolitaireRulesTable();
 
+// A row's class maker, made for every row's class with the factories (clSolitaireFactory.cpp),
+// which start the games. The rows refer to it weakly, so that a program of the rules alone (the
+// fuzzers, tilvora_solitaire) does not link every game class with the table; in such a program a
+// row's `game` is null.
+template <class Game> [[gnu::weak]] std::unique_ptr<clGame> MakeSolitaireGame();
+
 // By the game key, or by the game name without regard to case (the name saved games hold); null
 // when no row matches.
 const clSolitaireRulesEntry* FindSolitaireRules(const char* keyOrName);

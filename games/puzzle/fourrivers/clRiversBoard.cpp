@@ -5,6 +5,7 @@
 #include "framework/clTilePiece.h"
 #include "games/puzzle/clPuzzleRules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -43,13 +44,17 @@ bool clRiversBoard::CanMatch(u32 a, u32 b)
 }
 
 // Counted after every step: only the uncovered tiles of a layer can go, and only two of one class,
-// so the path search is tried for those pairs alone, in the grid's order.
+// so the path search is tried for those pairs alone, in the grid's order. Each open tile links to
+// the next open one of its class, so that the pairs of other classes are never looked at.
 void clRiversBoard::CountMatches()
 {
     matchCount = 0;
     const u32 perLayer = gridColumns * gridRows;
+    constexpr u32 kClasses = 36;
+    constexpr u32 kEnd = kRiversMaxTiles;
     u8 open[kRiversMaxTiles];
     u32 classes[kRiversMaxTiles];
+    u32 next[kRiversMaxTiles];
     for (u32 layer = 0; layer < gridLayers; ++layer) {
         u32 n = 0;
         for (u32 i = 0; i < perLayer && n < kRiversMaxTiles; ++i) {
@@ -59,9 +64,15 @@ void clRiversBoard::CountMatches()
                 classes[n++] = FaceMatchClass(faces[a]);
             }
         }
+        u32 following[kClasses];
+        std::fill(following, following + kClasses, kEnd);
+        for (u32 i = n; i-- > 0;) {
+            next[i] = following[classes[i]];
+            following[classes[i]] = i;
+        }
         for (u32 i = 0; i < n; ++i) {
-            for (u32 j = i + 1; j < n && matchCount < kRiversMaxMatches; ++j) {
-                if (classes[i] == classes[j] && CanMatch(open[i], open[j]))
+            for (u32 j = next[i]; j != kEnd && matchCount < kRiversMaxMatches; j = next[j]) {
+                if (CanMatch(open[i], open[j]))
                     matches[matchCount++].SetPair(open[i], open[j]);
             }
         }
@@ -168,9 +179,10 @@ void clRiversBoard::ApplyMove(const clMoveStep* step)
     if (!step)
         return;
     u32 a, b;
-    if (step->IsMarker())
-        Shuffle();
-    else if (step->GetPair(&a, &b))
+    // A shuffle that happens has counted the pairs it leaves.
+    if (step->IsMarker() && Shuffle())
+        return;
+    if (!step->IsMarker() && step->GetPair(&a, &b))
         RemovePair(a, b);
     CountMatches();
 }

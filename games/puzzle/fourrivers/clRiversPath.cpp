@@ -141,22 +141,59 @@ bool clRiversBoard::CornerPath(u32 c1, u32 r1, u32 c2, u32 r2)
     return false;
 }
 
+namespace {
+
+// The places an end sees along one line through open places, the ring included: every place
+// strictly between `low` and `high` except the end's own.
+struct Reach {
+    i32 low;
+    i32 high;
+    i32 from;
+    bool Holds(i32 at) const { return low < at && at < high && at != from; }
+};
+
+template <class Open> Reach ReachAlong(i32 from, i32 count, Open open)
+{
+    Reach reach { from - 1, from + 1, from };
+    while (reach.low >= 0 && open(reach.low))
+        --reach.low;
+    if (reach.low < 0)
+        reach.low = -2;
+    while (reach.high < count && open(reach.high))
+        ++reach.high;
+    if (reach.high >= count)
+        reach.high = count + 1;
+    return reach;
+}
+
+} // namespace
+
+// A candidate's corners lie in what both ends see along their row (middle segment vertical) or
+// their column (horizontal) exactly when its outer segments are clear, the test TestPath(3) makes
+// walking them; so only the middle segment is walked, in the same order of candidates.
 bool clRiversBoard::ThreeSegmentPath(u32 c1, u32 r1, u32 c2, u32 r2)
 {
     path.column[3] = i32(c2);
     path.row[3] = i32(r2);
+    const i32 columns = i32(gridColumns), rows = i32(gridRows);
+    const Reach row1 = ReachAlong(i32(c1), columns, [&](i32 x) { return IsOpen(x, i32(r1)); });
+    const Reach row2 = ReachAlong(i32(c2), columns, [&](i32 x) { return IsOpen(x, i32(r2)); });
+    const Reach column1 = ReachAlong(i32(r1), rows, [&](i32 y) { return IsOpen(i32(c1), y); });
+    const Reach column2 = ReachAlong(i32(r2), rows, [&](i32 y) { return IsOpen(i32(c2), y); });
     // Middle segment vertical at column x, or horizontal at row y.
     auto viaColumn = [&](i32 x) {
+        path.segments = 3;
         path.column[1] = path.column[2] = x;
         path.row[1] = i32(r1);
         path.row[2] = i32(r2);
-        return TestPath(3);
+        return row1.Holds(x) && row2.Holds(x) && ColumnClear(x, i32(r1), i32(r2));
     };
     auto viaRow = [&](i32 y) {
+        path.segments = 3;
         path.row[1] = path.row[2] = y;
         path.column[1] = i32(c1);
         path.column[2] = i32(c2);
-        return TestPath(3);
+        return column1.Holds(y) && column2.Holds(y) && RowClear(y, i32(c1), i32(c2));
     };
     const i32 left = i32(std::min(c1, c2)), right = i32(std::max(c1, c2));
     const i32 top = i32(std::min(r1, r2)), bottom = i32(std::max(r1, r2));
