@@ -117,8 +117,11 @@ select_deal 1 1200 300
 snap long-deal1 0.8
 hints 12
 snap long-hints 1
+# Opened over the deal in progress: New's question first, Yes gives that deal up.
 open_file "$fixtures/longfreecell.vozk"
-snap long-nearly-won
+snap long-resign-question
+xdotool key Return
+snap long-nearly-won 1.5
 # The last season, on column 14, dragged onto the wind topping foundation 9.
 drag $(long_place 14 0) 835 198
 snap long-victory 1.5
