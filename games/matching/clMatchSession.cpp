@@ -226,7 +226,7 @@ void clMatch::Previous()
 {
     if (!moves || !Resign())
         return;
-    ChooseDeal(PreviousMatchDeal(gSettings.gameNumber));
+    ChooseDeal(PreviousDealNumber(gSettings.gameNumber));
 }
 
 void clMatch::Restart()

@@ -254,14 +254,14 @@ void clPuzzle::Next()
         started = true;
     if (!Resign())
         return;
-    ChooseDeal(NextPuzzleDeal(gSettings.gameNumber));
+    ChooseDeal(NextDealNumber(gSettings.gameNumber));
 }
 
 void clPuzzle::Previous()
 {
     if (!moves || !Resign())
         return;
-    ChooseDeal(PreviousPuzzleDeal(gSettings.gameNumber));
+    ChooseDeal(PreviousDealNumber(gSettings.gameNumber));
 }
 
 void clPuzzle::Restart()
@@ -631,7 +631,7 @@ void clPuzzle::RunEndDialog(const char* title)
     case clPuzzleHub::kHandled:
         return;
     default:
-        gSettings.gameNumber = NextPuzzleDeal(gSettings.gameNumber);
+        gSettings.gameNumber = NextDealNumber(gSettings.gameNumber);
         if (timer)
             timer->tenths = 0;
         if (gPuzzleHub.closeGameWindow)

@@ -3,6 +3,7 @@
 
 #include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
+#include "framework/clDealNumber.h"
 #include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
@@ -13,7 +14,6 @@
 #include "framework/clTileView.h"
 #include "framework/clTimer.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clDealNumber.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clMouseCycle.h"
 #include "library/core/clDataFile.h"
