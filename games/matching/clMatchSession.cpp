@@ -16,7 +16,7 @@
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatchReplay.h"
-#include "games/matching/clScopedFlag.h"
+#include "framework/clScopedFlag.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clException.h"
@@ -338,7 +338,7 @@ void clMatch::ResumeGame()
     clock->Show();
     clock->Resume();
     started = true;
-    const ScopedFlag resuming(fResumingSaved, true);
+    const clScopedFlag resuming(fResumingSaved, true);
     CheckFinished();
 }
 
@@ -397,7 +397,7 @@ void clMatch::RunEndDialog(const char* title)
     clMatchDialogs::Choice choice = clMatchDialogs::kClosed;
     u32 number = gSettings.gameNumber;
     {
-        const ScopedFlag noPrompt(gSettings.prompt, false);
+        const clScopedFlag noPrompt(gSettings.prompt, false);
         if (MatchDialogs().endDialog)
             choice = MatchDialogs().endDialog(title, &number);
         switch (choice) {

@@ -7,6 +7,7 @@
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
+#include "framework/clScopedFlag.h"
 #include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
@@ -29,27 +30,6 @@
 namespace {
 
 clPuzzleHub gPuzzleHub;
-
-// A setting or busy flag set for the life of the object, then put back: "animation" for an undo
-// without animation, "prompt" while an end-of-game dialog runs (its deal buttons never ask to
-// resign), and the busy flags of Undo and Redo, which wait for animations inside and so run the
-// event loop while a second command can arrive.
-class ScopedFlag {
-public:
-    ScopedFlag(bool& flag, bool value)
-        : fFlag(flag)
-        , fSaved(flag)
-    {
-        fFlag = value;
-    }
-    ~ScopedFlag() { fFlag = fSaved; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
-
-private:
-    bool& fFlag;
-    bool fSaved;
-};
 
 } // namespace
 
@@ -161,7 +141,7 @@ void clPuzzle::ResumeSaved()
     gSettings.finished = false;
     paused = false;
     {
-        const ScopedFlag resuming(fResumingSaved, true);
+        const clScopedFlag resuming(fResumingSaved, true);
         Deal();
         UpdateTitle();
         UpdateMenus();
@@ -284,12 +264,12 @@ void clPuzzle::Undo()
 {
     if (fUndoing || !moves)
         return;
-    const ScopedFlag busy(fUndoing, true);
+    const clScopedFlag busy(fUndoing, true);
     const clMoveStep* step = moves->Undo();
     if (!step)
         return;
     {
-        const ScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        const clScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
         UndoMove(step);
     }
     UpdateMenus();
@@ -302,7 +282,7 @@ void clPuzzle::Redo()
 {
     if (fRedoing || !moves)
         return;
-    const ScopedFlag busy(fRedoing, true);
+    const clScopedFlag busy(fRedoing, true);
     const clMoveStep* step = moves->Redo();
     if (!step)
         return;
@@ -608,7 +588,7 @@ void clPuzzle::UpdateTitle()
 void clPuzzle::RunEndDialog(const char* title)
 {
     ++endSheets;
-    const ScopedFlag prompt(gSettings.prompt, false);
+    const clScopedFlag prompt(gSettings.prompt, false);
     u32 number = gSettings.gameNumber;
     const clPuzzleHub::Choice choice
         = gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, &number) : clPuzzleHub::kClosed;

@@ -8,6 +8,7 @@
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
+#include "framework/clScopedFlag.h"
 #include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
@@ -33,28 +34,6 @@ namespace {
 bool gInUndo = false;
 bool gInRedo = false;
 bool gInAutoMove = false;
-
-class Guard {
-public:
-    explicit Guard(bool& newFlag)
-        : flag(newFlag)
-        , entered(!newFlag)
-    {
-        flag = true;
-    }
-    ~Guard()
-    {
-        if (entered)
-            flag = false;
-    }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-    bool Entered() const { return entered; }
-
-private:
-    bool& flag;
-    bool entered;
-};
 
 template <typename R, typename... Args> R Ask(const std::function<R(Args...)>& f, R otherwise, Args... args)
 {
@@ -605,9 +584,9 @@ void clSolitaire::Save()
 
 void clSolitaire::Undo()
 {
-    const Guard guard(gInUndo);
-    if (!guard.Entered())
+    if (gInUndo)
         return;
+    const clScopedFlag busy(gInUndo, true);
     const clMoveStep* step = session->Moves().Undo();
     if (!step)
         return;
@@ -623,9 +602,9 @@ void clSolitaire::Undo()
 
 void clSolitaire::Redo()
 {
-    const Guard guard(gInRedo);
-    if (!guard.Entered())
+    if (gInRedo)
         return;
+    const clScopedFlag busy(gInRedo, true);
     const clMoveStep* step = session->Moves().Redo();
     if (!step)
         return;
@@ -700,9 +679,9 @@ void clSolitaire::Hint()
 
 void clSolitaire::AutoMove()
 {
-    const Guard guard(gInAutoMove);
-    if (!guard.Entered() || paused)
+    if (gInAutoMove || paused)
         return;
+    const clScopedFlag busy(gInAutoMove, true);
     clSolitaireRules& rules = session->Rules();
     clMoveStep step;
     // The running moves are waited for only when a move is to follow them: the wait turns the
@@ -753,11 +732,11 @@ void clSolitaire::FinishVictory()
     started = false;
     DeleteAutosave();
 
-    const bool prompt = gSettings.prompt;
-    gSettings.prompt = false;
-    const auto& victory = SolitaireHooks().victory;
-    const bool stayed = victory ? victory(*this) : true;
-    gSettings.prompt = prompt;
+    bool stayed = true;
+    if (const auto& victory = SolitaireHooks().victory) {
+        const clScopedFlag noPrompt(gSettings.prompt, false);
+        stayed = victory(*this);
+    }
     if (!stayed) {
         gSettings.SetGameNumber(NextDealNumber(DealNumber()));
         if (timer)
