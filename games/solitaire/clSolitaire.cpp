@@ -590,11 +590,10 @@ void clSolitaire::Undo()
     const clMoveStep* step = session->Moves().Undo();
     if (!step)
         return;
-    const bool animation = gSettings.animation;
-    if (!gSettings.undoAnimation)
-        gSettings.animation = false;
-    UndoMove(*step);
-    gSettings.animation = animation;
+    {
+        const clScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        UndoMove(*step);
+    }
     gAudio.PlayTile();
     UpdateMenus();
     CheckVictory();
