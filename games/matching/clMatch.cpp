@@ -4,6 +4,7 @@
 
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
+#include "framework/clScopedFlag.h"
 #include "framework/clStatistics.h"
 #include "framework/clTileView.h"
 #include "framework/clTimer.h"
@@ -11,7 +12,6 @@
 #include "games/matching/clDiscard.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clMatchReplay.h"
-#include "framework/clScopedFlag.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"

@@ -8,6 +8,7 @@
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
+#include "framework/clScopedFlag.h"
 #include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTileView.h"
@@ -16,7 +17,6 @@
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatchReplay.h"
-#include "framework/clScopedFlag.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clException.h"
@@ -119,8 +119,8 @@ void clMatch::SetupInterface()
     gInterface.AddClockPane();
     gInterface.RefreshWindows();
     gInterface.RefreshWindows();
-    if (MatchDialogs().setupMenus)
-        MatchDialogs().setupMenus();
+    if (MatchDialogs().installMenus)
+        MatchDialogs().installMenus();
     gInterface.SetStatusText("");
     UpdateMenus();
 }
@@ -538,7 +538,7 @@ void clMatch::ShowStuck()
 void clMatch::Statistics()
 {
     if (MatchDialogs().statistics)
-        MatchDialogs().statistics();
+        MatchDialogs().statistics(*this);
 }
 
 void clMatch::Favorites()

@@ -194,8 +194,7 @@ bool clPuzzle::Resign()
     const bool inProgress = started || (!finished && moves->count > 0);
     if (!inProgress)
         return true;
-    if (gSettings.prompt
-        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Do you want to resign the current game?")))
+    if (gSettings.prompt && !(gPuzzleHub.ask && gPuzzleHub.ask("Do you want to resign the current game?")))
         return false;
     FinishLoss(false);
     return true;
@@ -249,7 +248,7 @@ void clPuzzle::Restart()
     if (!moves)
         return;
     if (!finished && gSettings.confirm
-        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Are you sure that you want to restart this game?")))
+        && !(gPuzzleHub.ask && gPuzzleHub.ask("Are you sure that you want to restart this game?")))
         return;
     DeleteAutosave();
     timer->Pause();
@@ -319,8 +318,8 @@ void clPuzzle::Rules()
 
 void clPuzzle::Statistics()
 {
-    if (gPuzzleHub.showStatistics && statistics)
-        gPuzzleHub.showStatistics(*this);
+    if (gPuzzleHub.statistics && statistics)
+        gPuzzleHub.statistics(*this);
 }
 
 void clPuzzle::Pause()
@@ -543,8 +542,8 @@ void clPuzzle::SaveGameSettings()
 
 void clPuzzle::BuildMenus()
 {
-    if (gPuzzleHub.buildMenus)
-        gPuzzleHub.buildMenus();
+    if (gPuzzleHub.installMenus)
+        gPuzzleHub.installMenus();
     if (gPuzzleHub.refreshWindows)
         gPuzzleHub.refreshWindows();
     UpdateMenus();
