@@ -14,8 +14,10 @@ template <class Game> struct clGameHooks {
     std::function<bool(u32* number)> selectDeal;
     // The statistics dialog of the game, with its results.
     std::function<void(Game& game)> statistics;
-    // The path chosen in the open panel; false when cancelled.
+    // Paths chosen in the open and save panels, the save panel proposing a name; false when
+    // cancelled.
     std::function<bool(char* path, u32 size)> chooseOpenFile;
+    std::function<bool(const char* proposed, char* path, u32 size)> chooseSaveFile;
     std::function<void(const char* title)> setWindowTitle;
     // The family's menu bar with its help menu, and the tile-set menu and tile set it plays with.
     std::function<void()> installMenus;

@@ -48,7 +48,6 @@ struct clMatchDialogs : clGameHooks<clMatch> {
     std::function<Choice(const char* title, u32* number)> endDialog;
     std::function<Choice(bool allowShuffle)> stuckSheet;
     std::function<void()> options;
-    std::function<bool(const char* proposed, char* path, u32 size)> chooseSaveFile;
     // Runs the loaded multiple-undo window; without it the window runs modally.
     std::function<bool(clBulkUndo& window)> bulkUndo;
     std::function<void(const MenuState& state)> updateMenus;

@@ -38,7 +38,6 @@ struct clPuzzleHub : clGameHooks<clPuzzle> {
 
     std::function<void(u32 pane, const char* text)> setPaneText;
     std::function<void(const char* text)> setStatusText;
-    std::function<bool(const char* defaultName, char* path, u32 size)> chooseSaveFile;
     // Victory ("Victory" or "Complete") and loss dialogs; the deal number of "Play #%d" comes back
     // through the pointer.
     std::function<Choice(const char* title, u32* number)> runEndDialog;

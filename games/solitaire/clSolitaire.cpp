@@ -575,8 +575,8 @@ void clSolitaire::Save()
     char defaultName[160];
     std::snprintf(defaultName, sizeof defaultName, "%s_%u.vozk", info.key, DealNumber());
     char path[1024] = {};
-    if (!Ask(SolitaireHooks().chooseSaveFile, false, static_cast<char*>(path), u32(sizeof path),
-            static_cast<const char*>(defaultName)))
+    if (!Ask(SolitaireHooks().chooseSaveFile, false, static_cast<const char*>(defaultName),
+            static_cast<char*>(path), u32(sizeof path)))
         return;
     if (!session->Save(path, timer ? u32(timer->tenths) : 0))
         ShowMessage(kSaveFailedText);

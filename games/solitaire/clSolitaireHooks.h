@@ -40,8 +40,6 @@ struct clSolitaireHooks : clGameHooks<clSolitaire> {
     // the player left it through its exit.
     std::function<bool(clSolitaire& game)> victory;
     std::function<void(clSolitaire& game, bool autoPlayBox)> options;
-    // The path chosen in the save panel, which proposes the name; false when cancelled.
-    std::function<bool(char* path, u32 size, const char* defaultName)> chooseSaveFile;
     std::function<void(const char* anchor)> openHelp;
     std::function<void(const char* name, const char* path)> requestLaunch;
     std::function<void()> closeGameWindow;

@@ -204,7 +204,7 @@ TEST_F(clSolitaireTest, RefusedOpensAndFailedSavesAreSaidAndTheDealStays)
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };
-    hooks.chooseSaveFile = [&chosen](char* path, u32 size, const char*) {
+    hooks.chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };
