@@ -3,6 +3,7 @@
 // redo, Multiple Undo and a snapshot, the autosave, saved games and the results of each deal.
 #pragma once
 
+#include "framework/clDealCommands.h"
 #include "framework/clGame.h"
 #include "framework/clGameHooks.h"
 #include "framework/clMoveList.h"
@@ -152,6 +153,8 @@ private:
     const char* Name() const;
     bool Resign();
     void ChooseDeal(u32 number);
+    // The shared deal commands, with this game's resign rule and dealing.
+    clDealCommands DealCommands();
     void DealBoard(bool show);
     void TakePair(clTilePiece* first, clTilePiece* second);
     void ClearSelection(bool redraw);

@@ -189,15 +189,19 @@ void clPuzzle::StartDeal()
     started = false;
 }
 
+clDealCommands clPuzzle::DealCommands()
+{
+    clDealCommands commands;
+    commands.inProgress = [this] { return started || (!finished && moves->count > 0); };
+    commands.ask = gPuzzleHub.ask;
+    commands.abandon = [this] { FinishLoss(false); };
+    commands.deal = [this](u32 number) { ChooseDeal(number); };
+    return commands;
+}
+
 bool clPuzzle::Resign()
 {
-    const bool inProgress = started || (!finished && moves->count > 0);
-    if (!inProgress)
-        return true;
-    if (gSettings.prompt && !(gPuzzleHub.ask && gPuzzleHub.ask("Do you want to resign the current game?")))
-        return false;
-    FinishLoss(false);
-    return true;
+    return DealCommands().Resign(gSettings.prompt);
 }
 
 void clPuzzle::ChooseDeal(u32 number)
@@ -209,10 +213,12 @@ void clPuzzle::ChooseDeal(u32 number)
 
 void clPuzzle::New()
 {
-    if (!moves || !Resign())
+    if (!moves)
         return;
-    gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
-    ChooseDeal(u32(gRandom.Next()));
+    DealCommands().Choose(gSettings.prompt, [] {
+        gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
+        return u32(gRandom.Next());
+    });
 }
 
 void clPuzzle::Select()
@@ -220,43 +226,31 @@ void clPuzzle::Select()
     if (!moves)
         return;
     u32 number = gSettings.gameNumber;
-    if (!gPuzzleHub.selectDeal || !gPuzzleHub.selectDeal(&number) || !Resign())
-        return;
-    ChooseDeal(number);
+    if (gPuzzleHub.selectDeal && gPuzzleHub.selectDeal(&number))
+        DealCommands().Choose(gSettings.prompt, [number] { return number; });
 }
 
 void clPuzzle::Next()
 {
-    if (!moves)
-        return;
-    if (gSettings.climbMode)
-        started = true;
-    if (!Resign())
-        return;
-    ChooseDeal(NextDealNumber(gSettings.gameNumber));
+    if (moves)
+        DealCommands().Next(gSettings.prompt, gSettings.climbMode, started,
+            [] { return NextDealNumber(gSettings.gameNumber); });
 }
 
 void clPuzzle::Previous()
 {
-    if (!moves || !Resign())
-        return;
-    ChooseDeal(PreviousDealNumber(gSettings.gameNumber));
+    if (moves)
+        DealCommands().Choose(gSettings.prompt, [] { return PreviousDealNumber(gSettings.gameNumber); });
 }
 
 void clPuzzle::Restart()
 {
     if (!moves)
         return;
-    if (!finished && gSettings.confirm
-        && !(gPuzzleHub.ask && gPuzzleHub.ask("Are you sure that you want to restart this game?")))
+    if (!finished && !DealCommands().ConfirmRestart(gSettings.confirm))
         return;
     DeleteAutosave();
-    timer->Pause();
-    const i32 tenths = timer->tenths;
-    StartDeal();
-    started = true;
-    if (gSettings.climbMode)
-        timer->tenths = tenths;
+    RestartDeal(timer.get(), true, gSettings.climbMode, started, [this] { StartDeal(); });
 }
 
 void clPuzzle::Undo()

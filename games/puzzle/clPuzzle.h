@@ -3,6 +3,7 @@
 // A family supplies the board, the rules and the drawing through the puzzle operations.
 #pragma once
 
+#include "framework/clDealCommands.h"
 #include "framework/clGame.h"
 #include "framework/clGameHooks.h"
 #include "framework/clMoveList.h"
@@ -164,6 +165,8 @@ private:
     // said No.
     bool Resign();
     void ChooseDeal(u32 number);
+    // The shared deal commands, with this game's resign rule and dealing.
+    clDealCommands DealCommands();
     void ResumeSaved();
     void ResumeOrDeal();
     void RunEndDialog(const char* title);

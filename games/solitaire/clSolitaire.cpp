@@ -46,8 +46,6 @@ template <typename... Args> void Tell(const std::function<void(Args...)>& f, Arg
         f(args...);
 }
 
-const char* kResignQuestion = "Do you want to resign the current game?";
-
 } // namespace
 
 clSolitaire::clSolitaire(clSolitaireSession::Factory make)
@@ -497,63 +495,56 @@ void clSolitaire::AbandonGame()
     DeleteAutosave();
 }
 
+clDealCommands clSolitaire::DealCommands()
+{
+    clDealCommands commands;
+    commands.inProgress = [this] { return InProgress(); };
+    commands.ask = SolitaireHooks().ask;
+    commands.abandon = [this] { AbandonGame(); };
+    commands.deal = [this](u32 number) {
+        gSettings.SetGameNumber(number);
+        StartDeal();
+    };
+    return commands;
+}
+
 bool clSolitaire::ResignCurrent()
 {
-    if (!InProgress())
-        return true;
-    if (gSettings.prompt && !Ask(SolitaireHooks().ask, false, kResignQuestion))
-        return false;
-    AbandonGame();
-    return true;
+    return DealCommands().Resign(gSettings.prompt);
 }
 
 void clSolitaire::New()
 {
-    if (!ResignCurrent())
-        return;
-    gRandom.Seed(u32(std::rand()));
-    gSettings.SetGameNumber(u32(gRandom.Next()));
-    StartDeal();
+    DealCommands().Choose(gSettings.prompt, [] {
+        gRandom.Seed(u32(std::rand()));
+        return u32(gRandom.Next());
+    });
 }
 
 void clSolitaire::Select()
 {
     u32 number = DealNumber();
-    if (!Ask(SolitaireHooks().selectDeal, false, &number) || !IsDealNumber(number) || !ResignCurrent())
-        return;
-    gSettings.SetGameNumber(number);
-    StartDeal();
+    if (Ask(SolitaireHooks().selectDeal, false, &number) && IsDealNumber(number))
+        DealCommands().Choose(gSettings.prompt, [number] { return number; });
 }
 
 void clSolitaire::Next()
 {
-    if (gSettings.climbMode)
-        started = true;
-    if (!ResignCurrent())
-        return;
-    gSettings.SetGameNumber(NextDealNumber(DealNumber()));
-    StartDeal();
+    DealCommands().Next(
+        gSettings.prompt, gSettings.climbMode, started, [this] { return NextDealNumber(DealNumber()); });
 }
 
 void clSolitaire::Previous()
 {
-    if (!ResignCurrent())
-        return;
-    gSettings.SetGameNumber(PreviousDealNumber(DealNumber()));
-    StartDeal();
+    DealCommands().Choose(gSettings.prompt, [this] { return PreviousDealNumber(DealNumber()); });
 }
 
 void clSolitaire::Restart()
 {
-    if (gSettings.confirm
-        && !Ask(SolitaireHooks().ask, false, "Are you sure that you want to restart this game?"))
+    if (!DealCommands().ConfirmRestart(gSettings.confirm))
         return;
     DeleteAutosave();
-    const i32 tenths = timer ? timer->tenths : 0;
-    StartDeal();
-    started = true;
-    if (gSettings.climbMode && timer)
-        timer->tenths = tenths;
+    RestartDeal(timer.get(), false, gSettings.climbMode, started, [this] { StartDeal(); });
 }
 
 void clSolitaire::Open()
