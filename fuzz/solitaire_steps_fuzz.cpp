@@ -9,9 +9,9 @@
 // Searching a position for its moves costs far more than checking a history, so the depth comes
 // from a line of play made once per deal (hints, else automatic moves) and an input makes at most
 // a few searches of its own; the rest of its steps are raw.
+#include "framework/clDealNumber.h"
 #include "framework/clMoveList.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clDealNumber.h"
 
 #include <cstdint>
 #include <cstdlib>

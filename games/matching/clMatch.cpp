@@ -4,6 +4,7 @@
 
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
+#include "framework/clScopedFlag.h"
 #include "framework/clStatistics.h"
 #include "framework/clTileView.h"
 #include "framework/clTimer.h"
@@ -11,7 +12,6 @@
 #include "games/matching/clDiscard.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clMatchReplay.h"
-#include "games/matching/clScopedFlag.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
@@ -392,12 +392,12 @@ void clMatch::Undo()
 {
     if (gUndoing || !moves || paused)
         return;
-    const ScopedFlag busy(gUndoing, true);
+    const clScopedFlag busy(gUndoing, true);
     const clMoveStep* step = moves->Undo();
     if (!step)
         return;
     {
-        const ScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        const clScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
         UndoStep(step);
     }
     UpdateMenus();
@@ -409,7 +409,7 @@ void clMatch::Redo()
 {
     if (gRedoing || !moves || paused)
         return;
-    const ScopedFlag busy(gRedoing, true);
+    const clScopedFlag busy(gRedoing, true);
     const clMoveStep* step = moves->Redo();
     if (!step)
         return;

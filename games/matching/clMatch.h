@@ -3,7 +3,9 @@
 // redo, Multiple Undo and a snapshot, the autosave, saved games and the results of each deal.
 #pragma once
 
+#include "framework/clDealCommands.h"
 #include "framework/clGame.h"
+#include "framework/clGameHooks.h"
 #include "framework/clMoveList.h"
 #include "framework/clSavedGame.h"
 #include "framework/clTilePiece.h"
@@ -16,12 +18,14 @@
 class clBulkUndo;
 class clDiscard;
 class clLayout;
+class clMatch;
 class clStatistics;
 class clTimer;
 
 // The end-of-game dialogs, the sheets and the panels the game opens, installed by the layers above.
-// A missing entry answers as if the dialog was closed or cancelled.
-struct clMatchDialogs {
+// A missing entry answers as if the dialog was closed or cancelled; without `ask` the interface hub
+// asks.
+struct clMatchDialogs : clGameHooks<clMatch> {
     // How an end-of-game dialog or the stuck sheet closed.
     enum Choice : u32 {
         kClosed = 0, // OK or Cancel; on the stuck sheet a sheet that did not open
@@ -44,20 +48,10 @@ struct clMatchDialogs {
     // "Victory", "Complete" or "Loss"; falling tiles only for a victory.
     std::function<Choice(const char* title, u32* number)> endDialog;
     std::function<Choice(bool allowShuffle)> stuckSheet;
-    std::function<bool(u32* number)> selectDeal;
     std::function<void()> options;
-    std::function<void()> statistics;
-    std::function<bool(char* path, u32 size)> chooseOpenFile;
-    std::function<bool(const char* proposed, char* path, u32 size)> chooseSaveFile;
     // Runs the loaded multiple-undo window; without it the window runs modally.
     std::function<bool(clBulkUndo& window)> bulkUndo;
-    // Questions on the play window; without it the interface hub asks.
-    std::function<bool(const char* question)> ask;
-    std::function<void(const char* title)> setWindowTitle;
     std::function<void(const MenuState& state)> updateMenus;
-    // The matching menu bar and its help menu, "New", "Select", "Previous" and "Open…" enabled
-    // outside climb mode, the tile-set menu of abstract games and the abstract tile set in use.
-    std::function<void()> setupMenus;
 };
 
 void SetMatchDialogs(clMatchDialogs dialogs);
@@ -159,6 +153,8 @@ private:
     const char* Name() const;
     bool Resign();
     void ChooseDeal(u32 number);
+    // The shared deal commands, with this game's resign rule and dealing.
+    clDealCommands DealCommands();
     void DealBoard(bool show);
     void TakePair(clTilePiece* first, clTilePiece* second);
     void ClearSelection(bool redraw);

@@ -2,6 +2,7 @@
 // replay of a history read from a file, shared by the game and the dump tool.
 #pragma once
 
+#include "framework/clDealNumber.h"
 #include "framework/clMoveList.h"
 #include "framework/clSavedGame.h"
 #include "library/core/clTypes.h"
@@ -12,13 +13,6 @@ class clLayout;
 constexpr u32 NextMatchDeal(u32 number)
 {
     return i32(number) < 0 ? 1 : number + 1;
-}
-
-// Before deal 1, and from 0 or a negative number, comes 2147483646: 2147483647 freezes the
-// generator and so is never stepped to.
-constexpr u32 PreviousMatchDeal(u32 number)
-{
-    return i32(number) > 1 ? number - 1 : 2147483646u;
 }
 
 // 0 seeds the generator from the clock and 4294967295 repeats its last seeding: a deal of either

@@ -8,6 +8,7 @@
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
+#include "framework/clScopedFlag.h"
 #include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTileView.h"
@@ -16,7 +17,6 @@
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatchReplay.h"
-#include "games/matching/clScopedFlag.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clException.h"
@@ -119,8 +119,8 @@ void clMatch::SetupInterface()
     gInterface.AddClockPane();
     gInterface.RefreshWindows();
     gInterface.RefreshWindows();
-    if (MatchDialogs().setupMenus)
-        MatchDialogs().setupMenus();
+    if (MatchDialogs().installMenus)
+        MatchDialogs().installMenus();
     gInterface.SetStatusText("");
     UpdateMenus();
 }
@@ -174,14 +174,19 @@ bool clMatch::IsUnderWay() const
     return started || (!finished && moves && moves->count > 0);
 }
 
+clDealCommands clMatch::DealCommands()
+{
+    clDealCommands commands;
+    commands.inProgress = [this] { return IsUnderWay(); };
+    commands.ask = [this](const char* question) { return Ask(question); };
+    commands.abandon = [this] { FinishLoss(false, true); };
+    commands.deal = [this](u32 number) { ChooseDeal(number); };
+    return commands;
+}
+
 bool clMatch::Resign()
 {
-    if (!IsUnderWay())
-        return true;
-    if (gSettings.prompt && !Ask("Do you want to resign the current game?"))
-        return false;
-    FinishLoss(false, true);
-    return true;
+    return DealCommands().Resign(gSettings.prompt);
 }
 
 void clMatch::ChooseDeal(u32 number)
@@ -193,10 +198,12 @@ void clMatch::ChooseDeal(u32 number)
 
 void clMatch::New()
 {
-    if (!moves || !Resign())
+    if (!moves)
         return;
-    gRandom.Seed(u32(std::rand()));
-    ChooseDeal(u32(gRandom.Next(0, 0)));
+    DealCommands().Choose(gSettings.prompt, [] {
+        gRandom.Seed(u32(std::rand()));
+        return u32(gRandom.Next(0, 0));
+    });
 }
 
 void clMatch::Select()
@@ -204,44 +211,31 @@ void clMatch::Select()
     if (!moves)
         return;
     u32 number = gSettings.gameNumber;
-    if (!MatchDialogs().selectDeal || !MatchDialogs().selectDeal(&number))
-        return;
-    if (!Resign())
-        return;
-    ChooseDeal(number);
+    if (MatchDialogs().selectDeal && MatchDialogs().selectDeal(&number))
+        DealCommands().Choose(gSettings.prompt, [number] { return number; });
 }
 
 void clMatch::Next()
 {
-    if (!moves)
-        return;
-    if (gSettings.climbMode)
-        started = true;
-    if (!Resign())
-        return;
-    ChooseDeal(NextMatchDeal(gSettings.gameNumber));
+    if (moves)
+        DealCommands().Next(gSettings.prompt, gSettings.climbMode, started,
+            [] { return NextMatchDeal(gSettings.gameNumber); });
 }
 
 void clMatch::Previous()
 {
-    if (!moves || !Resign())
-        return;
-    ChooseDeal(PreviousMatchDeal(gSettings.gameNumber));
+    if (moves)
+        DealCommands().Choose(gSettings.prompt, [] { return PreviousDealNumber(gSettings.gameNumber); });
 }
 
 void clMatch::Restart()
 {
     if (!moves)
         return;
-    if (!finished && gSettings.confirm && !Ask("Are you sure that you want to restart this game?"))
+    if (!finished && !DealCommands().ConfirmRestart(gSettings.confirm))
         return;
     DeleteAutosave();
-    clock->Pause();
-    const i32 tenths = clock->tenths;
-    StartDeal();
-    started = true;
-    if (gSettings.climbMode)
-        clock->tenths = tenths;
+    RestartDeal(clock.get(), true, gSettings.climbMode, started, [this] { StartDeal(); });
 }
 
 bool clMatch::WriteRecord(const char* path) const
@@ -335,7 +329,7 @@ void clMatch::ResumeGame()
     clock->Show();
     clock->Resume();
     started = true;
-    const ScopedFlag resuming(fResumingSaved, true);
+    const clScopedFlag resuming(fResumingSaved, true);
     CheckFinished();
 }
 
@@ -394,7 +388,7 @@ void clMatch::RunEndDialog(const char* title)
     clMatchDialogs::Choice choice = clMatchDialogs::kClosed;
     u32 number = gSettings.gameNumber;
     {
-        const ScopedFlag noPrompt(gSettings.prompt, false);
+        const clScopedFlag noPrompt(gSettings.prompt, false);
         if (MatchDialogs().endDialog)
             choice = MatchDialogs().endDialog(title, &number);
         switch (choice) {
@@ -535,7 +529,7 @@ void clMatch::ShowStuck()
 void clMatch::Statistics()
 {
     if (MatchDialogs().statistics)
-        MatchDialogs().statistics();
+        MatchDialogs().statistics(*this);
 }
 
 void clMatch::Favorites()

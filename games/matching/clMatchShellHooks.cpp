@@ -83,14 +83,13 @@ bool RunSelect(u32* number)
     return true;
 }
 
-void RunStatistics()
+void RunStatistics(clMatch& game)
 {
-    clMatch* game = CurrentMatch();
-    if (!game || !game->statistics)
+    if (!game.statistics)
         return;
     clStatisticsDialog dialog;
-    DescribeGame(dialog, *game, gSettings.layoutName);
-    dialog.SetMoveList(game->moves.get());
+    DescribeGame(dialog, game, gSettings.layoutName);
+    dialog.SetMoveList(game.moves.get());
     dialog.Run();
 }
 
@@ -147,7 +146,7 @@ clMatchDialogs RealMatchDialogs()
     dialogs.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
     dialogs.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
     dialogs.updateMenus = UpdateMenus;
-    dialogs.setupMenus = SetupMenus;
+    dialogs.installMenus = SetupMenus;
     return dialogs;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
+#include "framework/clScopedFlag.h"
 #include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
@@ -29,27 +30,6 @@
 namespace {
 
 clPuzzleHub gPuzzleHub;
-
-// A setting or busy flag set for the life of the object, then put back: "animation" for an undo
-// without animation, "prompt" while an end-of-game dialog runs (its deal buttons never ask to
-// resign), and the busy flags of Undo and Redo, which wait for animations inside and so run the
-// event loop while a second command can arrive.
-class ScopedFlag {
-public:
-    ScopedFlag(bool& flag, bool value)
-        : fFlag(flag)
-        , fSaved(flag)
-    {
-        fFlag = value;
-    }
-    ~ScopedFlag() { fFlag = fSaved; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
-
-private:
-    bool& fFlag;
-    bool fSaved;
-};
 
 } // namespace
 
@@ -161,7 +141,7 @@ void clPuzzle::ResumeSaved()
     gSettings.finished = false;
     paused = false;
     {
-        const ScopedFlag resuming(fResumingSaved, true);
+        const clScopedFlag resuming(fResumingSaved, true);
         Deal();
         UpdateTitle();
         UpdateMenus();
@@ -209,16 +189,19 @@ void clPuzzle::StartDeal()
     started = false;
 }
 
+clDealCommands clPuzzle::DealCommands()
+{
+    clDealCommands commands;
+    commands.inProgress = [this] { return started || (!finished && moves->count > 0); };
+    commands.ask = gPuzzleHub.ask;
+    commands.abandon = [this] { FinishLoss(false); };
+    commands.deal = [this](u32 number) { ChooseDeal(number); };
+    return commands;
+}
+
 bool clPuzzle::Resign()
 {
-    const bool inProgress = started || (!finished && moves->count > 0);
-    if (!inProgress)
-        return true;
-    if (gSettings.prompt
-        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Do you want to resign the current game?")))
-        return false;
-    FinishLoss(false);
-    return true;
+    return DealCommands().Resign(gSettings.prompt);
 }
 
 void clPuzzle::ChooseDeal(u32 number)
@@ -230,10 +213,12 @@ void clPuzzle::ChooseDeal(u32 number)
 
 void clPuzzle::New()
 {
-    if (!moves || !Resign())
+    if (!moves)
         return;
-    gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
-    ChooseDeal(u32(gRandom.Next()));
+    DealCommands().Choose(gSettings.prompt, [] {
+        gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
+        return u32(gRandom.Next());
+    });
 }
 
 void clPuzzle::Select()
@@ -241,55 +226,43 @@ void clPuzzle::Select()
     if (!moves)
         return;
     u32 number = gSettings.gameNumber;
-    if (!gPuzzleHub.selectDeal || !gPuzzleHub.selectDeal(&number) || !Resign())
-        return;
-    ChooseDeal(number);
+    if (gPuzzleHub.selectDeal && gPuzzleHub.selectDeal(&number))
+        DealCommands().Choose(gSettings.prompt, [number] { return number; });
 }
 
 void clPuzzle::Next()
 {
-    if (!moves)
-        return;
-    if (gSettings.climbMode)
-        started = true;
-    if (!Resign())
-        return;
-    ChooseDeal(NextPuzzleDeal(gSettings.gameNumber));
+    if (moves)
+        DealCommands().Next(gSettings.prompt, gSettings.climbMode, started,
+            [] { return NextDealNumber(gSettings.gameNumber); });
 }
 
 void clPuzzle::Previous()
 {
-    if (!moves || !Resign())
-        return;
-    ChooseDeal(PreviousPuzzleDeal(gSettings.gameNumber));
+    if (moves)
+        DealCommands().Choose(gSettings.prompt, [] { return PreviousDealNumber(gSettings.gameNumber); });
 }
 
 void clPuzzle::Restart()
 {
     if (!moves)
         return;
-    if (!finished && gSettings.confirm
-        && !(gPuzzleHub.askYesNo && gPuzzleHub.askYesNo("Are you sure that you want to restart this game?")))
+    if (!finished && !DealCommands().ConfirmRestart(gSettings.confirm))
         return;
     DeleteAutosave();
-    timer->Pause();
-    const i32 tenths = timer->tenths;
-    StartDeal();
-    started = true;
-    if (gSettings.climbMode)
-        timer->tenths = tenths;
+    RestartDeal(timer.get(), true, gSettings.climbMode, started, [this] { StartDeal(); });
 }
 
 void clPuzzle::Undo()
 {
     if (fUndoing || !moves)
         return;
-    const ScopedFlag busy(fUndoing, true);
+    const clScopedFlag busy(fUndoing, true);
     const clMoveStep* step = moves->Undo();
     if (!step)
         return;
     {
-        const ScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        const clScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
         UndoMove(step);
     }
     UpdateMenus();
@@ -302,7 +275,7 @@ void clPuzzle::Redo()
 {
     if (fRedoing || !moves)
         return;
-    const ScopedFlag busy(fRedoing, true);
+    const clScopedFlag busy(fRedoing, true);
     const clMoveStep* step = moves->Redo();
     if (!step)
         return;
@@ -339,8 +312,8 @@ void clPuzzle::Rules()
 
 void clPuzzle::Statistics()
 {
-    if (gPuzzleHub.showStatistics && statistics)
-        gPuzzleHub.showStatistics(*this);
+    if (gPuzzleHub.statistics && statistics)
+        gPuzzleHub.statistics(*this);
 }
 
 void clPuzzle::Pause()
@@ -560,8 +533,8 @@ void clPuzzle::SaveGameSettings()
 
 void clPuzzle::BuildMenus()
 {
-    if (gPuzzleHub.buildMenus)
-        gPuzzleHub.buildMenus();
+    if (gPuzzleHub.installMenus)
+        gPuzzleHub.installMenus();
     if (gPuzzleHub.refreshWindows)
         gPuzzleHub.refreshWindows();
     UpdateMenus();
@@ -605,7 +578,7 @@ void clPuzzle::UpdateTitle()
 void clPuzzle::RunEndDialog(const char* title)
 {
     ++endSheets;
-    const ScopedFlag prompt(gSettings.prompt, false);
+    const clScopedFlag prompt(gSettings.prompt, false);
     u32 number = gSettings.gameNumber;
     const clPuzzleHub::Choice choice
         = gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, &number) : clPuzzleHub::kClosed;
@@ -628,7 +601,7 @@ void clPuzzle::RunEndDialog(const char* title)
     case clPuzzleHub::kHandled:
         return;
     default:
-        gSettings.gameNumber = NextPuzzleDeal(gSettings.gameNumber);
+        gSettings.gameNumber = NextDealNumber(gSettings.gameNumber);
         if (timer)
             timer->tenths = 0;
         if (gPuzzleHub.closeGameWindow)

@@ -3,7 +3,9 @@
 // A family supplies the board, the rules and the drawing through the puzzle operations.
 #pragma once
 
+#include "framework/clDealCommands.h"
 #include "framework/clGame.h"
+#include "framework/clGameHooks.h"
 #include "framework/clMoveList.h"
 #include "framework/clSavedGame.h"
 #include "library/core/clTypes.h"
@@ -20,7 +22,7 @@ class clTimer;
 
 // What the base needs of the shell and the dialogs, which install it at start-up; a missing call
 // does nothing and answers false (a question then counts as No, a dialog as closed).
-struct clPuzzleHub {
+struct clPuzzleHub : clGameHooks<clPuzzle> {
     // The dialogs' answers.
     enum Choice : u32 {
         kClosed = 0, // OK, Cancel or a sheet that did not open
@@ -37,13 +39,6 @@ struct clPuzzleHub {
 
     std::function<void(u32 pane, const char* text)> setPaneText;
     std::function<void(const char* text)> setStatusText;
-    std::function<void(const char* title)> setWindowTitle;
-    // The yes/no sheet on the play window.
-    std::function<bool(const char* question)> askYesNo;
-    // The select-a-deal dialog with the current number; true with the chosen one.
-    std::function<bool(u32* number)> selectDeal;
-    std::function<bool(char* path, u32 size)> chooseOpenFile;
-    std::function<bool(const char* defaultName, char* path, u32 size)> chooseSaveFile;
     // Victory ("Victory" or "Complete") and loss dialogs; the deal number of "Play #%d" comes back
     // through the pointer.
     std::function<Choice(const char* title, u32* number)> runEndDialog;
@@ -53,8 +48,6 @@ struct clPuzzleHub {
     // A message sheet on the play window.
     std::function<void(const char* text)> showMessage;
     std::function<void(const char* key)> openHelp;
-    // The statistics dialog of the game with its results and moves.
-    std::function<void(clPuzzle& game)> showStatistics;
     std::function<void()> closeGameWindow;
     std::function<void()> refreshWindows;
     // Menus and bars: the base hands over what each item shows.
@@ -62,8 +55,6 @@ struct clPuzzleHub {
         bool undo, redo, undoSnap, hint, accept, paused, favorite, autoSave, climbMode;
     };
     std::function<void(const MenuState& state)> updateMenus;
-    // The puzzle menu bar and status panes, the tile menus and the player's abstract tile set.
-    std::function<void()> buildMenus;
     // The display: board extent and background before the first deal, attached after it.
     std::function<void(u32 width, u32 height, u32 depth)> prepareDisplay;
     std::function<void()> attachDisplay;
@@ -174,6 +165,8 @@ private:
     // said No.
     bool Resign();
     void ChooseDeal(u32 number);
+    // The shared deal commands, with this game's resign rule and dealing.
+    clDealCommands DealCommands();
     void ResumeSaved();
     void ResumeOrDeal();
     void RunEndDialog(const char* title);

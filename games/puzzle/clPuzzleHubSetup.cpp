@@ -120,7 +120,7 @@ void InstallPuzzleHub()
     hub.setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
     hub.setStatusText = [](const char* text) { gInterface.SetStatusText(text); };
     hub.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
-    hub.askYesNo = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
+    hub.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
     hub.selectDeal = SelectDeal;
     hub.runEndDialog = RunEndDialog;
     hub.runStuckSheet = RunStuckSheet;
@@ -129,9 +129,9 @@ void InstallPuzzleHub()
     hub.openHelp = [](const char* key) { gInterface.OpenHelpAnchor(key); };
     hub.closeGameWindow = [] { gInterface.CloseGameWindow(); };
     hub.refreshWindows = [] { gInterface.RefreshWindows(); };
-    hub.buildMenus = BuildMenus;
+    hub.installMenus = BuildMenus;
     hub.updateMenus = UpdateMenus;
-    hub.showStatistics = ShowStatistics;
+    hub.statistics = ShowStatistics;
     hub.chooseOpenFile = ChooseSavedGameToOpen;
     hub.chooseSaveFile = ChooseSavedGameToSave;
     hub.prepareDisplay = [](u32 width, u32 height, u32 depth) {

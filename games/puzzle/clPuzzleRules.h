@@ -1,33 +1,17 @@
-// What every puzzle family shares: the deal numbers a player can step to, the numbers a
-// saved game may name, the cap on repeated shuffles, the replay of step lists and the short face
-// codes of position dumps.
+// What every puzzle family shares: the deal numbers a saved game may name, the cap on repeated
+// shuffles, the replay of step lists and the short face codes of position dumps.
 #pragma once
 
+#include "framework/clDealNumber.h"
 #include "framework/clMoveList.h"
 #include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
 
 #include <string>
 
-constexpr u32 kFirstPuzzleDeal = 1;
-constexpr u32 kLastPuzzleDeal = 2147483647;
-
 // A shuffle repeated until the position offers a move stops after this many tries: deal 2147483647
 // freezes the generator, which then repeats one arrangement for ever.
 constexpr u32 kMaxPuzzleShuffles = 10000;
-
-// After the last deal, or from a number that is none (negative as a signed number), comes deal 1.
-constexpr u32 NextPuzzleDeal(u32 number)
-{
-    return number >= kFirstPuzzleDeal && number < kLastPuzzleDeal ? number + 1 : kFirstPuzzleDeal;
-}
-
-// Before deal 1 comes 2147483646: the last number freezes the generator, so stepping back never
-// lands on it.
-constexpr u32 PreviousPuzzleDeal(u32 number)
-{
-    return number > kFirstPuzzleDeal && number <= kLastPuzzleDeal ? number - 1 : kLastPuzzleDeal - 1;
-}
 
 // 0 seeds the generator from the clock and 4294967295 repeats its last seeding: a saved game naming
 // either could never be dealt again as it was played.

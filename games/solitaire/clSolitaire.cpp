@@ -3,17 +3,18 @@
 
 #include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
+#include "framework/clDealNumber.h"
 #include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
+#include "framework/clScopedFlag.h"
 #include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "framework/clTimer.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clDealNumber.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clMouseCycle.h"
 #include "library/core/clDataFile.h"
@@ -34,28 +35,6 @@ bool gInUndo = false;
 bool gInRedo = false;
 bool gInAutoMove = false;
 
-class Guard {
-public:
-    explicit Guard(bool& newFlag)
-        : flag(newFlag)
-        , entered(!newFlag)
-    {
-        flag = true;
-    }
-    ~Guard()
-    {
-        if (entered)
-            flag = false;
-    }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-    bool Entered() const { return entered; }
-
-private:
-    bool& flag;
-    bool entered;
-};
-
 template <typename R, typename... Args> R Ask(const std::function<R(Args...)>& f, R otherwise, Args... args)
 {
     return f ? f(args...) : otherwise;
@@ -66,8 +45,6 @@ template <typename... Args> void Tell(const std::function<void(Args...)>& f, Arg
     if (f)
         f(args...);
 }
-
-const char* kResignQuestion = "Do you want to resign the current game?";
 
 } // namespace
 
@@ -518,63 +495,56 @@ void clSolitaire::AbandonGame()
     DeleteAutosave();
 }
 
+clDealCommands clSolitaire::DealCommands()
+{
+    clDealCommands commands;
+    commands.inProgress = [this] { return InProgress(); };
+    commands.ask = SolitaireHooks().ask;
+    commands.abandon = [this] { AbandonGame(); };
+    commands.deal = [this](u32 number) {
+        gSettings.SetGameNumber(number);
+        StartDeal();
+    };
+    return commands;
+}
+
 bool clSolitaire::ResignCurrent()
 {
-    if (!InProgress())
-        return true;
-    if (gSettings.prompt && !Ask(SolitaireHooks().ask, false, kResignQuestion))
-        return false;
-    AbandonGame();
-    return true;
+    return DealCommands().Resign(gSettings.prompt);
 }
 
 void clSolitaire::New()
 {
-    if (!ResignCurrent())
-        return;
-    gRandom.Seed(u32(std::rand()));
-    gSettings.SetGameNumber(u32(gRandom.Next()));
-    StartDeal();
+    DealCommands().Choose(gSettings.prompt, [] {
+        gRandom.Seed(u32(std::rand()));
+        return u32(gRandom.Next());
+    });
 }
 
 void clSolitaire::Select()
 {
     u32 number = DealNumber();
-    if (!Ask(SolitaireHooks().selectDeal, false, &number) || !IsDealNumber(number) || !ResignCurrent())
-        return;
-    gSettings.SetGameNumber(number);
-    StartDeal();
+    if (Ask(SolitaireHooks().selectDeal, false, &number) && IsDealNumber(number))
+        DealCommands().Choose(gSettings.prompt, [number] { return number; });
 }
 
 void clSolitaire::Next()
 {
-    if (gSettings.climbMode)
-        started = true;
-    if (!ResignCurrent())
-        return;
-    gSettings.SetGameNumber(NextDealNumber(DealNumber()));
-    StartDeal();
+    DealCommands().Next(
+        gSettings.prompt, gSettings.climbMode, started, [this] { return NextDealNumber(DealNumber()); });
 }
 
 void clSolitaire::Previous()
 {
-    if (!ResignCurrent())
-        return;
-    gSettings.SetGameNumber(PreviousDealNumber(DealNumber()));
-    StartDeal();
+    DealCommands().Choose(gSettings.prompt, [this] { return PreviousDealNumber(DealNumber()); });
 }
 
 void clSolitaire::Restart()
 {
-    if (gSettings.confirm
-        && !Ask(SolitaireHooks().ask, false, "Are you sure that you want to restart this game?"))
+    if (!DealCommands().ConfirmRestart(gSettings.confirm))
         return;
     DeleteAutosave();
-    const i32 tenths = timer ? timer->tenths : 0;
-    StartDeal();
-    started = true;
-    if (gSettings.climbMode && timer)
-        timer->tenths = tenths;
+    RestartDeal(timer.get(), false, gSettings.climbMode, started, [this] { StartDeal(); });
 }
 
 void clSolitaire::Open()
@@ -596,8 +566,8 @@ void clSolitaire::Save()
     char defaultName[160];
     std::snprintf(defaultName, sizeof defaultName, "%s_%u.vozk", info.key, DealNumber());
     char path[1024] = {};
-    if (!Ask(SolitaireHooks().chooseSaveFile, false, static_cast<char*>(path), u32(sizeof path),
-            static_cast<const char*>(defaultName)))
+    if (!Ask(SolitaireHooks().chooseSaveFile, false, static_cast<const char*>(defaultName),
+            static_cast<char*>(path), u32(sizeof path)))
         return;
     if (!session->Save(path, timer ? u32(timer->tenths) : 0))
         ShowMessage(kSaveFailedText);
@@ -605,17 +575,16 @@ void clSolitaire::Save()
 
 void clSolitaire::Undo()
 {
-    const Guard guard(gInUndo);
-    if (!guard.Entered())
+    if (gInUndo)
         return;
+    const clScopedFlag busy(gInUndo, true);
     const clMoveStep* step = session->Moves().Undo();
     if (!step)
         return;
-    const bool animation = gSettings.animation;
-    if (!gSettings.undoAnimation)
-        gSettings.animation = false;
-    UndoMove(*step);
-    gSettings.animation = animation;
+    {
+        const clScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        UndoMove(*step);
+    }
     gAudio.PlayTile();
     UpdateMenus();
     CheckVictory();
@@ -623,9 +592,9 @@ void clSolitaire::Undo()
 
 void clSolitaire::Redo()
 {
-    const Guard guard(gInRedo);
-    if (!guard.Entered())
+    if (gInRedo)
         return;
+    const clScopedFlag busy(gInRedo, true);
     const clMoveStep* step = session->Moves().Redo();
     if (!step)
         return;
@@ -700,9 +669,9 @@ void clSolitaire::Hint()
 
 void clSolitaire::AutoMove()
 {
-    const Guard guard(gInAutoMove);
-    if (!guard.Entered() || paused)
+    if (gInAutoMove || paused)
         return;
+    const clScopedFlag busy(gInAutoMove, true);
     clSolitaireRules& rules = session->Rules();
     clMoveStep step;
     // The running moves are waited for only when a move is to follow them: the wait turns the
@@ -753,11 +722,11 @@ void clSolitaire::FinishVictory()
     started = false;
     DeleteAutosave();
 
-    const bool prompt = gSettings.prompt;
-    gSettings.prompt = false;
-    const auto& victory = SolitaireHooks().victory;
-    const bool stayed = victory ? victory(*this) : true;
-    gSettings.prompt = prompt;
+    bool stayed = true;
+    if (const auto& victory = SolitaireHooks().victory) {
+        const clScopedFlag noPrompt(gSettings.prompt, false);
+        stayed = victory(*this);
+    }
     if (!stayed) {
         gSettings.SetGameNumber(NextDealNumber(DealNumber()));
         if (timer)

@@ -3,6 +3,7 @@
 // family's rules (clSolitaireRules) held in a session. Families add the drawing and the mouse.
 #pragma once
 
+#include "framework/clDealCommands.h"
 #include "framework/clGame.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireHooks.h"
@@ -139,6 +140,8 @@ protected:
     // Asks the resign question when "prompt" is on and abandons a game in progress; false when
     // the player declines.
     bool ResignCurrent();
+    // The shared deal commands, with this game's resign rule and dealing.
+    clDealCommands DealCommands();
     void SetStatusText(const char* text);
     // The options sheet, with or without the AutoPlay box, then the menus.
     void RunOptions(bool autoPlayBox);

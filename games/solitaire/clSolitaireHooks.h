@@ -2,6 +2,7 @@
 // layer and install these at start-up. A missing hook does nothing and answers "no".
 #pragma once
 
+#include "framework/clGameHooks.h"
 #include "library/core/clTypes.h"
 
 #include <functional>
@@ -23,33 +24,22 @@ struct clSolitaireMenuState {
     bool climbMode = false;
 };
 
-struct clSolitaireHooks {
+struct clSolitaireHooks : clGameHooks<clSolitaire> {
     std::function<void(const char* text)> setStatusText;
     std::function<void(u32 pane, const char* text)> setPaneText;
     // The play window's panes: all removed, one added sized for its sample text, the clock.
     std::function<void()> clearStatusPanes;
     std::function<void(const char* sample)> addStatusPane;
     std::function<void()> addClockPane;
-    std::function<void(const char* title)> setWindowTitle;
     std::function<void(const clSolitaireMenuState& state)> updateMenus;
     std::function<void()> refreshWindows;
-    // The solitaire games' main menu with its help menu, and the tile-set menu for normal tiles.
-    std::function<void()> installMenus;
     // The play window is hidden while a game sets up and shown, at the field's size, once dealt.
     std::function<void()> hidePlayWindow;
     std::function<void()> showPlayWindow;
-    // A yes-or-no question on the play window.
-    std::function<bool(const char* question)> ask;
-    // The select-a-deal sheet, preset with the number; false when the player cancels.
-    std::function<bool(u32* number)> selectDeal;
     // The victory dialog; its buttons call the game's New, Next, Previous and Restart. False when
     // the player left it through its exit.
     std::function<bool(clSolitaire& game)> victory;
     std::function<void(clSolitaire& game, bool autoPlayBox)> options;
-    std::function<void(clSolitaire& game)> statistics;
-    // Paths chosen in the open and save panels; false when cancelled.
-    std::function<bool(char* path, u32 size)> chooseOpenFile;
-    std::function<bool(char* path, u32 size, const char* defaultName)> chooseSaveFile;
     std::function<void(const char* anchor)> openHelp;
     std::function<void(const char* name, const char* path)> requestLaunch;
     std::function<void()> closeGameWindow;

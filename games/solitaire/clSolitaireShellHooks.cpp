@@ -148,8 +148,7 @@ void InstallSolitaireHooks()
     hooks.options = Options;
     hooks.statistics = Statistics;
     hooks.chooseOpenFile = ChooseSavedGameToOpen;
-    hooks.chooseSaveFile
-        = [](char* path, u32 size, const char* proposed) { return ChooseSavedGameToSave(proposed, path, size); };
+    hooks.chooseSaveFile = ChooseSavedGameToSave;
     hooks.openHelp = [](const char* anchor) { gInterface.OpenHelpAnchor(anchor); };
     hooks.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };
     hooks.closeGameWindow = [] { gInterface.CloseGameWindow(); };

@@ -28,7 +28,7 @@ TEST(MatchDealNumbers, NextAndPreviousStayOnPlayableNumbers)
              Case { 0xFFFFFFFFu, 1, 2147483646 },
          }) {
         EXPECT_EQ(NextMatchDeal(c.number), c.next) << c.number;
-        EXPECT_EQ(PreviousMatchDeal(c.number), c.previous) << c.number;
+        EXPECT_EQ(PreviousDealNumber(c.number), c.previous) << c.number;
     }
 }
 

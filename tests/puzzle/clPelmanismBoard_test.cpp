@@ -61,7 +61,7 @@ TEST(clPelmanismBoardTest, DecksDealEveryClassInGroupsOfFourOrInPairs)
 {
     for (const clPelmanismVariant& variant : kPelmanismVariants) {
         clPelmanismBoard board(variant);
-        for (u32 deal : { 1u, 500000u, kLastPuzzleDeal }) {
+        for (u32 deal : { 1u, 500000u, kLastDeal }) {
             board.Deal(deal);
             std::map<u32, u32> byClass;
             std::map<u32, u32> byFace;

@@ -286,7 +286,7 @@ TEST_F(clPuzzleTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
     std::string chosen;
     clPuzzleHub hub = PuzzleHub();
     hub.showMessage = [&messages](const char* text) { messages.push_back(text); };
-    hub.askYesNo = [&questions](const char*) { return ++questions, true; };
+    hub.ask = [&questions](const char*) { return ++questions, true; };
     hub.chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;

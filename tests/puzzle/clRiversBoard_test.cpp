@@ -324,7 +324,7 @@ TEST(clRiversBoardTest, FrozenGeneratorStillDeals)
 {
     for (const clRiversVariant& variant : kRiversVariants) {
         clRiversBoard board(variant);
-        board.Deal(kLastPuzzleDeal);
+        board.Deal(kLastDeal);
         EXPECT_EQ(board.TilesLeft(), variant.tileCount) << variant.key;
         EXPECT_GE(board.matchCount, 1u) << variant.key;
         for (const auto& [a, b] : GenerationOrder(board)) {

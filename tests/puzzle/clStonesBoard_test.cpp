@@ -136,7 +136,7 @@ TEST(clStonesBoardTest, DealsStartWithDistinctStonesAndTheirScore)
         clStonesBoard board(variant);
         u32 searched = 0;
         for (u32 deal = 1; deal <= 300; ++deal) {
-            board.Deal(deal == 300 ? kLastPuzzleDeal : deal * 6007u, deal % 3 ? 0 : kStonesShortTileSet);
+            board.Deal(deal == 300 ? kLastDeal : deal * 6007u, deal % 3 ? 0 : kStonesShortTileSet);
             EXPECT_EQ(board.score, initial[v]) << variant.key;
             EXPECT_EQ(board.stockIndex, board.stoneCount - initial[v] - 1);
             EXPECT_EQ(board.currentStone, board.stoneCount - 1);

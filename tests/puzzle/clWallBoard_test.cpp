@@ -210,7 +210,7 @@ TEST(clWallBoardTest, FrozenGeneratorStillDeals)
 {
     for (const clWallVariant& variant : kWallVariants) {
         clWallBoard board(variant);
-        board.Deal(kLastPuzzleDeal, 0);
+        board.Deal(kLastDeal, 0);
         std::set<u32> classes;
         for (u32 k = 0; k < board.faceCount; ++k)
             classes.insert(FaceMatchClass(board.faces[k]));

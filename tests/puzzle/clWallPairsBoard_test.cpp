@@ -171,7 +171,7 @@ TEST(clWallPairsBoardTest, DealsComeInPairsOfFaces)
         }
         EXPECT_EQ(board.pairCount, listed) << deal;
     }
-    board.Deal(kLastPuzzleDeal, 0);
+    board.Deal(kLastDeal, 0);
     EXPECT_EQ(board.TilesLeft(), 96u) << "a frozen generator still deals";
 }
 

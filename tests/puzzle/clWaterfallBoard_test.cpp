@@ -116,7 +116,7 @@ TEST(clWaterfallBoardTest, DealsFillEveryLayerAndDrawAsAWallOfAsManyTiles)
     }
     clWaterfallBoard waterfall(kWaterfallVariants[0]);
     clWallBoard wall(wallOf192);
-    for (u32 deal : { 1u, 500000u, kLastPuzzleDeal }) {
+    for (u32 deal : { 1u, 500000u, kLastDeal }) {
         waterfall.Deal(deal, 0);
         const u32 after = gRandom.GetCurrent();
         wall.Deal(deal, 0);

@@ -3,7 +3,7 @@
 // verification of a history.
 #include "SolitaireTestSupport.h"
 
-#include "games/solitaire/common/clDealNumber.h"
+#include "framework/clDealNumber.h"
 #include "games/solitaire/common/clDeck.h"
 #include "games/solitaire/common/clFoundationGroups.h"
 #include "games/solitaire/common/clMouseCycle.h"
@@ -188,6 +188,8 @@ TEST(SolitaireRotation, StartStaysOnTheColumnThatTookTheTile)
     EXPECT_EQ(rotation.start, 1u);
 }
 
+// Every family steps through deal numbers with these two; Previous never lands on the last deal,
+// whose seed freezes the generator.
 TEST(SolitaireDealNumber, NextAndPreviousStayInTheRange)
 {
     struct Case {
@@ -197,13 +199,13 @@ TEST(SolitaireDealNumber, NextAndPreviousStayInTheRange)
         bool deal;
     };
     const Case cases[] = {
-        { 1, 2, 2147483647, true },
+        { 1, 2, 2147483646, true },
         { 1000, 1001, 999, true },
         { 2147483646, 2147483647, 2147483645, true },
         { 2147483647, 1, 2147483646, true },
-        { 0, 1, 2147483647, false },
-        { 2147483648u, 1, 2147483647, false },
-        { 4294967295u, 1, 2147483647, false },
+        { 0, 1, 2147483646, false },
+        { 2147483648u, 1, 2147483646, false },
+        { 4294967295u, 1, 2147483646, false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NextDealNumber(c.number), c.next) << c.number;

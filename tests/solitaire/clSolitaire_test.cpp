@@ -82,7 +82,7 @@ TEST_F(clSolitaireTest, InitializeDealsTheStoredNumberAndNextAndPreviousWrap)
     EXPECT_EQ(game.DealNumber(), 1u);
     EXPECT_EQ(panes[0], "Game #1");
     game.Previous();
-    EXPECT_EQ(game.DealNumber(), 2147483647u);
+    EXPECT_EQ(game.DealNumber(), 2147483646u);
     EXPECT_EQ(panes[1], " score: 0");
 
     HeadlessGame started;
@@ -204,7 +204,7 @@ TEST_F(clSolitaireTest, RefusedOpensAndFailedSavesAreSaidAndTheDealStays)
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };
-    hooks.chooseSaveFile = [&chosen](char* path, u32 size, const char*) {
+    hooks.chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };

@@ -6,9 +6,9 @@
 //   tilvora_solitaire rewind <file> <steps> <out>
 #include "clSolitaireSolver.h"
 
+#include "framework/clDealNumber.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
-#include "games/solitaire/common/clDealNumber.h"
 #include "games/solitaire/common/clSolitaireSession.h"
 
 #include <cerrno>

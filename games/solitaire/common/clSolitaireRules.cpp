@@ -1,8 +1,8 @@
 // Dealing, rebuilding and verifying a history over a family's rules, and the position dump.
 #include "games/solitaire/common/clSolitaireRules.h"
 
+#include "framework/clDealNumber.h"
 #include "framework/clMoveList.h"
-#include "games/solitaire/common/clDealNumber.h"
 #include "games/solitaire/common/clFaces.h"
 #include "library/core/clRandom.h"
 

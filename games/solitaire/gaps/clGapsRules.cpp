@@ -2,7 +2,7 @@
 // of a step with its take-back, the hint and the score.
 #include "games/solitaire/gaps/clGapsRules.h"
 
-#include "games/solitaire/common/clDealNumber.h"
+#include "framework/clDealNumber.h"
 #include "games/solitaire/common/clDeck.h"
 #include "games/solitaire/common/clFaces.h"
 

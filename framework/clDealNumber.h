@@ -1,0 +1,27 @@
+// Deal numbers: 1 to 2^31 - 1, and the steps of Next and Previous shared by every family. 0 would
+// seed the generator from the clock and 4294967295 repeat the last seeding, so neither names a deal
+// that can be dealt again.
+#pragma once
+
+#include "library/core/clTypes.h"
+
+constexpr u32 kFirstDeal = 1;
+constexpr u32 kLastDeal = 2147483647;
+
+constexpr bool IsDealNumber(u32 number)
+{
+    return number >= kFirstDeal && number <= kLastDeal;
+}
+
+// After the last deal (or a number that is none) comes deal 1.
+constexpr u32 NextDealNumber(u32 number)
+{
+    return number >= kFirstDeal && number < kLastDeal ? number + 1 : kFirstDeal;
+}
+
+// Before deal 1 (or from a number that is none) comes 2147483646: the last deal seeds the
+// generator with the value it never leaves, so stepping back never lands on it.
+constexpr u32 PreviousDealNumber(u32 number)
+{
+    return number > kFirstDeal && number <= kLastDeal ? number - 1 : kLastDeal - 1;
+}
