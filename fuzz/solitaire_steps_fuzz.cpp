@@ -7,8 +7,10 @@
 // automatic move or a raw step.
 //
 // Searching a position for its moves costs far more than checking a history, so the depth comes
-// from a line of play made once per deal (hints, else automatic moves) and an input makes at most
-// a few searches of its own; the rest of its steps are raw.
+// from a line of play made once per deal (hints, else automatic moves) and an input makes one
+// search of its own (a listed move, a hint or an automatic move): a second one, stacked on the
+// first, cost a third of the inputs a second and reached no code the first does not; the rest of
+// its steps are raw.
 #include "framework/clDealNumber.h"
 #include "framework/clMoveList.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
@@ -79,12 +81,28 @@ void Check(bool condition)
 
 constexpr u32 kDeals = 4;
 constexpr u32 kLineLength = 120;
-constexpr u32 kSearches = 2;
+constexpr u32 kSearches = 1;
 
-// What a deal gives, made once: its dump, and its line of play (as long as a hint or an automatic
-// move is found, up to kLineLength).
+// What DumpPosition shows, for comparing: the faces stay numbers, as an equality needs no deck
+// spelt out in text at every check.
+struct Position {
+    std::vector<u32> faces;
+    std::string piles;
+    u32 score = 0;
+    bool operator==(const Position&) const = default;
+};
+
+Position PositionOf(const clSolitaireRules& rules)
+{
+    Position position { rules.faces, {}, rules.Score() };
+    rules.DumpPiles(position.piles);
+    return position;
+}
+
+// What a deal gives, made once: its position, and its line of play (as long as a hint or an
+// automatic move is found, up to kLineLength).
 struct Dealt {
-    std::string dump;
+    Position position;
     std::vector<clMoveStep> line;
 };
 
@@ -96,7 +114,7 @@ const Dealt& DealtOf(const clSolitaireRulesEntry& entry, u32 number)
         return at->second;
     auto rules = entry.make();
     DealNumber(*rules, number);
-    at->second.dump = DumpPosition(*rules);
+    at->second.position = PositionOf(*rules);
     std::vector<clMoveStep>& line = at->second.line;
     clMoveStep step;
     while (line.size() < kLineLength && (rules->FindHint(&step) || rules->FindAutoMove(&step))
@@ -189,8 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto rebuilt = entry.make();
     RebuildToCursor(*rebuilt, number, moves);
-    const std::string atCursor = DumpPosition(*rebuilt);
-    Check(DumpPosition(*verified) == atCursor);
+    const Position atCursor = PositionOf(*rebuilt);
+    Check(PositionOf(*verified) == atCursor);
 
     // Playing the redo tail and taking every step back ends at the deal.
     bool redone = false;
@@ -198,9 +216,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         rebuilt->ApplyMove(*step);
         redone = true;
     }
-    Check((redone ? DumpPosition(*rebuilt) : atCursor) == DumpPosition(*scratch));
+    Check((redone ? PositionOf(*rebuilt) : atCursor) == PositionOf(*scratch));
     while (const clMoveStep* step = moves.Undo())
         rebuilt->UndoMove(*step);
-    Check(DumpPosition(*rebuilt) == dealt.dump);
+    Check(PositionOf(*rebuilt) == dealt.position);
     return 0;
 }

@@ -114,14 +114,18 @@ bool clFreeCellRules::FindHint(clMoveStep* step) const
 void clFreeCellRules::ListMoves(std::vector<clMoveStep>& out) const
 {
     const auto list = [&](u16 tile, const clMove& source) {
+        // A run of several tiles goes to a column only: IsLegal would refuse every foundation
+        // and free cell, and asking it for each costs a search most of its time.
+        u32 column = 0, row = 0, level = 0;
+        const bool single = !source.GetCell(&column, &row, &level) || RunLength(level, column, row) == 1;
         clMoveStep step;
-        if (finders.FindFoundationMove(&step, tile, source))
+        if (single && finders.FindFoundationMove(&step, tile, source))
             out.push_back(step);
-        for (u32 column = 0; column < kColumns; ++column) {
-            if (TryColumn(&step, tile, source, column))
+        for (u32 to = 0; to < kColumns; ++to) {
+            if (TryColumn(&step, tile, source, to))
                 out.push_back(step);
         }
-        if (finders.FindCellMove(&step, tile, source))
+        if (single && finders.FindCellMove(&step, tile, source))
             out.push_back(step);
         return false;
     };

@@ -109,9 +109,11 @@ bool clSeaTowersRules::FindHint(clMoveStep* step) const
 // pile and to the first empty cell: empty piles and cells are alike, so one of each will do.
 void clSeaTowersRules::ListMoves(std::vector<clMoveStep>& out) const
 {
-    const auto list = [&](u16 tile, const clMove& source) {
+    // A run of several tiles goes to a pile only: IsLegal would refuse every foundation and
+    // free cell, and asking it for each costs a search most of its time.
+    const auto list = [&](u16 tile, const clMove& source, bool single) {
         clMoveStep step;
-        if (finders.FindFoundationMove(&step, tile, source))
+        if (single && finders.FindFoundationMove(&step, tile, source))
             out.push_back(step);
         for (u32 pile = 0; pile < kPiles; ++pile) {
             if (TryPile(&step, tile, source, pile))
@@ -119,18 +121,18 @@ void clSeaTowersRules::ListMoves(std::vector<clMoveStep>& out) const
         }
         if (FindEmptyPileMove(&step, tile, source))
             out.push_back(step);
-        if (finders.FindCellMove(&step, tile, source))
+        if (single && finders.FindCellMove(&step, tile, source))
             out.push_back(step);
     };
     for (u32 cell = 0; cell < variant.cellCount; ++cell) {
         if (cells[cell] != kNoTile)
-            list(cells[cell], CellPlace(cell));
+            list(cells[cell], CellPlace(cell), true);
     }
     for (u32 pile = 0; pile < kPiles; ++pile) {
         const u32 length = PileLength(pile);
         for (u32 place = 0; place < length; ++place) {
             if (CanPickUpRun(pile, place, false))
-                list(piles[pile][place], PilePlace(pile, place));
+                list(piles[pile][place], PilePlace(pile, place), place + 1 == length);
         }
     }
 }
