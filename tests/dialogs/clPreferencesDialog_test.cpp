@@ -4,6 +4,7 @@
 
 #include "framework/clDisplay.h"
 #include "shell/clHelpWindow.h"
+#include "support/FilePanel.h"
 
 
 #include <QColorDialog>
@@ -21,17 +22,7 @@ using namespace prefstest;
 
 namespace {
 
-// Answers the next file panel with the path (typed into its name field) and accepts it.
-void AnswerPanel(const QString& path)
-{
-    platform::PushModalResponder([path](QWidget* window) {
-        auto* panel = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(panel, nullptr);
-        panel->setDirectory(QFileInfo(path).absolutePath());
-        panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
-        QMetaObject::invokeMethod(panel, "accept");
-    });
-}
+using tilvora::test::AnswerPanel;
 
 // Answers the next message sheet, keeping its text.
 void AnswerMessage(QString* text)

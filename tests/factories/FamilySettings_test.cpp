@@ -28,6 +28,7 @@
 
 #include "platform/ModalSession.h"
 #include "platform/Preferences.h"
+#include "support/FilePanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -454,17 +455,7 @@ u32 Played()
     return game.statistics ? game.statistics->History(clStatistics::kAll).Count() : 0;
 }
 
-// Answers the next file panel with the path and accepts it.
-void AnswerPanel(const QString& path)
-{
-    platform::PushModalResponder([path](QWidget* window) {
-        auto* panel = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(panel, nullptr);
-        panel->setDirectory(QFileInfo(path).absolutePath());
-        panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
-        QMetaObject::invokeMethod(panel, "accept");
-    });
-}
+using tilvora::test::AnswerPanel;
 
 // A game of each family (matching, puzzles, solitaire).
 class FileOverGameTest : public FamilySettingsTest, public ::testing::WithParamInterface<const char*> {

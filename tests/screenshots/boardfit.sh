@@ -24,17 +24,6 @@ close_game() {
     list=$(window "Tilvora \[Ann\]")
     sleep 0.8
 }
-# Preferences > Tile Size > the size $2 rows below Automatic, the Tile Size item in row $1.
-tile_size() {
-    click "$play" 202 8
-    sleep 0.6
-    xdotool mousemove --window "$play" 215 "$1"
-    sleep 0.8
-    xdotool mousemove --window "$play" 350 "$1"
-    sleep 0.5
-    xdotool mousemove --window "$play" 350 $(($1 + 22 * $2)) click 1
-    sleep 1.5
-}
 name_of() { echo "$1" | tr -d ' ' | tr '[:upper:]' '[:lower:]'; }
 
 open_list first

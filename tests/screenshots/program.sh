@@ -151,3 +151,32 @@ quit_from_menu() {
     done
     return 1
 }
+# Preferences > Tile Size > the size $2 rows below Automatic. The Tile Size item's row in the
+# Preferences menu is $1 (the menus of the families differ); the submenu opens beside it with
+# Automatic level with it and the sizes 22 pixels apart.
+tile_size() {
+    click "$play" 202 8
+    sleep 0.6
+    xdotool mousemove --window "$play" 215 "$1"
+    sleep 0.8
+    xdotool mousemove --window "$play" 350 "$1"
+    sleep 0.5
+    xdotool mousemove --window "$play" 350 $(($1 + 22 * $2)) click 1
+    sleep 1.5
+}
+# Stones: "x y" of the first marker a right click put up, from the field's change between
+# $work/before.png and $work/after.png: the top left of the topmost changed tile, a little inside;
+# nothing when none changed. The field starts $field_top pixels down the screen.
+first_marker() {
+    convert "$work/before.png" "$work/after.png" -compose difference -composite \
+        -crop "1280x$((900 - field_top - 40))+0+$field_top" +repage -colorspace gray -threshold 8% \
+        -depth 8 gray:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+width, top = 1280, int(sys.argv[1])
+for i, v in enumerate(data):
+    if v:
+        print(i % width + 12, i // width + top + 16)
+        break
+' "$field_top"
+}

@@ -136,21 +136,6 @@ play_pelmanism() {
 }
 
 open_list first
-# Stones: "x y" of the first marker a right click put up, from the field's change in a screen
-# grab: the top left of the topmost changed tile, a little inside; nothing when none changed.
-first_marker() {
-    convert "$work/before.png" "$work/after.png" -compose difference -composite \
-        -crop "1280x$((900 - field_top - 40))+0+$field_top" +repage -colorspace gray -threshold 8% \
-        -depth 8 gray:- | python3 -c '
-import sys
-data = sys.stdin.buffer.read()
-width, top = 1280, int(sys.argv[1])
-for i, v in enumerate(data):
-    if v:
-        print(i % width + 12, i // width + top + 16)
-        break
-' "$field_top"
-}
 
 play_stones() {
     local name=$1 key=$2

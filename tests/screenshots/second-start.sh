@@ -33,20 +33,6 @@ open_game() {
     play=$(window "Tilvora: $1 \[")
     sleep 1.5
 }
-# Stones: "x y" of the first marker a right click put up, from the field's change.
-first_marker() {
-    convert "$work/before.png" "$work/after.png" -compose difference -composite \
-        -crop "1280x$((900 - field_top - 40))+0+$field_top" +repage -colorspace gray -threshold 8% \
-        -depth 8 gray:- | python3 -c '
-import sys
-data = sys.stdin.buffer.read()
-width, top = 1280, int(sys.argv[1])
-for i, v in enumerate(data):
-    if v:
-        print(i % width + 12, i // width + top + 16)
-        break
-' "$field_top"
-}
 # Places stones until the stuck sheet comes up.
 play_until_stuck() {
     local x y

@@ -9,19 +9,6 @@ set -euo pipefail
 prefix=tilesizes
 source "$(dirname "$0")/program.sh"
 
-# Preferences > Tile Size > Huge or Tiny. The Tile Size item's row in the Preferences menu is
-# $1 (the solitaire and the matching menus differ by one item); the submenu opens beside it with
-# Automatic level with it and the sizes 22 pixels apart.
-tile_size() {
-    click "$play" 202 8
-    sleep 0.6
-    xdotool mousemove --window "$play" 215 "$1"
-    sleep 0.8
-    xdotool mousemove --window "$play" 350 "$1"
-    sleep 0.5
-    xdotool mousemove --window "$play" 350 $(($1 + 22 * $2)) click 1
-    sleep 1.5
-}
 huge=1
 tiny=5
 keys() { # key count

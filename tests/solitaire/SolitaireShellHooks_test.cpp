@@ -16,6 +16,7 @@
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "support/TestEnvironment.h"
+#include "support/FilePanel.h"
 
 #include <QDir>
 #include <QAction>
@@ -36,18 +37,7 @@ using solitairetest::AnswerPrompt;
 
 namespace {
 
-// Answers the next file panel with the path, typed as the player does.
-void AnswerPanel(const QString& path)
-{
-    platform::PushModalResponder([path](QWidget* window) {
-        auto* panel = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(panel, nullptr);
-        const QFileInfo info(path);
-        panel->setDirectory(info.absolutePath());
-        panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(info.fileName());
-        QMetaObject::invokeMethod(panel, "accept");
-    });
-}
+using tilvora::test::AnswerPanel;
 
 class SolitaireShellTest : public solitairetest::SolitaireShell {
 protected:
