@@ -1,16 +1,18 @@
 // Sprites placed while one of these lives get no animations, not even the instant ones that
 // would hold the field for a frame of their own: a refresh (a resize, a new tile set) places
-// every tile at once. The setting before it comes back after it.
+// every tile at once, and an undo the player wants unanimated. With `off` false it does nothing.
+// The setting before it comes back after it.
 #pragma once
 
 #include "framework/clSprite.h"
 
 class clAnimationsOff {
 public:
-    clAnimationsOff()
-        : fWasOff(IsAnimationDisabled())
+    explicit clAnimationsOff(bool off = true)
+        : fWasOff(!off || IsAnimationDisabled())
     {
-        DisableAnimation();
+        if (off)
+            DisableAnimation();
     }
     ~clAnimationsOff()
     {

@@ -1,6 +1,11 @@
 #include "framework/clDealCommands.h"
 
+#include "framework/clDealNumber.h"
+#include "framework/clSavedGame.h"
 #include "framework/clTimer.h"
+#include "library/core/clDataFile.h"
+
+#include <string>
 
 namespace {
 
@@ -9,7 +14,7 @@ const char* const kRestartQuestion = "Are you sure that you want to restart this
 
 } // namespace
 
-bool clDealCommands::Resign(bool prompt) const
+bool clDealCommands::Resign() const
 {
     if (!inProgress())
         return true;
@@ -19,33 +24,117 @@ bool clDealCommands::Resign(bool prompt) const
     return true;
 }
 
-void clDealCommands::Choose(bool prompt, const std::function<u32()>& number) const
+void clDealCommands::Choose(const std::function<u32()>& number) const
 {
-    if (Resign(prompt))
+    if (Resign())
         deal(number());
 }
 
-void clDealCommands::Next(
-    bool prompt, bool climbMode, bool& started, const std::function<u32()>& number) const
+void clDealCommands::New() const
 {
-    if (climbMode)
-        started = true;
-    Choose(prompt, number);
+    if (ready)
+        Choose(draw);
 }
 
-bool clDealCommands::ConfirmRestart(bool confirm) const
+void clDealCommands::Select() const
 {
-    return !confirm || (ask && ask(kRestartQuestion));
+    u32 chosen = number;
+    if (ready && selectDeal && selectDeal(&chosen))
+        Choose([chosen] { return chosen; });
 }
 
-void RestartDeal(
-    clTimer* timer, bool pauseFirst, bool climbMode, bool& started, const std::function<void()>& deal)
+void clDealCommands::Next() const
 {
-    if (timer && pauseFirst)
+    if (!ready)
+        return;
+    if (climbMode && started)
+        *started = true;
+    Choose([this] { return next(number); });
+}
+
+void clDealCommands::Previous() const
+{
+    if (ready)
+        Choose([this] { return PreviousDealNumber(number); });
+}
+
+void clDealCommands::Restart() const
+{
+    if (!ready || (restartAsks && confirm && !(ask && ask(kRestartQuestion))))
+        return;
+    DeleteAutosave();
+    if (timer && pauseBeforeRestart)
         timer->Pause();
     const i32 tenths = timer ? timer->tenths : 0;
-    deal();
-    started = true;
+    dealAgain();
+    if (started)
+        *started = true;
     if (climbMode && timer)
         timer->tenths = tenths;
+}
+
+void clDealCommands::Open() const
+{
+    if (!ready)
+        return;
+    char path[1024] = "";
+    if (chooseOpenFile && chooseOpenFile(path, u32(sizeof path)))
+        open(path);
+    resume();
+}
+
+void clDealCommands::OpenFile(const char* path) const
+{
+    if (ready && path && open(path))
+        resume();
+}
+
+void clDealCommands::EndDeal() const
+{
+    if (forget)
+        forget();
+    if (started)
+        *started = false;
+    DeleteAutosave();
+}
+
+void clDealCommands::LeaveForList() const
+{
+    if (store)
+        store(next(number));
+    if (timer)
+        timer->tenths = 0;
+    if (closeWindow)
+        closeWindow();
+}
+
+void clDealCommands::SaveAutosave() const
+{
+    if (Saving() && !(write && write(AutosaveFileName(key, climbMode).c_str())) && say)
+        say(kAutosaveFailedText);
+}
+
+void clDealCommands::DeleteAutosave() const
+{
+    const std::string file = AutosaveFileName(key, climbMode);
+    if (clDataFile::Exists(file.c_str(), player))
+        clDataFile::Delete(file.c_str(), player);
+}
+
+void clDealCommands::ResumeOrDeal(bool haveNumber, const std::function<void()>& startClimb) const
+{
+    const std::string file = AutosaveFileName(key, climbMode);
+    if (Saving() && clDataFile::Exists(file.c_str(), player) && load && load(file.c_str()))
+        resume();
+    else if (haveNumber)
+        dealAgain();
+    else if (climbMode)
+        startClimb();
+    else
+        New();
+}
+
+bool IsClimbLevelOpen(u32 climbGamesPlayed, u32 number)
+{
+    return climbGamesPlayed != number;
 }

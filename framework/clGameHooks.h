@@ -7,7 +7,23 @@
 
 #include <functional>
 
-template <class Game> struct clGameHooks {
+// How a dialog the game runs closed: an end-of-game dialog, the stuck sheet.
+struct clGameChoices {
+    enum Choice : u32 {
+        kClosed = 0, // OK, Cancel, or a sheet that did not open
+        kNew = 1,
+        kNext = 2,
+        kPrevious = 3,
+        kRestart = 4,
+        kPlayNumber = 5, // the victory dialog's "Play #%d", the number back through the pointer
+        kUndo = 6,
+        kShuffle = 7,
+        kResign = 8,
+        kHandled = 9, // the dialog ran the game's own command itself
+    };
+};
+
+template <class Game> struct clGameHooks : clGameChoices {
     // A yes-or-no question on the play window.
     std::function<bool(const char* question)> ask;
     // The select-a-deal sheet, preset with the current number; false when the player cancels.

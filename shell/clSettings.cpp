@@ -512,6 +512,53 @@ bool clSettings::CreateGameKey(clPrefKey* key, const char* game) const
     return key->CreateKey(path);
 }
 
+void clSettings::LoadGameGroup(
+    const char* game, const char* numberKey, const std::function<void(clPrefKey& group)>& more)
+{
+    u32 number = 0;
+    bool favoured = IsDefaultFavourite(game);
+    clPrefKey group;
+    const bool opened = OpenGameKey(&group, game);
+    if (opened) {
+        group.GetUInt(numberKey, number);
+        group.GetBool("Favorite", favoured);
+        if (more)
+            more(group);
+    }
+    LoadBackground(opened ? &group : nullptr, true);
+    group.Close();
+    SetGameNumber(number);
+    favourite = favoured;
+}
+
+void clSettings::SaveGameGroup(const char* game, const char* numberKey, u32 number,
+    const std::function<void(clPrefKey& group)>& more) const
+{
+    clPrefKey group;
+    if (!game || !CreateGameKey(&group, game))
+        return;
+    group.SetUInt(numberKey, number);
+    group.SetBool("Favorite", favourite);
+    if (more)
+        more(group);
+    SaveBackground(&group);
+    group.Close();
+}
+
+clDealCommands clSettings::DealCommands(const char* key) const
+{
+    clDealCommands commands;
+    commands.prompt = prompt;
+    commands.confirm = confirm;
+    commands.climbMode = climbMode;
+    commands.autoSave = autoSave;
+    commands.player = player;
+    commands.key = key ? key : "";
+    commands.number = gameNumber;
+    commands.store = [](u32 number) { gSettings.SetGameNumber(number); };
+    return commands;
+}
+
 void clSettings::SetCurrentGame(const char* gameName)
 {
     CopyBounded(currentGame, sizeof currentGame, gameName);

@@ -2,6 +2,8 @@
 // flags the shell and the games share; loaded from and saved to the preferences store.
 #pragma once
 
+#include "framework/clDealCommands.h"
+#include "framework/clSavedGame.h"
 #include "framework/clTileSetList.h"
 #include "library/core/clGeometry.h"
 #include "library/core/clTypes.h"
@@ -81,6 +83,21 @@ public:
     bool CreateCurrentPlayerKey(clPrefKey* key) const;
     bool OpenGameKey(clPrefKey* key, const char* game) const;
     bool CreateGameKey(clPrefKey* key, const char* game) const;
+    // A game's own group: its deal number under numberKey, its favourite mark (the game table's
+    // default when the group has none) and its background (the player's own without a group).
+    // `more` reads or writes the family's own keys in the group; it is not called without one.
+    void LoadGameGroup(
+        const char* game, const char* numberKey, const std::function<void(clPrefKey& group)>& more = {});
+    void SaveGameGroup(const char* game, const char* numberKey, u32 number,
+        const std::function<void(clPrefKey& group)>& more = {}) const;
+    // The deal commands of a game as these settings say: the questions, climb mode, Game Saving and
+    // the player whose autosave it is.
+    clDealCommands DealCommands(const char* key) const;
+    // The header a saved game of the deal on screen gets: its number and winnable mark from here.
+    clSavedGameHeader SavedGameHeader(const char* game, i32 tenths) const
+    {
+        return { .name = game, .number = gameNumber, .time = u32(tenths), .winnable = winnable };
+    }
 
     void SetCurrentGame(const char* name);
     // A game's stored "Favorite" flag was changed outside the game's own command (its options

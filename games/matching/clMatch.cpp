@@ -2,6 +2,7 @@
 // shading and the menus.
 #include "games/matching/clMatch.h"
 
+#include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
 #include "framework/clScopedFlag.h"
@@ -397,7 +398,7 @@ void clMatch::Undo()
     if (!step)
         return;
     {
-        const clScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        const clAnimationsOff unanimated(!gSettings.undoAnimation);
         UndoStep(step);
     }
     UpdateMenus();

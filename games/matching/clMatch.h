@@ -3,8 +3,7 @@
 // redo, Multiple Undo and a snapshot, the autosave, saved games and the results of each deal.
 #pragma once
 
-#include "framework/clDealCommands.h"
-#include "framework/clGame.h"
+#include "framework/clDealGame.h"
 #include "framework/clGameHooks.h"
 #include "framework/clMoveList.h"
 #include "framework/clSavedGame.h"
@@ -26,19 +25,6 @@ class clTimer;
 // A missing entry answers as if the dialog was closed or cancelled; without `ask` the interface hub
 // asks.
 struct clMatchDialogs : clGameHooks<clMatch> {
-    // How an end-of-game dialog or the stuck sheet closed.
-    enum Choice : u32 {
-        kClosed = 0, // OK or Cancel; on the stuck sheet a sheet that did not open
-        kNew = 1,
-        kNext = 2,
-        kPrevious = 3,
-        kRestart = 4,
-        kPlayNumber = 5, // the victory dialog's "Play #%d", the number back through the pointer
-        kUndo = 6,
-        kShuffle = 7,
-        kResign = 8,
-        kDone = 9, // the window ran the chosen command on the game itself
-    };
     // Menu, toolbar and touch-bar states.
     struct MenuState {
         bool favorite, undo, redo, undoSnap, hint, accept, paused, discards, winnable, autoSave, climbMode,
@@ -57,19 +43,13 @@ struct clMatchDialogs : clGameHooks<clMatch> {
 void SetMatchDialogs(clMatchDialogs dialogs);
 const clMatchDialogs& MatchDialogs();
 
-class clMatch : public clGame {
+class clMatch : public clDealGame {
 public:
     clMatch();
     ~clMatch() override;
 
     bool Initialize() override;
     void Terminate() override;
-    void New() override;
-    void Select() override;
-    void Next() override;
-    void Previous() override;
-    void Restart() override;
-    void Open() override;
     void Save() override;
     void Undo() override;
     void Redo() override;
@@ -95,7 +75,6 @@ public:
     void WindowDidUpdate() override;
     void SelectPlayer(const char* player) override;
     void Refresh() override;
-    void OpenFile(const char* path) override;
     void UpdateTitle() override;
 
     void SetupInterface();
@@ -112,7 +91,6 @@ public:
 
     void ResumeGame();
     void SaveAutosave();
-    void DeleteAutosave();
     // Reads, checks and takes over a saved game; a refused file, or a game in progress the
     // player keeps, leaves the game as it was.
     bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
@@ -154,7 +132,7 @@ private:
     bool Resign();
     void ChooseDeal(u32 number);
     // The shared deal commands, with this game's resign rule and dealing.
-    clDealCommands DealCommands();
+    clDealCommands DealCommands() override;
     void DealBoard(bool show);
     void TakePair(clTilePiece* first, clTilePiece* second);
     void ClearSelection(bool redraw);

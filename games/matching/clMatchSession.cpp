@@ -17,10 +17,8 @@
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatchReplay.h"
-#include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clException.h"
-#include "library/core/clPrefKey.h"
 #include "library/core/clRandom.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
@@ -90,23 +88,12 @@ bool clMatch::Initialize()
 
 void clMatch::ResumeOrDeal()
 {
-    if (gSettings.autoSave || gSettings.climbMode) {
-        const std::string file = AutosaveFileName(Name(), gSettings.climbMode);
-        if (clDataFile::Exists(file.c_str(), gSettings.player) && LoadGame(file.c_str())) {
-            ResumeGame();
-            return;
-        }
-    }
-    if (gSettings.gameNumber != 0) {
-        StartDeal();
-    } else if (gSettings.climbMode) {
+    DealCommands().ResumeOrDeal(gSettings.gameNumber != 0, [this] {
         statistics->ResetClimb();
         gSettings.gameNumber = 1;
         gSettings.winnable = true;
         StartDeal();
-    } else {
-        New();
-    }
+    });
 }
 
 void clMatch::SetupInterface()
@@ -176,17 +163,41 @@ bool clMatch::IsUnderWay() const
 
 clDealCommands clMatch::DealCommands()
 {
-    clDealCommands commands;
+    clDealCommands commands = gSettings.DealCommands(Name());
+    commands.ready = moves != nullptr;
+    commands.restartAsks = !finished;
+    commands.pauseBeforeRestart = true;
+    commands.timer = clock.get();
+    commands.started = &started;
     commands.inProgress = [this] { return IsUnderWay(); };
     commands.ask = [this](const char* question) { return Ask(question); };
     commands.abandon = [this] { FinishLoss(false, true); };
+    commands.forget = [this] {
+        moves->Empty();
+        snapshot.reset();
+        gSettings.finished = true;
+    };
     commands.deal = [this](u32 number) { ChooseDeal(number); };
+    commands.dealAgain = [this] { StartDeal(); };
+    commands.draw = [] {
+        gRandom.Seed(u32(std::rand()));
+        return u32(gRandom.Next(0, 0));
+    };
+    commands.next = NextMatchDeal;
+    commands.selectDeal = MatchDialogs().selectDeal;
+    commands.chooseOpenFile = MatchDialogs().chooseOpenFile;
+    commands.open = [this](const char* path) { return LoadGame(path, clLoadFor::kOpenOver); };
+    commands.resume = [this] { ResumeGame(); };
+    commands.closeWindow = [] { gInterface.CloseGameWindow(); };
+    commands.write = [this](const char* path) { return WriteRecord(path); };
+    commands.load = [this](const char* path) { return LoadGame(path); };
+    commands.say = [](const char* text) { gInterface.ShowMessage(text); };
     return commands;
 }
 
 bool clMatch::Resign()
 {
-    return DealCommands().Resign(gSettings.prompt);
+    return DealCommands().Resign();
 }
 
 void clMatch::ChooseDeal(u32 number)
@@ -196,73 +207,16 @@ void clMatch::ChooseDeal(u32 number)
     StartDeal();
 }
 
-void clMatch::New()
-{
-    if (!moves)
-        return;
-    DealCommands().Choose(gSettings.prompt, [] {
-        gRandom.Seed(u32(std::rand()));
-        return u32(gRandom.Next(0, 0));
-    });
-}
-
-void clMatch::Select()
-{
-    if (!moves)
-        return;
-    u32 number = gSettings.gameNumber;
-    if (MatchDialogs().selectDeal && MatchDialogs().selectDeal(&number))
-        DealCommands().Choose(gSettings.prompt, [number] { return number; });
-}
-
-void clMatch::Next()
-{
-    if (moves)
-        DealCommands().Next(gSettings.prompt, gSettings.climbMode, started,
-            [] { return NextMatchDeal(gSettings.gameNumber); });
-}
-
-void clMatch::Previous()
-{
-    if (moves)
-        DealCommands().Choose(gSettings.prompt, [] { return PreviousDealNumber(gSettings.gameNumber); });
-}
-
-void clMatch::Restart()
-{
-    if (!moves)
-        return;
-    if (!finished && !DealCommands().ConfirmRestart(gSettings.confirm))
-        return;
-    DeleteAutosave();
-    RestartDeal(clock.get(), true, gSettings.climbMode, started, [this] { StartDeal(); });
-}
-
 bool clMatch::WriteRecord(const char* path) const
 {
     return moves
-        && WriteSavedGame(path,
-            { .name = Name(),
-                .number = gSettings.gameNumber,
-                .time = u32(clock ? clock->tenths : 0),
-                .winnable = gSettings.winnable },
-            *moves, snapshot.get());
+        && WriteSavedGame(path, gSettings.SavedGameHeader(Name(), clock ? clock->tenths : 0), *moves, snapshot.get());
 }
 
 void clMatch::SaveAutosave()
 {
-    if (!moves || (!gSettings.autoSave && !gSettings.climbMode))
-        return;
-    // Nothing was written (the old file stands): the player must not believe the game kept.
-    if (!WriteRecord(AutosaveFileName(Name(), gSettings.climbMode).c_str()))
-        gInterface.ShowMessage(kAutosaveFailedText);
-}
-
-void clMatch::DeleteAutosave()
-{
-    const std::string file = AutosaveFileName(Name(), gSettings.climbMode);
-    if (clDataFile::Exists(file.c_str(), gSettings.player))
-        clDataFile::Delete(file.c_str(), gSettings.player);
+    if (moves)
+        DealCommands().SaveAutosave();
 }
 
 bool clMatch::VerifyMoves()
@@ -333,22 +287,6 @@ void clMatch::ResumeGame()
     CheckFinished();
 }
 
-void clMatch::Open()
-{
-    if (!moves)
-        return;
-    char path[1024] = "";
-    if (MatchDialogs().chooseOpenFile && MatchDialogs().chooseOpenFile(path, sizeof path))
-        LoadGame(path, clLoadFor::kOpenOver);
-    ResumeGame();
-}
-
-void clMatch::OpenFile(const char* path)
-{
-    if (moves && LoadGame(path, clLoadFor::kOpenOver))
-        ResumeGame();
-}
-
 void clMatch::SaveGameAs()
 {
     char proposed[160];
@@ -385,37 +323,11 @@ void clMatch::CountSteps(u32* pairs, u32* shuffles) const
 
 void clMatch::RunEndDialog(const char* title)
 {
-    clMatchDialogs::Choice choice = clMatchDialogs::kClosed;
+    const clScopedFlag noPrompt(gSettings.prompt, false);
     u32 number = gSettings.gameNumber;
-    {
-        const clScopedFlag noPrompt(gSettings.prompt, false);
-        if (MatchDialogs().endDialog)
-            choice = MatchDialogs().endDialog(title, &number);
-        switch (choice) {
-        case clMatchDialogs::kNew:
-            New();
-            return;
-        case clMatchDialogs::kNext:
-            Next();
-            return;
-        case clMatchDialogs::kPrevious:
-            Previous();
-            return;
-        case clMatchDialogs::kRestart:
-            Restart();
-            return;
-        case clMatchDialogs::kPlayNumber:
-            ChooseDeal(number);
-            return;
-        case clMatchDialogs::kDone:
-            return;
-        default:
-            break;
-        }
-    }
-    gSettings.SetGameNumber(NextMatchDeal(gSettings.gameNumber));
-    clock->tenths = 0;
-    gInterface.CloseGameWindow();
+    const clMatchDialogs::Choice choice
+        = MatchDialogs().endDialog ? MatchDialogs().endDialog(title, &number) : clMatchDialogs::kClosed;
+    RunDealChoice(choice, number);
 }
 
 void clMatch::FinishVictory()
@@ -425,7 +337,6 @@ void clMatch::FinishVictory()
     // A won game opened again: its end is shown, and nothing is recorded twice.
     if (fResumingSaved) {
         CloseWonDeal();
-        UpdateMenus();
         return;
     }
     u32 pairs = 0, shuffles = 0;
@@ -450,18 +361,15 @@ void clMatch::FinishVictory()
 
 void clMatch::CloseWonDeal()
 {
-    moves->Empty();
-    started = false;
+    DealCommands().EndDeal();
     finished = true;
-    snapshot.reset();
-    DeleteAutosave();
-    gSettings.finished = true;
+    UpdateMenus();
 }
 
 void clMatch::FinishLoss(bool lost, bool resigned)
 {
     const bool record = gSettings.climbMode
-        ? statistics->History(clStatistics::kClimb).played != gSettings.gameNumber
+        ? IsClimbLevelOpen(statistics->History(clStatistics::kClimb).played, gSettings.gameNumber)
         : moves->count > 0;
     if (record) {
         clock->Pause();
@@ -476,11 +384,7 @@ void clMatch::FinishLoss(bool lost, bool resigned)
         statistics->AddResult(Name(), &result);
         gAudio.PlayLoss();
     }
-    moves->Empty();
-    started = false;
-    snapshot.reset();
-    DeleteAutosave();
-    gSettings.finished = true;
+    DealCommands().EndDeal();
     if (record && lost) {
         gInterface.DealHook();
         FinishAnimations();
@@ -502,7 +406,7 @@ void clMatch::ShowStuck()
     const bool shuffle = !gSettings.climbMode && board->CanPairBecomeFree();
     const clMatchDialogs::Choice choice
         = MatchDialogs().stuckSheet ? MatchDialogs().stuckSheet(shuffle) : clMatchDialogs::kResign;
-    if (choice == clMatchDialogs::kDone) {
+    if (choice == clMatchDialogs::kHandled) {
         // The sheet's button has already undone, restarted or shuffled; a restart, or a new
         // end that command ran into, has set the game's state itself.
         if (finished && !gSettings.finished && !board->NoMoves()) {
@@ -541,31 +445,13 @@ void clMatch::Favorites()
 
 void clMatch::LoadGameSettings()
 {
-    u32 number = 0;
-    bool favourite = IsDefaultFavourite(Name());
-    clPrefKey group;
-    if (gSettings.OpenGameKey(&group, Name())) {
-        group.GetUInt("Game", number);
-        group.GetBool("Favorite", favourite);
-        gSettings.LoadBackground(&group, true);
-        group.Close();
-    } else {
-        // The player's background, not the one the last game left.
-        gSettings.LoadBackground(nullptr, true);
-    }
-    gSettings.SetGameNumber(number);
-    gSettings.favourite = favourite;
+    gSettings.LoadGameGroup(Name(), "Game");
 }
 
 void clMatch::SaveGameSettings()
 {
-    clPrefKey group;
-    if (!board || !gSettings.CreateGameKey(&group, Name()))
-        return;
-    group.SetUInt("Game", gSettings.gameNumber);
-    group.SetBool("Favorite", gSettings.favourite);
-    gSettings.SaveBackground(&group);
-    group.Close();
+    if (board)
+        gSettings.SaveGameGroup(Name(), "Game", gSettings.gameNumber);
 }
 
 void clMatch::SelectPlayer(const char* player)

@@ -60,7 +60,7 @@ clMatchDialogs::Choice RunEndDialog(const char* title, u32*)
             closed = dialog.closed;
     }
     // Any other ending ran its button's command on the game once the window was gone.
-    return closed ? clMatchDialogs::kClosed : clMatchDialogs::kDone;
+    return closed ? clMatchDialogs::kClosed : clMatchDialogs::kHandled;
 }
 
 clMatchDialogs::Choice RunStuckSheet(bool allowShuffle)
@@ -70,7 +70,7 @@ clMatchDialogs::Choice RunStuckSheet(bool allowShuffle)
     sheet.notFromHere = true;
     if (!sheet.Run(&gPlayWindow) || sheet.resigned)
         return clMatchDialogs::kResign;
-    return clMatchDialogs::kDone;
+    return clMatchDialogs::kHandled;
 }
 
 bool RunSelect(u32* number)

@@ -16,7 +16,6 @@
 #include "framework/clTimer.h"
 #include "games/puzzle/clPuzzleRules.h"
 #include "games/puzzle/clTilePictures.h"
-#include "library/core/clDataFile.h"
 #include "library/core/clException.h"
 #include "library/core/clFormat.h"
 #include "library/core/clPrefKey.h"
@@ -24,7 +23,6 @@
 #include "shell/clSettings.h"
 
 #include <new>
-#include <string>
 #include <strings.h>
 
 namespace {
@@ -86,22 +84,12 @@ bool clPuzzle::Initialize()
 // A saved game when there is one that verifies, else a deal.
 void clPuzzle::ResumeOrDeal()
 {
-    const std::string file
-        = gSettings.climbMode || gSettings.autoSave ? AutosaveFileName(key, gSettings.climbMode) : "";
-    if (!file.empty() && clDataFile::Exists(file.c_str(), gSettings.player) && LoadGame(file.c_str())) {
-        ResumeSaved();
-        return;
-    }
-    if (gSettings.gameNumber != 0) {
-        StartDeal();
-    } else if (gSettings.climbMode) {
+    DealCommands().ResumeOrDeal(gSettings.gameNumber != 0, [this] {
         statistics->ResetClimb();
         gSettings.gameNumber = 1;
         gSettings.winnable = IsWinnable();
         StartDeal();
-    } else {
-        New();
-    }
+    });
 }
 
 void clPuzzle::SelectPlayer(const char* player)
@@ -191,17 +179,41 @@ void clPuzzle::StartDeal()
 
 clDealCommands clPuzzle::DealCommands()
 {
-    clDealCommands commands;
+    clDealCommands commands = gSettings.DealCommands(key);
+    commands.ready = moves != nullptr;
+    commands.restartAsks = !finished;
+    commands.pauseBeforeRestart = true;
+    commands.timer = timer.get();
+    commands.started = &started;
     commands.inProgress = [this] { return started || (!finished && moves->count > 0); };
     commands.ask = gPuzzleHub.ask;
     commands.abandon = [this] { FinishLoss(false); };
+    commands.forget = [this] {
+        moves->Empty();
+        snapshot.reset();
+        gSettings.finished = true;
+    };
     commands.deal = [this](u32 number) { ChooseDeal(number); };
+    commands.dealAgain = [this] { StartDeal(); };
+    commands.draw = [] {
+        gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
+        return u32(gRandom.Next());
+    };
+    commands.next = NextDealNumber;
+    commands.selectDeal = gPuzzleHub.selectDeal;
+    commands.chooseOpenFile = gPuzzleHub.chooseOpenFile;
+    commands.open = [this](const char* path) { return LoadGame(path, clLoadFor::kOpenOver); };
+    commands.resume = [this] { ResumeSaved(); };
+    commands.closeWindow = gPuzzleHub.closeGameWindow;
+    commands.write = [this](const char* path) { return WriteRecord(path); };
+    commands.load = [this](const char* path) { return LoadGame(path); };
+    commands.say = [this](const char* text) { Say(text); };
     return commands;
 }
 
 bool clPuzzle::Resign()
 {
-    return DealCommands().Resign(gSettings.prompt);
+    return DealCommands().Resign();
 }
 
 void clPuzzle::ChooseDeal(u32 number)
@@ -209,48 +221,6 @@ void clPuzzle::ChooseDeal(u32 number)
     gSettings.gameNumber = number;
     gSettings.winnable = IsWinnable();
     StartDeal();
-}
-
-void clPuzzle::New()
-{
-    if (!moves)
-        return;
-    DealCommands().Choose(gSettings.prompt, [] {
-        gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
-        return u32(gRandom.Next());
-    });
-}
-
-void clPuzzle::Select()
-{
-    if (!moves)
-        return;
-    u32 number = gSettings.gameNumber;
-    if (gPuzzleHub.selectDeal && gPuzzleHub.selectDeal(&number))
-        DealCommands().Choose(gSettings.prompt, [number] { return number; });
-}
-
-void clPuzzle::Next()
-{
-    if (moves)
-        DealCommands().Next(gSettings.prompt, gSettings.climbMode, started,
-            [] { return NextDealNumber(gSettings.gameNumber); });
-}
-
-void clPuzzle::Previous()
-{
-    if (moves)
-        DealCommands().Choose(gSettings.prompt, [] { return PreviousDealNumber(gSettings.gameNumber); });
-}
-
-void clPuzzle::Restart()
-{
-    if (!moves)
-        return;
-    if (!finished && !DealCommands().ConfirmRestart(gSettings.confirm))
-        return;
-    DeleteAutosave();
-    RestartDeal(timer.get(), true, gSettings.climbMode, started, [this] { StartDeal(); });
 }
 
 void clPuzzle::Undo()
@@ -262,7 +232,7 @@ void clPuzzle::Undo()
     if (!step)
         return;
     {
-        const clScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        const clAnimationsOff unanimated(!gSettings.undoAnimation);
         UndoMove(step);
     }
     UpdateMenus();
@@ -429,37 +399,11 @@ void clPuzzle::Say(const char* text)
         gPuzzleHub.showMessage(text);
 }
 
-void clPuzzle::Open()
-{
-    if (!moves)
-        return;
-    char path[1024] = "";
-    if (gPuzzleHub.chooseOpenFile && gPuzzleHub.chooseOpenFile(path, sizeof path))
-        LoadGame(path, clLoadFor::kOpenOver);
-    ResumeSaved();
-}
-
-void clPuzzle::OpenFile(const char* path)
-{
-    if (moves && path && LoadGame(path, clLoadFor::kOpenOver))
-        ResumeSaved();
-}
-
-namespace {
-
-bool WriteRecord(
-    const char* path, const char* name, const clMoveList* moves, const clMoveList* snapshot, i32 tenths)
+bool clPuzzle::WriteRecord(const char* path) const
 {
     return moves
-        && WriteSavedGame(path,
-            { .name = name,
-                .number = gSettings.gameNumber,
-                .time = u32(tenths),
-                .winnable = gSettings.winnable },
-            *moves, snapshot);
+        && WriteSavedGame(path, gSettings.SavedGameHeader(name, timer ? timer->tenths : 0), *moves, snapshot.get());
 }
-
-} // namespace
 
 void clPuzzle::SaveGameAs()
 {
@@ -469,7 +413,7 @@ void clPuzzle::SaveGameAs()
     // The panel asks before an existing file is replaced.
     if (!gPuzzleHub.chooseSaveFile || !gPuzzleHub.chooseSaveFile(defaultName, path, sizeof path))
         return;
-    if (!WriteRecord(path, name, moves.get(), snapshot.get(), timer ? timer->tenths : 0))
+    if (!WriteRecord(path))
         Say(kSaveFailedText);
 }
 
@@ -480,55 +424,28 @@ void clPuzzle::Save()
 
 void clPuzzle::AutoSave()
 {
-    if (!moves || (!gSettings.climbMode && !gSettings.autoSave))
-        return;
-    const std::string file = AutosaveFileName(key, gSettings.climbMode);
-    // Nothing was written (the old file stands): the player must not believe the game kept.
-    if (!WriteRecord(file.c_str(), name, moves.get(), snapshot.get(), timer ? timer->tenths : 0))
-        Say(kAutosaveFailedText);
+    if (moves)
+        DealCommands().SaveAutosave();
 }
 
 void clPuzzle::DeleteAutosave()
 {
-    const std::string file = AutosaveFileName(key, gSettings.climbMode);
-    if (clDataFile::Exists(file.c_str(), gSettings.player))
-        clDataFile::Delete(file.c_str(), gSettings.player);
+    DealCommands().DeleteAutosave();
 }
 
 void clPuzzle::LoadGameSettings()
 {
-    u32 number = 0;
-    bool favourite = IsDefaultFavourite(name);
-    bool shading = gSettings.gameShading;
-    bool quick = false;
-    clPrefKey group;
-    if (gSettings.OpenGameKey(&group, name)) {
-        group.GetUInt("Game", number);
-        group.GetBool("Favorite", favourite);
-        group.GetBool("Shading", shading);
-        group.GetBool("Quick", quick);
-        gSettings.LoadBackground(&group, true);
-        group.Close();
-    } else {
-        // The player's background, not the one the last game left.
-        gSettings.LoadBackground(nullptr, true);
-    }
-    gSettings.SetGameNumber(number);
-    gSettings.favourite = favourite;
-    gSettings.gameShading = shading;
-    gSettings.quick = quick;
+    gSettings.quick = false;
+    gSettings.LoadGameGroup(name, "Game", [](clPrefKey& group) {
+        group.GetBool("Shading", gSettings.gameShading);
+        group.GetBool("Quick", gSettings.quick);
+    });
 }
 
 void clPuzzle::SaveGameSettings()
 {
-    clPrefKey group;
-    if (!name || !gSettings.CreateGameKey(&group, name))
-        return;
-    group.SetUInt("Game", gSettings.gameNumber);
-    group.SetBool("Favorite", gSettings.favourite);
-    group.SetBool("Shading", gSettings.gameShading);
-    gSettings.SaveBackground(&group);
-    group.Close();
+    gSettings.SaveGameGroup(name, "Game", gSettings.gameNumber,
+        [](clPrefKey& group) { group.SetBool("Shading", gSettings.gameShading); });
 }
 
 void clPuzzle::BuildMenus()
@@ -582,32 +499,7 @@ void clPuzzle::RunEndDialog(const char* title)
     u32 number = gSettings.gameNumber;
     const clPuzzleHub::Choice choice
         = gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, &number) : clPuzzleHub::kClosed;
-    switch (choice) {
-    case clPuzzleHub::kNew:
-        New();
-        return;
-    case clPuzzleHub::kNext:
-        Next();
-        return;
-    case clPuzzleHub::kPrevious:
-        Previous();
-        return;
-    case clPuzzleHub::kRestart:
-        Restart();
-        return;
-    case clPuzzleHub::kPlayNumber:
-        ChooseDeal(number);
-        return;
-    case clPuzzleHub::kHandled:
-        return;
-    default:
-        gSettings.gameNumber = NextDealNumber(gSettings.gameNumber);
-        if (timer)
-            timer->tenths = 0;
-        if (gPuzzleHub.closeGameWindow)
-            gPuzzleHub.closeGameWindow();
-        return;
-    }
+    RunDealChoice(choice, number);
 }
 
 void clPuzzle::FinishVictory()
@@ -616,7 +508,6 @@ void clPuzzle::FinishVictory()
     // A won game opened again: its end is shown, and nothing is recorded twice.
     if (fResumingSaved) {
         CloseWonDeal();
-        UpdateMenus();
         return;
     }
     u32 second = 0;
@@ -637,18 +528,15 @@ void clPuzzle::FinishVictory()
 
 void clPuzzle::CloseWonDeal()
 {
-    moves->Empty();
-    started = false;
+    DealCommands().EndDeal();
     finished = true;
-    snapshot.reset();
-    DeleteAutosave();
-    gSettings.finished = true;
+    UpdateMenus();
 }
 
 void clPuzzle::FinishLoss(bool showDialog)
 {
     const bool record = gSettings.climbMode
-        ? statistics->History(clStatistics::kClimb).played < gSettings.gameNumber
+        ? IsClimbLevelOpen(statistics->History(clStatistics::kClimb).played, gSettings.gameNumber)
         : moves->count > 0;
     if (record) {
         timer->Pause();
@@ -658,11 +546,7 @@ void clPuzzle::FinishLoss(bool showDialog)
         result.SetLoss(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
         statistics->AddResult(key, &result);
     }
-    moves->Empty();
-    started = false;
-    snapshot.reset();
-    DeleteAutosave();
-    gSettings.finished = true;
+    DealCommands().EndDeal();
     if (record && showDialog) {
         FinishAnimations();
         finished = true;

@@ -3,8 +3,7 @@
 // A family supplies the board, the rules and the drawing through the puzzle operations.
 #pragma once
 
-#include "framework/clDealCommands.h"
-#include "framework/clGame.h"
+#include "framework/clDealGame.h"
 #include "framework/clGameHooks.h"
 #include "framework/clMoveList.h"
 #include "framework/clSavedGame.h"
@@ -23,20 +22,6 @@ class clTimer;
 // What the base needs of the shell and the dialogs, which install it at start-up; a missing call
 // does nothing and answers false (a question then counts as No, a dialog as closed).
 struct clPuzzleHub : clGameHooks<clPuzzle> {
-    // The dialogs' answers.
-    enum Choice : u32 {
-        kClosed = 0, // OK, Cancel or a sheet that did not open
-        kNew = 1,
-        kNext = 2,
-        kPrevious = 3,
-        kRestart = 4,
-        kPlayNumber = 5, // the victory dialog's "Play #%d"
-        kUndo = 6,
-        kShuffle = 7,
-        kResign = 8,
-        kHandled = 9, // the dialog ran the game's own command itself
-    };
-
     std::function<void(u32 pane, const char* text)> setPaneText;
     std::function<void(const char* text)> setStatusText;
     // Victory ("Victory" or "Complete") and loss dialogs; the deal number of "Play #%d" comes back
@@ -64,19 +49,13 @@ struct clPuzzleHub : clGameHooks<clPuzzle> {
 void SetPuzzleHub(clPuzzleHub hub);
 const clPuzzleHub& PuzzleHub();
 
-class clPuzzle : public clGame {
+class clPuzzle : public clDealGame {
 public:
     clPuzzle();
     ~clPuzzle() override;
 
     bool Initialize() override;
     void Terminate() override;
-    void New() override;
-    void Select() override;
-    void Next() override;
-    void Previous() override;
-    void Restart() override;
-    void Open() override;
     void Save() override;
     void Undo() override;
     void Redo() override;
@@ -91,7 +70,6 @@ public:
     void KeyDown(signed char key) override;
     void SelectPlayer(const char* player) override;
     void Refresh() override;
-    void OpenFile(const char* path) override;
     void UpdateTitle() override;
 
     // The puzzle operations, in slot order.
@@ -116,6 +94,8 @@ public:
     // Reads, checks and takes over a saved game; a refused file, or a game in progress the
     // player keeps, leaves the game as it was.
     bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
+    // The game as a saved-game file: Save As and the autosave.
+    bool WriteRecord(const char* path) const;
     void AutoSave();
     void DeleteAutosave();
     void SaveGameAs();
@@ -166,7 +146,7 @@ private:
     bool Resign();
     void ChooseDeal(u32 number);
     // The shared deal commands, with this game's resign rule and dealing.
-    clDealCommands DealCommands();
+    clDealCommands DealCommands() override;
     void ResumeSaved();
     void ResumeOrDeal();
     void RunEndDialog(const char* title);

@@ -17,7 +17,6 @@
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clMouseCycle.h"
-#include "library/core/clDataFile.h"
 #include "library/core/clPrefKey.h"
 #include "library/core/clRandom.h"
 #include "library/ui/clMenu.h"
@@ -25,7 +24,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -212,19 +210,8 @@ bool clSolitaire::Initialize()
 
 void clSolitaire::ResumeOrDeal()
 {
-    const bool dealAnimation = gSettings.dealAnimation;
-    gSettings.dealAnimation = false;
-    const std::string autosave = AutosaveFileName(info.key, gSettings.climbMode);
-    if ((gSettings.autoSave || gSettings.climbMode) && clDataFile::Exists(autosave.c_str(), gSettings.player)
-        && LoadGame(autosave.c_str()))
-        ResumeGame();
-    else if (IsDealNumber(gSettings.gameNumber))
-        StartDeal();
-    else if (gSettings.climbMode)
-        StartClimb();
-    else
-        New();
-    gSettings.dealAnimation = dealAnimation;
+    const clScopedFlag noDealAnimation(gSettings.dealAnimation, false);
+    DealCommands().ResumeOrDeal(IsDealNumber(gSettings.gameNumber), [this] { StartClimb(); });
 }
 
 void clSolitaire::SelectPlayer(const char* player)
@@ -449,18 +436,7 @@ void clSolitaire::ResumeGame()
 
 void clSolitaire::SaveAutosave()
 {
-    if (!gSettings.autoSave && !gSettings.climbMode)
-        return;
-    const std::string name = AutosaveFileName(info.key, gSettings.climbMode);
-    // Nothing was written (the old file stands): the player must not believe the game kept.
-    if (!session->Save(name.c_str(), timer ? u32(timer->tenths) : 0))
-        ShowMessage(kAutosaveFailedText);
-}
-
-void clSolitaire::DeleteAutosave()
-{
-    const std::string name = AutosaveFileName(info.key, gSettings.climbMode);
-    clDataFile::Delete(name.c_str(), gSettings.player);
+    DealCommands().SaveAutosave();
 }
 
 u32 clSolitaire::ClimbGames() const
@@ -480,7 +456,7 @@ void clSolitaire::StartClimb()
 void clSolitaire::AbandonGame()
 {
     // In climb mode a level without a result yet counts as lost even without a move.
-    const bool climbLevelOpen = gSettings.climbMode && ClimbGames() != DealNumber();
+    const bool climbLevelOpen = gSettings.climbMode && IsClimbLevelOpen(ClimbGames(), DealNumber());
     if (session->Moves().count > 0 || climbLevelOpen) {
         if (timer)
             timer->Pause();
@@ -490,75 +466,46 @@ void clSolitaire::AbandonGame()
             statistics->AddResult(info.key, &result);
         gAudio.PlayLoss();
     }
-    session->ForgetHistory();
-    started = false;
-    DeleteAutosave();
+    DealCommands().EndDeal();
 }
 
 clDealCommands clSolitaire::DealCommands()
 {
-    clDealCommands commands;
+    clDealCommands commands = gSettings.DealCommands(info.key);
+    commands.number = DealNumber();
+    commands.timer = timer.get();
+    commands.started = &started;
     commands.inProgress = [this] { return InProgress(); };
     commands.ask = SolitaireHooks().ask;
     commands.abandon = [this] { AbandonGame(); };
+    commands.forget = [this] { session->ForgetHistory(); };
     commands.deal = [this](u32 number) {
         gSettings.SetGameNumber(number);
         StartDeal();
     };
+    commands.dealAgain = [this] { StartDeal(); };
+    commands.draw = [] {
+        gRandom.Seed(u32(std::rand()));
+        return u32(gRandom.Next());
+    };
+    commands.next = NextDealNumber;
+    // A number the sheet answers outside the deals is not dealt.
+    commands.selectDeal = [](u32* number) {
+        return Ask(SolitaireHooks().selectDeal, false, number) && IsDealNumber(*number);
+    };
+    commands.chooseOpenFile = SolitaireHooks().chooseOpenFile;
+    commands.open = [this](const char* path) { return LoadGame(path, clLoadFor::kOpenOver); };
+    commands.resume = [this] { ResumeGame(); };
+    commands.closeWindow = SolitaireHooks().closeGameWindow;
+    commands.write = [this](const char* path) { return session->Save(path, timer ? u32(timer->tenths) : 0); };
+    commands.load = [this](const char* path) { return LoadGame(path); };
+    commands.say = [this](const char* text) { ShowMessage(text); };
     return commands;
 }
 
 bool clSolitaire::ResignCurrent()
 {
-    return DealCommands().Resign(gSettings.prompt);
-}
-
-void clSolitaire::New()
-{
-    DealCommands().Choose(gSettings.prompt, [] {
-        gRandom.Seed(u32(std::rand()));
-        return u32(gRandom.Next());
-    });
-}
-
-void clSolitaire::Select()
-{
-    u32 number = DealNumber();
-    if (Ask(SolitaireHooks().selectDeal, false, &number) && IsDealNumber(number))
-        DealCommands().Choose(gSettings.prompt, [number] { return number; });
-}
-
-void clSolitaire::Next()
-{
-    DealCommands().Next(
-        gSettings.prompt, gSettings.climbMode, started, [this] { return NextDealNumber(DealNumber()); });
-}
-
-void clSolitaire::Previous()
-{
-    DealCommands().Choose(gSettings.prompt, [this] { return PreviousDealNumber(DealNumber()); });
-}
-
-void clSolitaire::Restart()
-{
-    if (!DealCommands().ConfirmRestart(gSettings.confirm))
-        return;
-    DeleteAutosave();
-    RestartDeal(timer.get(), false, gSettings.climbMode, started, [this] { StartDeal(); });
-}
-
-void clSolitaire::Open()
-{
-    char path[1024] = {};
-    if (Ask(SolitaireHooks().chooseOpenFile, false, static_cast<char*>(path), u32(sizeof path)))
-        LoadGame(path, clLoadFor::kOpenOver);
-    ResumeGame();
-}
-
-void clSolitaire::OpenFile(const char* path)
-{
-    if (path && LoadGame(path, clLoadFor::kOpenOver))
-        ResumeGame();
+    return DealCommands().Resign();
 }
 
 void clSolitaire::Save()
@@ -582,7 +529,7 @@ void clSolitaire::Undo()
     if (!step)
         return;
     {
-        const clScopedFlag animation(gSettings.animation, gSettings.animation && gSettings.undoAnimation);
+        const clAnimationsOff unanimated(!gSettings.undoAnimation);
         UndoMove(*step);
     }
     gAudio.PlayTile();
@@ -703,9 +650,7 @@ void clSolitaire::FinishVictory()
         timer->Pause();
     // A won game opened again: its end is shown, and nothing is recorded twice.
     if (fResumingSaved) {
-        session->ForgetHistory();
-        started = false;
-        DeleteAutosave();
+        DealCommands().EndDeal();
         return;
     }
     const u32 score = UpdateScore();
@@ -718,21 +663,15 @@ void clSolitaire::FinishVictory()
         statistics->AddResult(info.key, &result);
     gAudio.PlayVictory();
     FinishAnimations();
-    session->ForgetHistory();
-    started = false;
-    DeleteAutosave();
+    DealCommands().EndDeal();
 
     bool stayed = true;
     if (const auto& victory = SolitaireHooks().victory) {
         const clScopedFlag noPrompt(gSettings.prompt, false);
         stayed = victory(*this);
     }
-    if (!stayed) {
-        gSettings.SetGameNumber(NextDealNumber(DealNumber()));
-        if (timer)
-            timer->tenths = 0;
-        Tell(SolitaireHooks().closeGameWindow);
-    }
+    if (!stayed)
+        DealCommands().LeaveForList();
 }
 
 void clSolitaire::Pause()
@@ -901,32 +840,12 @@ void clSolitaire::UpdateMenus()
 
 void clSolitaire::LoadGameSettings()
 {
-    u32 deal = 0;
-    bool favourite = IsDefaultFavourite(info.name);
-    bool autoPlay = true;
-    clPrefKey key;
-    const bool opened = gSettings.OpenGameKey(&key, info.name);
-    if (opened) {
-        key.GetUInt("Deal", deal);
-        key.GetBool("Favorite", favourite);
-        key.GetBool("AutoPlay", autoPlay);
-    }
-    // Without a group of its own the game shows the player's background, not the last game's.
-    gSettings.LoadBackground(opened ? &key : nullptr, true);
-    key.Close();
-    gSettings.gameNumber = deal;
-    gSettings.favourite = favourite;
-    gSettings.autoPlay = autoPlay;
+    gSettings.autoPlay = true;
+    gSettings.LoadGameGroup(info.name, "Deal", [](clPrefKey& group) { group.GetBool("AutoPlay", gSettings.autoPlay); });
 }
 
 void clSolitaire::SaveGameSettings()
 {
-    clPrefKey key;
-    if (!gSettings.CreateGameKey(&key, info.name))
-        return;
-    key.SetUInt("Deal", DealNumber());
-    key.SetBool("Favorite", gSettings.favourite);
-    key.SetBool("AutoPlay", gSettings.autoPlay);
-    gSettings.SaveBackground(&key);
-    key.Close();
+    gSettings.SaveGameGroup(info.name, "Deal", DealNumber(),
+        [](clPrefKey& group) { group.SetBool("AutoPlay", gSettings.autoPlay); });
 }

@@ -3,8 +3,7 @@
 // family's rules (clSolitaireRules) held in a session. Families add the drawing and the mouse.
 #pragma once
 
-#include "framework/clDealCommands.h"
-#include "framework/clGame.h"
+#include "framework/clDealGame.h"
 #include "framework/clSavedGame.h"
 #include "games/solitaire/clSolitaireHooks.h"
 #include "games/solitaire/common/clFaces.h"
@@ -20,7 +19,7 @@ class clTilePiece;
 class clTileView;
 class clTimer;
 
-class clSolitaire : public clGame {
+class clSolitaire : public clDealGame {
 public:
     explicit clSolitaire(clSolitaireSession::Factory make);
     // The game of that key in the solitaire rules table.
@@ -29,12 +28,6 @@ public:
 
     bool Initialize() override;
     void Terminate() override;
-    void New() override;
-    void Select() override;
-    void Next() override;
-    void Previous() override;
-    void Restart() override;
-    void Open() override;
     void Save() override;
     void Undo() override;
     void Redo() override;
@@ -53,7 +46,6 @@ public:
     void KeyDown(signed char key) override;
     void SelectPlayer(const char* player) override;
     void Refresh() override;
-    void OpenFile(const char* path) override;
     void UpdateTitle() override;
     // A held tile goes back where it was picked up and is shown there; its drag is over.
     bool EndPendingInput() override;
@@ -129,7 +121,6 @@ protected:
     bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
     void ResumeGame();
     void SaveAutosave();
-    void DeleteAutosave();
     void AbandonGame();
     u32 ClimbGames() const;
     // Climb mode from its first level, the climb results cleared.
@@ -141,7 +132,7 @@ protected:
     // the player declines.
     bool ResignCurrent();
     // The shared deal commands, with this game's resign rule and dealing.
-    clDealCommands DealCommands();
+    clDealCommands DealCommands() override;
     void SetStatusText(const char* text);
     // The options sheet, with or without the AutoPlay box, then the menus.
     void RunOptions(bool autoPlayBox);

@@ -6,6 +6,7 @@
 
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
+#include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTimer.h"
 #include "library/core/clDataFile.h"
@@ -54,7 +55,7 @@ public:
     void ApplyMove(const clMoveStep* step) override { board.ApplyMove(step); }
     void UndoMove(const clMoveStep*) override
     {
-        animationDuringUndo = gSettings.animation;
+        animationDuringUndo = !IsAnimationDisabled();
         board.RebuildTo(gSettings.gameNumber, *moves);
     }
     void RedoMove(const clMoveStep* step) override { board.ApplyMove(step); }
@@ -179,7 +180,8 @@ TEST_F(clPuzzleTest, UndoRunsWithoutAnimationWhenUndoAnimationIsOff)
     gSettings.undoAnimation = false;
     game->Undo();
     EXPECT_FALSE(game->animationDuringUndo);
-    EXPECT_TRUE(gSettings.animation) << "restored after the call";
+    EXPECT_TRUE(gSettings.animation) << "the player's setting is left alone";
+    EXPECT_FALSE(IsAnimationDisabled()) << "animations come back after the call";
     EXPECT_EQ(game->board.TilesLeft(), 48u);
     game->Redo();
     EXPECT_EQ(game->board.TilesLeft(), 46u);
