@@ -14,6 +14,16 @@ bool clSelectDialog::Run(clWindow* parent)
     return Run(parent ? parent->GetWindow() : nullptr);
 }
 
+bool clSelectDialog::ChooseDeal(clWindow* parent, u32* number)
+{
+    clSelectDialog sheet;
+    sheet.number = i32(*number);
+    if (!sheet.Run(parent) || sheet.number <= 0)
+        return false;
+    *number = u32(sheet.number);
+    return true;
+}
+
 bool clSelectDialog::Run(QWidget* parent)
 {
     QWidget* window = parent ? parent->window() : nullptr;

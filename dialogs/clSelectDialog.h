@@ -28,6 +28,9 @@ public:
     // False without a parent window or when the resource does not load.
     bool Run(clWindow* parent);
     bool Run(QWidget* parent);
+    // The select-a-deal sheet every game family runs: on the parent's window, preset with
+    // *number; true with the chosen deal in *number when the player chose Play and it is a deal.
+    static bool ChooseDeal(clWindow* parent, u32* number);
 
     void OnInit() override;
     bool OnAccept() override;

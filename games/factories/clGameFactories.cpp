@@ -81,10 +81,10 @@ std::vector<clGameFactory> GameFactoryTable()
         { kKindCrazyQuilt, SolitaireVariantCount(kKindCrazyQuilt), NewCrazyQuiltGame,
             "clCrazyQuilt::Initialize" },
         { kKindPyramid, SolitaireVariantCount(kKindPyramid), NewPyramidGame, "clPyramid::Initialize" },
-        { kKindFourRivers, 7, NewFourRiversGame, "clFourRivers::Initialize" },
-        { kKindWall, 6, NewWallGame, "clWall::Initialize" },
-        { kKindPelmanism, 4, NewPelmanismGame, "clPelmanism::Initialize" },
-        { kKindStones, 6, NewStonesGame, "clStones::Initialize" },
+        { kKindFourRivers, PuzzleVariantCount(kFourRiversKind), NewFourRiversGame, "clFourRivers::Initialize" },
+        { kKindWall, PuzzleVariantCount(kWallKind), NewWallGame, "clWall::Initialize" },
+        { kKindPelmanism, PuzzleVariantCount(kPelmanismKind), NewPelmanismGame, "clPelmanism::Initialize" },
+        { kKindStones, PuzzleVariantCount(kStonesKind), NewStonesGame, "clStones::Initialize" },
     };
 }
 

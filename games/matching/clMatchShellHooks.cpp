@@ -73,16 +73,6 @@ clMatchDialogs::Choice RunStuckSheet(bool allowShuffle)
     return clMatchDialogs::kHandled;
 }
 
-bool RunSelect(u32* number)
-{
-    clSelectDialog sheet;
-    sheet.number = i32(*number);
-    if (!sheet.Run(&gPlayWindow))
-        return false;
-    *number = u32(sheet.number);
-    return true;
-}
-
 void RunStatistics(clMatch& game)
 {
     if (!game.statistics)
@@ -134,7 +124,7 @@ clMatchDialogs RealMatchDialogs()
     clMatchDialogs dialogs;
     dialogs.endDialog = RunEndDialog;
     dialogs.stuckSheet = RunStuckSheet;
-    dialogs.selectDeal = RunSelect;
+    dialogs.selectDeal = [](u32* number) { return clSelectDialog::ChooseDeal(&gPlayWindow, number); };
     dialogs.options = [] {
         clMatchingOptions sheet;
         sheet.Run(gPlayWindow.GetWindow());

@@ -9,88 +9,51 @@
 #include "games/puzzle/waterfall/clWaterfall.h"
 
 #include <memory>
+#include <span>
 
 namespace {
 
-std::unique_ptr<clFourRivers> NewFourRivers(u32 variant)
+template <class Game> std::unique_ptr<clPuzzle> Make()
 {
-    switch (variant) {
-    case 0:
-        return std::make_unique<clFourRivers>();
-    case 1:
-        return std::make_unique<clShisenSho>();
-    case 2:
-        return std::make_unique<clTwoRivers>();
-    case 3:
-        return std::make_unique<clFourSquare>();
-    case 4:
-        return std::make_unique<clRiverDeep>();
-    case 5:
-        return std::make_unique<clThreeDeep>();
-    case 6:
-        return std::make_unique<clFourDeep>();
+    return std::make_unique<Game>();
+}
+
+using Maker = std::unique_ptr<clPuzzle> (*)();
+
+// Each family's games in variant order: a new variant is one entry here and its row in the game
+// table (framework/clGameTable.cpp), with its help page.
+constexpr Maker kFourRivers[] = { Make<clFourRivers>, Make<clShisenSho>, Make<clTwoRivers>, Make<clFourSquare>,
+    Make<clRiverDeep>, Make<clThreeDeep>, Make<clFourDeep> };
+constexpr Maker kWall[] = { Make<clWall>, Make<clHardWall>, Make<clEasyWall>, Make<clWaterfall>,
+    Make<clCumberland>, Make<clWallPairs> };
+constexpr Maker kPelmanism[]
+    = { Make<clPelmanism>, Make<clBigPelmanism>, Make<clSmallPelmanism>, Make<clPelmanismPairs> };
+constexpr Maker kStones[] = { Make<clStones>, Make<clLooseStones>, Make<clFreeStones>, Make<clThrowingStones>,
+    Make<clSmallStones>, Make<clTinyPebbles> };
+
+std::span<const Maker> Makers(u32 kind)
+{
+    switch (kind) {
+    case kFourRiversKind:
+        return kFourRivers;
+    case kWallKind:
+        return kWall;
+    case kPelmanismKind:
+        return kPelmanism;
+    case kStonesKind:
+        return kStones;
     default:
-        return nullptr;
+        return {};
     }
 }
 
-std::unique_ptr<clPuzzle> NewWall(u32 variant)
+std::unique_ptr<clPuzzle> NewVariant(u32 kind, u32 variant)
 {
-    switch (variant) {
-    case 0:
-        return std::make_unique<clWall>();
-    case 1:
-        return std::make_unique<clHardWall>();
-    case 2:
-        return std::make_unique<clEasyWall>();
-    case 3:
-        return std::make_unique<clWaterfall>();
-    case 4:
-        return std::make_unique<clCumberland>();
-    case 5:
-        return std::make_unique<clWallPairs>();
-    default:
-        return nullptr;
-    }
+    const std::span<const Maker> makers = Makers(kind);
+    return variant < makers.size() ? makers[variant]() : nullptr;
 }
 
-std::unique_ptr<clPelmanism> NewPelmanism(u32 variant)
-{
-    switch (variant) {
-    case 0:
-        return std::make_unique<clPelmanism>();
-    case 1:
-        return std::make_unique<clBigPelmanism>();
-    case 2:
-        return std::make_unique<clSmallPelmanism>();
-    case 3:
-        return std::make_unique<clPelmanismPairs>();
-    default:
-        return nullptr;
-    }
-}
-
-std::unique_ptr<clStones> NewStones(u32 variant)
-{
-    switch (variant) {
-    case 0:
-        return std::make_unique<clStones>();
-    case 1:
-        return std::make_unique<clLooseStones>();
-    case 2:
-        return std::make_unique<clFreeStones>();
-    case 3:
-        return std::make_unique<clThrowingStones>();
-    case 4:
-        return std::make_unique<clSmallStones>();
-    case 5:
-        return std::make_unique<clTinyPebbles>();
-    default:
-        return nullptr;
-    }
-}
-
-template <class Game> bool Hand(std::unique_ptr<Game> created, clGame** game)
+bool Hand(std::unique_ptr<clPuzzle> created, clGame** game)
 {
     if (!game)
         return false;
@@ -103,42 +66,47 @@ template <class Game> bool Hand(std::unique_ptr<Game> created, clGame** game)
 
 } // namespace
 
+u32 PuzzleVariantCount(u32 kind)
+{
+    return u32(Makers(kind).size());
+}
+
 bool CreateFourRiversGame(u32 variant, clGame** game)
 {
-    return Hand(NewFourRivers(variant), game);
+    return Hand(NewVariant(kFourRiversKind, variant), game);
 }
 
 bool CreateWallGame(u32 variant, clGame** game)
 {
-    return Hand(NewWall(variant), game);
+    return Hand(NewVariant(kWallKind, variant), game);
 }
 
 bool CreatePelmanismGame(u32 variant, clGame** game)
 {
-    return Hand(NewPelmanism(variant), game);
+    return Hand(NewVariant(kPelmanismKind, variant), game);
 }
 
 bool CreateStonesGame(u32 variant, clGame** game)
 {
-    return Hand(NewStones(variant), game);
+    return Hand(NewVariant(kStonesKind, variant), game);
 }
 
 clGame* NewFourRiversGame(u32 variant)
 {
-    return NewFourRivers(variant).release();
+    return NewVariant(kFourRiversKind, variant).release();
 }
 
 clGame* NewWallGame(u32 variant)
 {
-    return NewWall(variant).release();
+    return NewVariant(kWallKind, variant).release();
 }
 
 clGame* NewPelmanismGame(u32 variant)
 {
-    return NewPelmanism(variant).release();
+    return NewVariant(kPelmanismKind, variant).release();
 }
 
 clGame* NewStonesGame(u32 variant)
 {
-    return NewStones(variant).release();
+    return NewVariant(kStonesKind, variant).release();
 }

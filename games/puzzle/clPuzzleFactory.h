@@ -10,6 +10,9 @@ constexpr u32 kPelmanismKind = 11;
 constexpr u32 kFourRiversKind = 12;
 constexpr u32 kStonesKind = 13;
 
+// How many games a puzzle kind has: its variants are 0 to the count less one.
+u32 PuzzleVariantCount(u32 kind);
+
 // Creates and initialises variant 0-6 of the Four Rivers family into *game; false with *game null
 // for an unknown variant or a game that fails to initialise.
 bool CreateFourRiversGame(u32 variant, clGame** game);

@@ -55,16 +55,6 @@ clPuzzleHub::Choice RunStuckSheet(bool allowShuffle, const char* note)
     return clPuzzleHub::kClosed;
 }
 
-bool SelectDeal(u32* number)
-{
-    clSelectDialog dialog;
-    dialog.number = i32(*number);
-    if (!dialog.Run(&gPlayWindow))
-        return false;
-    *number = u32(dialog.number);
-    return true;
-}
-
 void ShowStatistics(clPuzzle& game)
 {
     clStatisticsDialog dialog;
@@ -121,7 +111,7 @@ void InstallPuzzleHub()
     hub.setStatusText = [](const char* text) { gInterface.SetStatusText(text); };
     hub.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
     hub.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
-    hub.selectDeal = SelectDeal;
+    hub.selectDeal = [](u32* number) { return clSelectDialog::ChooseDeal(&gPlayWindow, number); };
     hub.runEndDialog = RunEndDialog;
     hub.runStuckSheet = RunStuckSheet;
     hub.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };

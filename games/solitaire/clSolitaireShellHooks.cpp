@@ -70,16 +70,6 @@ void InstallMenus()
     gSettings.UseNormalTileSet();
 }
 
-bool SelectDeal(u32* number)
-{
-    clSelectDialog dialog;
-    dialog.number = i32(*number);
-    if (!dialog.Run(&gPlayWindow) || dialog.number <= 0)
-        return false;
-    *number = u32(dialog.number);
-    return true;
-}
-
 template <class Dialog> void Describe(Dialog& dialog, clSolitaire& game)
 {
     dialog.SetGameNames(game.SolitaireName(), game.Key());
@@ -143,7 +133,7 @@ void InstallSolitaireHooks()
     hooks.updateMenus = UpdateMenus;
     hooks.refreshWindows = [] { gInterface.RefreshWindows(); };
     hooks.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
-    hooks.selectDeal = SelectDeal;
+    hooks.selectDeal = [](u32* number) { return clSelectDialog::ChooseDeal(&gPlayWindow, number); };
     hooks.victory = Victory;
     hooks.options = Options;
     hooks.statistics = Statistics;
