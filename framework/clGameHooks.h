@@ -23,6 +23,19 @@ struct clGameChoices {
     };
 };
 
+// What the menus and bars of every family show; a family's state adds its own items.
+struct clGameMenuState {
+    bool undo = false;
+    bool redo = false;
+    bool undoSnap = false;
+    bool hint = false;
+    bool accept = false;
+    bool paused = false;
+    bool favourite = false;
+    bool gameSaving = false;
+    bool climbMode = false;
+};
+
 template <class Game> struct clGameHooks : clGameChoices {
     // A yes-or-no question on the play window.
     std::function<bool(const char* question)> ask;

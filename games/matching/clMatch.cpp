@@ -13,6 +13,7 @@
 #include "games/matching/clDiscard.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clMatchReplay.h"
+#include "shell/clGameMenus.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
@@ -590,18 +591,11 @@ void clMatch::UpdateMenus()
 {
     if (!gMatchDialogs.updateMenus)
         return;
-    clMatchDialogs::MenuState state {};
-    state.favorite = gSettings.favourite;
-    state.undo = moves && moves->cursor > 0 && !paused;
-    state.redo = moves && moves->cursor < moves->count && !paused;
-    state.undoSnap = snapshot != nullptr;
-    state.hint = !paused;
+    clMatchDialogs::MenuState state;
+    static_cast<clGameMenuState&>(state) = GameMenuState(moves.get(), snapshot != nullptr, paused);
     state.accept = hint != nullptr && !paused;
-    state.paused = paused;
     state.discards = discards != nullptr;
     state.winnable = gSettings.guaranteed || gSettings.climbMode;
-    state.autoSave = gSettings.autoSave || gSettings.climbMode;
-    state.climbMode = gSettings.climbMode;
     state.shuffle = !gSettings.climbMode && board && board->CanPairBecomeFree();
     gMatchDialogs.updateMenus(state);
 }

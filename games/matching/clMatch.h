@@ -26,9 +26,10 @@ class clTimer;
 // asks.
 struct clMatchDialogs : clGameHooks<clMatch> {
     // Menu, toolbar and touch-bar states.
-    struct MenuState {
-        bool favorite, undo, redo, undoSnap, hint, accept, paused, discards, winnable, autoSave, climbMode,
-            shuffle;
+    struct MenuState : clGameMenuState {
+        bool discards = false;
+        bool winnable = false;
+        bool shuffle = false;
     };
 
     // "Victory", "Complete" or "Loss"; falling tiles only for a victory.

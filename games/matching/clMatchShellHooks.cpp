@@ -15,6 +15,7 @@
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "shell/TilvoraEngine.h"
+#include "shell/clGameMenus.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
@@ -91,30 +92,19 @@ void SetupMenus()
 
 void UpdateMenus(const clMatchDialogs::MenuState& state)
 {
-    clMenu game;
-    if (game.Initialize("Game"))
-        game.Check("Include in Favorites", state.favorite);
+    // No matching game has an automatic move.
+    ShowGameMenuState(state, "Find Match", false);
     clMenu action;
     if (action.Initialize("Action")) {
-        action.Enable("Undo", state.undo);
         action.Enable("Multiple Undo", state.undo);
-        action.Enable("Redo", state.redo);
-        action.Enable("Back to Snapshot", state.undoSnap);
-        action.Enable("Find Match", state.hint);
-        action.Enable("Accept", state.accept);
-        action.Check("Pause", state.paused);
         action.Enable("Shuffle", state.shuffle);
     }
     clMenu preferences;
     if (preferences.Initialize("Preferences")) {
         preferences.Check("Show Discards", state.discards);
         preferences.Check("Winnable", state.winnable);
-        preferences.Check("Game Saving", state.autoSave);
         preferences.Enable("Winnable", !state.climbMode);
-        preferences.Enable("Game Saving", !state.climbMode);
     }
-    // No matching or puzzle game has an automatic move.
-    gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, false, state.climbMode);
 }
 
 } // namespace

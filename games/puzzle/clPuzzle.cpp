@@ -20,6 +20,7 @@
 #include "library/core/clFormat.h"
 #include "library/core/clPrefKey.h"
 #include "library/core/clRandom.h"
+#include "shell/clGameMenus.h"
 #include "shell/clSettings.h"
 
 #include <new>
@@ -461,16 +462,8 @@ void clPuzzle::UpdateMenus()
 {
     if (!gPuzzleHub.updateMenus)
         return;
-    clPuzzleHub::MenuState state {};
-    state.undo = moves && moves->cursor > 0 && !paused;
-    state.redo = moves && moves->cursor < moves->count && !paused;
-    state.undoSnap = snapshot != nullptr;
-    state.hint = !paused;
+    clPuzzleHub::MenuState state = GameMenuState(moves.get(), snapshot != nullptr, paused);
     state.accept = CanAccept();
-    state.paused = paused;
-    state.favorite = gSettings.favourite;
-    state.autoSave = gSettings.autoSave || gSettings.climbMode;
-    state.climbMode = gSettings.climbMode;
     gPuzzleHub.updateMenus(state);
 }
 

@@ -36,9 +36,7 @@ struct clPuzzleHub : clGameHooks<clPuzzle> {
     std::function<void()> closeGameWindow;
     std::function<void()> refreshWindows;
     // Menus and bars: the base hands over what each item shows.
-    struct MenuState {
-        bool undo, redo, undoSnap, hint, accept, paused, favorite, autoSave, climbMode;
-    };
+    using MenuState = clGameMenuState;
     std::function<void(const MenuState& state)> updateMenus;
     // The display: board extent and background before the first deal, attached after it.
     std::function<void(u32 width, u32 height, u32 depth)> prepareDisplay;

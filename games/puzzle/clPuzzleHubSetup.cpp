@@ -16,6 +16,7 @@
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "shell/TilvoraEngine.h"
+#include "shell/clGameMenus.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
@@ -68,26 +69,11 @@ void ShowStatistics(clPuzzle& game)
 // The menu bar's items and both game bars.
 void UpdateMenus(const clPuzzleHub::MenuState& state)
 {
-    clMenu game;
-    if (game.Initialize("Game"))
-        game.Check("Include in Favorites", state.favorite);
+    // No puzzle has an automatic move.
+    ShowGameMenuState(state, "Hint", false);
     clMenu action;
-    if (action.Initialize("Action")) {
-        action.Enable("Undo", state.undo);
-        action.Enable("Redo", state.redo);
-        action.Enable("Back to Snapshot", state.undoSnap);
-        action.Enable("Hint", state.hint);
-        action.Enable("Accept", state.accept);
-        action.Check("Pause", state.paused);
+    if (action.Initialize("Action"))
         action.Enable("Shuffle", !state.climbMode);
-    }
-    clMenu preferences;
-    if (preferences.Initialize("Preferences")) {
-        preferences.Check("Game Saving", state.autoSave);
-        preferences.Enable("Game Saving", !state.climbMode);
-    }
-    // No matching or puzzle game has an automatic move.
-    gInterface.EnableGameBars(state.undo, state.redo, state.undoSnap, false, state.climbMode);
 }
 
 // The puzzle menus, the deal commands climb mode fixes, then the panes.

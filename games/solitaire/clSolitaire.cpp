@@ -20,6 +20,7 @@
 #include "library/core/clPrefKey.h"
 #include "library/core/clRandom.h"
 #include "library/ui/clMenu.h"
+#include "shell/clGameMenus.h"
 #include "shell/clSettings.h"
 
 #include <cstdio>
@@ -821,19 +822,11 @@ void clSolitaire::UpdateTitle()
 
 void clSolitaire::UpdateMenus()
 {
-    const clMoveList& moves = session->Moves();
     clSolitaireMenuState state;
-    state.undo = moves.cursor > 0 && !paused;
-    state.redo = moves.cursor < moves.count && !paused;
-    state.backToSnapshot = session->Snapshot() != nullptr;
-    state.hint = !paused;
+    static_cast<clGameMenuState&>(state) = GameMenuState(&session->Moves(), session->Snapshot() != nullptr, paused);
     state.accept = CanAccept();
     state.autoMove = !paused && CanAutoMove();
-    state.paused = paused;
-    state.favourite = gSettings.favourite;
     state.autoPlay = gSettings.autoPlay;
-    state.gameSaving = gSettings.autoSave || gSettings.climbMode;
-    state.climbMode = gSettings.climbMode;
     if (SolitaireHooks().updateMenus)
         SolitaireHooks().updateMenus(state);
 }

@@ -10,18 +10,9 @@
 class clSolitaire;
 
 // The state of the game's menu items and bar buttons.
-struct clSolitaireMenuState {
-    bool undo = false;
-    bool redo = false;
-    bool backToSnapshot = false;
-    bool hint = false;
-    bool accept = false;
+struct clSolitaireMenuState : clGameMenuState {
     bool autoMove = false;
-    bool paused = false;
-    bool favourite = false;
     bool autoPlay = false;
-    bool gameSaving = false;
-    bool climbMode = false;
 };
 
 struct clSolitaireHooks : clGameHooks<clSolitaire> {

@@ -14,49 +14,23 @@
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
 #include "shell/TilvoraEngine.h"
+#include "shell/clGameMenus.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 
 namespace {
 
-// The toolbar and the touch bar of the play window take the same states.
-template <class Bar> void EnableBar(Bar& bar, const clSolitaireMenuState& state)
-{
-    bar.EnableUndo(state.undo);
-    bar.EnableRedo(state.redo);
-    bar.EnableUndoSnap(state.backToSnapshot);
-    bar.EnableAutoMove(state.autoMove);
-    bar.EnableNew(!state.climbMode);
-    bar.EnableSelect(!state.climbMode);
-}
-
 void UpdateMenus(const clSolitaireMenuState& state)
 {
-    clMenu game;
-    if (game.Initialize("Game")) {
-        game.Check("Include in Favorites", state.favourite);
-        for (const char* item : { "New", "Select", "Previous", "Open…" })
-            game.Enable(item, !state.climbMode);
-    }
+    ShowGameMenuState(state, "Hint", state.autoMove);
+    gInterface.EnableDealCommands(!state.climbMode);
     clMenu action;
-    if (action.Initialize("Action")) {
-        action.Enable("Undo", state.undo);
-        action.Enable("Redo", state.redo);
-        action.Enable("Back to Snapshot", state.backToSnapshot);
-        action.Enable("Hint", state.hint);
-        action.Enable("Accept", state.accept);
+    if (action.Initialize("Action"))
         action.Enable("AutoMove", state.autoMove);
-        action.Check("Pause", state.paused);
-    }
     clMenu preferences;
-    if (preferences.Initialize("Preferences")) {
+    if (preferences.Initialize("Preferences"))
         preferences.Check("AutoPlay", state.autoPlay);
-        preferences.Check("Game Saving", state.gameSaving);
-        preferences.Enable("Game Saving", !state.climbMode);
-    }
-    EnableBar(gInterface.gameToolBar, state);
-    EnableBar(gInterface.gameTouchBar, state);
 }
 
 void InstallMenus()
