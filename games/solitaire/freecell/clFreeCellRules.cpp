@@ -246,31 +246,14 @@ void clFreeCellRules::Place(const clMove& to, const Carried& carried)
     }
 }
 
-// A step whose source is empty, names another tile or cannot land changes nothing.
-void clFreeCellRules::MoveTiles(u32 tile, const clMove& from, const clMove& to)
-{
-    const Carried carried = Lift(from);
-    if (carried.count == 0 || carried.tiles[0] != tile || TileAt(to) != kNoTile
-        || !CanReceive(to, carried.count))
-        return;
-    Remove(from, carried);
-    Place(to, carried);
-}
-
 void clFreeCellRules::ApplyMove(const clMoveStep& step)
 {
-    u32 tile = 0;
-    clMove from, to;
-    if (step.GetMove(&tile, &from, &to))
-        MoveTiles(tile, from, to);
+    clCarriedMoves<clFreeCellRules>::Apply(*this, step, false);
 }
 
 void clFreeCellRules::UndoMove(const clMoveStep& step)
 {
-    u32 tile = 0;
-    clMove from, to;
-    if (step.GetMove(&tile, &from, &to))
-        MoveTiles(tile, to, from);
+    clCarriedMoves<clFreeCellRules>::Apply(*this, step, true);
 }
 
 clMove clFreeCellRules::TableauPlace(u32 column, u32 row, u32 level)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/clMoveList.h"
+#include "games/solitaire/common/clCarriedMoves.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clFoundationGroups.h"
 #include "games/solitaire/common/clFreeCellFinders.h"
@@ -100,7 +101,7 @@ private:
     bool CanReceive(const clMove& to, u32 count) const;
     void Remove(const clMove& from, const Carried& carried);
     void Place(const clMove& to, const Carried& carried);
-    void MoveTiles(u32 tile, const clMove& from, const clMove& to);
+    friend struct clCarriedMoves<clFreeCellRules>;
     template <class Visit> bool ForTopTiles(bool lastRowFirst, bool skipInOrder, Visit&& visit) const;
 
     const clFreeCellVariant& variant;

@@ -233,32 +233,14 @@ void clSeaTowersRules::Place(const clMove& to, const Carried& carried)
     }
 }
 
-// A step whose source is empty, names another tile or cannot land changes nothing. The source
-// is emptied first, so a run never lands on its own places half taken.
-void clSeaTowersRules::MoveTiles(u32 tile, const clMove& from, const clMove& to)
-{
-    const Carried carried = Lift(from);
-    if (carried.count == 0 || carried.tiles[0] != tile || TileAt(to) != kNoTile
-        || !CanReceive(to, carried.count))
-        return;
-    Remove(from, carried);
-    Place(to, carried);
-}
-
 void clSeaTowersRules::ApplyMove(const clMoveStep& step)
 {
-    u32 tile = 0;
-    clMove from, to;
-    if (step.GetMove(&tile, &from, &to))
-        MoveTiles(tile, from, to);
+    clCarriedMoves<clSeaTowersRules>::Apply(*this, step, false);
 }
 
 void clSeaTowersRules::UndoMove(const clMoveStep& step)
 {
-    u32 tile = 0;
-    clMove from, to;
-    if (step.GetMove(&tile, &from, &to))
-        MoveTiles(tile, to, from);
+    clCarriedMoves<clSeaTowersRules>::Apply(*this, step, true);
 }
 
 clMove clSeaTowersRules::PilePlace(u32 pile, u32 place)

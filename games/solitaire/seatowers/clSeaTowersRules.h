@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/clMoveList.h"
+#include "games/solitaire/common/clCarriedMoves.h"
 #include "games/solitaire/common/clFaces.h"
 #include "games/solitaire/common/clFoundationGroups.h"
 #include "games/solitaire/common/clFreeCellFinders.h"
@@ -108,7 +109,7 @@ private:
     bool CanReceive(const clMove& to, u32 count) const;
     void Remove(const clMove& from, const Carried& carried);
     void Place(const clMove& to, const Carried& carried);
-    void MoveTiles(u32 tile, const clMove& from, const clMove& to);
+    friend struct clCarriedMoves<clSeaTowersRules>;
     // The first place of the pile's ordered tail; false when the pile is empty or its tail is a
     // whole pile headed by a wind, which has nowhere better to go.
     bool OrderedHead(u32 pile, u32* head) const;
