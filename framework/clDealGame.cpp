@@ -39,18 +39,24 @@ void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)
 {
     switch (choice) {
     case clGameChoices::kNew:
-        return New();
+        New();
+        break;
     case clGameChoices::kNext:
-        return Next();
+        Next();
+        break;
     case clGameChoices::kPrevious:
-        return Previous();
+        Previous();
+        break;
     case clGameChoices::kRestart:
-        return Restart();
+        Restart();
+        break;
     case clGameChoices::kPlayNumber:
-        return DealCommands().deal(number);
+        DealCommands().deal(number);
+        break;
     case clGameChoices::kHandled:
-        return;
+        break;
     default:
-        return DealCommands().LeaveForList();
+        DealCommands().LeaveForList();
+        break;
     }
 }
