@@ -39,7 +39,8 @@ void clDealCommands::New() const
 void clDealCommands::Select() const
 {
     u32 chosen = number;
-    if (ready && selectDeal && selectDeal(&chosen))
+    // A number the sheet answers outside the deals is not dealt.
+    if (ready && selectDeal && selectDeal(&chosen) && IsDealNumber(chosen))
         Choose([chosen] { return chosen; });
 }
 
@@ -116,9 +117,8 @@ void clDealCommands::SaveAutosave() const
 
 void clDealCommands::DeleteAutosave() const
 {
-    const std::string file = AutosaveFileName(key, climbMode);
-    if (clDataFile::Exists(file.c_str(), player))
-        clDataFile::Delete(file.c_str(), player);
+    // Nothing happens when there is none.
+    clDataFile::Delete(AutosaveFileName(key, climbMode).c_str(), player);
 }
 
 void clDealCommands::ResumeOrDeal(bool haveNumber, const std::function<void()>& startClimb) const

@@ -108,8 +108,6 @@ public:
     bool Write(clFile* file) const;
     bool Read(clFile* file);
 
-    // The two flags side by side: a long history holds a million steps, and padding after each
-    // flag would cost 8 bytes a step.
     bool pair = false;
     bool compound = false;
     u32 first = 0xFFFFFFFF;

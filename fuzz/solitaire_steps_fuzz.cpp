@@ -108,9 +108,13 @@ struct Dealt {
 
 const Dealt& DealtOf(const clSolitaireRulesEntry& entry, u32 number)
 {
+    // A number that is no deal is not kept: half the words a fuzzer makes are none.
+    static const Dealt none;
+    if (!IsDealNumber(number))
+        return none;
     static std::map<std::pair<const clSolitaireRulesEntry*, u32>, Dealt> dealt;
     auto [at, made] = dealt.try_emplace({ &entry, number });
-    if (!made || !IsDealNumber(number))
+    if (!made)
         return at->second;
     auto rules = entry.make();
     DealNumber(*rules, number);

@@ -324,12 +324,6 @@ void Layer::SetFrame(QRectF frame)
     ModelChanged();
 }
 
-void Layer::SetRotation(double degrees)
-{
-    fModel.rotation = degrees;
-    ModelChanged();
-}
-
 void Layer::SetContents(const QImage& contents)
 {
     fModel.contents = contents;
@@ -429,14 +423,6 @@ bool Layer::IsMoving() const
     return std::any_of(fAnimations.begin(), fAnimations.end(), [](const Keyed& keyed) {
         return keyed.animation.property == LayerProperty::Position || keyed.animation.property == LayerProperty::Bounds;
     });
-}
-
-std::vector<std::string> Layer::AnimationKeys() const
-{
-    std::vector<std::string> keys;
-    for (const auto& keyed : fAnimations)
-        keys.push_back(keyed.key);
-    return keys;
 }
 
 LayerState Layer::Presentation(double time) const

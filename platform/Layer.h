@@ -43,15 +43,12 @@ public:
     void SetBounds(QRectF bounds);
     // Position and bounds size at once.
     void SetFrame(QRectF frame);
-    double Rotation() const { return fModel.rotation; }
-    void SetRotation(double degrees);
     const QImage& Contents() const { return fModel.contents; }
     void SetContents(const QImage& contents);
     void SetContentsGravity(ContentsGravity gravity);
     void SetBackgroundColor(QColor colour);
     QColor BackgroundColor() const { return fBackground; }
     void SetBottomUp(bool bottomUp);
-    bool IsBottomUp() const { return fBottomUp; }
 
     void AddSublayer(Layer* layer);
     void RemoveFromSuperlayer();
@@ -66,7 +63,6 @@ public:
     bool HasAnimations() const { return !fAnimations.empty(); }
     // An animation of the position or the bounds is queued or running.
     bool IsMoving() const;
-    std::vector<std::string> AnimationKeys() const;
 
     LayerState Presentation(double time) const;
     LayerState Presentation() const { return Presentation(MediaTime()); }

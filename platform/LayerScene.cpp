@@ -40,14 +40,6 @@ void LayerScene::AddRootLayer(Layer* layer)
     DirtyAll();
 }
 
-void LayerScene::RemoveRootLayer(Layer* layer)
-{
-    if (layer && layer->Item()->scene() == this)
-        removeItem(layer->Item());
-    fRoots.erase(std::remove(fRoots.begin(), fRoots.end(), QPointer<Layer>(layer)), fRoots.end());
-    DirtyAll();
-}
-
 void LayerScene::ShowIn(QGraphicsView* view, QColor beyond)
 {
     if (!view)

@@ -50,7 +50,6 @@ public:
     explicit LayerScene(QObject* parent = nullptr);
     ~LayerScene() override;
     void AddRootLayer(Layer* layer);
-    void RemoveRootLayer(Layer* layer);
     // Shows the scene in the view, painted as above. The root layers cover the scene's rectangle;
     // the view shows this colour beyond it and draws no background of its own under the layers.
     // A frame repaints the rectangles that changed, one by one (two tiles far apart are two

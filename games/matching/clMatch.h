@@ -130,7 +130,6 @@ public:
 
 private:
     const char* Name() const;
-    bool Resign();
     void ChooseDeal(u32 number);
     // The shared deal commands, with this game's resign rule and dealing.
     clDealCommands DealCommands() override;

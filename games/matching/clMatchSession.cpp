@@ -195,11 +195,6 @@ clDealCommands clMatch::DealCommands()
     return commands;
 }
 
-bool clMatch::Resign()
-{
-    return DealCommands().Resign();
-}
-
 void clMatch::ChooseDeal(u32 number)
 {
     gSettings.SetGameNumber(number);
@@ -256,7 +251,7 @@ bool clMatch::LoadGame(const char* path, clLoadFor purpose)
         gInterface.ShowMessage(refusal);
         return false;
     }
-    if (purpose == clLoadFor::kOpenOver && !Resign())
+    if (purpose == clLoadFor::kOpenOver && !DealCommands().Resign())
         return false;
     gSettings.SetGameNumber(record.number);
     gSettings.winnable = record.winnable;

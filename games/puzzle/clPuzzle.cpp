@@ -212,11 +212,6 @@ clDealCommands clPuzzle::DealCommands()
     return commands;
 }
 
-bool clPuzzle::Resign()
-{
-    return DealCommands().Resign();
-}
-
 void clPuzzle::ChooseDeal(u32 number)
 {
     gSettings.gameNumber = number;
@@ -382,7 +377,7 @@ bool clPuzzle::LoadGame(const char* path, clLoadFor purpose)
         return false;
     }
     if (purpose == clLoadFor::kOpenOver) {
-        if (!Resign())
+        if (!DealCommands().Resign())
             return false;
         gSettings.gameNumber = record.number;
         gSettings.winnable = record.winnable;

@@ -139,16 +139,12 @@ public:
     u32 endSheets = 0;
 
 private:
-    // A game in progress is abandoned (and recorded) before another deal; false when the player
-    // said No.
-    bool Resign();
     void ChooseDeal(u32 number);
     // The shared deal commands, with this game's resign rule and dealing.
     clDealCommands DealCommands() override;
     void ResumeSaved();
     void ResumeOrDeal();
     void RunEndDialog(const char* title);
-    void ShowClockPane();
     void Say(const char* text);
 
     // The end of a won deal, recorded or not: history, snapshot and autosave go.

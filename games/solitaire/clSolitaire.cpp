@@ -393,7 +393,7 @@ void clSolitaire::Replay()
 bool clSolitaire::LoadGame(const char* path, clLoadFor purpose)
 {
     const clSolitaireSession::Loaded loaded = purpose == clLoadFor::kOpenOver
-        ? session->Load(path, [this] { return ResignCurrent(); })
+        ? session->Load(path, [this] { return DealCommands().Resign(); })
         : session->Load(path);
     switch (loaded.result) {
     case clSolitaireSession::LoadResult::kLoaded:
@@ -490,10 +490,7 @@ clDealCommands clSolitaire::DealCommands()
         return u32(gRandom.Next());
     };
     commands.next = NextDealNumber;
-    // A number the sheet answers outside the deals is not dealt.
-    commands.selectDeal = [](u32* number) {
-        return Ask(SolitaireHooks().selectDeal, false, number) && IsDealNumber(*number);
-    };
+    commands.selectDeal = SolitaireHooks().selectDeal;
     commands.chooseOpenFile = SolitaireHooks().chooseOpenFile;
     commands.open = [this](const char* path) { return LoadGame(path, clLoadFor::kOpenOver); };
     commands.resume = [this] { ResumeGame(); };
@@ -502,11 +499,6 @@ clDealCommands clSolitaire::DealCommands()
     commands.load = [this](const char* path) { return LoadGame(path); };
     commands.say = [this](const char* text) { ShowMessage(text); };
     return commands;
-}
-
-bool clSolitaire::ResignCurrent()
-{
-    return DealCommands().Resign();
 }
 
 void clSolitaire::Save()

@@ -128,9 +128,6 @@ protected:
     void FinishVictory();
     void LoadGameSettings();
     bool InProgress() const;
-    // Asks the resign question when "prompt" is on and abandons a game in progress; false when
-    // the player declines.
-    bool ResignCurrent();
     // The shared deal commands, with this game's resign rule and dealing.
     clDealCommands DealCommands() override;
     void SetStatusText(const char* text);

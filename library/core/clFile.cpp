@@ -109,6 +109,12 @@ void clFile::Close()
     fBehindFailed = false;
 }
 
+void clFile::Discard()
+{
+    fBehindSize = 0;
+    Close();
+}
+
 void clFile::ReadAhead()
 {
     if (fd < 0 || fAhead)

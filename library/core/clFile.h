@@ -33,6 +33,8 @@ public:
     bool CreateNew(const char* path);
     // Writes what is held back first; any write that failed since is lost with it.
     void Close();
+    // Closes without writing what still waits behind: the file is given up on.
+    void Discard();
     bool IsOpen() const { return fd >= 0; }
 
     // Exactly length bytes or false; false for a null buffer, length 0 or a closed file.

@@ -40,6 +40,8 @@ bool clReplacingFile::Write(const void* data, u64 length)
 
 bool clReplacingFile::Commit(bool written)
 {
+    if (!written)
+        fFile.Discard();
     bool ok = written && fFile.IsOpen() && fFile.Flush() && ::fsync(fFile.fd) == 0;
     if (fFile.IsOpen()) {
         ok = ::close(fFile.fd) == 0 && ok;

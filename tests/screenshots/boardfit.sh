@@ -16,14 +16,6 @@ prefix=boardfit-$BOARDFIT_SCREEN
 screen=${BOARDFIT_SCREEN}x24
 source "$(dirname "$0")/program.sh"
 
-close_game() {
-    key_to "$play" ctrl+w
-    sleep 1
-    # A game in progress may ask first: Return answers it.
-    xdotool search --onlyvisible --name "Tilvora: " >/dev/null 2>&1 && xdotool key Return && sleep 1
-    list=$(window "Tilvora \[Ann\]")
-    sleep 0.8
-}
 name_of() { echo "$1" | tr -d ' ' | tr '[:upper:]' '[:lower:]'; }
 
 open_list first

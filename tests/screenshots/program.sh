@@ -91,7 +91,8 @@ open_game() {
     xdotool type --delay 40 "$1"
     sleep 0.8
     xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-    play=$(window "Tilvora: $1")
+    # The name then " [": a game whose name begins another's is not taken for it.
+    play=$(window "Tilvora: $1 \[")
     # With a width and height: the play window (which opens at the screen's size) set to them, so
     # that a script's coordinates hold.
     if [ -n "${2:-}" ]; then
@@ -99,7 +100,17 @@ open_game() {
         xdotool windowsize "$play" "$2" "$3"
     fi
     focus "$play"
-    sleep 1.2
+    sleep 1.5
+}
+# Back to the list with Ctrl+W; a game in progress may ask first, and Return answers it. Scripts
+# that close another way define their own.
+close_game() {
+    key_to "$play" ctrl+w
+    sleep 1
+    # A game in progress may ask first: Return answers it.
+    xdotool search --onlyvisible --name "Tilvora: " >/dev/null 2>&1 && xdotool key Return && sleep 1
+    list=$(window "Tilvora \[Ann\]")
+    sleep 0.8
 }
 # Select with the number typed, then Play; a click on the felt (780, 600 of an 800 x 640 play
 # window, or the point given) gives the play window the keyboard back.

@@ -21,16 +21,6 @@ field_top=84
 grab() { import -window root "$work/$1.png"; }
 shown() { xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l; }
 
-open_game() {
-    click "$list" 950 106
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    sleep 0.8
-    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-    play=$(window "Tilvora: $1 \[")
-    sleep 1.5
-}
-
 # Ends an end-of-game dialog with OK, back to the list.
 close_end_dialog() {
     xdotool search --onlyvisible --name "Victory|Complete|Loss" >/dev/null 2>&1 || return 1

@@ -30,14 +30,7 @@ xdotool mousemove --window "$play" 240 200 click 1 mousemove --window "$play" 37
 wait "$pid" || true
 pid=""
 echo "after Ctrl+Q: $(stat -c %s "$(autosave)") bytes"
-start
-center=$(window "Help Center")
-sleep 0.3
-click "$center" 540 320
-list=$(window "Tilvora \[Ann\]")
-xdotool windowmove "$list" 0 0
-xdotool windowsize "$list" 1200 820
-sleep 0.8
+open_list
 open_game "Four Square" 800 640
 snap reopened-after-quit 1
 quit_from_menu || fail "Quit did not end the program"

@@ -24,15 +24,6 @@ second() {
 fail() { echo "$*" >&2; exit 1; }
 # The Stones game's status bar, cut from a screen grab: its text says the score and the moves.
 status() { import -window root -crop 400x22+0+878 "$out/$prefix-$1-status.png"; }
-open_game() {
-    click "$list" 950 106
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    sleep 0.8
-    xdotool mousemove --window "$list" 120 172 click --repeat 2 --delay 80 1
-    play=$(window "Tilvora: $1 \[")
-    sleep 1.5
-}
 # Places stones until the stuck sheet comes up.
 play_until_stuck() {
     local x y

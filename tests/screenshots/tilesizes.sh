@@ -14,15 +14,6 @@ tiny=5
 keys() { # key count
     key_times "$play" "$1" "$2" 0.3
 }
-close_game() {
-    key_to "$play" ctrl+w
-    sleep 1
-    # A game in progress may ask first: Return answers it.
-    xdotool search --onlyvisible --name "Tilvora: " >/dev/null 2>&1 && xdotool key Return && sleep 1
-    list=$(window "Tilvora \[Ann\]")
-    sleep 0.8
-}
-
 open_list first
 for game in "RudUdize Klondike:klondike:143" "RudUdize Spider:spider:143" \
     "Pyramid of Wild Dragons:pyramid:143" "Standard:standard:165"; do

@@ -84,6 +84,7 @@ TEST_F(SolitaireTable, EachFactoryMakesTheClassOfTheRow)
             ASSERT_NE(row, nullptr) << factory.kind << ' ' << variant;
             SCOPED_TRACE(row->info->key);
             const std::unique_ptr<clGame> made(factory.make(variant));
+            ASSERT_NE(row->game, nullptr) << "the factory makes the row's class";
             const std::unique_ptr<clGame> own = row->game();
             ASSERT_TRUE(made && own);
             const auto* game = dynamic_cast<const clSolitaire*>(made.get());

@@ -86,6 +86,16 @@ double EntryDepth(const RoundedRect& face, Vec p, Vec edge, double inside)
 
 } // namespace
 
+BodyColours Turned(const BodyColours& up)
+{
+    return { .nearSide = up.farSide,
+        .nearBottom = up.farBottom,
+        .farSide = up.nearSide,
+        .farBottom = up.nearBottom,
+        .silhouette = up.silhouette,
+        .nearShare = 1 - up.nearShare };
+}
+
 QImage ExtrudedBody(int faceW, int faceH, int ex, int ey, double radius, const BodyColours& colours)
 {
     QImage image(faceW + ex, faceH + ey, QImage::Format_ARGB32_Premultiplied);

@@ -13,6 +13,9 @@ struct BodyColours {
     double nearShare = 0; // of the depth, 0 to 1
 };
 
+// A face-down tile lies the other way up: the far layer of a face-up tile is its near one.
+BodyColours Turned(const BodyColours& up);
+
 // A picture of (faceW + ex) x (faceH + ey): the body under a face of faceW x faceH at the top
 // left, with corners of `radius`. The face area itself is left in the near side colour, to be
 // painted over.

@@ -22,7 +22,7 @@ const Style kMarkInk {
 void DrawMarker(QPainter& p, int symbol)
 {
     const QColor line(255, 255, 255, 150);
-    const QColor ink(255, 255, 255, 210);
+    const QColor ink = kMarkInk.ink;
     p.setBrush(QColor(255, 255, 255, 28));
     p.setPen(QPen(line, 4, symbol == 0 ? Qt::DashLine : Qt::SolidLine));
     p.drawRoundedRect(QRectF(4, 4, 92, 130), 12, 12);
@@ -52,15 +52,13 @@ void DrawMarker(QPainter& p, int symbol)
         diamond << QPointF(50, 36) << QPointF(78, 69) << QPointF(50, 102) << QPointF(22, 69);
         p.drawPolygon(diamond);
     } else if (symbol == 17) {
-        Text(p, QRectF(16, 32, 68, 74), QString::fromUtf8("中"), Font(kCjkFont, 70, true),
-            QColor(255, 150, 140, 220));
+        Text(p, QRectF(16, 32, 68, 74), QString::fromUtf8("中"), Font(kCjkFont, 70, true), kMarkInk.red);
     } else if (symbol == 18) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(170, 200, 255, 220), 7));
+        p.setPen(QPen(kMarkInk.blue, 7));
         p.drawRect(QRectF(26, 34, 48, 70));
     } else if (symbol == 19) {
-        Text(p, QRectF(14, 32, 72, 74), QString::fromUtf8("發"), Font(kCjkFont, 70, true),
-            QColor(150, 240, 160, 220));
+        Text(p, QRectF(14, 32, 72, 74), QString::fromUtf8("發"), Font(kCjkFont, 70, true), kMarkInk.green);
     } else if (symbol >= kFirstSuitEnd && symbol < kSymbols) {
         // The face of the tile the foundation starts with, a little smaller, and its rank.
         const int suit = (symbol - kFirstSuitEnd) / 2;

@@ -62,7 +62,7 @@ QImage PaintFace(int sw, int sh, int h, int face, const Style& s)
 QImage Body(int faceW, int faceH, int ex, int ey, const Style& s, bool back)
 {
     const double radius = std::max(2.0, std::min(faceW, faceH) / 9.0);
-    QImage image = ExtrudedBody(faceW, faceH, ex, ey, radius, back ? s.backBody : s.faceBody);
+    QImage image = ExtrudedBody(faceW, faceH, ex, ey, radius, back ? Turned(s.faceBody) : s.faceBody);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, faceW * 0.4, faceH);

@@ -5,17 +5,6 @@ namespace tiles {
 
 namespace {
 
-// A face-down tile lies the other way up: the far layer of a face-up tile is its near one.
-BodyColours Turned(const BodyColours& up)
-{
-    return { .nearSide = up.farSide,
-        .nearBottom = up.farBottom,
-        .farSide = up.nearSide,
-        .farBottom = up.nearBottom,
-        .silhouette = up.silhouette,
-        .nearShare = 1 - up.nearShare };
-}
-
 // The edge clearly darker than the face, its bottom darker still, so that the levels of a tall
 // stack read as bands of their own.
 const BodyColours kBoneOnJade { .nearSide = QColor(190, 174, 140),
@@ -41,7 +30,6 @@ const Style kPorcelain {
     .backTop = QColor(44, 136, 128),
     .backBottom = QColor(22, 84, 90),
     .faceBody = kBoneOnJade,
-    .backBody = Turned(kBoneOnJade),
     .blue = QColor(31, 95, 191),
     .red = QColor(210, 52, 40),
     .green = QColor(28, 140, 74),
@@ -56,7 +44,6 @@ const Style kContrast {
     .backTop = QColor(20, 30, 90),
     .backBottom = QColor(10, 15, 50),
     .faceBody = kGreyOnNavy,
-    .backBody = Turned(kGreyOnNavy),
     .blue = QColor(0, 60, 220),
     .red = QColor(215, 0, 0),
     .green = QColor(0, 130, 30),

@@ -13,7 +13,7 @@ struct Style {
     QColor faceTop {}, faceBottom {}; // the face's gradient
     QColor outline {};
     QColor backTop {}, backBottom {}; // the gradient of a face-down tile
-    BodyColours faceBody {}, backBody {}; // a face-down tile lies the other way up
+    BodyColours faceBody {}; // a face-down tile shows it Turned
     QColor blue {}, red {}, green {}, ink {};
 };
 
