@@ -9,16 +9,7 @@ bool clFreeCellFinders::TryPlace(clMoveStep* step, u32 tile, const clMove& sourc
 
 bool clFreeCellFinders::FindFoundationMove(clMoveStep* step, u32 tile, const clMove& source) const
 {
-    for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
-        const u32 height = foundations.Height(pile);
-        if (height == foundations.Levels())
-            continue;
-        clMove to;
-        to.SetFoundation(pile, height);
-        if (TryPlace(step, tile, source, to))
-            return true;
-    }
-    return false;
+    return rules.FindGroupedFoundationMove(foundations, step, tile, source);
 }
 
 bool clFreeCellFinders::FindCellMove(clMoveStep* step, u32 tile, const clMove& source) const

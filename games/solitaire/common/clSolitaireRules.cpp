@@ -4,6 +4,7 @@
 #include "framework/clDealNumber.h"
 #include "framework/clMoveList.h"
 #include "games/solitaire/common/clFaces.h"
+#include "games/solitaire/common/clFoundationGroups.h"
 #include "library/core/clRandom.h"
 
 #include <functional>
@@ -20,6 +21,22 @@ bool clSolitaireRules::FindHint(clMoveStep*) const
 
 void clSolitaireRules::ListMoves(std::vector<clMoveStep>&) const
 {
+}
+
+bool clSolitaireRules::FindGroupedFoundationMove(
+    const clFoundationGroups& foundations, clMoveStep* step, u32 tile, const clMove& source) const
+{
+    for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
+        const u32 height = foundations.Height(pile);
+        if (height == foundations.Levels())
+            continue;
+        clMove to;
+        to.SetFoundation(pile, height);
+        step->SetMove(tile, &source, &to);
+        if (IsLegal(*step))
+            return true;
+    }
+    return false;
 }
 
 u64 clSolitaireRules::PositionKey() const

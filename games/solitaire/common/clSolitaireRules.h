@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class clFoundationGroups;
+class clMove;
 class clMoveList;
 class clMoveStep;
 
@@ -48,6 +50,11 @@ public:
     virtual u32 Score() const = 0;
     // One line per pile, bottom first: `-` before a face-down face, `.` for an empty place.
     virtual void DumpPiles(std::string& out) const = 0;
+
+    // The tile from `source` onto the first pile of the grouped foundations it may go on, the
+    // piles taken in order; the step is left set to the last one tried.
+    bool FindGroupedFoundationMove(
+        const clFoundationGroups& foundations, clMoveStep* step, u32 tile, const clMove& source) const;
 
     // The face of every tile, by tile number; it never changes after the shuffle.
     std::vector<u32> faces;

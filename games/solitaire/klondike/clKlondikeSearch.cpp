@@ -22,17 +22,7 @@ bool clKlondikeRules::TryColumn(clMoveStep* step, u32 tile, const clMove& source
 
 bool clKlondikeRules::FindFoundationMove(clMoveStep* step, u32 tile, const clMove& source) const
 {
-    for (u32 pile = 0; pile < clFoundationGroups::kPiles; ++pile) {
-        const u32 height = foundations.Height(pile);
-        if (height == foundations.Levels())
-            continue;
-        clMove to;
-        to.SetFoundation(pile, height);
-        step->SetMove(tile, &source, &to);
-        if (IsLegal(*step))
-            return true;
-    }
-    return false;
+    return FindGroupedFoundationMove(foundations, step, tile, source);
 }
 
 bool clKlondikeRules::FindAutoDestination(
