@@ -288,7 +288,7 @@ bool TilesOverlap(const clLayoutPosition& a, const clLayoutPosition& b)
 
 bool FindOverlap(const std::vector<clLayoutPosition>& positions, size_t* first, size_t* second)
 {
-    // At most 576 positions: every pair is cheaper to read than a sweep is to check.
+    // At most 576 positions: every pair is compared in well under a millisecond.
     for (size_t k = 1; k < positions.size(); ++k) {
         for (size_t j = 0; j < k; ++j) {
             if (TilesOverlap(positions[j], positions[k])) {

@@ -61,8 +61,8 @@ std::string AreaReason(const char* tile, const clLayoutPosition& where)
         tile, where.column, where.row, where.level);
 }
 
-std::string OverlapReason(const char* first, const char* second, const clLayoutPosition& a,
-    const clLayoutPosition& b)
+std::string OverlapReason(
+    const char* first, const char* second, const clLayoutPosition& a, const clLayoutPosition& b)
 {
     return Format("%s at column %g, row %g, level %g and %s at column %g, row %g, level %g overlap; "
                   "each tile needs a place of its own.",
@@ -153,19 +153,20 @@ std::string CountMismatch(const KeyValueState& state)
 {
     if (!state.countIsNumber)
         return Format("\"NumTiles\" is \"%s\", which is no number of tiles.", state.countText.c_str());
-    const u32 set = u32(std::count_if(state.lineOf.begin(), state.lineOf.end(), [](u32 line) { return line != 0; }));
+    const u32 set
+        = u32(std::count_if(state.lineOf.begin(), state.lineOf.end(), [](u32 line) { return line != 0; }));
     const long long count = state.count;
     if (count == 0 && set == 0)
         return "The layout holds no tiles (\"NumTiles\" is 0).";
     if (count < 0)
         return Format("\"NumTiles\" is %lld, but the file sets %u tiles.", count, set);
     if (count > i64(kMaxLayoutTiles))
-        return Format("\"NumTiles\" is %lld, but the file sets %u tiles, and a layout holds at most %u.", count,
-            set, kMaxLayoutTiles);
+        return Format("\"NumTiles\" is %lld, but the file sets %u tiles, and a layout holds at most %u.",
+            count, set, kMaxLayoutTiles);
     for (u32 i = u32(count); i < kMaxLayoutTiles; ++i) {
         if (state.lineOf[i] == 0)
             continue;
-        // As many tiles as promised, but not tiles 00 to the count: the number set says nothing.
+        // As many tiles as promised, but not the ones numbered below the count.
         if (set == u32(count))
             return Format("\"NumTiles\" is %lld, but line %u sets tile %02X, beyond that count.", count,
                 state.lineOf[i], i);
@@ -176,8 +177,8 @@ std::string CountMismatch(const KeyValueState& state)
     for (u32 i = 0; i < u32(count); ++i) {
         if (state.lineOf[i] == 0)
             return Format(
-                "\"NumTiles\" is %lld, but the file sets only %u of those tiles: no line sets tile %02X.", count,
-                set, i);
+                "\"NumTiles\" is %lld, but the file sets only %u of those tiles: no line sets tile %02X.",
+                count, set, i);
     }
     return {};
 }
@@ -256,10 +257,11 @@ clLayoutImport ParseKyodaiLayout(const char* text, size_t size)
     if (FindOverlap(result.positions, &first, &second)) {
         const clLayoutPosition& a = result.positions[first];
         const clLayoutPosition& b = result.positions[second];
-        return Refuse(Format("Level %g of the Kyodai grid holds tiles at row %g, column %g and at row %g, column "
-                             "%g, which overlap: a tile takes two rows and two columns of the grid, and each "
-                             "tile needs a place of its own.",
-            a.level, a.row * 2, a.column * 2, b.row * 2, b.column * 2));
+        return Refuse(
+            Format("Level %g of the Kyodai grid holds tiles at row %g, column %g and at row %g, column "
+                   "%g, which overlap: a tile takes two rows and two columns of the grid, and each "
+                   "tile needs a place of its own.",
+                a.level, a.row * 2, a.column * 2, b.row * 2, b.column * 2));
     }
     result.ok = true;
     return result;

@@ -85,7 +85,8 @@ TEST(KyodaiImportTest, RefusesDamagedGrids)
         { "no line end", "Kyodai", "line" },
         // A tile takes two by two cells: a '1' right beside another is half over it.
         { "two tiles half over each other", Beside(garden, grid),
-            "Level 0 of the Kyodai grid holds tiles at row 0, column 0 and at row 0, column 1, which overlap" },
+            "Level 0 of the Kyodai grid holds tiles at row 0, column 0 and at row 0, column 1, which "
+            "overlap" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,8 +255,9 @@ TEST(LayoutImportChainTest, OverlappingTilesAreRefusedInEveryForm)
     const std::vector<u8> file
         = EncodeLayoutFile("Piled", 0, BuildLayoutRecords({ { 0, 0, 0 }, { 2, 0, 0 }, { 2.5, 0, 0 } }));
     const clLayoutImport opened = ParseEditorLayoutFile(file.data(), file.size());
-    EXPECT_NE(opened.reason.find("Tile 1 at column 2, row 0, level 0 and tile 2 at column 2.5, row 0, level 0 "
-                                 "overlap; each tile needs a place of its own."),
+    EXPECT_NE(
+        opened.reason.find("Tile 1 at column 2, row 0, level 0 and tile 2 at column 2.5, row 0, level 0 "
+                           "overlap; each tile needs a place of its own."),
         std::string::npos)
         << opened.reason;
 }
@@ -272,13 +274,15 @@ TEST(LayoutImportChainTest, ALayoutFileWhoseCountMissesItsRecordsIsRefused)
     file[69] = 0;
     const clLayoutImport two = ParseEditorLayoutFile(file.data(), file.size());
     EXPECT_FALSE(two.ok);
-    EXPECT_NE(two.reason.find("The header counts 2 tiles, but the file holds 144 records."), std::string::npos)
+    EXPECT_NE(
+        two.reason.find("The header counts 2 tiles, but the file holds 144 records."), std::string::npos)
         << two.reason;
     file[68] = 144;
     file.resize(file.size() - 40);
     const clLayoutImport ragged = ParseEditorLayoutFile(file.data(), file.size());
     EXPECT_FALSE(ragged.ok);
-    EXPECT_NE(ragged.reason.find("counts 144 tiles, but the file holds 13784 bytes of records"), std::string::npos)
+    EXPECT_NE(
+        ragged.reason.find("counts 144 tiles, but the file holds 13784 bytes of records"), std::string::npos)
         << ragged.reason;
 }
 
