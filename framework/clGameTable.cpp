@@ -227,9 +227,13 @@ void BuildGameTable()
     for (u32 row = 0; row < layouts; ++row) {
         clGameInfo info;
         const u32 kind = LayoutKindToGameKind(gLayoutCatalogue->kind(row));
-        if (info.Set(gLayoutCatalogue->title(row), kind, row, row == 0, nullptr)
-            && info.SetLayoutFile(gLayoutCatalogue->path(row)))
-            gGameTable.push_back(std::move(info));
+        if (!info.Set(gLayoutCatalogue->title(row), kind, row, row == 0, nullptr)
+            || !info.SetLayoutFile(gLayoutCatalogue->path(row)))
+            continue;
+        // The kind of a big layout no longer says whose it is.
+        if (gLayoutCatalogue->own)
+            info.custom = gLayoutCatalogue->own(row);
+        gGameTable.push_back(std::move(info));
     }
     gGameCount = u32(gGameTable.size());
 }

@@ -84,6 +84,8 @@ struct clLayoutCatalogue {
     const char* (*title)(u32 row);
     const char* (*path)(u32 row);
     u32 (*kind)(u32 row); // 1 built-in, 2 custom, 3 more than 144 tiles
+    // A layout of the player's own, whatever its size: no online scores, listed as custom.
+    bool (*own)(u32 row);
 };
 void SetLayoutCatalogue(const clLayoutCatalogue* catalogue);
 

@@ -402,14 +402,8 @@ void clEditor::OpenLayout()
     std::string reason;
     if (fModel.LoadLayoutFile(path, &reason)) {
         Redraw();
-        // A layout the game refuses is opened to be mended, not listed to be played.
-        std::string message;
-        if (fModel.CheckPlayable(&message) == clEditorSaveCheck::SharedSpot) {
-            Tell(message);
-        } else {
-            AddLayout(fModel.layoutName.c_str(), path.c_str(), KindFor(u32(fModel.moves.count)));
-            Call(fServices.layoutsChanged);
-        }
+        AddLayout(fModel.layoutName.c_str(), path.c_str(), KindFor(u32(fModel.moves.count)));
+        Call(fServices.layoutsChanged);
     } else {
         Tell("The layout could not be opened. " + reason);
     }

@@ -4,6 +4,9 @@
 #include "games/matching/clLayoutIndex.h"
 #include "library/core/clFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,8 +15,6 @@
 namespace {
 
 constexpr double kUnit = 96;
-// Tiles closer than this on every axis share room.
-constexpr double kOverlap = 0.999;
 constexpr u32 kBigLayout = 145;
 
 const char kTooFewTiles[] = "A layout needs at least two tiles. Please place more tiles before saving.";
@@ -21,9 +22,14 @@ const char kTooFewFree[] = "At the start of a game fewer than two tiles of this 
                            "cannot be played. Please free more tiles before saving.";
 const char kWriteProtected[] = "This layout is write protected and should not be overwritten.  Please try "
                                "saving again with a different file name.";
-const char kSharedSpot[]
-    = "Two tiles lie on one spot (column %g, row %g, level %g), where the game would show "
-      "them as one. Please remove one of them before saving.";
+const char kOddCount[] = "This layout has %u tiles. The game deals tiles in pairs, so a layout needs an even "
+                         "number of them. Please place or remove one tile before saving.";
+const char kOverlap[] = "Two tiles overlap (column %g, row %g, level %g and column %g, row %g, level %g), "
+                        "where the game would draw one over the other. Please remove one of them before "
+                        "saving.";
+const char kNoFolder[] = "The layout cannot be saved as \"%s\": there is no folder \"%s\". A slash (/) in a "
+                         "file name names a folder, so a file name cannot hold one. Please choose a name "
+                         "without a slash, or a folder that exists.";
 const char kLayoutExtension[] = ".layout";
 
 i32 ToUnits(double value)
@@ -71,6 +77,13 @@ bool ReadWholeFile(const std::string& path, std::vector<u8>* bytes, std::string*
     return true;
 }
 
+std::string FormatMessage(const char* format, auto... values)
+{
+    char text[kMaxLayoutPath * 2 + 400];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
 std::tuple<i32, i32, i32> Key(const clEditorTile& tile)
 {
     return { tile.z, tile.y, tile.x };
@@ -94,8 +107,7 @@ bool clEditorModel::Overlaps(double left, double top, double level) const
 {
     for (u32 slot = 0; slot < kSlots; ++slot) {
         const clTilePiece& tile = fTiles[slot];
-        if (tile.present && std::fabs(tile.column - left) < kOverlap && std::fabs(tile.row - top) < kOverlap
-            && std::fabs(tile.layer - level) < kOverlap)
+        if (tile.present && TilesOverlap({ tile.column, tile.row, tile.layer }, { left, top, level }))
             return true;
     }
     return false;
@@ -412,6 +424,10 @@ clEditorSaveCheck clEditorModel::CheckPlayable(std::string* message)
         *message = kTooFewTiles;
         return clEditorSaveCheck::TooFewTiles;
     }
+    if (TileCount() % 2 != 0) {
+        *message = FormatMessage(kOddCount, TileCount());
+        return clEditorSaveCheck::OddCount;
+    }
     if (FreeCount() < 2) {
         *message = kTooFewFree;
         return clEditorSaveCheck::TooFewFree;
@@ -421,12 +437,11 @@ clEditorSaveCheck clEditorModel::CheckPlayable(std::string* message)
     for (const clEditorTile* work : fOrder)
         positions.push_back({ double(work->x) / kUnit, double(work->y) / kUnit, double(work->z) / kUnit });
     size_t first = 0, second = 0;
-    if (FindSharedSpot(positions, &first, &second)) {
-        char text[200];
-        std::snprintf(text, sizeof text, kSharedSpot, positions[first].column, positions[first].row,
-            positions[first].level);
-        *message = text;
-        return clEditorSaveCheck::SharedSpot;
+    if (FindOverlap(positions, &first, &second)) {
+        const clLayoutPosition& a = positions[first];
+        const clLayoutPosition& b = positions[second];
+        *message = FormatMessage(kOverlap, a.column, a.row, a.level, b.column, b.row, b.level);
+        return clEditorSaveCheck::Overlap;
     }
     return clEditorSaveCheck::Ready;
 }
@@ -436,6 +451,13 @@ clEditorSaveCheck clEditorModel::CheckSave(const std::string& path, std::string*
     const clEditorSaveCheck playable = CheckPlayable(message);
     if (playable != clEditorSaveCheck::Ready)
         return playable;
+    // The save panel takes a typed "a/b" for the file b in a folder a, there or not.
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.dir().exists()) {
+        *message = FormatMessage(kNoFolder, file.fileName().toUtf8().constData(),
+            QDir::toNativeSeparators(file.path()).toUtf8().constData());
+        return clEditorSaveCheck::NoFolder;
+    }
     clFile existing;
     if (!existing.Open(path.c_str()))
         return clEditorSaveCheck::Ready;

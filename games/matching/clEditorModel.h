@@ -60,9 +60,13 @@ enum class clEditorSaveCheck {
     Overwrite,
     WriteProtected,
     TooFewTiles,
+    // The game deals pairs: the last tile of an odd count would stay a hole.
+    OddCount,
     TooFewFree,
-    // Two tiles on one spot: the game would show them as one and the deal could not be won.
-    SharedSpot,
+    // Two tiles take room from each other: the game would draw one half over the other.
+    Overlap,
+    // The file name names a folder that is not there, as a name with a slash does.
+    NoFolder,
 };
 
 class clEditorModel {
@@ -122,10 +126,11 @@ public:
 
     // ".layout" is appended unless the name already ends with it.
     static std::string SavePath(const std::string& chosen);
-    // Whether the layout can be played: two tiles, two of them free at the start. Ready, or the
-    // refusal with its message.
+    // Whether the layout can be played: an even number of tiles, at least two, two of them free at
+    // the start, none overlapping another. Ready, or the refusal with its message.
     clEditorSaveCheck CheckPlayable(std::string* message);
-    // That, and whether a file at path may be replaced; the message to show when not Ready.
+    // That, whether path's folder is there and whether a file at path may be replaced; the message
+    // to show when not Ready.
     clEditorSaveCheck CheckSave(const std::string& path, std::string* message);
     bool WriteLayoutFile(const std::string& path);
     // Writes, adds the layout to the index, makes path the layout's and clears the modified flag;

@@ -15,6 +15,8 @@ namespace {
 
 // Coordinates in 1/96 of a tile unit, as the writer compares them.
 constexpr i64 kUnit = 96;
+// Closer than this on an axis, two tiles share room on it; a thousandth of slack for rounding.
+constexpr double kOverlap = 0.999;
 
 struct Rounded {
     i64 column;
@@ -164,15 +166,18 @@ bool ParseLayoutHeader(const u8* bytes, u32 size, clLayoutHeader* header)
     return true;
 }
 
-bool ReadLayoutHeader(const char* path, char* title, u32 size, u32* kind)
+bool ReadLayoutHeader(const char* path, clLayoutHeader* header)
 {
-    if (!path || !title || size == 0)
-        return false;
     clFile file;
     u8 bytes[kLayoutHeaderSize];
+    return path && header && file.Open(path) && file.ReadData(bytes, sizeof bytes)
+        && ParseLayoutHeader(bytes, sizeof bytes, header);
+}
+
+bool ReadLayoutHeader(const char* path, char* title, u32 size, u32* kind)
+{
     clLayoutHeader header;
-    if (!file.Open(path) || !file.ReadData(bytes, sizeof bytes)
-        || !ParseLayoutHeader(bytes, sizeof bytes, &header))
+    if (!title || size == 0 || !ReadLayoutHeader(path, &header))
         return false;
     const size_t length = std::min<size_t>(std::strlen(header.title), size - 1);
     std::memcpy(title, header.title, length);
@@ -273,6 +278,27 @@ bool FindSharedSpot(const std::vector<clLayoutPosition>& positions, size_t* firs
         found = true;
     }
     return found;
+}
+
+bool TilesOverlap(const clLayoutPosition& a, const clLayoutPosition& b)
+{
+    return std::fabs(a.column - b.column) < kOverlap && std::fabs(a.row - b.row) < kOverlap
+        && std::fabs(a.level - b.level) < kOverlap;
+}
+
+bool FindOverlap(const std::vector<clLayoutPosition>& positions, size_t* first, size_t* second)
+{
+    // At most 576 positions: every pair is compared in well under a millisecond.
+    for (size_t k = 1; k < positions.size(); ++k) {
+        for (size_t j = 0; j < k; ++j) {
+            if (TilesOverlap(positions[j], positions[k])) {
+                *first = j;
+                *second = k;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::vector<u8> EncodeLayoutFile(const char* title, u16 flags, const std::vector<clLayoutRecord>& records)

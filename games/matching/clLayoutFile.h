@@ -54,6 +54,7 @@ struct clLayoutHeader {
 bool ParseLayoutHeader(const u8* bytes, u32 size, clLayoutHeader* header);
 // Reads and checks a file's header only; the kind is 3 above 144 positions, else 1 or 2 by the flag.
 bool ReadLayoutHeader(const char* path, char* title, u32 size, u32* kind);
+bool ReadLayoutHeader(const char* path, clLayoutHeader* header);
 
 // Parses a whole file. Besides the header it refuses short files, coordinates that are not finite
 // or lie beyond any board, and list entries naming positions the file does not have.
@@ -65,6 +66,12 @@ std::vector<clLayoutRecord> BuildLayoutRecords(const std::vector<clLayoutPositio
 // The first two positions that lie on one spot (equal to the file's 1/96 of a tile), lowest
 // indexes first; false when every position has a spot of its own.
 bool FindSharedSpot(const std::vector<clLayoutPosition>& positions, size_t* first, size_t* second);
+// Two tiles closer than a tile on every axis take room from each other: the editor lays a tile by
+// hand on the lowest level where it overlaps none, and opens, imports and saves no layout that
+// holds such a pair.
+bool TilesOverlap(const clLayoutPosition& a, const clLayoutPosition& b);
+// The first position that overlaps one before it, and the earliest of those: false when none does.
+bool FindOverlap(const std::vector<clLayoutPosition>& positions, size_t* first, size_t* second);
 // The file's bytes for these records.
 std::vector<u8> EncodeLayoutFile(const char* title, u16 flags, const std::vector<clLayoutRecord>& records);
 // Builds the records and writes them to a new file that replaces the old one; false, with any old file

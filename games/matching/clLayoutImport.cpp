@@ -49,7 +49,7 @@ clLayoutImport Refuse(std::string reason)
 
 std::string Format(const char* format, auto... values)
 {
-    char buffer[160];
+    char buffer[320];
     std::snprintf(buffer, sizeof buffer, format, values...);
     return buffer;
 }
@@ -61,10 +61,12 @@ std::string AreaReason(const char* tile, const clLayoutPosition& where)
         tile, where.column, where.row, where.level);
 }
 
-std::string SharedSpotReason(const char* tiles, const clLayoutPosition& where)
+std::string OverlapReason(
+    const char* first, const char* second, const clLayoutPosition& a, const clLayoutPosition& b)
 {
-    return Format("%s lie on one spot (column %g, row %g, level %g); each tile needs a place of its own.",
-        tiles, where.column, where.row, where.level);
+    return Format("%s at column %g, row %g, level %g and %s at column %g, row %g, level %g overlap; "
+                  "each tile needs a place of its own.",
+        first, a.column, a.row, a.level, second, b.column, b.row, b.level);
 }
 
 int HexDigit(char c)
@@ -91,26 +93,33 @@ u64 ReadHex(const std::string& text)
     return value;
 }
 
-// A leading sign and decimal digits, kept to 16 bits as the count field is.
-u16 ReadDecimal16(const std::string& text)
+// A leading sign and decimal digits; false when there are no digits. Far beyond any layout the
+// value stops growing, so that no count wraps round to a small one.
+bool ReadDecimal(const std::string& text, i64* value)
 {
+    constexpr i64 kCeiling = 1'000'000'000'000;
     size_t at = 0;
     while (at < text.size() && IsSpace(text[at]))
         ++at;
     const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+'))
         ++at;
-    u32 value = 0;
+    const size_t digits = at;
+    i64 read = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-        value = (value * 10 + u32(text[at] - '0')) & 0xFFFF;
-    return u16(negative ? 0x10000 - value : value);
+        read = std::min(kCeiling, read * 10 + (text[at] - '0'));
+    *value = negative ? -read : read;
+    return at > digits;
 }
 
 struct KeyValueState {
     std::array<clLayoutPosition, kMaxLayoutTiles> records {};
+    // The line that set each record, 0 for none.
     std::array<u32, kMaxLayoutTiles> lineOf {};
-    u32 count = 0;
+    i64 count = 0;
     bool sawCount = false;
+    bool countIsNumber = false;
+    std::string countText;
 };
 
 void ParseKeyValueLine(const std::string& line, u32 number, KeyValueState& state)
@@ -123,8 +132,9 @@ void ParseKeyValueLine(const std::string& line, u32 number, KeyValueState& state
     const std::string key = line.substr(0, equals);
     const std::string value = line.substr(equals + 1);
     if (strcasecmp(key.c_str(), "NumTiles") == 0) {
-        state.count = ReadDecimal16(value);
         state.sawCount = true;
+        state.countIsNumber = ReadDecimal(value, &state.count);
+        state.countText = CutLayoutTitle(value, 24);
         return;
     }
     if (key.size() != 2)
@@ -135,6 +145,42 @@ void ParseKeyValueLine(const std::string& line, u32 number, KeyValueState& state
     const u64 v = ReadHex(value);
     state.records[index] = { double(u16(v >> 16)) * 0.5, double((v >> 8) & 0xFF) * 0.5, double(v & 0xFF) };
     state.lineOf[index] = number;
+}
+
+// Why the tiles the lines set are not the tiles 00 to NumTiles - 1, naming the count and the number
+// set; empty when they are. A copy cut short or with lines added must not come in as part.
+std::string CountMismatch(const KeyValueState& state)
+{
+    if (!state.countIsNumber)
+        return Format("\"NumTiles\" is \"%s\", which is no number of tiles.", state.countText.c_str());
+    const u32 set
+        = u32(std::count_if(state.lineOf.begin(), state.lineOf.end(), [](u32 line) { return line != 0; }));
+    const long long count = state.count;
+    if (count == 0 && set == 0)
+        return "The layout holds no tiles (\"NumTiles\" is 0).";
+    if (count < 0)
+        return Format("\"NumTiles\" is %lld, but the file sets %u tiles.", count, set);
+    if (count > i64(kMaxLayoutTiles))
+        return Format("\"NumTiles\" is %lld, but the file sets %u tiles, and a layout holds at most %u.",
+            count, set, kMaxLayoutTiles);
+    for (u32 i = u32(count); i < kMaxLayoutTiles; ++i) {
+        if (state.lineOf[i] == 0)
+            continue;
+        // As many tiles as promised, but not the ones numbered below the count.
+        if (set == u32(count))
+            return Format("\"NumTiles\" is %lld, but line %u sets tile %02X, beyond that count.", count,
+                state.lineOf[i], i);
+        return Format("\"NumTiles\" is %lld, but the file sets %u tiles: line %u sets tile %02X, beyond that "
+                      "count.",
+            count, set, state.lineOf[i], i);
+    }
+    for (u32 i = 0; i < u32(count); ++i) {
+        if (state.lineOf[i] == 0)
+            return Format(
+                "\"NumTiles\" is %lld, but the file sets only %u of those tiles: no line sets tile %02X.",
+                count, set, i);
+    }
+    return {};
 }
 
 bool IsUtf8Continuation(char c)
@@ -206,6 +252,17 @@ clLayoutImport ParseKyodaiLayout(const char* text, size_t size)
             return Refuse(Format("The Kyodai grid holds more than %u tiles.", kMaxLayoutTiles));
         result.positions.push_back({ double(column) * 0.5, double(row) * 0.5, double(level) });
     }
+    // A tile takes two by two cells: a '1' beside or below another on its level is half over it.
+    size_t first = 0, second = 0;
+    if (FindOverlap(result.positions, &first, &second)) {
+        const clLayoutPosition& a = result.positions[first];
+        const clLayoutPosition& b = result.positions[second];
+        return Refuse(
+            Format("Level %g of the Kyodai grid holds tiles at row %g, column %g and at row %g, column "
+                   "%g, which overlap: a tile takes two rows and two columns of the grid, and each "
+                   "tile needs a place of its own.",
+                a.level, a.row * 2, a.column * 2, b.row * 2, b.column * 2));
+    }
     result.ok = true;
     return result;
 }
@@ -227,23 +284,11 @@ clLayoutImport ParseKeyValueLayout(const char* text, size_t size)
     }
     if (!state.sawCount)
         return Refuse("The file has no \"NumTiles\" line.");
-    if (state.count == 0)
-        return Refuse("The layout holds no tiles (\"NumTiles\" is 0).");
-    if (state.count > kMaxLayoutTiles)
-        return Refuse(
-            Format("\"NumTiles\" is %u; a layout holds at most %u tiles.", state.count, kMaxLayoutTiles));
-    // A tile no line sets would land on column 0, row 0, level 0 with every other such tile.
-    const u32 set = u32(std::count_if(
-        state.lineOf.begin(), state.lineOf.begin() + state.count, [](u32 line) { return line != 0; }));
-    if (set < state.count) {
-        const u32 missing
-            = u32(std::find(state.lineOf.begin(), state.lineOf.end(), 0u) - state.lineOf.begin());
-        return Refuse(
-            Format("\"NumTiles\" is %u, but the file sets only %u of those tiles: no line sets tile %02X.",
-                state.count, set, missing));
-    }
+    const std::string counted = CountMismatch(state);
+    if (!counted.empty())
+        return Refuse(counted);
     clLayoutImport result;
-    for (u32 i = 0; i < state.count; ++i) {
+    for (u32 i = 0; i < u32(state.count); ++i) {
         const clLayoutPosition& where = state.records[i];
         if (!IsInEditingArea(where))
             return Refuse(
@@ -251,10 +296,10 @@ clLayoutImport ParseKeyValueLayout(const char* text, size_t size)
         result.positions.push_back(where);
     }
     size_t first = 0, second = 0;
-    if (FindSharedSpot(result.positions, &first, &second))
+    if (FindOverlap(result.positions, &first, &second))
         return Refuse(Format("Lines %u and %u: ", state.lineOf[first], state.lineOf[second])
-            + SharedSpotReason(
-                Format("tiles %02zX and %02zX", first, second).c_str(), result.positions[first]));
+            + OverlapReason(Format("tile %02zX", first).c_str(), Format("tile %02zX", second).c_str(),
+                result.positions[first], result.positions[second]));
     result.ok = true;
     return result;
 }
@@ -263,7 +308,19 @@ clLayoutImport ParseEditorLayoutFile(const u8* bytes, size_t size)
 {
     clLayoutHeader header;
     std::vector<clLayoutRecord> records;
-    if (size > kMaxImportBytes || !ParseLayoutFile(bytes, u32(size), &header, &records))
+    if (size > kMaxImportBytes || !ParseLayoutHeader(bytes, u32(size), &header))
+        return Refuse("The file is not a readable layout file.");
+    // Taken whole or not at all: records beyond the header's count would be dropped unseen.
+    const size_t held = size - kLayoutHeaderSize;
+    if (held != size_t(header.count) * kLayoutRecordSize) {
+        if (held % kLayoutRecordSize != 0)
+            return Refuse(Format("The header counts %u tiles, but the file holds %zu bytes of records, "
+                                 "which is no whole number of %u-byte records.",
+                header.count, held, kLayoutRecordSize));
+        return Refuse(Format("The header counts %u tiles, but the file holds %zu records.", header.count,
+            held / kLayoutRecordSize));
+    }
+    if (!ParseLayoutFile(bytes, u32(size), &header, &records))
         return Refuse("The file is not a readable layout file.");
     clLayoutImport result;
     for (u32 i = 0; i < records.size(); ++i) {
@@ -271,21 +328,13 @@ clLayoutImport ParseEditorLayoutFile(const u8* bytes, size_t size)
             return Refuse(AreaReason(Format("Tile %u", i).c_str(), records[i].where));
         result.positions.push_back(records[i].where);
     }
+    size_t first = 0, second = 0;
+    if (FindOverlap(result.positions, &first, &second))
+        return Refuse(OverlapReason(Format("Tile %zu", first).c_str(), Format("tile %zu", second).c_str(),
+            result.positions[first], result.positions[second]));
     result.hasTitle = true;
     result.title = header.title;
     result.ok = true;
-    return result;
-}
-
-// An import takes a ".layout" file whole or not at all; Open still reads one with two tiles on one
-// spot, so that a layout the game refuses can be mended.
-clLayoutImport ImportEditorLayoutFile(const u8* bytes, size_t size)
-{
-    clLayoutImport result = ParseEditorLayoutFile(bytes, size);
-    size_t first = 0, second = 0;
-    if (result.ok && FindSharedSpot(result.positions, &first, &second))
-        return Refuse(
-            SharedSpotReason(Format("Tiles %zu and %zu", first, second).c_str(), result.positions[first]));
     return result;
 }
 
@@ -297,7 +346,7 @@ clLayoutImport ImportLayoutData(const u8* bytes, size_t size, const char* path)
     clLayoutImport first;
     bool tried = false;
     if (path && HasExtension(path, ".layout")) {
-        first = ImportEditorLayoutFile(bytes, size);
+        first = ParseEditorLayoutFile(bytes, size);
         tried = true;
     } else if (path && HasExtension(path, ".lay")) {
         first = ParseKyodaiLayout(text, size);
@@ -311,6 +360,6 @@ clLayoutImport ImportLayoutData(const u8* bytes, size_t size, const char* path)
     if (!next.ok)
         next = ParseKyodaiLayout(text, size);
     if (!next.ok)
-        next = ImportEditorLayoutFile(bytes, size);
+        next = ParseEditorLayoutFile(bytes, size);
     return next.ok ? next : first;
 }

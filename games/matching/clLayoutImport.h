@@ -1,6 +1,7 @@
 // Reading layouts into the layout editor: the two text forms it imports and its ".layout" loader,
 // as functions over bytes that answer the positions and a title, or a reason naming the bad line or
-// tile.
+// tile. Each takes a layout whole or refuses it: a count that does not match the tiles, a tile
+// outside the editing area, or two tiles that overlap.
 #pragma once
 
 #include "games/matching/clLayoutFile.h"
@@ -35,11 +36,9 @@ clLayoutImport ParseKyodaiLayout(const char* text, size_t size);
 // Lines "NumTiles=n" and "hh=vvvvvvvv": record hh at column (v >> 16) / 2, row ((v >> 8) & 0xFF) / 2,
 // level v & 0xFF; a line starting with ';' is a comment.
 clLayoutImport ParseKeyValueLayout(const char* text, size_t size);
-// A ".layout" file, with the positions in record order and the header's title.
+// A ".layout" file, with the positions in record order and the header's title. Open and Import
+// both read it so.
 clLayoutImport ParseEditorLayoutFile(const u8* bytes, size_t size);
-// The same for an import, which also refuses two tiles on one spot (Open reads such a file, so
-// that the player can mend it).
-clLayoutImport ImportEditorLayoutFile(const u8* bytes, size_t size);
 
 // How the editor's import picks a reader: by the extension first (".layout", ".lay"), then the
 // key=value form, Kyodai and ".layout" in turn. The reason on failure is the first reader's.

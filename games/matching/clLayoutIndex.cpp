@@ -24,6 +24,8 @@ struct LayoutRow {
     std::string title;
     std::string path;
     u32 kind = kLayoutKindNone;
+    // Flag bit 0 of the header: one of the program's own layouts, of any size.
+    bool builtIn = false;
     // The path with links and dots resolved, taken once: empty while the file cannot be reached.
     std::string canonical;
 };
@@ -43,12 +45,13 @@ QStringList LayoutFilesIn(const QString& folder)
     return dir.entryList();
 }
 
+void AddRow(const char* title, const char* path, u32 kind, bool builtIn);
+
 void AddHeaderOf(const std::string& path)
 {
-    char title[kLayoutTitleSize + 1];
-    u32 kind = 0;
-    if (ReadLayoutHeader(path.c_str(), title, sizeof title, &kind))
-        AddLayout(title, path.c_str(), kind);
+    clLayoutHeader header;
+    if (ReadLayoutHeader(path.c_str(), &header))
+        AddRow(header.title, path.c_str(), header.Kind(), header.flags & kLayoutBuiltIn);
 }
 
 std::string DefaultLayoutDataFolder()
@@ -113,7 +116,29 @@ bool SameFile(LayoutRow& row, const char* path, const std::string& canonical)
     return row.canonical == canonical;
 }
 
-const clLayoutCatalogue kCatalogue = { GetLayoutCount, GetLayoutTitle, GetLayoutPath, GetLayoutKind };
+// A row of the same file takes the new title and what the file now is: a layout saved over
+// another is listed by its new size at once.
+void AddRow(const char* title, const char* path, u32 kind, bool builtIn)
+{
+    if (!title || !path || std::strlen(path) > kMaxLayoutPath)
+        return;
+    std::string canonical = CanonicalPath(path);
+    for (std::size_t row = 0; row < gLayoutRows.size(); ++row) {
+        if (SameFile(gLayoutRows[row], path, canonical)) {
+            gLayoutRows[row].title = DistinctTitle(title, path, row);
+            gLayoutRows[row].kind = kind;
+            gLayoutRows[row].builtIn = builtIn;
+            return;
+        }
+    }
+    if (gLayoutRows.size() == gLayoutRows.capacity() && !GrowLayoutIndex(kIndexGrowth))
+        return;
+    gLayoutRows.push_back(
+        { DistinctTitle(title, path, gLayoutRows.size()), path, kind, builtIn, std::move(canonical) });
+}
+
+const clLayoutCatalogue kCatalogue
+    = { GetLayoutCount, GetLayoutTitle, GetLayoutPath, GetLayoutKind, IsLayoutOwn };
 
 } // namespace
 
@@ -193,20 +218,21 @@ u32 FindLayout(const char* title)
     return 0;
 }
 
+bool IsLayoutOwn(u32 row)
+{
+    return row < gLayoutRows.size() && gLayoutRows[row].kind != kLayoutKindBuiltIn
+        && !gLayoutRows[row].builtIn;
+}
+
 void AddLayout(const char* title, const char* path, u32 kind)
 {
-    if (!title || !path || std::strlen(path) > kMaxLayoutPath)
-        return;
-    std::string canonical = CanonicalPath(path);
-    for (std::size_t row = 0; row < gLayoutRows.size(); ++row) {
-        if (SameFile(gLayoutRows[row], path, canonical)) {
-            gLayoutRows[row].title = DistinctTitle(title, path, row);
-            return;
-        }
-    }
-    if (gLayoutRows.size() == gLayoutRows.capacity() && !GrowLayoutIndex(kIndexGrowth))
-        return;
-    gLayoutRows.push_back({ DistinctTitle(title, path, gLayoutRows.size()), path, kind, std::move(canonical) });
+    // The file itself, when it reads, says what it is: callers that count tiles cannot see the
+    // flag of one of the program's own layouts.
+    clLayoutHeader header;
+    if (path && ReadLayoutHeader(path, &header))
+        AddRow(title, path, header.Kind(), header.flags & kLayoutBuiltIn);
+    else
+        AddRow(title, path, kind, kind == kLayoutKindBuiltIn);
 }
 
 bool AddLayoutFile(const char* path, u32* row)
@@ -214,11 +240,10 @@ bool AddLayoutFile(const char* path, u32* row)
     const u32 before = GetLayoutCount();
     if (row)
         *row = before;
-    char title[kLayoutTitleSize + 1];
-    u32 kind = 0;
-    if (!ReadLayoutHeader(path, title, sizeof title, &kind))
+    clLayoutHeader header;
+    if (!ReadLayoutHeader(path, &header))
         return false;
-    AddLayout(title, path, kind);
+    AddRow(header.title, path, header.Kind(), header.flags & kLayoutBuiltIn);
     return GetLayoutCount() == before + 1;
 }
 

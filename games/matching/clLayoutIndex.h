@@ -20,11 +20,15 @@ u32 GetLayoutCount();
 const char* GetLayoutTitle(u32 row);
 const char* GetLayoutPath(u32 row);
 u32 GetLayoutKind(u32 row);
+// A layout of the player's own: its flag bit 0 is clear, whatever its size; false beyond the rows.
+bool IsLayoutOwn(u32 row);
 // The first row whose title equals the text ignoring case; 0, the standard layout, when none does.
 u32 FindLayout(const char* title);
 
 // Adds a row, or retitles the row of the same file (whichever path names it; the row keeps its
-// own); null arguments and paths longer than 1023 characters are ignored.
+// own path); null arguments and paths longer than 1023 characters are ignored. The kind and the
+// flag are the file's header's when it reads, so a row follows a file saved over it; the kind
+// given serves a file that does not read.
 void AddLayout(const char* title, const char* path, u32 kind);
 // True only when a new row was appended; its number goes to row.
 bool AddLayoutFile(const char* path, u32* row);

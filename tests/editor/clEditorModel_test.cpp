@@ -214,6 +214,7 @@ TEST_F(EditorSaveTest, ASavedLayoutLoadsOnTheBoardInLevelOrder)
     ASSERT_TRUE(PlaceCorner(model, 1, 0));
     ASSERT_TRUE(PlaceCorner(model, 0.5, 0));
     ASSERT_TRUE(PlaceCorner(model, 0, 1));
+    ASSERT_TRUE(PlaceCorner(model, 4, 0));
     model.layoutName = "Terrace";
 
     const std::string path = clEditorModel::SavePath(PathOf("terrace"));
@@ -230,8 +231,9 @@ TEST_F(EditorSaveTest, ASavedLayoutLoadsOnTheBoardInLevelOrder)
     ASSERT_TRUE(board.Initialize());
     ASSERT_TRUE(board.LoadFile(path.c_str()));
     // Corners at 0 and whole extents: the board's recentring moves nothing.
-    const double expected[5][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 0, 1, 0 }, { 0.5, 0, 1 } };
-    ASSERT_EQ(board.count, 5u);
+    const double expected[6][3]
+        = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 4, 0, 0 }, { 0, 1, 0 }, { 0.5, 0, 1 } };
+    ASSERT_EQ(board.count, 6u);
     for (u32 i = 0; i < board.count; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(board.GetTile(i)->column, expected[i][0]);
@@ -252,8 +254,8 @@ TEST_F(EditorSaveTest, ASavedLayoutLoadsOnTheBoardInLevelOrder)
     EXPECT_EQ(again.layoutName, "Terrace");
     again.CollectTiles();
     again.OrderTiles();
-    ASSERT_EQ(again.TileCount(), 5u);
-    for (u32 i = 0; i < 5; ++i)
+    ASSERT_EQ(again.TileCount(), 6u);
+    for (u32 i = 0; i < 6; ++i)
         EXPECT_EQ(again.Order()[i]->x, i32(expected[i][0] * 96));
 }
 
@@ -303,8 +305,16 @@ TEST_F(EditorSaveTest, RefusesLayoutsThatCannotBePlayedOrMayNotBeOverwritten)
     // Two tiles, one on the other: only the top one is free.
     ASSERT_TRUE(PlaceCorner(model, 0, 0));
     EXPECT_EQ(model.CheckSave(path, &message), clEditorSaveCheck::TooFewFree);
+    // The game deals pairs: an odd tile would stay a hole in every deal.
     ASSERT_TRUE(PlaceCorner(model, 3, 0));
+    EXPECT_EQ(model.CheckSave(path, &message), clEditorSaveCheck::OddCount);
+    EXPECT_NE(message.find("This layout has 3 tiles."), std::string::npos) << message;
+    ASSERT_TRUE(PlaceCorner(model, 5, 0));
     EXPECT_EQ(model.CheckSave(path, &message), clEditorSaveCheck::Ready);
+    // A typed "a/b" names a folder a that is not there.
+    EXPECT_EQ(model.CheckSave(PathOf("no such folder/new.layout"), &message), clEditorSaveCheck::NoFolder);
+    EXPECT_NE(message.find("there is no folder"), std::string::npos) << message;
+    EXPECT_NE(message.find("a file name cannot hold one"), std::string::npos) << message;
 
     const std::string builtIn = PathOf("own.layout");
     ASSERT_TRUE(WriteLayoutFile(builtIn.c_str(), "Own", kLayoutBuiltIn, { { 0, 0, 0 }, { 1, 0, 0 } }));
@@ -316,27 +326,35 @@ TEST_F(EditorSaveTest, RefusesLayoutsThatCannotBePlayedOrMayNotBeOverwritten)
     EXPECT_EQ(model.CheckSave(path, &message), clEditorSaveCheck::Overwrite);
 }
 
-// A layout file with two tiles on one spot (as imports of short texts once made): the game refuses
-// it, the editor opens it so that it can be mended and refuses to save it until then.
-TEST_F(EditorSaveTest, TwoTilesOnOneSpotAreRefusedUntilOneIsGone)
+// A layout file with tiles that overlap, made by another program: the editor opens it no more than
+// it would place such a tile by hand, and a layout saved from the editor never holds such a pair.
+TEST_F(EditorSaveTest, OverlappingTilesAreNeitherOpenedNorSaved)
 {
-    const std::string file = PathOf("piled.layout");
-    ASSERT_TRUE(
-        WriteLayoutFile(file.c_str(), "Piled", 0, { { 1, 0, 0 }, { 0, 0, 0 }, { 3, 0, 0 }, { 0, 0, 0 } }));
-    clLayout board;
-    ASSERT_TRUE(board.Initialize());
-    EXPECT_FALSE(board.LoadFile(file.c_str()));
-
-    clEditorModel model;
-    std::string message;
-    ASSERT_TRUE(model.LoadLayoutFile(file, &message)) << message;
-    EXPECT_EQ(model.CheckSave(PathOf("mended.layout"), &message), clEditorSaveCheck::SharedSpot);
-    EXPECT_NE(message.find("one spot (column 0, row 0, level 0)"), std::string::npos) << message;
-    // The file's order puts the two at the start.
-    ASSERT_TRUE(model.DeleteTile(1));
-    EXPECT_EQ(model.CheckSave(PathOf("mended.layout"), &message), clEditorSaveCheck::Ready) << message;
-    ASSERT_TRUE(model.SaveLayout(PathOf("mended.layout")));
-    EXPECT_TRUE(board.LoadFile(PathOf("mended.layout").c_str()));
+    const struct {
+        const char* name;
+        std::vector<clLayoutPosition> tiles;
+    } cases[] = {
+        { "on one spot", { { 1, 0, 0 }, { 0, 0, 0 }, { 3, 0, 0 }, { 0, 0, 0 } } },
+        { "half a tile aside", { { 1, 0, 0 }, { 3, 0, 0 }, { 3.5, 0, 0 }, { 5, 0, 0 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = PathOf("piled.layout");
+        ASSERT_TRUE(WriteLayoutFile(file.c_str(), "Piled", 0, c.tiles));
+        clEditorModel model;
+        std::string reason;
+        EXPECT_FALSE(model.LoadLayoutFile(file, &reason));
+        EXPECT_NE(reason.find("overlap"), std::string::npos) << reason;
+        EXPECT_EQ(model.moves.count, 0u);
+        // Taken in by another road, the save refuses it all the same.
+        clLayoutImport layout;
+        layout.ok = true;
+        layout.positions = c.tiles;
+        model.TakeImport(layout, file);
+        std::string message;
+        EXPECT_EQ(model.CheckSave(PathOf("mended.layout"), &message), clEditorSaveCheck::Overlap);
+        EXPECT_NE(message.find("Two tiles overlap"), std::string::npos) << message;
+    }
 }
 
 TEST(EditorSavePathTest, OnlyANameEndingInTheExtensionKeepsIt)

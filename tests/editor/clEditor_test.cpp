@@ -201,11 +201,26 @@ TEST_F(EditorTest, SavesNamesAndTestPlaysALayout)
 
     Click(1, 0);
     Click(3, 0);
+    // Three tiles: one would stay a hole in every deal. Refused before the panel too.
+    editor->Save();
+    EXPECT_EQ(savePanels, 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].find("This layout has 3 tiles."), std::string::npos) << messages[1];
+    Click(5, 0);
     // Not saved yet: no test play of an older file or of "Standard".
     editor->Accept();
     EXPECT_TRUE(launched.empty());
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[1].find("Please save the layout before playing it"), std::string::npos);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[2].find("Please save the layout before playing it"), std::string::npos);
+
+    // A name typed with a slash: the panel answers a file in a folder that is not there.
+    savePath = (dir.path() + "/my/garden").toStdString();
+    editor->Save();
+    EXPECT_EQ(savePanels, 1);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_NE(messages[3].find("cannot be saved as \"garden.layout\": there is no folder"), std::string::npos)
+        << messages[3];
+    EXPECT_TRUE(editor->Model().modified);
 
     // Another layout already listed under the same title.
     const std::string other = (dir.path() + "/other.layout").toStdString();
@@ -214,7 +229,7 @@ TEST_F(EditorTest, SavesNamesAndTestPlaysALayout)
 
     savePath = (dir.path() + "/garden").toStdString();
     editor->Save();
-    EXPECT_EQ(savePanels, 1);
+    EXPECT_EQ(savePanels, 2);
     EXPECT_EQ(title, "VOZK Layout Editor [Garden]");
     EXPECT_FALSE(editor->Model().modified);
     EXPECT_EQ(tableRebuilds, 1);
@@ -223,7 +238,7 @@ TEST_F(EditorTest, SavesNamesAndTestPlaysALayout)
     clLayout board;
     ASSERT_TRUE(board.Initialize());
     ASSERT_TRUE(board.LoadFile(saved.c_str()));
-    EXPECT_EQ(board.count, 3u);
+    EXPECT_EQ(board.count, 4u);
 
     // The game is started by the saved file's row; the way back names it by that row's title.
     editor->Accept();
@@ -242,7 +257,7 @@ TEST_F(EditorTest, SavesNamesAndTestPlaysALayout)
     ASSERT_TRUE(again.Initialize());
     again.OpenFile(listed.c_str());
     EXPECT_FALSE(testPlay);
-    EXPECT_EQ(again.Model().moves.count, 3u);
+    EXPECT_EQ(again.Model().moves.count, 4u);
     EXPECT_EQ(again.Model().layoutName, "Garden");
     EXPECT_EQ(again.Model().layoutPath, saved);
     EXPECT_FALSE(again.Model().modified);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -44,6 +45,14 @@ void ExpectGarden(const clLayoutImport& layout)
     EXPECT_EQ(layout.positions[kGardenTiles - 1].level, 1);
 }
 
+// The garden with its first two cells both tiles.
+std::string Beside(std::string garden, size_t grid)
+{
+    garden[grid] = '1';
+    garden[grid + 1] = '1';
+    return garden;
+}
+
 TEST(KyodaiImportTest, ReadsEveryLineEndAndCutsTheAuthor)
 {
     for (const char* name : { "garden_lf.lay", "garden_crlf.lay", "garden_cr.lay" }) {
@@ -74,6 +83,10 @@ TEST(KyodaiImportTest, RefusesDamagedGrids)
         { "more than 576 tiles", full, "576" },
         { "no Kyodai mark", "kyodai\nGarden\n" + garden.substr(grid), "Kyodai" },
         { "no line end", "Kyodai", "line" },
+        // A tile takes two by two cells: a '1' right beside another is half over it.
+        { "two tiles half over each other", Beside(garden, grid),
+            "Level 0 of the Kyodai grid holds tiles at row 0, column 0 and at row 0, column 1, which "
+            "overlap" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,8 +133,8 @@ TEST(KeyValueImportTest, LinesAndTheirValues)
     EXPECT_EQ(layout.positions[0].column, 1.0);
 }
 
-// A text that promises more tiles than its lines set, as a cut-off copy does.
-std::string ShortText(u32 promised, u32 held)
+// A text that promises one number of tiles and sets another, as a cut-off or pasted copy does.
+std::string ShortText(long long promised, u32 held)
 {
     std::string text = "NumTiles=" + std::to_string(promised) + "\n";
     for (u32 i = 0; i < held; ++i) {
@@ -144,7 +157,17 @@ TEST(KeyValueImportTest, RefusesWhatCannotBeALayout)
             "\"NumTiles\" is 144, but the file sets only 88 of those tiles: no line sets tile 58" },
         { "a gap below the count", "NumTiles=3\n00=00000000\n02=00020000\n", "no line sets tile 01" },
         { "two tiles on one spot", "NumTiles=3\n00=00020304\n01=00000000\n;x\n02=00020304\n",
-            "Lines 2 and 5: tiles 00 and 02 lie on one spot (column 1, row 1.5, level 4)" },
+            "Lines 2 and 5: tile 00 at column 1, row 1.5, level 4 and tile 02 at column 1, row 1.5, level 4 "
+            "overlap" },
+        // The count names both numbers whichever way it misses the lines.
+        { "fewer tiles promised than set", ShortText(2, 144),
+            "\"NumTiles\" is 2, but the file sets 144 tiles: line 4 sets tile 02, beyond that count" },
+        { "a count past 16 bits", ShortText(65538, 2),
+            "\"NumTiles\" is 65538, but the file sets 2 tiles, and a layout holds at most 576" },
+        { "a negative count", ShortText(-2, 2), "\"NumTiles\" is -2, but the file sets 2 tiles" },
+        { "as many tiles set, one beyond the count", "NumTiles=2\n00=00000000\n02=00020000\n",
+            "\"NumTiles\" is 2, but line 3 sets tile 02, beyond that count" },
+        { "a count that is no number", "NumTiles=many\n00=00000000\n", "\"many\", which is no number" },
         { "too many tiles", "NumTiles=600\n00=00000000\n", "600" },
         { "no usable line", "just some words\r\nand more\r\n", "NumTiles" },
         { "only comments", ";NumTiles=4\n", "NumTiles" },
@@ -190,26 +213,77 @@ TEST(LayoutImportChainTest, TriesTheExtensionFirstThenEveryReader)
     EXPECT_NE(bad.reason.find("Kyodai grid"), std::string::npos) << bad.reason;
 }
 
-// Whatever its form, an import with two tiles on one spot is refused; Open still reads such a
-// ".layout" file so that it can be mended.
-TEST(LayoutImportChainTest, TwoTilesOnOneSpotAreRefusedInEveryForm)
+// Whatever its form, an import or an open of a layout with two tiles that overlap is refused, as
+// the editor never places such a pair by hand; tiles that only touch, or stand a level apart, are
+// taken.
+TEST(LayoutImportChainTest, OverlappingTilesAreRefusedInEveryForm)
 {
-    const std::vector<u8> file
-        = EncodeLayoutFile("Piled", 0, BuildLayoutRecords({ { 0, 0, 0 }, { 2, 0, 0 }, { 2, 0, 0 } }));
-    const std::string bytes(file.begin(), file.end());
-    const std::string text = "NumTiles=2\r\n00=00040000\r\n01=00040000\r\n";
+    const struct {
+        const char* name;
+        clLayoutPosition second;
+        bool taken;
+    } cases[] = {
+        { "on one spot", { 2, 0, 0 }, false },
+        { "half a tile aside", { 2.5, 0, 0 }, false },
+        { "a quarter aside and down", { 2.25, 0.75, 0 }, false },
+        { "just touching", { 3, 0.5, 0 }, true },
+        { "a level up, half aside", { 2.5, 0, 1 }, true },
+    };
     const auto import = [](const std::string& data, const char* path) {
         return ImportLayoutData(reinterpret_cast<const u8*>(data.data()), data.size(), path);
     };
-    const clLayoutImport layout = import(bytes, "piled.layout");
-    EXPECT_FALSE(layout.ok);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The key=value form has half units only.
+        const std::vector<clLayoutPosition> tiles = { { 0, 0, 0 }, { 2, 0, 0 }, c.second, { 5, 0, 0 } };
+        const std::vector<u8> file = EncodeLayoutFile("Piled", 0, BuildLayoutRecords(tiles));
+        const std::string bytes(file.begin(), file.end());
+        EXPECT_EQ(ParseEditorLayoutFile(file.data(), file.size()).ok, c.taken);
+        EXPECT_EQ(import(bytes, "piled.layout").ok, c.taken);
+        EXPECT_EQ(import(bytes, "piled.bin").ok, c.taken) << "found by trying every reader";
+        std::string text = "NumTiles=4\r\n";
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%02zX=%04X%02X%02X\r\n", i, unsigned(tiles[i].column * 2),
+                unsigned(tiles[i].row * 2), unsigned(tiles[i].level));
+            text += line;
+        }
+        if (std::fmod(c.second.column * 2, 1) == 0 && std::fmod(c.second.row * 2, 1) == 0) {
+            EXPECT_EQ(import(text, "p.lay").ok, c.taken) << text;
+        }
+    }
+    const std::vector<u8> file
+        = EncodeLayoutFile("Piled", 0, BuildLayoutRecords({ { 0, 0, 0 }, { 2, 0, 0 }, { 2.5, 0, 0 } }));
+    const clLayoutImport opened = ParseEditorLayoutFile(file.data(), file.size());
     EXPECT_NE(
-        layout.reason.find("Tiles 1 and 2 lie on one spot (column 2, row 0, level 0)"), std::string::npos)
-        << layout.reason;
-    // Found by trying every reader.
-    EXPECT_FALSE(import(bytes, "piled.bin").ok);
-    EXPECT_FALSE(import(text, "p.lay").ok);
-    EXPECT_TRUE(ParseEditorLayoutFile(file.data(), file.size()).ok);
+        opened.reason.find("Tile 1 at column 2, row 0, level 0 and tile 2 at column 2.5, row 0, level 0 "
+                           "overlap; each tile needs a place of its own."),
+        std::string::npos)
+        << opened.reason;
+}
+
+// A ".layout" file is taken whole: its header's count and its records agree.
+TEST(LayoutImportChainTest, ALayoutFileWhoseCountMissesItsRecordsIsRefused)
+{
+    std::vector<clLayoutPosition> tiles;
+    for (int i = 0; i < 144; ++i)
+        tiles.push_back({ double(i % 18), double(i / 18), 0 });
+    std::vector<u8> file = EncodeLayoutFile("Cut", 0, BuildLayoutRecords(tiles));
+    ASSERT_TRUE(ParseEditorLayoutFile(file.data(), file.size()).ok);
+    file[68] = 2;
+    file[69] = 0;
+    const clLayoutImport two = ParseEditorLayoutFile(file.data(), file.size());
+    EXPECT_FALSE(two.ok);
+    EXPECT_NE(
+        two.reason.find("The header counts 2 tiles, but the file holds 144 records."), std::string::npos)
+        << two.reason;
+    file[68] = 144;
+    file.resize(file.size() - 40);
+    const clLayoutImport ragged = ParseEditorLayoutFile(file.data(), file.size());
+    EXPECT_FALSE(ragged.ok);
+    EXPECT_NE(
+        ragged.reason.find("counts 144 tiles, but the file holds 13784 bytes of records"), std::string::npos)
+        << ragged.reason;
 }
 
 TEST(LayoutImportChainTest, ALayoutFileOutsideTheAreaNamesItsTile)

@@ -1,5 +1,5 @@
 // The layouts the program ships, as a player meets them: each loads into a board whose relations
-// lost nothing and whose tiles each have a spot of their own, a full board offers free tiles, its
+// lost nothing and whose tiles each have room of their own, a full board offers free tiles, its
 // title starts that layout and no other game, and its drawing in the game list stays inside the
 // preview box at every size of the standard tiles.
 // (That 200 winnable deals of each are cleared is the generator's test.)
@@ -54,7 +54,8 @@ TEST(ShippedLayoutsTest, EachLoadsWithWholeListsAndFreeTilesAtTheDeal)
         for (u32 i = 0; i < board->count; ++i)
             spots.push_back({ board->GetTile(i)->column, board->GetTile(i)->row, board->GetTile(i)->layer });
         size_t first = 0, second = 0;
-        EXPECT_FALSE(FindSharedSpot(spots, &first, &second)) << "positions " << first << " and " << second;
+        // The editor opens every one of them: no tile takes another's room.
+        EXPECT_FALSE(FindOverlap(spots, &first, &second)) << "positions " << first << " and " << second;
         for (u32 i = 0; i < board->count; ++i) {
             EXPECT_FALSE(ListIsFull(board->neighbours[i])) << "position " << i;
             EXPECT_FALSE(ListIsFull(board->covered[i])) << "position " << i;

@@ -5,8 +5,10 @@
 #include "games/matching/clLayoutFile.h"
 #include "games/matching/clLayoutIndex.h"
 
+#include "framework/clGameItem.h"
 #include "framework/clGameTable.h"
 #include "platform/Folders.h"
+#include "shell/clGameListGroups.h"
 #include "shell/clSettings.h"
 
 #include <QDir>
@@ -131,6 +133,50 @@ TEST_F(LayoutIndexTest, AddingRetitlesAKnownPath)
     for (int i = 0; i < 40; ++i)
         AddLayout("More", ("more" + std::to_string(i)).c_str(), kLayoutKindCustom);
     EXPECT_EQ(GetLayoutCount(), 42u);
+}
+
+// A row says what its file now is: saved over with more tiles, a layout is big at once, and a big
+// layout of the player's own is listed with the custom layouts, while the program's own big ones
+// are not.
+TEST_F(LayoutIndexTest, ARowFollowsAFileSavedOverItAndKnowsWhoseItIs)
+{
+    std::vector<clLayoutPosition> many;
+    for (int i = 0; i < 146; ++i)
+        many.push_back({ double(i % 20), double(i / 20), 0 });
+    Layout("layouts/ownbig.layout", "Own big", kLayoutBuiltIn, many);
+    Layout(data + "/big.layout", "Big", 0, many);
+    ASSERT_TRUE(BuildLayoutIndex(data.c_str()));
+    const std::string mine = data + "/mine.layout";
+    Layout(mine, "Mine", 0);
+    AddLayout("Mine", mine.c_str(), kLayoutKindCustom);
+    const u32 row = GetLayoutCount() - 1;
+    EXPECT_EQ(GetLayoutKind(row), kLayoutKindCustom);
+    // The caller's kind is a guess from a count; the file's header is what the row takes.
+    Layout(mine, "Mine", 0, many);
+    AddLayout("Mine", mine.c_str(), kLayoutKindCustom);
+    EXPECT_EQ(GetLayoutKind(row), kLayoutKindBig);
+    AddLayout("Standard", "vozk.layout", kLayoutKindCustom);
+    EXPECT_EQ(GetLayoutKind(0), kLayoutKindBuiltIn);
+    EXPECT_EQ(GetLayoutCount(), row + 1);
+
+    SetLayoutCatalogue(LayoutIndexCatalogue());
+    BuildGameTable();
+    clGameGroup custom;
+    ASSERT_TRUE(custom.Set("Custom Layouts", 28, 8, true));
+    const struct {
+        const char* game;
+        bool listed;
+    } cases[] = { { "Mine", true }, { "Big", true }, { "Own big", false }, { "Standard", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        clGameInfo* info = FindGameInfo(c.game);
+        ASSERT_NE(info, nullptr);
+        clGameItem item;
+        item.SetInfo(info);
+        EXPECT_EQ(info->custom, c.listed) << "no online scores for a layout of the player's own";
+        EXPECT_EQ(custom.Contains(&item), c.listed);
+    }
+    SetLayoutCatalogue(nullptr);
 }
 
 // A file of the index reached by another path (absolute, with "..", through a link) is the

@@ -50,6 +50,8 @@ place 4 4 3
 place 8 8 6
 place 9 9 6
 place 10 10 6
+# One on its own: the game deals pairs, so a layout is saved with an even count.
+place 14 14 6
 snap placed 0.6
 # A right click takes the stacked tile away; Undo puts it back.
 xdotool mousemove --window "$play" "$(cx 4)" "$(ry 3)" click 3
