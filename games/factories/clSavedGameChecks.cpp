@@ -1,0 +1,59 @@
+#include "games/factories/clSavedGameChecks.h"
+
+#include "framework/clSavedGame.h"
+#include "games/matching/clLayout.h"
+#include "games/matching/clMatchReplay.h"
+#include "games/puzzle/clPuzzleRules.h"
+#include "games/solitaire/clSolitaireRulesTable.h"
+#include "games/solitaire/common/clSolitaireSession.h"
+
+const char* CheckMatchSavedGame(const char* game, const char* path)
+{
+    // A layout that does not load is the game's own start to judge.
+    clLayout board;
+    if (!board.Initialize() || !board.LoadName(game))
+        return nullptr;
+    clMoveList moves;
+    clSavedGame record;
+    record.SetGame(game, MatchSizes());
+    record.moves = &moves;
+    const bool loaded = record.Load(path);
+    static_cast<void>(record.Detach());
+    if (!loaded)
+        return kSavedGameUnreadableText;
+    const char* reason = nullptr;
+    if (!ReplayMatchSteps(board, record.number, record.winnable, moves, true, &reason))
+        return reason ? reason : kSavedGameRefusedText;
+    return nullptr;
+}
+
+const char* CheckSolitaireSavedGame(const char* game, const char* path)
+{
+    const clSolitaireRulesEntry* entry = FindSolitaireRules(game);
+    if (!entry || !entry->make)
+        return nullptr;
+    clSolitaireSession scratch(entry->make);
+    switch (scratch.Load(path).result) {
+    case clSolitaireSession::LoadResult::kRefused:
+        return kSavedGameRefusedText;
+    case clSolitaireSession::LoadResult::kUnreadable:
+        return kSavedGameUnreadableText;
+    default:
+        return nullptr;
+    }
+}
+
+// The replay of a puzzle deals with the player's tile set and shading, which only the started
+// game knows: before it starts, the deal number alone is judged.
+const char* CheckPuzzleSavedGame(const char* game, const char* path)
+{
+    clMoveList moves;
+    clSavedGame record;
+    record.SetGame(game, clGameSizes());
+    record.moves = &moves;
+    const bool loaded = record.Load(path);
+    static_cast<void>(record.Detach());
+    if (!loaded)
+        return kSavedGameUnreadableText;
+    return CanVerifyPuzzleDeal(record.number) ? nullptr : kSavedGameRefusedText;
+}
