@@ -331,8 +331,8 @@ void clInterface::LaunchFile(bool handedOver)
     // a file it refuses then leaves the game as it was, saved or not. The editor opens layouts,
     // never saved games. A game left with climb mode starts again outside it, with its own
     // game in progress.
-    if (!editorRequest && !leavingClimb && !gSettings.gameListCurrent && strcasecmp(name, gSettings.currentGame) == 0
-        && strcasecmp(name, kEditorGameName) != 0) {
+    if (!editorRequest && !leavingClimb && !gSettings.gameListCurrent
+        && strcasecmp(name, gSettings.currentGame) == 0 && strcasecmp(name, kEditorGameName) != 0) {
         gCurrentGame->OpenFile(file);
         return;
     }

@@ -4,8 +4,11 @@
 #include "games/matching/clLayout.h"
 #include "games/matching/clMatchReplay.h"
 #include "games/puzzle/clPuzzleRules.h"
+#include "games/puzzle/fourrivers/clRiversBoard.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/common/clSolitaireSession.h"
+
+#include <strings.h>
 
 const char* CheckMatchSavedGame(const char* game, const char* path)
 {
@@ -43,8 +46,22 @@ const char* CheckSolitaireSavedGame(const char* game, const char* path)
     }
 }
 
-// The replay of a puzzle deals with the player's tile set and shading, which only the started
-// game knows: before it starts, the deal number alone is judged.
+namespace {
+
+const clRiversVariant* FindRiversVariant(const char* game)
+{
+    for (const clRiversVariant& variant : kRiversVariants) {
+        if (strcasecmp(variant.name, game) == 0)
+            return &variant;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The Four Rivers games replay on a board of their own. The other puzzles deal with the player's
+// tile set and shading, which only the started game knows: before it starts, their deal number
+// alone is judged.
 const char* CheckPuzzleSavedGame(const char* game, const char* path)
 {
     clMoveList moves;
@@ -55,5 +72,12 @@ const char* CheckPuzzleSavedGame(const char* game, const char* path)
     static_cast<void>(record.Detach());
     if (!loaded)
         return kSavedGameUnreadableText;
-    return CanVerifyPuzzleDeal(record.number) ? nullptr : kSavedGameRefusedText;
+    if (!CanVerifyPuzzleDeal(record.number))
+        return kSavedGameRefusedText;
+    if (const clRiversVariant* variant = FindRiversVariant(game)) {
+        clRiversBoard board(*variant);
+        if (!board.Verify(record.number, moves))
+            return kSavedGameRefusedText;
+    }
+    return nullptr;
 }

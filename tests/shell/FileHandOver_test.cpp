@@ -273,6 +273,7 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
         { kFamilies[0], dir.filePath(QStringLiteral("standard.vozk")), "a pair that cannot be taken" },
         { kFamilies[1], dir.filePath(QStringLiteral("square.vozk")), "a move that cannot be played" },
         { kFamilies[2], dir.filePath(QStringLiteral("klondike.vozk")), "a move that cannot be played" },
+        { kFamilies[1], dir.filePath(QStringLiteral("pair.vozk")), "a move that cannot be played" },
     };
     ASSERT_TRUE(
         WriteSavedGame(cases[0].path.toUtf8().constData(), { .name = "Standard", .number = 7 }, pair));
@@ -280,6 +281,8 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
         cases[1].path.toUtf8().constData(), { .name = "Four Square", .number = 0xFFFFFFFFu }, clMoveList()));
     ASSERT_TRUE(
         WriteSavedGame(cases[2].path.toUtf8().constData(), { .name = KlondikeName(), .number = 3 }, nowhere));
+    ASSERT_TRUE(
+        WriteSavedGame(cases[3].path.toUtf8().constData(), { .name = "Four Square", .number = 7 }, pair));
     const clSolitaireRulesEntry* towers = FindSolitaireRules("seatowers");
     for (const bool fromList : { true, false }) {
         for (const auto& c : cases) {
