@@ -2,6 +2,7 @@
 
 #include "framework/clSavedGame.h"
 #include "games/matching/clLayout.h"
+#include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatchReplay.h"
 #include "games/puzzle/clPuzzleRules.h"
 #include "games/puzzle/fourrivers/clRiversBoard.h"
@@ -12,9 +13,13 @@
 
 const char* CheckMatchSavedGame(const char* game, const char* path)
 {
-    // A layout that does not load is the game's own start to judge.
+    // Off the field, and loaded without the settings: the game in play keeps its sprites, its
+    // board size and its layout name. A layout that does not load is the game's own start to judge.
     clLayout board;
-    if (!board.Initialize() || !board.LoadName(game))
+    const u32 row = FindLayout(game);
+    const char* title = GetLayoutTitle(row);
+    if (!title || strcasecmp(title, game) != 0 || !board.InitializeOffField()
+        || !board.LoadFileAlone(GetLayoutPath(row)))
         return nullptr;
     clMoveList moves;
     clSavedGame record;

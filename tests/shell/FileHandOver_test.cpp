@@ -4,6 +4,7 @@
 #include "../solitaire/SolitaireShellFixture.h"
 
 #include "framework/clSavedGame.h"
+#include "framework/clSprite.h"
 #include "framework/clStatistics.h"
 #include "framework/clTimer.h"
 #include "games/factories/clGameFactories.h"
@@ -13,6 +14,7 @@
 #include "games/puzzle/clPuzzle.h"
 #include "games/solitaire/clSolitaire.h"
 #include "library/core/clDataFile.h"
+#include "platform/Layer.h"
 #include "support/DumpTool.h"
 #include "support/TestEnvironment.h"
 
@@ -256,7 +258,8 @@ TEST_F(FileHandOverTest, AFileHandedOverDuringAClimbGameLeavesClimbModeOnlyOnceT
 
 // A file whose header is sound but whose game would refuse it (a pair of one tile, a move from a
 // foundation onto itself, a deal that cannot be dealt again) is refused before anything is let go:
-// the list, or the game in play, stays as it was, no game starts and no autosave appears.
+// the list, or the game in play with its tiles on the field, stays as it was, no game starts and no
+// autosave appears.
 TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
 {
     clMoveList pair;
@@ -294,11 +297,17 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
             }
             clGame* before = gCurrentGame;
             const std::string current = gSettings.currentGame;
+            const std::string layout = gSettings.layoutName;
+            const size_t sprites = SpriteRoot() ? SpriteRoot()->Sublayers().size() : 0;
+            EXPECT_EQ(sprites > 0, !fromList);
             messages.clear();
             gInterface.OpenFile(c.path);
+            // Counted before the loop runs: a redraw would put the game's tiles back.
+            EXPECT_EQ(SpriteRoot() ? SpriteRoot()->Sublayers().size() : 0, sprites) << "the field as it was";
             Settle();
             EXPECT_EQ(gCurrentGame, before);
             EXPECT_EQ(gSettings.currentGame, current);
+            EXPECT_EQ(gSettings.layoutName, layout);
             EXPECT_EQ(gCurrentGame->IsGameList(), fromList);
             EXPECT_EQ(gPlayWindow.GetWindow()->isVisible(), !fromList);
             EXPECT_FALSE(PlayerFile(AutosaveFileName(c.family.key, false)).has_value());
