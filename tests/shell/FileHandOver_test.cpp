@@ -127,25 +127,28 @@ protected:
     std::vector<std::string> messages;
 };
 
-// Each family ended in its victory dialog: the matching and puzzle games end there at once, a
-// Sea Towers game one move short of its end by Redo.
-void EndInVictory(clGame& game)
+// The end windows: Victory in each family (the matching and puzzle games end there at once, a Sea
+// Towers game one move short of its end by Redo), and a matching game's Complete (a shuffle in its
+// history) and Loss.
+struct EndWindow {
+    const char* title;
+    Family family;
+    std::function<void(clGame&)> end;
+};
+
+void WinMatch(clGame& game, bool shuffled)
 {
-    if (auto* match = dynamic_cast<clMatch*>(&game)) {
-        match->clock->tenths = 600;
-        match->FinishVictory();
-    } else if (auto* puzzle = dynamic_cast<clPuzzle*>(&game)) {
-        puzzle->timer->tenths = 600;
-        puzzle->FinishVictory();
-    } else {
-        game.Redo();
-    }
+    auto& match = static_cast<clMatch&>(game);
+    if (shuffled)
+        match.moves->PushMarker();
+    match.clock->tenths = 600;
+    match.FinishVictory();
 }
 
-// A file handed over while Victory is up opens once the dialog is answered, whatever the answer:
-// OK goes back to the list and the file's game starts from there; New and Next deal in the game
-// won, and the file's game takes its place.
-TEST_F(FileHandOverTest, AFileHandedOverDuringTheVictoryDialogOpensAfterAnyAnswer)
+// A file handed over while an end window is up opens once it is answered, whatever the answer: OK
+// goes back to the list and the file's game starts from there; New and Next deal in the game that
+// ended, and the file's game takes its place.
+TEST_F(FileHandOverTest, AFileHandedOverDuringAnEndWindowOpensAfterAnyAnswer)
 {
     const QString klondike = SavedGame("klondike.vozk", KlondikeName(), 5);
     const QString towersWon = dir.filePath(QStringLiteral("towers.vozk"));
@@ -157,35 +160,50 @@ TEST_F(FileHandOverTest, AFileHandedOverDuringTheVictoryDialogOpensAfterAnyAnswe
         ASSERT_TRUE(won.Save(towersWon.toUtf8().constData(), 600));
     }
     const clSolitaireRulesEntry* towers = FindSolitaireRules("seatowers");
-    const Family ended[] = {
-        kFamilies[0],
-        kFamilies[1],
-        { "solitaire", towers->info->name, "seatowers", towers->kind, towers->variant },
+    const EndWindow windows[] = {
+        { "Victory", kFamilies[0], [](clGame& game) { WinMatch(game, false); } },
+        { "Complete", kFamilies[0], [](clGame& game) { WinMatch(game, true); } },
+        { "Loss", kFamilies[0],
+            [](clGame& game) {
+                auto& match = static_cast<clMatch&>(game);
+                match.moves->PushMarker();
+                match.FinishLoss(true, false);
+            } },
+        { "Victory", kFamilies[1],
+            [](clGame& game) {
+                auto& puzzle = static_cast<clPuzzle&>(game);
+                puzzle.timer->tenths = 600;
+                puzzle.FinishVictory();
+            } },
+        { "Victory", { "solitaire", towers->info->name, "seatowers", towers->kind, towers->variant },
+            [&towersWon](clGame& game) {
+                game.OpenFile(towersWon.toUtf8().constData());
+                game.Redo();
+            } },
     };
-    for (const Family& family : ended) {
+    for (const EndWindow& window : windows) {
         for (const char* answer : { "exit", "newgame", "next" }) {
-            SCOPED_TRACE(std::string(family.what) + ", " + answer);
-            clGame* game = StartFamily(family);
+            SCOPED_TRACE(std::string(window.family.what) + ", " + window.title + ", " + answer);
+            clGame* game = StartFamily(window.family);
             ASSERT_NE(game, nullptr);
-            if (family.kind == towers->kind)
-                game->OpenFile(towersWon.toUtf8().constData());
             gPlayWindow.Show();
             QString title;
-            platform::PushModalResponder([&](QWidget* window) {
-                title = window->windowTitle();
+            platform::PushModalResponder([&](QWidget* dialog) {
+                title = dialog->windowTitle();
                 fEngine->OpenHandedOverFiles({ klondike });
                 Settle(TilvoraEngine::kGatherMilliseconds + 100);
-                auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(answer));
+                auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(answer));
                 ASSERT_NE(button, nullptr);
                 button->click();
             });
-            EndInVictory(*game);
+            window.end(*game);
             EXPECT_EQ(platform::ModalResponderCount(), 0);
-            EXPECT_EQ(title, QStringLiteral("Victory"));
+            EXPECT_EQ(title, QString::fromLatin1(window.title));
             for (int i = 0; i < 5 && !KlondikeOnDeal(5); ++i)
                 Settle(TilvoraEngine::kGatherMilliseconds);
             EXPECT_TRUE(KlondikeOnDeal(5)) << "current: " << gSettings.currentGame;
             EXPECT_TRUE(messages.empty()) << messages.front();
+            platform::ClearModalResponders();
             ASSERT_TRUE(gInterface.InitGameList());
         }
     }
