@@ -35,6 +35,13 @@ void clDealGame::OpenFile(const char* path)
     DealCommands().OpenFile(path);
 }
 
+bool clDealGame::GiveUp()
+{
+    // A game not yet built has nothing in progress.
+    const clDealCommands commands = DealCommands();
+    return !commands.ready || commands.Resign();
+}
+
 void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)
 {
     switch (choice) {

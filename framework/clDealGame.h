@@ -15,6 +15,7 @@ public:
     void Restart() override;
     void Open() override;
     void OpenFile(const char* path) override;
+    bool GiveUp() override;
 
 protected:
     // The answer of the dialog of a finished game: its deal buttons deal here, OK and Cancel leave

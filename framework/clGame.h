@@ -105,6 +105,10 @@ public:
     // ending it finished the game (its end or stuck sheet came up): the input that asked was aimed
     // at the position before that sheet, so the hub drops it.
     virtual bool EndPendingInput() { return false; }
+    // Not a slot: the game in play is given up as New gives it up (the resign question when it is
+    // in progress, its result recorded where the game belongs, its autosave removed), without a
+    // new deal. False when the player keeps it. A game with nothing to give up answers true.
+    virtual bool GiveUp() { return true; }
 
 private:
     static bool Fail(const char* text);

@@ -424,6 +424,12 @@ void TilvoraEngine::PumpFiles()
             fPumping = false;
             if (fPendingFiles.isEmpty() || fTerminated)
                 return;
+            // An end dialog's answer may have asked to close the play window: the file then
+            // opens over the list that the close brings back, not in the game about to go.
+            if (gInterface.GameWindowCloseDue()) {
+                PumpFiles();
+                return;
+            }
             const QString path = fPendingFiles.takeFirst();
             gInterface.OpenFile(path);
             PumpFiles();

@@ -2,6 +2,7 @@
 #include "shell/clGameFactory.h"
 
 #include "framework/clGame.h"
+#include "framework/clGameTable.h"
 
 #include <algorithm>
 
@@ -44,4 +45,11 @@ std::unique_ptr<clGame> CreateGame(u32 kind, u32 variant)
         return nullptr;
     }
     return game;
+}
+
+const char* CheckSavedGameRules(const char* game, const char* path)
+{
+    const clGameInfo* entry = FindGameInfo(game);
+    const clGameFactory* factory = entry ? FindGameFactory(entry->kind) : nullptr;
+    return factory && factory->checkSavedGame ? factory->checkSavedGame(game, path) : nullptr;
 }

@@ -17,6 +17,10 @@ struct clGameFactory {
     clGame* (*create)(u32 variant);
     // Thrown (and caught) when the new game's Initialize answers false.
     const char* location;
+    // Reads a saved game of the named game of this kind by that game's own rules, holding nothing
+    // of the game in play: null when the game would take it, else the sentence that says why
+    // not. Without one the game alone judges its files, once it has started.
+    const char* (*checkSavedGame)(const char* game, const char* path) = nullptr;
 };
 
 void SetGameFactories(std::vector<clGameFactory> table);
@@ -26,3 +30,7 @@ const clGameFactory* FindGameFactory(u32 kind);
 // missing row, a failed or throwing construction and a failing Initialize all answer null,
 // with the object (if any) deleted.
 std::unique_ptr<clGame> CreateGame(u32 kind, u32 variant);
+
+// Why the game of that name (as the game table names it) would refuse the saved game; null when
+// it would take it, and for a game whose row has no check.
+const char* CheckSavedGameRules(const char* game, const char* path);

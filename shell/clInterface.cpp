@@ -17,6 +17,7 @@
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
 #include "shell/TilvoraEngine.h"
+#include "shell/clGameFactory.h"
 #include "shell/clGameList.h"
 #include "shell/clHelpCenter.h"
 #include "shell/clSettings.h"
@@ -301,6 +302,11 @@ void clInterface::PostLaunchProxy()
 
 void clInterface::Launch()
 {
+    LaunchFile(false);
+}
+
+void clInterface::LaunchFile(bool handedOver)
+{
     if (!gCurrentGame || launchFile[0] == '\0')
         return;
     // Copies: the game's start may post a request of its own.
@@ -312,11 +318,21 @@ void clInterface::Launch()
     const bool editorRequest = gSettings.editorTestPlay && name[0] != '\0';
     if (!editorRequest && !AcceptSavedGame(file, name, sizeof name))
         return;
+    // A saved game is played outside climb mode. The climb game in play is given up first, while
+    // climb mode still holds, so that its level goes into the climb history and its climb
+    // autosave goes; the player who keeps it keeps climb mode too.
+    const bool leavingClimb = handedOver && gSettings.climbMode;
+    if (leavingClimb) {
+        if (!gCurrentGame->IsGameList() && !gCurrentGame->GiveUp())
+            return;
+        ToggleClimbMode();
+    }
     // A file of the game in play opens in that game, which checks its moves on a scratch copy:
     // a file it refuses then leaves the game as it was, saved or not. The editor opens layouts,
-    // never saved games.
-    if (!editorRequest && !gSettings.gameListCurrent && strcasecmp(name, gSettings.currentGame) == 0
-        && strcasecmp(name, kEditorGameName) != 0) {
+    // never saved games. A game left with climb mode starts again outside it, with its own
+    // game in progress.
+    if (!editorRequest && !leavingClimb && !gSettings.gameListCurrent
+        && strcasecmp(name, gSettings.currentGame) == 0 && strcasecmp(name, kEditorGameName) != 0) {
         gCurrentGame->OpenFile(file);
         return;
     }
@@ -348,6 +364,12 @@ bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size)
         FormatString(reason, sizeof reason, "It is a saved game of \u201c%s\u201d, a game this program does not have.",
             shown.constData());
         RefuseFile(file, reason);
+        return false;
+    }
+    // Judged by the game's own rules while the game in play is still there: a file its game
+    // would refuse starts nothing and leaves nothing behind.
+    if (const char* refusal = CheckSavedGameRules(name, file)) {
+        RefuseFile(file, refusal);
         return false;
     }
     return true;
@@ -385,17 +407,17 @@ void clInterface::OpenFile(const QString& path)
         InstallTileSet(utf8.constData());
         return;
     }
-    if (gSettings.climbMode)
-        ToggleClimbMode();
     FormatString(launchFile, sizeof launchFile, "%s", utf8.constData());
     // A name left from an earlier request would start that game with this file.
     launchName[0] = '\0';
-    Launch();
+    LaunchFile(true);
 }
 
 void clInterface::CloseGameWindow()
 {
-    RunAtTopOfLoop([] {
+    ++fWindowClosesDue;
+    RunAtTopOfLoop([this] {
+        --fWindowClosesDue;
         if (gEngine)
             gEngine->Close();
     });

@@ -67,6 +67,9 @@ public:
     void OpenFile(const QString& path);
     void InstallTileSet(const char* path);
     void CloseGameWindow();
+    // A close of the play window was asked for (an end dialog's OK) and has not run yet: a file
+    // handed over meanwhile waits for it, so that it opens in what the close leaves.
+    bool GameWindowCloseDue() const { return fWindowClosesDue > 0; }
     const char* LaunchName() const { return launchName; }
     const char* LaunchFile() const { return launchFile; }
 
@@ -165,6 +168,8 @@ public:
 private:
     void ScrollTick();
     void DeleteCurrentGame();
+    // The pending request; a file handed over leaves climb mode.
+    void LaunchFile(bool handedOver);
     // The file of a launch reads as a saved game of a game the list has; the name, when empty,
     // becomes the file's game. Otherwise the refusal is said and nothing changes.
     bool AcceptSavedGame(const char* file, char* name, u32 size);
@@ -189,6 +194,7 @@ private:
     std::unique_ptr<clStatusBar> fPlayStatus;
     char launchName[64] = "";
     char launchFile[1024] = "";
+    u32 fWindowClosesDue = 0;
     clFileRefusals fRefusals;
     std::unique_ptr<platform::Timer> fScrollTimer;
     i32 fScrollX = 0;

@@ -3,6 +3,8 @@
 // null and the start fails like any other.
 #include "games/factories/clGameFactories.h"
 
+#include "games/factories/clSavedGameChecks.h"
+
 #include "games/matching/clEditorShellHooks.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
@@ -69,22 +71,30 @@ void ShapeOfBoard(clLayout& board, clLayoutShape* shape)
 
 std::vector<clGameFactory> GameFactoryTable()
 {
+    const auto match = CheckMatchSavedGame;
+    const auto solitaire = CheckSolitaireSavedGame;
+    const auto puzzle = CheckPuzzleSavedGame;
     return {
-        { kKindMatching, 1, CreateMatch, "clMatch::Initialize" },
-        { kKindCustomMatching, 1, CreateMatch, "clMatch::Initialize" },
-        { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize" },
+        { kKindMatching, 1, CreateMatch, "clMatch::Initialize", match },
+        { kKindCustomMatching, 1, CreateMatch, "clMatch::Initialize", match },
+        { kKindBigMatching, 1, CreateMatch, "clMatch::Initialize", match },
         { kKindEditor, 1, CreateEditor, "clEditor::Initialize" },
-        { kKindFreeCell, SolitaireVariantCount(kKindFreeCell), NewFreeCellGame, "clFreeCell::Initialize" },
-        { kKindSpider, SolitaireVariantCount(kKindSpider), NewSpiderGame, "clSpider::Initialize" },
-        { kKindKlondike, SolitaireVariantCount(kKindKlondike), NewKlondikeGame, "clKlondike::Initialize" },
-        { kKindGaps, SolitaireVariantCount(kKindGaps), NewGapsGame, "clGaps::Initialize" },
+        { kKindFreeCell, SolitaireVariantCount(kKindFreeCell), NewFreeCellGame, "clFreeCell::Initialize",
+            solitaire },
+        { kKindSpider, SolitaireVariantCount(kKindSpider), NewSpiderGame, "clSpider::Initialize", solitaire },
+        { kKindKlondike, SolitaireVariantCount(kKindKlondike), NewKlondikeGame, "clKlondike::Initialize",
+            solitaire },
+        { kKindGaps, SolitaireVariantCount(kKindGaps), NewGapsGame, "clGaps::Initialize", solitaire },
         { kKindCrazyQuilt, SolitaireVariantCount(kKindCrazyQuilt), NewCrazyQuiltGame,
-            "clCrazyQuilt::Initialize" },
-        { kKindPyramid, SolitaireVariantCount(kKindPyramid), NewPyramidGame, "clPyramid::Initialize" },
-        { kKindFourRivers, PuzzleVariantCount(kFourRiversKind), NewFourRiversGame, "clFourRivers::Initialize" },
-        { kKindWall, PuzzleVariantCount(kWallKind), NewWallGame, "clWall::Initialize" },
-        { kKindPelmanism, PuzzleVariantCount(kPelmanismKind), NewPelmanismGame, "clPelmanism::Initialize" },
-        { kKindStones, PuzzleVariantCount(kStonesKind), NewStonesGame, "clStones::Initialize" },
+            "clCrazyQuilt::Initialize", solitaire },
+        { kKindPyramid, SolitaireVariantCount(kKindPyramid), NewPyramidGame, "clPyramid::Initialize",
+            solitaire },
+        { kKindFourRivers, PuzzleVariantCount(kFourRiversKind), NewFourRiversGame, "clFourRivers::Initialize",
+            puzzle },
+        { kKindWall, PuzzleVariantCount(kWallKind), NewWallGame, "clWall::Initialize", puzzle },
+        { kKindPelmanism, PuzzleVariantCount(kPelmanismKind), NewPelmanismGame, "clPelmanism::Initialize",
+            puzzle },
+        { kKindStones, PuzzleVariantCount(kStonesKind), NewStonesGame, "clStones::Initialize", puzzle },
     };
 }
 

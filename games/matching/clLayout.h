@@ -34,9 +34,15 @@ public:
 
     // Creates the tile view and the 576 tile records; false (nothing kept) when that fails.
     bool Initialize();
+    // The tile records alone, for a board that never reaches the play field (a check of a saved
+    // game while another game plays): it leaves the display and every sprite as they are, also
+    // when it goes.
+    bool InitializeOffField();
     // Reads a whole layout file and recentres its positions in their whole-unit extent, then tells
     // the display the board's extent. A file that does not read or check leaves the board as it was.
     bool LoadFile(const char* path);
+    // The same without the settings and the display.
+    bool LoadFileAlone(const char* path);
     // The load alone, without the settings and the display.
     bool LoadFromBytes(const u8* bytes, u32 size);
     // Loads a row of the layout index (by title ignoring case, or by number) and makes its title the

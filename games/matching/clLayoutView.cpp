@@ -31,18 +31,25 @@ clLayout::~clLayout()
 bool clLayout::Initialize()
 {
     fView.reset(new (std::nothrow) clTileView);
-    fTiles.reset(new (std::nothrow) clTilePiece[kMaxLayoutTiles]);
-    if (!fView || !fTiles) {
+    if (!fView || !InitializeOffField()) {
         fView.reset();
         fTiles.reset();
         return false;
     }
+    return true;
+}
+
+bool clLayout::InitializeOffField()
+{
+    fTiles.reset(new (std::nothrow) clTilePiece[kMaxLayoutTiles]);
+    if (!fTiles)
+        return false;
     for (u32 i = 0; i < kMaxLayoutTiles; ++i)
         fTiles[i].number = i;
     return true;
 }
 
-bool clLayout::LoadFile(const char* path)
+bool clLayout::LoadFileAlone(const char* path)
 {
     clFile file;
     if (!path || !file.Open(path))
@@ -52,7 +59,12 @@ bool clLayout::LoadFile(const char* path)
     if (size == 0 || size > kLayoutHeaderSize + kMaxLayoutTiles * kLayoutRecordSize + (1u << 20))
         return false;
     std::vector<u8> bytes(size);
-    if (!file.ReadData(bytes.data(), size) || !LoadFromBytes(bytes.data(), size))
+    return file.ReadData(bytes.data(), size) && LoadFromBytes(bytes.data(), size);
+}
+
+bool clLayout::LoadFile(const char* path)
+{
+    if (!LoadFileAlone(path))
         return false;
     gSettings.virtualPlayField = false;
     if (gDisplay.Tiles().width > 0)

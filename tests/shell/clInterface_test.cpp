@@ -523,11 +523,14 @@ TEST_F(ShellTest, ATileSetFromOutsideIsInstalledWhateverTheCaseOfItsExtension)
     QFile installed(QString::fromUtf8(gSettings.GetTilesFile()));
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_EQ(installed.readAll(), set);
-    // A saved game from outside turns climb mode off and forgets an earlier launch name.
+    // A saved game from outside forgets an earlier launch name; refused, it changes nothing, climb
+    // mode included, and one that opens is played outside climb mode.
     gInterface.RequestLaunch("Sea Towers", "/nowhere.vozk");
     gInterface.OpenFile(dir.filePath(QStringLiteral("missing.vozk")));
-    EXPECT_FALSE(gSettings.climbMode);
+    EXPECT_TRUE(gSettings.climbMode);
     EXPECT_STREQ(gInterface.LaunchName(), "");
+    gInterface.OpenFile(SavedGame(dir, "towers.vozk", "Sea Towers"));
+    EXPECT_FALSE(gSettings.climbMode);
 }
 
 } // namespace
