@@ -297,25 +297,20 @@ clSavedGameFault clSavedGame::ReadFile(const char* path, bool keep)
     // at 84.
     if (GetU32(header + 84) != kMagic)
         file.Seek(kOldHeaderSize);
-    // Checked through once holding nothing, then read again into lists of the right length: a
-    // hostile count costs a pass over the file, never the memory it claims.
-    const u32 body = file.Tell();
     char named[kNameSize + 1] = {};
     std::memcpy(named, header, kNameSize);
     const bool ownGame = own.empty() || ::strcasecmp(named, own.c_str()) == 0;
     keep = keep && ownGame;
-    if (!ReadBody(file, size, header, ownGame ? sizes : clGameSizes(), nullptr, nullptr))
+    // One pass, into lists of the reader's own that replace the record's only once the whole file
+    // is sound. A count is held to what the rest of the file can hold before its room is taken,
+    // so a hostile count never costs the memory it claims.
+    clMoveList steps;
+    std::unique_ptr<clMoveList> snapshotSteps;
+    if (!ReadBody(file, size, header, ownGame ? sizes : clGameSizes(), keep ? &steps : nullptr,
+            keep ? &snapshotSteps : nullptr))
         return clSavedGameFault::kDamaged;
     if (header[0] == 0)
         return clSavedGameFault::kNoName;
-
-    clMoveList steps;
-    std::unique_ptr<clMoveList> snapshotSteps;
-    if (keep) {
-        file.Seek(body);
-        if (!ReadBody(file, size, header, sizes, &steps, &snapshotSteps))
-            return clSavedGameFault::kDamaged;
-    }
     std::memcpy(name, named, sizeof name);
     if (!keep)
         return clSavedGameFault::kNone;
