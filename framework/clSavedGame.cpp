@@ -8,6 +8,8 @@
 #include "library/core/clReplacingFile.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -109,6 +111,21 @@ bool StepFits(const clMoveStep& step, const clGameSizes& sizes)
     return PlaceFits(step.from, sizes) && PlaceFits(step.to, sizes);
 }
 
+// The most steps of a form one history may hold.
+u32 MostOf(u32 form, const clGameSizes& sizes)
+{
+    switch (form) {
+    case kPairSteps:
+        return sizes.pairs;
+    case kFromOnlySteps:
+        return sizes.fromOnly;
+    case kCompoundSteps:
+        return sizes.compound;
+    default:
+        return std::numeric_limits<u32>::max();
+    }
+}
+
 // The fewest bytes a step of the given forms takes in a file: its tag, and a place is at least
 // its kind and one number.
 u32 LeastStepBytes(u32 forms)
@@ -140,12 +157,13 @@ bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMo
         if (!list->Reserve(count))
             return false;
     }
-    u32 pairs = 0;
+    std::array<u32, clMoveStep::kTagFromOnly + 1> held {};
     for (u32 i = 0; i < count; ++i) {
         clMoveStep step;
         if (!step.Read(&file) || !StepFits(step, sizes))
             return false;
-        if (step.IsPair() && ++pairs > sizes.pairs)
+        const u32 form = FormOf(step);
+        if (++held[std::countr_zero(form)] > MostOf(form, sizes))
             return false;
         if (!list)
             continue;

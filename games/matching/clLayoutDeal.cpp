@@ -44,13 +44,6 @@ void ShuffleCopy(u32* set)
     }
 }
 
-// One shuffle of the faces of the present tiles, taken in index order.
-void Arrange(u32* faces, u32 n, clRandom& random)
-{
-    for (i32 i = i32(n); i >= 1; --i)
-        std::swap(faces[i - 1], faces[random.Next(0, i)]);
-}
-
 } // namespace
 
 void clLayout::BuildFaceTable()
@@ -99,7 +92,7 @@ void clLayout::Shuffle()
             faces[n++] = fTiles[i].face;
         }
     }
-    Arrange(faces, n, shuffleRandom);
+    shuffleRandom.Permute(faces, n);
     for (u32 k = 0; k < n; ++k)
         fTiles[present[k]].face = faces[k];
 }
@@ -137,7 +130,7 @@ bool clLayout::ShuffleUntilPair(u32 times)
     for (u32 t = 0; t < times; ++t) {
         u32 shuffles = 0;
         do {
-            Arrange(faces, n, shuffleRandom);
+            shuffleRandom.Permute(faces, n);
         } while (noMoves() && ++shuffles < kMaxShuffles);
     }
     for (u32 k = 0; k < n; ++k)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 u8 clRiversBoard::TileAt(u32 layer, u32 column, u32 row) const
 {
@@ -46,16 +47,17 @@ bool clRiversBoard::CanMatch(u32 a, u32 b)
 // Counted after every step: only the uncovered tiles of a layer can go, and only two of one class,
 // so the path search is tried for those pairs alone, in the grid's order. Each open tile links to
 // the next open one of its class, so that the pairs of other classes are never looked at.
-void clRiversBoard::CountMatches()
+void clRiversBoard::CountMatches(u32 most)
 {
     matchCount = 0;
+    most = std::min(most, kRiversMaxMatches);
     const u32 perLayer = gridColumns * gridRows;
     constexpr u32 kClasses = 36;
     constexpr u32 kEnd = kRiversMaxTiles;
     u8 open[kRiversMaxTiles];
     u32 classes[kRiversMaxTiles];
     u32 next[kRiversMaxTiles];
-    for (u32 layer = 0; layer < gridLayers; ++layer) {
+    for (u32 layer = 0; layer < gridLayers && matchCount < most; ++layer) {
         u32 n = 0;
         for (u32 i = 0; i < perLayer && n < kRiversMaxTiles; ++i) {
             const u8 a = grid[layer][i / gridRows][i % gridRows];
@@ -70,8 +72,8 @@ void clRiversBoard::CountMatches()
             next[i] = following[classes[i]];
             following[classes[i]] = i;
         }
-        for (u32 i = 0; i < n; ++i) {
-            for (u32 j = next[i]; j != kEnd && matchCount < kRiversMaxMatches; j = next[j]) {
+        for (u32 i = 0; i < n && matchCount < most; ++i) {
+            for (u32 j = next[i]; j != kEnd && matchCount < most; j = next[j]) {
                 if (CanMatch(open[i], open[j]))
                     matches[matchCount++].SetPair(open[i], open[j]);
             }
@@ -109,7 +111,16 @@ bool clRiversBoard::CanShuffle()
 
 void clRiversBoard::ShuffleFaces()
 {
+    PermuteFaces();
+    CountMatches();
+}
+
+// The faces of the tiles on the grid, taken layer by layer in column-major order, exchanged as
+// one pass from the top draws them.
+void clRiversBoard::PermuteFaces()
+{
     u8 list[kRiversMaxTiles];
+    u32 drawn[kRiversMaxTiles];
     u32 n = 0;
     for (u32 layer = 0; layer < gridLayers; ++layer) {
         for (u32 column = 0; column < gridColumns; ++column) {
@@ -119,9 +130,11 @@ void clRiversBoard::ShuffleFaces()
             }
         }
     }
-    for (u32 k = n; k >= 1; --k)
-        std::swap(faces[list[k - 1]], faces[list[PuzzleDraw(shuffleRandom, k)]]);
-    CountMatches();
+    for (u32 k = 0; k < n; ++k)
+        drawn[k] = faces[list[k]];
+    shuffleRandom.Permute(drawn, n);
+    for (u32 k = 0; k < n; ++k)
+        faces[list[k]] = drawn[k];
 }
 
 // Two joined uncovered tiles get one class: the second takes the face of another tile of the
@@ -140,18 +153,51 @@ void clRiversBoard::ForceMatch()
     }
 }
 
-bool clRiversBoard::Shuffle()
+bool clRiversBoard::Shuffle(u32 times)
 {
     if (!CanShuffle())
         return false;
-    u32 tries = 0;
-    do
-        ShuffleFaces();
-    while (matchCount == 0 && ++tries < kMaxPuzzleShuffles);
-    if (matchCount == 0)
-        ForceMatch();
-    ++shuffles;
+    // Shuffles move faces alone: CanShuffle holds for the whole run, and which uncovered tiles a
+    // path joins is found once. A try then only asks whether two joined tiles share a class; the
+    // pairs are counted, in their order, after the last.
+    const std::vector<std::pair<u8, u8>> joined = JoinedPairs();
+    const auto anyMatch = [&] {
+        return std::any_of(joined.begin(), joined.end(),
+            [&](const std::pair<u8, u8>& p) { return FaceMatchClass(faces[p.first]) == FaceMatchClass(faces[p.second]); });
+    };
+    for (u32 t = 0; t < times; ++t) {
+        u32 tries = 0;
+        bool found = false;
+        do
+            PermuteFaces();
+        while (!(found = anyMatch()) && ++tries < kMaxPuzzleShuffles);
+        if (!found)
+            ForceMatch();
+        ++shuffles;
+    }
+    CountMatches();
     return true;
+}
+
+std::vector<std::pair<u8, u8>> clRiversBoard::JoinedPairs()
+{
+    std::vector<std::pair<u8, u8>> pairs;
+    const u32 perLayer = gridColumns * gridRows;
+    bool joined[kRiversMaxColumns * kRiversMaxRows];
+    for (u32 layer = 0; layer < gridLayers; ++layer) {
+        for (u32 i = 0; i < perLayer; ++i) {
+            const u8 a = grid[layer][i / gridRows][i % gridRows];
+            if (a >= tileCount || IsCovered(a))
+                continue;
+            JoinedCells(layer, i, joined);
+            for (u32 j = i + 1; j < perLayer; ++j) {
+                const u8 b = grid[layer][j / gridRows][j % gridRows];
+                if (joined[j] && b < tileCount && !IsCovered(b))
+                    pairs.emplace_back(a, b);
+            }
+        }
+    }
+    return pairs;
 }
 
 void clRiversBoard::RemovePair(u32 a, u32 b)
