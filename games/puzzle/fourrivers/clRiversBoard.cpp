@@ -117,10 +117,8 @@ void clRiversBoard::ShuffleFaces()
 
 // The faces of the tiles on the grid, taken layer by layer in column-major order, exchanged as
 // one pass from the top draws them.
-void clRiversBoard::PermuteFaces()
+u32 clRiversBoard::TilesOnGrid(u8* list) const
 {
-    u8 list[kRiversMaxTiles];
-    u32 drawn[kRiversMaxTiles];
     u32 n = 0;
     for (u32 layer = 0; layer < gridLayers; ++layer) {
         for (u32 column = 0; column < gridColumns; ++column) {
@@ -130,6 +128,14 @@ void clRiversBoard::PermuteFaces()
             }
         }
     }
+    return n;
+}
+
+void clRiversBoard::PermuteFaces()
+{
+    u8 list[kRiversMaxTiles];
+    u32 drawn[kRiversMaxTiles];
+    const u32 n = TilesOnGrid(list);
     for (u32 k = 0; k < n; ++k)
         drawn[k] = faces[list[k]];
     shuffleRandom.Permute(drawn, n);
@@ -157,24 +163,47 @@ bool clRiversBoard::Shuffle(u32 times)
 {
     if (!CanShuffle())
         return false;
-    // Shuffles move faces alone: CanShuffle holds for the whole run, and which uncovered tiles a
-    // path joins is found once. A try then only asks whether two joined tiles share a class; the
-    // pairs are counted, in their order, after the last.
-    const std::vector<std::pair<u8, u8>> joined = JoinedPairs();
-    const auto anyMatch = [&] {
-        return std::any_of(joined.begin(), joined.end(),
-            [&](const std::pair<u8, u8>& p) { return FaceMatchClass(faces[p.first]) == FaceMatchClass(faces[p.second]); });
+    // Shuffles move faces alone: CanShuffle holds for the whole run, and which tiles lie on the
+    // grid and which of them a path joins is found once. A try then permutes the faces in a list
+    // of its own and asks only whether two joined tiles share a class; the pairs are counted, in
+    // their order, after the last.
+    u8 list[kRiversMaxTiles];
+    u32 drawn[kRiversMaxTiles];
+    u32 at[kRiversMaxTiles] = {};
+    const u32 n = TilesOnGrid(list);
+    for (u32 k = 0; k < n; ++k)
+        at[list[k]] = k;
+    std::vector<std::pair<u32, u32>> joined;
+    for (const auto& [a, b] : JoinedPairs())
+        joined.emplace_back(at[a], at[b]);
+    const auto gather = [&] {
+        for (u32 k = 0; k < n; ++k)
+            drawn[k] = faces[list[k]];
     };
+    const auto scatter = [&] {
+        for (u32 k = 0; k < n; ++k)
+            faces[list[k]] = drawn[k];
+    };
+    const auto anyMatch = [&] {
+        return std::any_of(joined.begin(), joined.end(), [&](const std::pair<u32, u32>& p) {
+            return FaceMatchClass(drawn[p.first]) == FaceMatchClass(drawn[p.second]);
+        });
+    };
+    gather();
     for (u32 t = 0; t < times; ++t) {
         u32 tries = 0;
         bool found = false;
         do
-            PermuteFaces();
+            shuffleRandom.Permute(drawn, n);
         while (!(found = anyMatch()) && ++tries < kMaxPuzzleShuffles);
-        if (!found)
+        if (!found) {
+            scatter();
             ForceMatch();
+            gather();
+        }
         ++shuffles;
     }
+    scatter();
     CountMatches();
     return true;
 }

@@ -150,6 +150,8 @@ private:
     bool SameRowPath(u32 row, u32 c1, u32 c2);
     bool CornerPath(u32 c1, u32 r1, u32 c2, u32 r2);
     bool ThreeSegmentPath(u32 c1, u32 r1, u32 c2, u32 r2);
+    // The tiles on the grid, layer by layer in column-major order; answers how many.
+    u32 TilesOnGrid(u8* list) const;
     void PermuteFaces();
     // The pairs of uncovered tiles of one layer that a path joins, whatever their faces.
     std::vector<std::pair<u8, u8>> JoinedPairs();
