@@ -145,16 +145,18 @@ u32 Remaining(clFile& file, u32 size)
     return at < size ? size - at : 0;
 }
 
-// Reads count steps, each checked against the sizes; with a list, they are pushed into it, its
-// room reserved once. A count that the rest of the file cannot hold is refused before anything
-// is allocated.
+// Reads count steps, each checked against the sizes; with a list, they are pushed into it. A
+// count that the rest of the file cannot hold is refused before anything is allocated. The room
+// is reserved for the first steps, and for all of them once that many were read: a long file
+// refused early (more pairs than any board holds) takes little memory, a sound one one block.
 bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMoveList* list)
 {
+    constexpr u32 kFirstRoom = 1u << 20;
     if (count > Remaining(file, size) / LeastStepBytes(sizes.forms))
         return false;
     if (list) {
         list->Empty();
-        if (!list->Reserve(count))
+        if (!list->Reserve(std::min(count, kFirstRoom)))
             return false;
     }
     std::array<u32, clMoveStep::kTagFromOnly + 1> held {};
@@ -167,6 +169,8 @@ bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMo
             return false;
         if (!list)
             continue;
+        if (i == list->capacity && !list->Reserve(count))
+            return false;
         list->Push(&step);
         // A history that could not grow starts again from nothing: a cut history is no load.
         if (list->count != i + 1)
