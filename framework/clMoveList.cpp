@@ -698,6 +698,15 @@ clMoveStep* clMoveList::Redo()
     return Lend(cursor++);
 }
 
+u32 clMoveList::MarkersFrom(u32 n, u32 end) const
+{
+    const u32 last = std::min(end, count);
+    u32 at = n;
+    while (at < last && fPacked[at].form == kPackedMarker)
+        ++at;
+    return at > n ? at - n : 0;
+}
+
 void clMoveList::Seek(u32 n)
 {
     if (n <= count)

@@ -159,6 +159,9 @@ public:
     void Empty();
 
     const clMoveStep* StepAt(u32 n) const { return n < count ? Lend(n) : nullptr; }
+    // How many markers follow one another from step n on, stopping at `end` (at most the count):
+    // a replay takes a run of shuffles in one go without lending each step.
+    u32 MarkersFrom(u32 n, u32 end) const;
 
     u32 capacity = 0;
     u32 count = 0;

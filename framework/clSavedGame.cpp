@@ -8,6 +8,8 @@
 #include "library/core/clReplacingFile.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -109,6 +111,21 @@ bool StepFits(const clMoveStep& step, const clGameSizes& sizes)
     return PlaceFits(step.from, sizes) && PlaceFits(step.to, sizes);
 }
 
+// The most steps of a form one history may hold.
+u32 MostOf(u32 form, const clGameSizes& sizes)
+{
+    switch (form) {
+    case kPairSteps:
+        return sizes.pairs;
+    case kFromOnlySteps:
+        return sizes.fromOnly;
+    case kCompoundSteps:
+        return sizes.compound;
+    default:
+        return std::numeric_limits<u32>::max();
+    }
+}
+
 // The fewest bytes a step of the given forms takes in a file: its tag, and a place is at least
 // its kind and one number.
 u32 LeastStepBytes(u32 forms)
@@ -128,27 +145,32 @@ u32 Remaining(clFile& file, u32 size)
     return at < size ? size - at : 0;
 }
 
-// Reads count steps, each checked against the sizes; with a list, they are pushed into it, its
-// room reserved once. A count that the rest of the file cannot hold is refused before anything
-// is allocated.
+// Reads count steps, each checked against the sizes; with a list, they are pushed into it. A
+// count that the rest of the file cannot hold is refused before anything is allocated. The room
+// is reserved for the first steps, and for all of them once that many were read: a long file
+// refused early (more pairs than any board holds) takes little memory, a sound one one block.
 bool ReadSteps(clFile& file, u32 size, u32 count, const clGameSizes& sizes, clMoveList* list)
 {
+    constexpr u32 kFirstRoom = 1u << 20;
     if (count > Remaining(file, size) / LeastStepBytes(sizes.forms))
         return false;
     if (list) {
         list->Empty();
-        if (!list->Reserve(count))
+        if (!list->Reserve(std::min(count, kFirstRoom)))
             return false;
     }
-    u32 pairs = 0;
+    std::array<u32, clMoveStep::kTagFromOnly + 1> held {};
     for (u32 i = 0; i < count; ++i) {
         clMoveStep step;
         if (!step.Read(&file) || !StepFits(step, sizes))
             return false;
-        if (step.IsPair() && ++pairs > sizes.pairs)
+        const u32 form = FormOf(step);
+        if (++held[std::countr_zero(form)] > MostOf(form, sizes))
             return false;
         if (!list)
             continue;
+        if (i == list->capacity && !list->Reserve(count))
+            return false;
         list->Push(&step);
         // A history that could not grow starts again from nothing: a cut history is no load.
         if (list->count != i + 1)
@@ -297,25 +319,20 @@ clSavedGameFault clSavedGame::ReadFile(const char* path, bool keep)
     // at 84.
     if (GetU32(header + 84) != kMagic)
         file.Seek(kOldHeaderSize);
-    // Checked through once holding nothing, then read again into lists of the right length: a
-    // hostile count costs a pass over the file, never the memory it claims.
-    const u32 body = file.Tell();
     char named[kNameSize + 1] = {};
     std::memcpy(named, header, kNameSize);
     const bool ownGame = own.empty() || ::strcasecmp(named, own.c_str()) == 0;
     keep = keep && ownGame;
-    if (!ReadBody(file, size, header, ownGame ? sizes : clGameSizes(), nullptr, nullptr))
+    // One pass, into lists of the reader's own that replace the record's only once the whole file
+    // is sound. A count is held to what the rest of the file can hold before its room is taken,
+    // so a hostile count never costs the memory it claims.
+    clMoveList steps;
+    std::unique_ptr<clMoveList> snapshotSteps;
+    if (!ReadBody(file, size, header, ownGame ? sizes : clGameSizes(), keep ? &steps : nullptr,
+            keep ? &snapshotSteps : nullptr))
         return clSavedGameFault::kDamaged;
     if (header[0] == 0)
         return clSavedGameFault::kNoName;
-
-    clMoveList steps;
-    std::unique_ptr<clMoveList> snapshotSteps;
-    if (keep) {
-        file.Seek(body);
-        if (!ReadBody(file, size, header, sizes, &steps, &snapshotSteps))
-            return clSavedGameFault::kDamaged;
-    }
     std::memcpy(name, named, sizeof name);
     if (!keep)
         return clSavedGameFault::kNone;

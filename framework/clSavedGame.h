@@ -26,6 +26,11 @@ struct clGameSizes {
     // The most pair steps one history holds: where a pair takes two tiles away for good, a line
     // of play has no more pairs than half the tiles, however often it was undone and redone.
     u32 pairs = std::numeric_limits<u32>::max();
+    // The same for the other forms where a step takes tiles out of play for good: a from-only step
+    // that takes a group of at least two tiles away, a compound step that lays a stone that stays.
+    // Shuffle markers and the moves of the solitaire games may repeat without end: no bound.
+    u32 fromOnly = std::numeric_limits<u32>::max();
+    u32 compound = std::numeric_limits<u32>::max();
 };
 
 // How a saved game comes into the game: its own autosave resumed at a start, or a file opened

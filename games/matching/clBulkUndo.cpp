@@ -44,6 +44,10 @@ bool clBulkUndo::LoadMoves(const clMoveList* moves, const clLayout* board)
     if (!moves || !board)
         return false;
     for (u32 n = 0; n < moves->cursor && count < kMaxLayoutTiles; ++n) {
+        // Runs of shuffles are passed over in one go.
+        n += moves->MarkersFrom(n, moves->cursor);
+        if (n >= moves->cursor)
+            break;
         const clMoveStep* step = moves->StepAt(n);
         u32 a = 0, b = 0;
         if (!step || !step->GetTiles(&a, &b))

@@ -56,9 +56,10 @@ public:
     void Deal();
     // One shuffle of the faces of the present tiles among themselves, drawn from shuffleRandom.
     void Shuffle();
-    // Shuffles until a free pair exists (at least once, at most kMaxShuffles times). False, with no
-    // draw made, when no arrangement of the present faces can give one.
-    bool ShuffleUntilPair();
+    // Shuffles until a free pair exists (at least once, at most kMaxShuffles times), and all of
+    // that `times` times over. False, with no draw made, when no arrangement of the present faces
+    // can give one.
+    bool ShuffleUntilPair(u32 times = 1);
     // A deal by construction that can be won by taking the pairs in reverse order. False when the
     // generator gave up (at kMaxDeadEnds, or rather than keep a board that lacks tiles); the board
     // then holds no tile.

@@ -5,8 +5,8 @@
 
 #include "library/core/clRandom.h"
 
+#include <array>
 #include <utility>
-#include <vector>
 
 u32 gFaceTable[kMaxLayoutTiles];
 
@@ -83,24 +83,58 @@ void clLayout::Shuffle()
 {
     if (!fTiles)
         return;
-    std::vector<clTilePiece*> present;
-    present.reserve(kMaxLayoutTiles);
+    u32 present[kMaxLayoutTiles];
+    u32 faces[kMaxLayoutTiles];
+    u32 n = 0;
     for (u32 i = 0; i < kMaxLayoutTiles; ++i) {
-        if (fTiles[i].present)
-            present.push_back(&fTiles[i]);
+        if (fTiles[i].present) {
+            present[n] = i;
+            faces[n++] = fTiles[i].face;
+        }
     }
-    for (i32 i = i32(present.size()); i >= 1; --i)
-        std::swap(present[i - 1]->face, present[shuffleRandom.Next(0, i)]->face);
+    shuffleRandom.Permute(faces, n);
+    for (u32 k = 0; k < n; ++k)
+        fTiles[present[k]].face = faces[k];
 }
 
-bool clLayout::ShuffleUntilPair()
+bool clLayout::ShuffleUntilPair(u32 times)
 {
-    if (!CanPairBecomeFree())
+    if (!fTiles || !CanPairBecomeFree())
         return false;
-    u32 shuffles = 0;
-    do
-        Shuffle();
-    while (NoMoves() && ++shuffles < kMaxShuffles);
+    // A shuffle moves faces alone, so which tiles are present and which of them are free is found
+    // once for the whole run: a replayed history of a million shuffles costs the draws and little
+    // else. The draws, and the faces they give, are Shuffle's and NoMoves' exactly.
+    u32 present[kMaxLayoutTiles];
+    u32 faces[kMaxLayoutTiles];
+    u32 freeSlots[kMaxLayoutTiles];
+    u32 n = 0;
+    u32 frees = 0;
+    for (u32 i = 0; i < kMaxLayoutTiles; ++i) {
+        if (!fTiles[i].present)
+            continue;
+        if (i < count && !IsBlocked(&fTiles[i]))
+            freeSlots[frees++] = n;
+        present[n] = i;
+        faces[n++] = fTiles[i].face;
+    }
+    const auto noMoves = [&] {
+        std::array<bool, kMatchClassCount> seen {};
+        for (u32 k = 0; k < frees; ++k) {
+            bool& mark = seen[FaceMatchClass(faces[freeSlots[k]])];
+            if (mark)
+                return false;
+            mark = true;
+        }
+        return true;
+    };
+    for (u32 t = 0; t < times; ++t) {
+        u32 shuffles = 0;
+        do {
+            shuffleRandom.Permute(faces, n);
+        } while (noMoves() && ++shuffles < kMaxShuffles);
+    }
+    for (u32 k = 0; k < n; ++k)
+        fTiles[present[k]].face = faces[k];
     return true;
 }
 

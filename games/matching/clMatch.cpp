@@ -332,6 +332,10 @@ void clMatch::RebuildBoard()
     for (u32& count : removed)
         count = 0;
     for (u32 n = 0; n < moves->cursor; ++n) {
+        // A long history is mostly shuffles: a run of them is passed over in one go.
+        n += moves->MarkersFrom(n, moves->cursor);
+        if (n >= moves->cursor)
+            break;
         u32 a = 0, b = 0;
         const clMoveStep* step = moves->StepAt(n);
         if (!step || !step->GetPair(&a, &b))

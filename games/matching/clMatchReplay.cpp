@@ -43,6 +43,12 @@ bool ReplayMatchSteps(
         return Refuse(reason, "The saved game names a deal number that cannot be played.");
     DealNumber(board, number, winnable);
     for (u32 n = 0; n < moves.cursor; ++n) {
+        if (const u32 shuffles = moves.MarkersFrom(n, moves.cursor)) {
+            if (!board.ShuffleUntilPair(shuffles))
+                return Refuse(reason, "The saved game shuffles a board that cannot offer a pair.");
+            n += shuffles - 1;
+            continue;
+        }
         const clMoveStep* step = moves.StepAt(n);
         if (!step)
             return Refuse(reason, "The saved game's moves end early.");
@@ -56,9 +62,6 @@ bool ReplayMatchSteps(
                 return Refuse(reason, "The saved game holds a pair that cannot be taken.");
             first->present = false;
             second->present = false;
-        } else if (step->IsMarker()) {
-            if (!ShuffleMatchBoard(board))
-                return Refuse(reason, "The saved game shuffles a board that cannot offer a pair.");
         } else {
             return Refuse(reason, "The saved game holds a move of another kind of game.");
         }

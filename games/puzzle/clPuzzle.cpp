@@ -340,7 +340,7 @@ bool clPuzzle::LoadGame(const char* path, clLoadFor purpose)
     // Read and checked on a scratch history: a refused file leaves the game as it was.
     clMoveList scratch;
     clSavedGame record;
-    record.SetGame(name, clGameSizes());
+    record.SetGame(name, PuzzleSizes(tileCount));
     record.moves = &scratch;
     const bool loaded = record.Load(path);
     std::unique_ptr<clMoveList> createdSnapshot = record.Detach();

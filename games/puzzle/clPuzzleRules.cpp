@@ -20,6 +20,17 @@ void AppendPuzzleCell(std::string& text, bool firstOfRow, bool empty, u32 id, u3
     text += FaceCode(face);
 }
 
+clGameSizes PuzzleSizes(u32 tileCount)
+{
+    clGameSizes sizes;
+    if (tileCount > 0) {
+        sizes.pairs = tileCount / 2;
+        sizes.fromOnly = tileCount / 2;
+        sizes.compound = tileCount;
+    }
+    return sizes;
+}
+
 const clMoveStep* NextListedPair(const clMoveStep* list, u32 count, u32* cursor)
 {
     if (count == 0)

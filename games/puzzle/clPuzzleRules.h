@@ -4,9 +4,11 @@
 
 #include "framework/clDealNumber.h"
 #include "framework/clMoveList.h"
+#include "framework/clSavedGame.h"
 #include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
 
+#include <concepts>
 #include <string>
 
 // A shuffle repeated until the position offers a move stops after this many tries: deal 2147483647
@@ -19,6 +21,12 @@ constexpr bool CanVerifyPuzzleDeal(u32 number)
 {
     return number != 0 && number != 0xFFFFFFFFu;
 }
+
+// What a puzzle game's history can hold, read from a file. Each pair takes two tiles away, each
+// from-only step a group of at least two and each compound step lays a stone of the stock that
+// stays, so one line of play holds no more of them than its tiles allow; shuffles may repeat
+// without end. A tile count of 0 (a game not yet set up) bounds nothing.
+clGameSizes PuzzleSizes(u32 tileCount);
 
 // A draw from gRandom in 0 .. n - 1.
 inline u32 PuzzleDraw(u32 n)
@@ -49,10 +57,43 @@ template <class Taken> u32 DrawFreeFace(u32 range, Taken taken)
     return face;
 }
 
+// A board that shuffles a run of markers in one go: which tiles a shuffle may move, and whether
+// one can succeed, is then found once for the run.
+template <class Board>
+concept ShufflesRuns = requires(Board& board, u32 times) {
+    { board.Shuffle(times) } -> std::same_as<bool>;
+};
+
+// The run of markers from step n, shuffled on the board in one go; 0 when step n is no marker or
+// the board shuffles one at a time. `shuffled` tells whether the run could be shuffled.
+template <class Board> u32 ShuffleRun(Board& board, const clMoveList& moves, u32 n, bool* shuffled)
+{
+    if constexpr (ShufflesRuns<Board>) {
+        const u32 run = moves.MarkersFrom(n, moves.cursor);
+        if (run > 0)
+            *shuffled = board.Shuffle(run);
+        return run;
+    } else {
+        static_cast<void>(board);
+        static_cast<void>(moves);
+        static_cast<void>(n);
+        static_cast<void>(shuffled);
+        return 0;
+    }
+}
+
 // The steps before the list's cursor applied to the board without checks (undo and resume).
 template <class Board> void ApplySteps(Board& board, const clMoveList& moves)
 {
     for (u32 n = 0; n < moves.cursor; ++n) {
+        bool shuffled = false;
+        if (const u32 run = ShuffleRun(board, moves, n, &shuffled)) {
+            // A run that cannot shuffle is a marker applied as it stands, once: each would fail alike.
+            if (!shuffled)
+                board.ApplyMove(moves.StepAt(n));
+            n += run - 1;
+            continue;
+        }
         const clMoveStep* step = moves.StepAt(n);
         if (!step)
             return;
@@ -65,6 +106,13 @@ template <class Board> void ApplySteps(Board& board, const clMoveList& moves)
 template <class Board> bool ApplyCheckedSteps(Board& board, const clMoveList& moves)
 {
     for (u32 n = 0; n < moves.cursor; ++n) {
+        bool shuffled = false;
+        if (const u32 run = ShuffleRun(board, moves, n, &shuffled)) {
+            if (!shuffled)
+                return false;
+            n += run - 1;
+            continue;
+        }
         const clMoveStep* step = moves.StepAt(n);
         if (!board.IsLegalMove(step))
             return false;

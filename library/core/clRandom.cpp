@@ -79,6 +79,73 @@ void clRandom::Seed(u32 n)
     }
 }
 
+// Schrage's method: current * 48271 mod (2^31 - 1) without overflow. The result lies in
+// 1 .. 2^31 - 1 whatever the state was, so it reads the same as a signed number.
+inline void clRandom::Advance()
+{
+    const i64 current = fCurrent;
+    const i64 k = current / kQuotient;
+    i64 next = kMultiplier * (current - kQuotient * k) - kRemainder * k;
+    if (next <= 0)
+        next += kModulus;
+    fCurrent = static_cast<u32>(next);
+}
+
+namespace {
+
+// ceil(2^64 / d) for the spans of a permutation: with it a remainder by d is two multiplications
+// (exact for every 32-bit dividend), where a division would cost many times that.
+constexpr u32 kFastSpans = 1024;
+
+struct clSpanTable {
+    u64 inverse[kFastSpans] = {};
+    constexpr clSpanTable()
+    {
+        for (u32 d = 1; d < kFastSpans; ++d)
+            inverse[d] = ~u64(0) / d + 1;
+    }
+};
+constexpr clSpanTable kSpans;
+
+u32 Remainder(u32 value, u32 span)
+{
+    if (span >= kFastSpans)
+        return value % span;
+    const u64 low = kSpans.inverse[span] * value;
+    return u32((static_cast<unsigned __int128>(low) * span) >> 64);
+}
+
+} // namespace
+
+void clRandom::Permute(u32* items, u32 n)
+{
+    if (!items || n == 0)
+        return;
+    if (fCurrent == 0) {
+        if (fSeed == 0)
+            SeedFromClock();
+        fCurrent = fSeed;
+    }
+    for (u32 i = n; i >= 1; --i) {
+        // Below the modulus, Schrage's result is the product's remainder, which the Mersenne
+        // modulus gives by a shift and an add; the two states outside (2^31 - 1 and a seed of
+        // 2^31) keep Schrage's own answer.
+        if (fCurrent - 1 < u32(kModulus) - 1) {
+            const u64 product = u64(fCurrent) * u64(kMultiplier);
+            u64 next = (product & u64(kModulus)) + (product >> 31);
+            if (next >= u64(kModulus))
+                next -= u64(kModulus);
+            fCurrent = u32(next);
+        } else {
+            Advance();
+        }
+        const u32 j = Remainder(fCurrent, i);
+        const u32 item = items[i - 1];
+        items[i - 1] = items[j];
+        items[j] = item;
+    }
+}
+
 i32 clRandom::Next(i32 lo, i32 hi)
 {
     const i32 top = hi == 0 ? static_cast<i32>(kModulus) : hi;
@@ -89,13 +156,7 @@ i32 clRandom::Next(i32 lo, i32 hi)
             SeedFromClock();
         fCurrent = fSeed;
     }
-    // Schrage's method: current * 48271 mod (2^31 - 1) without overflow.
-    const i64 current = fCurrent;
-    const i64 k = current / kQuotient;
-    i64 next = kMultiplier * (current - kQuotient * k) - kRemainder * k;
-    if (next <= 0)
-        next += kModulus;
-    fCurrent = static_cast<u32>(next);
+    Advance();
     if (lo == 0 && top == kModulus)
         return static_cast<i32>(fCurrent);
     const i32 span = static_cast<i32>(static_cast<u32>(top) - static_cast<u32>(lo));

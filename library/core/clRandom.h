@@ -15,6 +15,9 @@ public:
     // Next() is a raw draw (1 .. 2147483646); Next(lo, hi) lies in lo .. hi - 1 for hi > lo.
     // hi = 0 stands for 2147483647; hi == lo answers lo without advancing.
     i32 Next(i32 lo = 0, i32 hi = 0);
+    // One Fisher-Yates pass from the top: for i = n down to 1, items i - 1 and Next(0, i) change
+    // places. The draws are Next's exactly, only cheaper: a shuffle of a board draws once a tile.
+    void Permute(u32* items, u32 n);
 
     // The clock seed as taken at ms milliseconds into the minute (0 .. 59999): bits 16 to 30
     // of the 15-bit generator's new state, never 0.
@@ -25,6 +28,7 @@ public:
 
 private:
     void SeedFromClock();
+    void Advance();
 
     u32 fCurrent = 0; // last value drawn, 0 = not started
     u32 fSeed = 0; // value of the last seeding, 0 = none

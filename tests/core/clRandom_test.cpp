@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,4 +156,26 @@ TEST(NextLcg, KnownValues)
     const u32 ms = SeedLcgFromClock();
     EXPECT_LT(ms, 60000u);
     EXPECT_EQ(NextLcg(), ((ms * 214013u + 2531011u) >> 16) & 0x7FFF);
+}
+
+TEST(clRandom, PermuteDrawsAsNextDoes)
+{
+    // Seeds that run the state through its ends, and lengths past the table of fast spans.
+    for (const u32 seed : { 1u, 5u, 2147483646u, 2147483647u, 0x80000000u, 123456789u }) {
+        for (const u32 n : { 1u, 2u, 144u, 576u, 1500u }) {
+            clRandom permuted;
+            clRandom drawn;
+            permuted.Seed(seed);
+            drawn.Seed(seed);
+            std::vector<u32> items(n);
+            for (u32 i = 0; i < n; ++i)
+                items[i] = i;
+            std::vector<u32> expected = items;
+            permuted.Permute(items.data(), n);
+            for (i32 i = i32(n); i >= 1; --i)
+                std::swap(expected[size_t(i) - 1], expected[size_t(drawn.Next(0, i))]);
+            EXPECT_EQ(items, expected) << "seed " << seed << ", " << n << " items";
+            EXPECT_EQ(permuted.GetCurrent(), drawn.GetCurrent());
+        }
+    }
 }

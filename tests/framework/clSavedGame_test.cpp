@@ -314,6 +314,10 @@ TEST_F(clSavedGameTest, AHistoryNoGameOfTheFamilyCanHoldIsRefused)
     family.forms = kPairSteps | kMarkerSteps;
     clGameSizes moving;
     moving.forms = kCompoundSteps;
+    // Groups of at least two tiles taken away, and stones laid that stay: two of each at most.
+    clGameSizes removing;
+    removing.fromOnly = 2;
+    removing.compound = 2;
     struct Case {
         const char* what;
         clGameSizes sizes;
@@ -331,6 +335,17 @@ TEST_F(clSavedGameTest, AHistoryNoGameOfTheFamilyCanHoldIsRefused)
             Bytes().Header(1, 1).Pairs(1).U32(1).U32(16).U32(4).U32(0).Pairs(4), false },
         // 10 steps fit the file as 12-byte pairs but not as moves of at least 24 bytes.
         { "more moves than the file carries", moving, Bytes().Header(10, 0).Pairs(10), false },
+        { "as many groups as the tiles allow", removing,
+            Bytes().Header(3, 3).U32s(clMoveStep::kTagMarker, 1).U32(4).U32(4).U32(0).U32(4).U32(4).U32(1), true },
+        { "a group more", removing,
+            Bytes().Header(3, 3).U32(4).U32(4).U32(0).U32(4).U32(4).U32(1).U32(4).U32(4).U32(2), false },
+        { "a stone more", removing,
+            Bytes()
+                .Header(3, 3)
+                .U32(2).U32(0).U32(4).U32(0).U32(2).U32(0).U32(0).U32(0)
+                .U32(2).U32(1).U32(4).U32(1).U32(2).U32(1).U32(0).U32(0)
+                .U32(2).U32(2).U32(4).U32(2).U32(2).U32(2).U32(0).U32(0),
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -75,6 +75,16 @@ TEST_F(BulkUndoTest, ListsThePairsBeforeTheCursor)
         (std::vector<u32> { 0, 2, 3 }));
     EXPECT_EQ(dialog.selected, 2u);
     EXPECT_EQ(dialog.GetUndoIndex(), 3u);
+
+    // Shuffles just before the cursor, a pair after it: the pair is still the redo tail's.
+    moves.Empty();
+    moves.PushPair(0, 1);
+    moves.PushMarker();
+    moves.PushMarker();
+    moves.PushPair(2, 3);
+    moves.Undo();
+    ASSERT_TRUE(dialog.LoadMoves(&moves, board.get()));
+    EXPECT_EQ(dialog.count, 1u);
 }
 
 // However many pairs there are, the strip shows every one that fits, starting at the oldest, and

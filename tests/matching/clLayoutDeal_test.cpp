@@ -114,6 +114,37 @@ TEST(DealTest, ShufflesStopWhereTheGeneratorStandsStill)
     EXPECT_EQ(board->GetTile(3)->face, 5u);
 }
 
+// A run of shuffles (a replayed history's) finds the present and free tiles once: it must give
+// the faces and the generator state of the same shuffles made one by one, each repeated while no
+// pair is free. A row whose two ends alone are free repeats often; a tile taken out stays out.
+TEST(DealTest, ARunOfShufflesIsTheShufflesOneByOne)
+{
+    std::vector<clLayoutPosition> row;
+    for (int i = 0; i < 12; ++i)
+        row.push_back({ double(i), 0, 0 });
+    auto run = MakeBoard(row);
+    auto single = MakeBoard(row);
+    for (clLayout* board : { run.get(), single.get() }) {
+        SetFaces(*board, { 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5 });
+        board->GetTile(5)->present = false;
+        board->GetTile(6)->present = false;
+        board->shuffleRandom.Seed(77);
+    }
+    ASSERT_TRUE(run->ShuffleUntilPair(40));
+    for (int k = 0; k < 40; ++k) {
+        u32 shuffles = 0;
+        do
+            single->Shuffle();
+        while (single->NoMoves() && ++shuffles < clLayout::kMaxShuffles);
+    }
+    for (u32 i = 0; i < 12; ++i) {
+        EXPECT_EQ(run->GetTile(i)->face, single->GetTile(i)->face) << i;
+        EXPECT_EQ(run->GetTile(i)->present, single->GetTile(i)->present) << i;
+    }
+    EXPECT_EQ(run->shuffleRandom.GetCurrent(), single->shuffleRandom.GetCurrent());
+    EXPECT_FALSE(run->NoMoves());
+}
+
 TEST(DealTest, APlainDealWithoutAPossiblePairShufflesOnce)
 {
     auto board = MakeBoard({ { 0, 0, 0 }, { 0, 0, 1 } });

@@ -336,3 +336,49 @@ TEST(clRiversBoardTest, FrozenGeneratorStillDeals)
 }
 
 } // namespace
+
+namespace {
+
+// A board dealt from the number with `taken` of its pairs removed, the first listed each time.
+void DealAndTake(clRiversBoard& board, u32 number, u32 taken)
+{
+    board.Deal(number);
+    for (u32 k = 0; k < taken && board.matchCount > 0; ++k) {
+        u32 a = 0, b = 0;
+        board.matches[0].GetPair(&a, &b);
+        board.RemovePair(a, b);
+        board.CountMatches();
+    }
+}
+
+} // namespace
+
+// A run of shuffles (a replayed history's) looks for a removable pair among the tiles a path
+// joins, found once for the run: the faces, the pairs listed after it and the generator must be
+// those of the same shuffles each made with every pair counted, on a full board and on a thin one.
+TEST(clRiversBoardTest, ARunOfShufflesIsTheShufflesOneByOne)
+{
+    for (const char* key : { "fourrivers", "shisensho", "fourdeep" }) {
+        for (const u32 taken : { 0u, 30u, 60u }) {
+            clRiversBoard run(Variant(key));
+            clRiversBoard single(Variant(key));
+            DealAndTake(run, 7, taken);
+            DealAndTake(single, 7, taken);
+            ASSERT_TRUE(run.Shuffle(25)) << key;
+            for (u32 k = 0; k < 25; ++k) {
+                u32 tries = 0;
+                do
+                    single.ShuffleFaces();
+                while (single.matchCount == 0 && ++tries < kMaxPuzzleShuffles);
+                ++single.shuffles;
+            }
+            SCOPED_TRACE(std::string(key) + ", " + std::to_string(taken) + " pairs taken");
+            EXPECT_EQ(std::memcmp(run.faces, single.faces, sizeof run.faces), 0);
+            EXPECT_EQ(run.shuffles, single.shuffles);
+            ASSERT_EQ(run.matchCount, single.matchCount);
+            for (u32 m = 0; m < run.matchCount; ++m)
+                EXPECT_EQ(run.matches[m], single.matches[m]) << m;
+            EXPECT_EQ(run.shuffleRandom.GetCurrent(), single.shuffleRandom.GetCurrent());
+        }
+    }
+}

@@ -219,3 +219,26 @@ TEST(clWallBoardTest, FrozenGeneratorStillDeals)
 }
 
 } // namespace
+
+// A run of shuffles (a replayed history's) asks once whether shuffling can succeed: its tiles and
+// generator must be those of the same shuffles made one by one, each repeated while no group is
+// left.
+TEST(clWallBoardTest, ARunOfShufflesIsTheShufflesOneByOne)
+{
+    for (const clWallVariant* variant : { &kSmall, &kTwoLevels, &kWallVariants[0] }) {
+        clWallBoard run(*variant);
+        clWallBoard single(*variant);
+        run.Deal(3, 0);
+        single.Deal(3, 0);
+        ASSERT_TRUE(run.Shuffle(25)) << variant->name;
+        for (u32 k = 0; k < 25; ++k) {
+            u32 tries = 0;
+            do
+                single.ShuffleTiles();
+            while (single.NoGroups() && ++tries < kMaxPuzzleShuffles);
+            ++single.shuffles;
+        }
+        EXPECT_EQ(run.Dump(), single.Dump()) << variant->name;
+        EXPECT_EQ(run.shuffleRandom.GetCurrent(), single.shuffleRandom.GetCurrent()) << variant->name;
+    }
+}

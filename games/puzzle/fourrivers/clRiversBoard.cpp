@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 u8 clRiversBoard::TileAt(u32 layer, u32 column, u32 row) const
 {
@@ -46,16 +47,17 @@ bool clRiversBoard::CanMatch(u32 a, u32 b)
 // Counted after every step: only the uncovered tiles of a layer can go, and only two of one class,
 // so the path search is tried for those pairs alone, in the grid's order. Each open tile links to
 // the next open one of its class, so that the pairs of other classes are never looked at.
-void clRiversBoard::CountMatches()
+void clRiversBoard::CountMatches(u32 most)
 {
     matchCount = 0;
+    most = std::min(most, kRiversMaxMatches);
     const u32 perLayer = gridColumns * gridRows;
     constexpr u32 kClasses = 36;
     constexpr u32 kEnd = kRiversMaxTiles;
     u8 open[kRiversMaxTiles];
     u32 classes[kRiversMaxTiles];
     u32 next[kRiversMaxTiles];
-    for (u32 layer = 0; layer < gridLayers; ++layer) {
+    for (u32 layer = 0; layer < gridLayers && matchCount < most; ++layer) {
         u32 n = 0;
         for (u32 i = 0; i < perLayer && n < kRiversMaxTiles; ++i) {
             const u8 a = grid[layer][i / gridRows][i % gridRows];
@@ -70,8 +72,8 @@ void clRiversBoard::CountMatches()
             next[i] = following[classes[i]];
             following[classes[i]] = i;
         }
-        for (u32 i = 0; i < n; ++i) {
-            for (u32 j = next[i]; j != kEnd && matchCount < kRiversMaxMatches; j = next[j]) {
+        for (u32 i = 0; i < n && matchCount < most; ++i) {
+            for (u32 j = next[i]; j != kEnd && matchCount < most; j = next[j]) {
                 if (CanMatch(open[i], open[j]))
                     matches[matchCount++].SetPair(open[i], open[j]);
             }
@@ -109,7 +111,14 @@ bool clRiversBoard::CanShuffle()
 
 void clRiversBoard::ShuffleFaces()
 {
-    u8 list[kRiversMaxTiles];
+    PermuteFaces();
+    CountMatches();
+}
+
+// The faces of the tiles on the grid, taken layer by layer in column-major order, exchanged as
+// one pass from the top draws them.
+u32 clRiversBoard::TilesOnGrid(u8* list) const
+{
     u32 n = 0;
     for (u32 layer = 0; layer < gridLayers; ++layer) {
         for (u32 column = 0; column < gridColumns; ++column) {
@@ -119,9 +128,19 @@ void clRiversBoard::ShuffleFaces()
             }
         }
     }
-    for (u32 k = n; k >= 1; --k)
-        std::swap(faces[list[k - 1]], faces[list[PuzzleDraw(shuffleRandom, k)]]);
-    CountMatches();
+    return n;
+}
+
+void clRiversBoard::PermuteFaces()
+{
+    u8 list[kRiversMaxTiles];
+    u32 drawn[kRiversMaxTiles];
+    const u32 n = TilesOnGrid(list);
+    for (u32 k = 0; k < n; ++k)
+        drawn[k] = faces[list[k]];
+    shuffleRandom.Permute(drawn, n);
+    for (u32 k = 0; k < n; ++k)
+        faces[list[k]] = drawn[k];
 }
 
 // Two joined uncovered tiles get one class: the second takes the face of another tile of the
@@ -140,18 +159,74 @@ void clRiversBoard::ForceMatch()
     }
 }
 
-bool clRiversBoard::Shuffle()
+bool clRiversBoard::Shuffle(u32 times)
 {
     if (!CanShuffle())
         return false;
-    u32 tries = 0;
-    do
-        ShuffleFaces();
-    while (matchCount == 0 && ++tries < kMaxPuzzleShuffles);
-    if (matchCount == 0)
-        ForceMatch();
-    ++shuffles;
+    // Shuffles move faces alone: CanShuffle holds for the whole run, and which tiles lie on the
+    // grid and which of them a path joins is found once. A try then permutes the faces in a list
+    // of its own and asks only whether two joined tiles share a class; the pairs are counted, in
+    // their order, after the last.
+    u8 list[kRiversMaxTiles];
+    u32 drawn[kRiversMaxTiles];
+    u32 at[kRiversMaxTiles] = {};
+    const u32 n = TilesOnGrid(list);
+    for (u32 k = 0; k < n; ++k)
+        at[list[k]] = k;
+    std::vector<std::pair<u32, u32>> joined;
+    for (const auto& [a, b] : JoinedPairs())
+        joined.emplace_back(at[a], at[b]);
+    const auto gather = [&] {
+        for (u32 k = 0; k < n; ++k)
+            drawn[k] = faces[list[k]];
+    };
+    const auto scatter = [&] {
+        for (u32 k = 0; k < n; ++k)
+            faces[list[k]] = drawn[k];
+    };
+    const auto anyMatch = [&] {
+        return std::any_of(joined.begin(), joined.end(), [&](const std::pair<u32, u32>& p) {
+            return FaceMatchClass(drawn[p.first]) == FaceMatchClass(drawn[p.second]);
+        });
+    };
+    gather();
+    for (u32 t = 0; t < times; ++t) {
+        u32 tries = 0;
+        bool found = false;
+        do
+            shuffleRandom.Permute(drawn, n);
+        while (!(found = anyMatch()) && ++tries < kMaxPuzzleShuffles);
+        if (!found) {
+            scatter();
+            ForceMatch();
+            gather();
+        }
+        ++shuffles;
+    }
+    scatter();
+    CountMatches();
     return true;
+}
+
+std::vector<std::pair<u8, u8>> clRiversBoard::JoinedPairs()
+{
+    std::vector<std::pair<u8, u8>> pairs;
+    const u32 perLayer = gridColumns * gridRows;
+    bool joined[kRiversMaxColumns * kRiversMaxRows];
+    for (u32 layer = 0; layer < gridLayers; ++layer) {
+        for (u32 i = 0; i < perLayer; ++i) {
+            const u8 a = grid[layer][i / gridRows][i % gridRows];
+            if (a >= tileCount || IsCovered(a))
+                continue;
+            JoinedCells(layer, i, joined);
+            for (u32 j = i + 1; j < perLayer; ++j) {
+                const u8 b = grid[layer][j / gridRows][j % gridRows];
+                if (joined[j] && b < tileCount && !IsCovered(b))
+                    pairs.emplace_back(a, b);
+            }
+        }
+    }
+    return pairs;
 }
 
 void clRiversBoard::RemovePair(u32 a, u32 b)

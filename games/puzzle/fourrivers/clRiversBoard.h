@@ -8,6 +8,8 @@
 #include "library/core/clTypes.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 constexpr u32 kRiversMaxTiles = 144;
 constexpr u32 kRiversMaxColumns = 16;
@@ -84,16 +86,17 @@ public:
     // Two different tiles on the board, of one match class, on one layer, both uncovered and
     // joined by a path.
     bool CanMatch(u32 a, u32 b);
-    // Every removable pair into `matches`, layer by layer in column-major cell order.
-    void CountMatches();
+    // Every removable pair into `matches`, layer by layer in column-major cell order; with `most`,
+    // the search stops at that many.
+    void CountMatches(u32 most = kRiversMaxMatches);
     // Whether some shuffle could give a removable pair: two uncovered tiles on one layer joined by a
     // path. The remaining tiles of every class come in even numbers, so some arrangement then pairs
     // them; without such two tiles no arrangement ever does and a shuffle would never end.
     bool CanShuffle();
     void ShuffleFaces();
-    // Shuffles until a pair is removable (at most kMaxPuzzleShuffles times) and counts the shuffle;
-    // false, with nothing drawn, when CanShuffle says no.
-    bool Shuffle();
+    // Shuffles until a pair is removable (at most kMaxPuzzleShuffles times) and counts the shuffle,
+    // all of that `times` times over; false, with nothing drawn, when CanShuffle says no.
+    bool Shuffle(u32 times = 1);
     void RemovePair(u32 a, u32 b);
 
     // A pair of two different tile ids that CanMatch joins, or a marker when CanShuffle allows it.
@@ -147,6 +150,11 @@ private:
     bool SameRowPath(u32 row, u32 c1, u32 c2);
     bool CornerPath(u32 c1, u32 r1, u32 c2, u32 r2);
     bool ThreeSegmentPath(u32 c1, u32 r1, u32 c2, u32 r2);
+    // The tiles on the grid, layer by layer in column-major order; answers how many.
+    u32 TilesOnGrid(u8* list) const;
+    void PermuteFaces();
+    // The pairs of uncovered tiles of one layer that a path joins, whatever their faces.
+    std::vector<std::pair<u8, u8>> JoinedPairs();
     void PlainLayout(clRiversCell out[]) const;
     void PlaceLayout(const clRiversCell cellsOfTiles[]);
     // The first two uncovered tiles of a layer, in column-major order, that a path joins.

@@ -160,14 +160,15 @@ void clWallBoard::ShuffleTiles()
             }
         }
     }
-    for (u32 n = count; n >= 1; --n)
-        std::swap(list[n - 1], list[PuzzleDraw(shuffleRandom, n)]);
+    u32 drawn[kWallMaxTiles];
+    std::copy(list, list + count, drawn);
+    shuffleRandom.Permute(drawn, count);
     u32 next = 0;
     for (u32 level = 0; level < levels; ++level) {
         for (u32 column = 0; column < columns; ++column) {
             for (u32 row = 0; row < rows; ++row) {
                 if (Cell(column, row, level) != kWallNoTile)
-                    Cell(column, row, level) = list[next++];
+                    Cell(column, row, level) = u16(drawn[next++]);
             }
         }
     }
@@ -256,17 +257,22 @@ void clWallBoard::ForceGroup()
     }
 }
 
-bool clWallBoard::Shuffle()
+bool clWallBoard::Shuffle(u32 times)
 {
+    // Shuffles move tiles among the filled cells alone: no face count and no cell's being filled
+    // changes, so CanShuffle holds for the whole run.
     if (!CanShuffle())
         return false;
-    u32 tries = 0;
-    do
-        ShuffleTiles();
-    while (NoGroups() && ++tries < kMaxPuzzleShuffles);
-    if (NoGroups())
-        ForceGroup();
-    ++shuffles;
+    for (u32 t = 0; t < times; ++t) {
+        u32 tries = 0;
+        bool none = true;
+        do
+            ShuffleTiles();
+        while ((none = NoGroups()) && ++tries < kMaxPuzzleShuffles);
+        if (none)
+            ForceGroup();
+        ++shuffles;
+    }
     return true;
 }
 

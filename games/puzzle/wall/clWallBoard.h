@@ -79,9 +79,9 @@ public:
     // A shuffle needs no face with a single tile and at least two tiles: with fewer no arrangement
     // ever holds a group and the shuffle would repeat for ever.
     bool CanShuffle() const;
-    // ShuffleTiles until a group exists (at most kMaxPuzzleShuffles times) and counts the shuffle;
-    // false, with nothing drawn, when CanShuffle says no.
-    bool Shuffle();
+    // ShuffleTiles until a group exists (at most kMaxPuzzleShuffles times) and counts the shuffle,
+    // all of that `times` times over; false, with nothing drawn, when CanShuffle says no.
+    bool Shuffle(u32 times = 1);
 
     bool IsLegalMove(const clMoveStep* step);
     // On the data only; null and steps of other forms change nothing.

@@ -112,7 +112,7 @@ void clWallPairsBoard::ApplyMove(const clMoveStep* step)
         return;
     u32 a, b;
     if (step->IsMarker()) {
-        Shuffle();
+        clWallBoard::Shuffle();
     } else if (step->GetPair(&a, &b)) {
         ClearMarks();
         for (u32 column = 0; column < columns; ++column) {
@@ -129,6 +129,14 @@ void clWallPairsBoard::ApplyMove(const clMoveStep* step)
         return;
     }
     BuildPairList();
+}
+
+bool clWallPairsBoard::Shuffle(u32 times)
+{
+    const bool shuffled = clWallBoard::Shuffle(times);
+    if (shuffled)
+        BuildPairList();
+    return shuffled;
 }
 
 bool clWallPairsBoard::ClearPicks()

@@ -49,6 +49,8 @@ public:
     // A pair leaves the wall, which falls and closes up; a marker shuffles until a pair exists.
     // The pair list follows the position.
     void ApplyMove(const clMoveStep* step);
+    // The Wall board's run of shuffles, then the pair list of the position it leaves.
+    bool Shuffle(u32 times = 1);
 
     // A left click on a tile, or on an empty place (kWallNoTile).
     clPairClick LeftClick(u16 id);
