@@ -8,6 +8,8 @@
 #include "platform/MainMenu.h"
 #include "platform/Memory.h"
 #include "platform/ModalSession.h"
+#include "platform/DisplayWatch.h"
+#include "platform/SystemLog.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowResources.h"
 #include "shell/GameMenu.h"
@@ -16,6 +18,7 @@
 #include "shell/clGameList.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
+#include "shell/clShellSetup.h"
 #include "shell/clShellWindows.h"
 #include "shell/clSplashScreen.h"
 #include "shell/clTopOfLoop.h"
@@ -34,6 +37,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 TilvoraEngine* gEngine = nullptr;
@@ -332,6 +337,10 @@ void TilvoraEngine::ApplicationDidFinishLaunching()
         if (gEngine)
             gEngine->QuitOnSignal();
     });
+    platform::WatchDisplayLoss([] {
+        if (gEngine)
+            gEngine->QuitOnDisplayLoss();
+    });
     InstallMainMenu();
     if (window)
         gMainWindow.Initialize(window->Window());
@@ -341,19 +350,28 @@ void TilvoraEngine::ApplicationDidFinishLaunching()
     }
     if (!fSplash)
         ShowSplashScreen();
+    bool quit = false;
     try {
         gInterface.Initialize();
         fSplash->Close();
         InstallMainMenu();
-        gInterface.ShowHelpCenter();
-        if (gCurrentGame)
-            gCurrentGame->RefreshList();
+        // Ctrl+Q or a signal while the splash stood: the program goes without showing more.
+        quit = fSplash->QuitAsked() || fQuitAsked;
+        if (!quit) {
+            gInterface.ShowHelpCenter();
+            if (gCurrentGame)
+                gCurrentGame->RefreshList();
+        }
     } catch (...) {
         fSplash.reset();
         throw;
     }
     fSplash.reset();
     fLaunched = true;
+    if (quit) {
+        Quit();
+        return;
+    }
     PumpFiles();
     // The splash's and the start-up's pictures are gone once the list is up.
     platform::ReturnFreedMemorySoon();
@@ -452,6 +470,7 @@ void TilvoraEngine::Close()
 
 void TilvoraEngine::Quit()
 {
+    fQuitAsked = true;
     RunAtTopOfLoop(
         [this] {
             if (fTerminated || !ApplicationShouldTerminate())
@@ -465,6 +484,25 @@ void TilvoraEngine::QuitOnSignal()
 {
     platform::AbandonModalSessions();
     Quit();
+}
+
+void TilvoraEngine::QuitOnDisplayLoss()
+{
+    // The loop cannot turn again once the display is gone: the quit path runs now, from
+    // wherever the loss was heard, and the process ends without going back there.
+    platform::SystemLog("the display went away: leaving as at a logout");
+    if (!fTerminated) {
+        ApplicationShouldTerminate();
+        fTerminated = true;
+        ApplicationWillTerminate();
+    }
+    if (fDisplayLossExit) {
+        fDisplayLossExit();
+        return;
+    }
+    ReleaseShellQtObjects();
+    std::fflush(nullptr);
+    std::exit(1);
 }
 
 void TilvoraEngine::Terminated()

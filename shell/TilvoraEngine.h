@@ -67,6 +67,10 @@ public:
     void Quit();
     // SIGTERM, SIGHUP or SIGINT: Quit, with any open dialog cancelled so that none holds it.
     void QuitOnSignal();
+    // The display went away: the game in play is closed as Quit closes it, at once, and the
+    // program ends with status 1 (tests replace the end).
+    void QuitOnDisplayLoss();
+    void SetDisplayLossExit(std::function<void()> exit) { fDisplayLossExit = std::move(exit); }
 
     // Ends the event loop once quitting has torn the interface down (tests replace it).
     void SetLoopExit(std::function<void()> exit) { fLoopExit = std::move(exit); }
@@ -107,7 +111,9 @@ private:
     bool fLaunched = false;
     bool fPumping = false;
     bool fTerminated = false;
+    bool fQuitAsked = false;
     std::function<void()> fLoopExit;
+    std::function<void()> fDisplayLossExit;
 };
 
 extern TilvoraEngine* gEngine;

@@ -8,7 +8,31 @@
 #include "shell/clCrashReport.h"
 #include "shell/clSettings.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
+
+constexpr char kUsage[] = "Usage: tilvora [FILE]...\n"
+                          "Solitaire games played with the 144 tiles of a mahjong set.\n"
+                          "\n"
+                          "Each FILE opens once the game list is up, one after another:\n"
+                          "  a saved game (.vozk, or .vozkc of climb mode) opens in its own game,\n"
+                          "  a tile set (.tiles) is installed and taken into use.\n"
+                          "When Tilvora is already running, the files go to it and this start ends.\n"
+                          "\n"
+                          "  -h, --help    show this text and end\n";
+
+// Asked for before anything else, so that it also answers without a display.
+bool WantsHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0))
+            return true;
+    }
+    return false;
+}
+
 clRunHooks& Hooks()
 {
     static clRunHooks hooks;
@@ -38,6 +62,10 @@ int clApplication::Main(int argc, char** argv, const MakeApplication& make)
     // Linux hands a program started with an empty vector the one argument "" instead.
     if (argc < 1 || argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0')
         return -1;
+    if (WantsHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // Declared outside the handler: the application outlives it, so its alert can be shown.
     std::unique_ptr<QCoreApplication> application;
     try {

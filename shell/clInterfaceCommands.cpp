@@ -10,6 +10,8 @@
 #include "library/core/clReplacingFile.h"
 #include "library/ui/clMenu.h"
 #include "library/ui/clStatusBar.h"
+#include "platform/BrowserOpener.h"
+#include "platform/RunLoop.h"
 #include "shell/PlayField.h"
 #include "shell/TilvoraEngine.h"
 #include "shell/clHelpCenter.h"
@@ -19,11 +21,9 @@
 #include "shell/clShellWindows.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
-#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,19 +99,10 @@ bool CopyOver(const char* source, const char* target, u64 length)
     return out.Commit();
 }
 
-} // namespace
-
-void OpenURL(const char* url)
+// Without a browser the command would do nothing at all: the player gets the address, over
+// the dialog it was asked from when there is one (the high scores' View).
+void TellNoBrowser(const QString& address)
 {
-    if (Empty(url))
-        return;
-    const QString address = QString::fromUtf8(url);
-    const bool opened = gInterface.Hooks().openUrl ? gInterface.Hooks().openUrl(address)
-                                                   : QDesktopServices::openUrl(QUrl(address));
-    if (opened)
-        return;
-    // Without a browser the command would do nothing at all: the player gets the address, over
-    // the dialog it was asked from when there is one (the high scores' View).
     const QByteArray text
         = QStringLiteral("No web browser could be opened. The address is:\n%1").arg(address).toUtf8();
     QWidget* dialog = QApplication::activeModalWidget();
@@ -119,6 +110,22 @@ void OpenURL(const char* url)
         gInterface.Hooks().showMessage(text.constData(), dialog);
     else
         gInterface.ShowMessage(text.constData());
+}
+
+} // namespace
+
+void OpenURL(const char* url)
+{
+    if (Empty(url))
+        return;
+    const QString address = QString::fromUtf8(url);
+    const auto& hook = gInterface.Hooks().openUrl;
+    // An opener that fails once started tells it from the loop, never inside a wait.
+    const bool opened = hook ? hook(address) : platform::OpenInBrowser(address, [address] {
+        platform::PerformLater([address] { TellNoBrowser(address); });
+    });
+    if (!opened)
+        TellNoBrowser(address);
 }
 
 bool clInterface::ScrollContentSize(i32* width, i32* height) const

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kConnectMilliseconds = 3000;
 constexpr int kReadMilliseconds = 5000;
 // Unix socket paths hold at most 107 bytes.
 constexpr qsizetype kSocketPathLimit = 100;
@@ -19,19 +18,35 @@ QString ConfigFolder()
     return QDir(platform::ConfigHome()).filePath(QStringLiteral("Tilvora"));
 }
 
+// The runtime folder, when there is one: the user's alone, and writable where the config
+// folder may not be.
+QString RuntimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtime.startsWith(QLatin1Char('/')) && QDir(runtime).exists() ? runtime : QString();
+}
+
+// The name both the socket and the runtime lock take from a config folder.
+QString FolderTag(const QString& configFolder)
+{
+    const QByteArray hash = QCryptographicHash::hash(configFolder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("tilvora-%1").arg(QString::fromLatin1(hash));
+}
+
 } // namespace
 
-clSecondStart::clSecondStart() = default;
+clSecondStart::clSecondStart(int answerMilliseconds)
+    : fAnswerMilliseconds(answerMilliseconds)
+{
+}
 
 clSecondStart::~clSecondStart() = default;
 
 QString clSecondStart::ServerName(const QString& configFolder)
 {
-    const QByteArray hash = QCryptographicHash::hash(configFolder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    const QString file = QStringLiteral("tilvora-%1.socket").arg(QString::fromLatin1(hash));
+    const QString file = FolderTag(configFolder) + QStringLiteral(".socket");
     // The runtime folder is the user's alone; the config folder is the fallback.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    for (const QString& folder : { runtime, configFolder }) {
+    for (const QString& folder : { RuntimeFolder(), configFolder }) {
         if (folder.startsWith(QLatin1Char('/')) && QDir(folder).exists()) {
             const QString path = QDir(folder).filePath(file);
             if (path.toUtf8().size() <= kSocketPathLimit)
@@ -42,37 +57,54 @@ QString clSecondStart::ServerName(const QString& configFolder)
     return file;
 }
 
+QString clSecondStart::RuntimeLockPath(const QString& configFolder)
+{
+    const QString runtime = RuntimeFolder();
+    return runtime.isEmpty() ? QString() : QDir(runtime).filePath(FolderTag(configFolder) + QStringLiteral(".lock"));
+}
+
+bool clSecondStart::TakeLocks(const QString& configFolder)
+{
+    platform::MakeFolderPath(configFolder);
+    const platform::LockTake config = fConfigLock.Take(QDir(configFolder).filePath(QStringLiteral("running.lock")));
+    if (config == platform::LockTake::HeldElsewhere)
+        return false;
+    fConfigUnwritable = !fConfigLock.Writable();
+    // Also where the config folder can be written: a program that started while it could not
+    // holds only this one.
+    const QString runtime = RuntimeLockPath(configFolder);
+    if (!runtime.isEmpty() && fRuntimeLock.Take(runtime) == platform::LockTake::HeldElsewhere) {
+        fConfigLock.Release();
+        return false;
+    }
+    return true;
+}
+
 bool clSecondStart::HandOver(const QStringList& paths, bool listenLater)
 {
     const QString folder = ConfigFolder();
-    platform::MakeFolderPath(folder);
-    fLock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("running.lock")));
-    // A lock left by a program that died is taken over.
-    fLock->setStaleLockTime(0);
+    const bool first = TakeLocks(folder);
+    // Once the folder has been made: the name depends on it.
     fName = ServerName(folder);
-    if (fLock->tryLock(0)) {
+    if (first) {
+        if (!HoldsLock()) {
+            // Neither folder takes a lock: a second program could not be told apart.
+            platform::SystemLog("no lock file can be made: starting without one");
+            return false;
+        }
         if (!listenLater)
             Listen();
         return false;
     }
-    // Only a lock that another program holds means one is running; one that cannot be
-    // written means nobody can hold it.
-    if (fLock->error() != QLockFile::LockFailedError) {
-        fLock.reset();
-        fLockUnavailable = true;
-        platform::SystemLog("the lock file cannot be created: starting without it");
-        return false;
-    }
-    fLock.reset();
     // The running program may still be starting: it listens once it holds the lock.
-    if (platform::SendLocal(fName, EncodeOpenMessage(paths), kConnectMilliseconds) != platform::LocalSend::Sent)
+    if (platform::SendLocal(fName, EncodeOpenMessage(paths), fAnswerMilliseconds) != platform::LocalSend::Sent)
         platform::SystemLog("already running, but the running program does not answer");
     return true;
 }
 
 void clSecondStart::Listen()
 {
-    if (!fLock || fListener)
+    if (!HoldsLock() || fListener)
         return;
     fListener = platform::ListenLocal(fName, kOpenMessageLimit, kReadMilliseconds, [this](const QByteArray& bytes) {
         if (std::optional<QStringList> paths = DecodeOpenMessage(bytes))

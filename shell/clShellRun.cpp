@@ -49,8 +49,8 @@ bool HandOver()
     state.files = StartupFiles();
     state.secondStart = std::make_unique<clSecondStart>();
     if (!state.secondStart->HandOver(state.files, true)) {
-        if (state.secondStart->LockUnavailable())
-            gSettings.TellNotice(kNoLockText);
+        if (state.secondStart->ConfigUnwritable())
+            gSettings.TellNotice(kUnwritableConfigText);
         // The first player's name window comes before the list: a second start meanwhile must be
         // heard, and its files wait for the list.
         gSettings.SetNameAsker([ask = gSettings.GetNameAsker()](char* name, u32 length) {

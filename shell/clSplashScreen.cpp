@@ -1,11 +1,53 @@
 #include "shell/clSplashScreen.h"
 
 #include "library/ui/KWBDialog.h"
+#include "platform/ModalSession.h"
 #include "platform/RunLoop.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPointer>
-#include <QThread>
+
+// Watches the whole application's input while the splash stands.
+class clSplashScreen::InputWatch : public QObject {
+public:
+    InputWatch() { qApp->installEventFilter(this); }
+    ~InputWatch() override { qApp->removeEventFilter(this); }
+    bool quitAsked = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            // The Quit item's shortcut, taken before it could reach a window's menu.
+            if (IsQuitKey(*static_cast<QKeyEvent*>(event))) {
+                quitAsked = true;
+                event->accept();
+                return true;
+            }
+            return Dropped();
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return Dropped();
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool IsQuitKey(const QKeyEvent& key)
+    {
+        return key.key() == Qt::Key_Q && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    }
+    // A start-up alert takes its answer.
+    static bool Dropped() { return !platform::ModalSessionRunning(); }
+};
 
 namespace {
 
@@ -38,7 +80,7 @@ clSplashScreen::Clock clSplashScreen::SystemClock()
     }();
     return Clock {
         [] { return double(started.nsecsElapsed()) / 1e9; },
-        [](double seconds) { QThread::usleep(static_cast<unsigned long>(seconds * 1e6)); },
+        [](double seconds) { platform::RunFor(static_cast<int>(seconds * 1000.0)); },
         [](int milliseconds) { platform::RunFor(milliseconds); },
     };
 }
@@ -56,6 +98,8 @@ clSplashScreen::~clSplashScreen()
 
 bool clSplashScreen::Show()
 {
+    if (!fInputWatch && qApp)
+        fInputWatch = std::make_unique<InputWatch>();
     auto splash = std::make_shared<KWBDialog>();
     if (Load(splash, "SplashScreen")) {
         Shown() = splash;
@@ -71,11 +115,23 @@ bool clSplashScreen::Show()
 void clSplashScreen::Close()
 {
     const double waited = TheClock().now() - fStart;
+    // What was typed while the interface started is read now, the splash still standing.
+    TheClock().pump(0);
     if (waited < kMinimumSeconds)
         TheClock().sleep(kMinimumSeconds - waited);
     if (Shown().lock() == controller)
         Shown().reset();
     clUtility::Close();
+    if (fInputWatch)
+        fQuitAsked = fInputWatch->quitAsked;
+    fInputWatch.reset();
+}
+
+bool clSplashScreen::QuitAsked() const
+{
+    if (fInputWatch)
+        return fInputWatch->quitAsked;
+    return fQuitAsked;
 }
 
 void CloseSplashScreen()

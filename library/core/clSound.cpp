@@ -11,17 +11,22 @@
 namespace {
 
 // Fire-and-forget sounds live here until they have finished, so none is cut off; the rest
-// go when the application object does, while the audio system is still there.
+// go when the application object does, while the audio system is still there. Never destroyed:
+// the sound player, a static object, lets them go from its destructor at exit, and one built
+// before this list would go after it.
 std::vector<std::unique_ptr<clSound>>& PlayingFiles()
 {
-    static std::vector<std::unique_ptr<clSound>> sounds;
-    static const bool registered = [] {
-        if (QCoreApplication::instance() != nullptr)
-            qAddPostRoutine(clSound::Cleanup);
-        return true;
-    }();
-    (void)registered;
-    return sounds;
+    static auto* sounds = new std::vector<std::unique_ptr<clSound>>;
+    return *sounds;
+}
+
+void CleanUpWithTheApplication()
+{
+    static bool registered = false;
+    if (!registered && QCoreApplication::instance() != nullptr) {
+        qAddPostRoutine(clSound::Cleanup);
+        registered = true;
+    }
 }
 
 bool ToPath(const char* path, QString& out)
@@ -125,6 +130,7 @@ void PlaySoundFile(const QString& path, double volume)
 {
     if (path.isEmpty())
         return;
+    CleanUpWithTheApplication();
     auto& sounds = PlayingFiles();
     std::erase_if(sounds, [](const std::unique_ptr<clSound>& sound) { return !sound->IsPlaying(); });
     auto sound = std::make_unique<clSound>();

@@ -15,6 +15,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +275,25 @@ TEST_F(AudioTest, FinishedMovesSoundThroughTheAnimatedTileVoices)
 }
 
 // The shipped sounds are PCM WAV files of 0.05 to 3 seconds whose peak stays below full scale.
+// The program's sound player is a static object whose destructor lets the playing sounds go at
+// exit: what it reaches then must still stand, although it was first used after the player was
+// built. A process that ends through exit() with the player in use (as the toolkit ends it when
+// the display goes) ends without a fault.
+TEST_F(AudioTest, TheStaticPlayerInUseEndsCleanlyAtExit)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool initialized = gAudio.Initialize(); // plays the startup sound
+        PlaySoundFile("sounds/tile.wav", 1.0);
+        std::exit(initialized ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(AudioShipped, TheThirteenFilesArePlayablePcm)
 {
     clFolder folder;

@@ -5,8 +5,13 @@
 #include "platform/EngineActions.h"
 #include "platform/MainMenu.h"
 #include "shell/clHelpWindow.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,6 +115,59 @@ TEST_F(ShellTest, WithoutABrowserTheWebCommandsGiveTheAddress)
         EXPECT_NE(told[0].find("No web browser could be opened"), std::string::npos) << told[0];
         EXPECT_NE(told[0].find("http://"), std::string::npos) << told[0];
     }
+}
+
+// The desktop's opener installed but failing (no browser to hand the address to) is told as a
+// missing browser is, with the address, once it has ended; one that opens the page says nothing.
+// The opener is a real program on the PATH, as the desktop's is.
+TEST_F(ShellTest, AnOpenerThatFailsIsToldWithTheAddress)
+{
+    QTemporaryDir bin;
+    const QString opened = bin.filePath(QStringLiteral("opened"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    clInterfaceHooks hooks = gInterface.Hooks();
+    hooks.openUrl = nullptr;
+    std::vector<std::string> told;
+    hooks.showMessage = [&](const char* text, QWidget*) { told.push_back(text); };
+    gInterface.SetHooks(hooks);
+    const struct {
+        const char* name;
+        const char* end;
+        bool told;
+    } cases[] = {
+        { "opens the page", "exit 0", false },
+        { "finds no browser", "exit 3", true },
+        { "dies", "kill -9 $$", true },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QFile::remove(opened);
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + opened.toUtf8() + "'\n" + each.end + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        told.clear();
+        fEngine->PerformAction(QStringLiteral("WebSite:"), nullptr);
+        EXPECT_TRUE(told.empty()) << "nothing is told before the opener has ended";
+        // The loop as the program runs it, outside any wait: the message is held during one.
+        QElapsedTimer waited;
+        waited.start();
+        while (told.empty() && waited.elapsed() < (each.told ? 10000 : 1000)) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(QString::fromUtf8(tilvora::test::ReadWholeFile(opened)).trimmed(),
+            QStringLiteral("1|http://www.tilvora.invalid/index.html?u280Md1"));
+        ASSERT_EQ(told.size(), each.told ? 1u : 0u);
+        if (each.told) {
+            EXPECT_NE(told[0].find("No web browser could be opened. The address is:\nhttp://www.tilvora.invalid/index.html"),
+                std::string::npos)
+                << told[0];
+        }
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(ShellTest, AboutShowsTheProgramsIconNotAWarning)

@@ -203,6 +203,48 @@ TEST_F(ShellTest, TheSplashStandsTwoSecondsFromItsShowing)
     splash.Close();
 }
 
+// Ctrl+Q while the splash stands is kept for its end: the program then quits without the Help
+// Center. Other keys and clicks meanwhile reach nothing, since nothing behind the splash is ready.
+TEST_F(ShellTest, CtrlQDuringTheSplashQuitsOnceTheSplashEnds)
+{
+    int keysReached = 0;
+    struct Counter : QObject {
+        int& count;
+        explicit Counter(int& count)
+            : count(count)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } counter(keysReached);
+    // The keys come while the splash waits out its time, the list already up behind it.
+    clSplashScreen::SetClock({ [this] { return fNow; },
+        [this, &counter](double seconds) {
+            fNow += seconds;
+            QWidget* list = gMainWindow.GetWindow();
+            list->installEventFilter(&counter);
+            QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(list, &letter);
+            QKeyEvent quit(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+            QCoreApplication::sendEvent(list, &quit);
+            list->removeEventFilter(&counter);
+        },
+        [](int) { } });
+    platform::PushModalResponder([](QWidget* window) {
+        Log().push_back("Help Center");
+        window->close();
+    });
+    fEngine->ApplicationDidFinishLaunching();
+    Settle();
+    EXPECT_EQ(keysReached, 0);
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "Help Center"), 0);
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "loop exit"), 1);
+    EXPECT_EQ(gCurrentGame, nullptr);
+}
+
 TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
 {
     gSettings.autoScroll = false;

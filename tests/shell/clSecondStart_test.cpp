@@ -12,7 +12,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -73,27 +77,133 @@ TEST(SecondStart, ASecondStartHandsItsFilesToTheFirst)
     EXPECT_EQ(received, (QStringList { "/x/a.vozk", "/x/b.vozk" }));
 }
 
-// A config folder where no lock can be made (here its place is taken by a file, which stops even
-// the superuser) is not another program holding the lock: the start runs on its own and knows
-// that its settings cannot be saved.
-TEST(SecondStart, ALockThatCannotBeMadeIsNoRunningProgram)
-{
-    QTemporaryDir home;
-    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QFile blocker(home.filePath(QStringLiteral("Tilvora")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    clSecondStart start;
-    EXPECT_FALSE(start.HandOver({ QStringLiteral("/x/a.vozk") }));
-    EXPECT_TRUE(start.LockUnavailable());
+// The config and runtime folders of one start, fresh for each case.
+class Folders {
+public:
+    Folders()
+        : fConfig(qgetenv("XDG_CONFIG_HOME"))
+        , fRuntime(qgetenv("XDG_RUNTIME_DIR"))
+        , fHadRuntime(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        QDir().mkpath(Runtime());
+        qputenv("XDG_CONFIG_HOME", fHome.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", Runtime().toUtf8());
+    }
+    ~Folders()
+    {
+        qputenv("XDG_CONFIG_HOME", fConfig);
+        if (fHadRuntime)
+            qputenv("XDG_RUNTIME_DIR", fRuntime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    QString Config() const { return fHome.filePath(QStringLiteral("config/Tilvora")); }
+    QString Lock() const { return Config() + QStringLiteral("/running.lock"); }
+    QString Runtime() const { return fHome.filePath(QStringLiteral("run")); }
+    void Write(const QString& path, const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
-    // With the folder sound again, a second start finds the first one's lock.
-    ASSERT_TRUE(blocker.remove());
+private:
+    QTemporaryDir fHome;
+    QByteArray fConfig;
+    QByteArray fRuntime;
+    bool fHadRuntime;
+};
+
+// The number of a process that has ended.
+qint64 DeadProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+
+// A lock file that no live process holds, whatever it holds (what a power cut or a crash soon
+// after a start leaves), is taken over; the start that took it is then the one a later start finds.
+TEST(SecondStart, ALockNoLiveProgramHoldsIsTakenOverWhateverItsBytes)
+{
+    const QByteArray random("\x00\xff\x13TVOPEN1\x00\x80\n\n\xfe", 15);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        { "empty", QByteArray() },
+        { "random bytes", random },
+        { "a dead process", QByteArray::number(DeadProcess()) + "\ntilvora\n" + QSysInfo::machineHostName().toUtf8() + "\n" },
+        { "a live process that holds nothing", "1\ninit\n\n" },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        Folders folders;
+        folders.Write(folders.Lock(), each.bytes);
+        clSecondStart first;
+        ASSERT_FALSE(first.HandOver({}, true));
+        EXPECT_TRUE(first.HoldsLock());
+        EXPECT_FALSE(first.ConfigUnwritable());
+        clSecondStart second(200);
+        EXPECT_TRUE(second.HandOver({ QStringLiteral("/x/a.vozk") })) << "the first start holds it now";
+    }
+}
+
+// Another live process holding the lock is a running program, answer or not: a second start
+// says so and ends after its wait. Once that process has died, its lock is free.
+TEST(SecondStart, ALiveHolderThatDoesNotAnswerEndsTheStartUntilItDies)
+{
+    Folders folders;
+    QDir().mkpath(folders.Config());
+    QProcess holder;
+    // -o: the lock is flock(1)'s own, not its command's, so that it dies with flock(1).
+    holder.start(QStringLiteral("flock"), { QStringLiteral("-o"), folders.Lock(), QStringLiteral("-c"), QStringLiteral("echo held; exec sleep 60") });
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << "flock(1) holds the lock";
+
+    clSecondStart second(300);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(second.HandOver({ QStringLiteral("/x/a.vozk") }));
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_FALSE(second.HoldsLock());
+
+    holder.kill();
+    holder.waitForFinished();
+    clSecondStart after;
+    EXPECT_FALSE(after.HandOver({}, true));
+    EXPECT_TRUE(after.HoldsLock());
+}
+
+// Where the config folder cannot be written (here its place is taken by a file, which stops even
+// the superuser), the lock is taken in the runtime folder: the start knows its settings cannot be
+// saved, and a second start, whether the folder is sound again or not, still finds it.
+TEST(SecondStart, AnUnwritableConfigFolderLocksInTheRuntimeFolder)
+{
+    Folders folders;
+    folders.Write(folders.Config(), "not a folder");
     clSecondStart first;
     ASSERT_FALSE(first.HandOver({}));
-    EXPECT_FALSE(first.LockUnavailable());
-    qputenv("XDG_CONFIG_HOME", before);
+    EXPECT_TRUE(first.ConfigUnwritable());
+    EXPECT_TRUE(first.HoldsLock());
+    EXPECT_TRUE(QFileInfo::exists(clSecondStart::RuntimeLockPath(folders.Config())));
+
+    clSecondStart second(200);
+    EXPECT_TRUE(second.HandOver({}, true));
+    ASSERT_TRUE(QFile::remove(folders.Config()));
+    clSecondStart third(200);
+    EXPECT_TRUE(third.HandOver({}, true)) << "the config folder sound again";
+    EXPECT_FALSE(third.HoldsLock());
+
+    // Without a runtime folder either, nothing tells two programs apart: the start runs alone.
+    ASSERT_TRUE(QDir(folders.Config()).removeRecursively());
+    folders.Write(folders.Config(), "not a folder");
+    qunsetenv("XDG_RUNTIME_DIR");
+    clSecondStart alone;
+    EXPECT_FALSE(alone.HandOver({}, true));
+    EXPECT_FALSE(alone.HoldsLock());
 }
 
 // The first start asks for the first player's name before any window of its own: a second start

@@ -1,0 +1,55 @@
+#include "platform/RunningLock.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+RunningLock::~RunningLock()
+{
+    Release();
+}
+
+void RunningLock::Release()
+{
+    // The file stays: removing it would let a start that opened it a moment before hold a lock
+    // on a file nobody else can find.
+    if (fFile >= 0)
+        ::close(fFile);
+    fFile = -1;
+    fWritable = false;
+}
+
+LockTake RunningLock::Take(const QString& path)
+{
+    Release();
+    const QByteArray name = QFile::encodeName(path);
+    bool writable = true;
+    int file = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0 && (errno == EACCES || errno == EROFS)) {
+        writable = false;
+        file = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (file < 0)
+        return LockTake::Unavailable;
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(file);
+        return held ? LockTake::HeldElsewhere : LockTake::Unavailable;
+    }
+    // The holder's number, for a person who looks; nothing reads it. A full disk shows here.
+    if (writable) {
+        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+        writable = ::ftruncate(file, 0) == 0 && ::pwrite(file, pid.constData(), size_t(pid.size()), 0) == pid.size();
+    }
+    fFile = file;
+    fWritable = writable;
+    return LockTake::Taken;
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+// The running program's hold on a lock file: an advisory lock on the whole file, which the
+// system lets go of when the process ends, however it ends. What the file holds says nothing:
+// a file left behind by a program that died, whatever its bytes, is free to take.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+enum class LockTake {
+    Taken,
+    HeldElsewhere, // another live process holds the lock
+    Unavailable, // the file can be neither made nor opened
+};
+
+class RunningLock {
+public:
+    RunningLock() = default;
+    ~RunningLock();
+    RunningLock(const RunningLock&) = delete;
+    RunningLock& operator=(const RunningLock&) = delete;
+
+    // Makes the file when it is missing and takes the lock without waiting. A file that can
+    // only be read (its folder read-only) still locks, but is not Writable, nor is one whose
+    // disk is full. Taking again first lets go of the lock held.
+    LockTake Take(const QString& path);
+    void Release();
+    bool Held() const { return fFile >= 0; }
+    bool Writable() const { return fWritable; }
+
+private:
+    int fFile = -1;
+    bool fWritable = false;
+};
+
+} // namespace platform
