@@ -44,6 +44,19 @@ void ExpectReachable(const QWidget* window, const char* what)
     }
 }
 
+// Where the hub's message stood, answered by its OK button.
+QRect FrameOfMessage(const char* text)
+{
+    QRect shown;
+    platform::PushModalResponder([&](QWidget* window) {
+        shown = window->frameGeometry();
+        if (auto* done = window->findChild<QAbstractButton*>(QStringLiteral("done")))
+            done->click();
+    });
+    gInterface.ShowMessage(text);
+    return shown;
+}
+
 class WindowPlacesTest : public ShellTest {
 protected:
     void SetUp() override
@@ -101,13 +114,7 @@ TEST_F(WindowPlacesTest, AMessageWithNoWindowShownStandsInTheMiddleOfTheScreen)
     Settle();
     gMainWindow.Hide();
     gPlayWindow.Hide();
-    QRect shown;
-    platform::PushModalResponder([&](QWidget* window) {
-        shown = window->frameGeometry();
-        if (auto* done = window->findChild<QAbstractButton*>(QStringLiteral("done")))
-            done->click();
-    });
-    gInterface.ShowMessage("The game you left unfinished last time could not be read.");
+    const QRect shown = FrameOfMessage("The game you left unfinished last time could not be read.");
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(FreeArea().contains(shown)) << Text(shown);
     EXPECT_LE((shown.center() - FreeArea().center()).manhattanLength(), 4) << Text(shown);
@@ -123,13 +130,7 @@ TEST_F(WindowPlacesTest, ASheetOverAWindowPastTheEdgeStaysOnTheScreen)
     const QRect free = FreeArea();
     list->move(free.right() - 200, free.top() + 40);
     Settle();
-    QRect shown;
-    platform::PushModalResponder([&](QWidget* window) {
-        shown = window->frameGeometry();
-        if (auto* done = window->findChild<QAbstractButton*>(QStringLiteral("done")))
-            done->click();
-    });
-    gInterface.ShowMessage("A message over the list.");
+    const QRect shown = FrameOfMessage("A message over the list.");
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(free.contains(shown)) << Text(shown);
 }
