@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QString Text(const QRect& r)
@@ -49,12 +51,16 @@ TEST(ScreenAreaTest, FramesArePulledInsideTheAreaAndShrunkToIt)
     }
 }
 
-TEST(ScreenAreaTest, AFrameTakesTheAreaOfTheScreenItOverlapsOrElseThePrimary)
+TEST(ScreenAreaTest, AFrameTakesTheAreaOfTheScreenItOverlapsMostOrElseThePrimary)
 {
     const QScreen* primary = QGuiApplication::primaryScreen();
     ASSERT_NE(primary, nullptr);
-    const QRect screen = primary->geometry();
-    EXPECT_EQ(platform::FreeAreaFor(QRect(screen.right() - 10, screen.top(), 400, 300)), primary->availableGeometry());
+    // Mostly on a screen, a little past its left edge (onto the screen beside it, if any).
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect on = screen->geometry();
+        EXPECT_EQ(platform::FreeAreaFor(QRect(on.left() - 10, on.top() + 10, 400, 300)), screen->availableGeometry())
+            << screen->name().toStdString();
+    }
     EXPECT_EQ(platform::FreeAreaFor(QRect(30000, 30000, 400, 300)), primary->availableGeometry());
 }
 
@@ -88,7 +94,6 @@ TEST(ScreenAreaTest, ATopLevelWindowIsKeptOnTheScreenAndAChildOrAMaximizedOneIsN
 // Every modal window stands on the screen, wherever the placement put it.
 TEST(ScreenAreaTest, AModalWindowPlacedOffTheScreenIsShownOnIt)
 {
-    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     QDialog dialog;
     dialog.resize(260, 120);
     platform::ModalSession session(&dialog);
@@ -101,7 +106,10 @@ TEST(ScreenAreaTest, AModalWindowPlacedOffTheScreenIsShownOnIt)
         platform::StopModalSession(window, 0);
     });
     EXPECT_EQ(session.Run(), 0);
-    EXPECT_TRUE(free.contains(shown)) << Text(shown).toStdString();
+    const auto screens = QGuiApplication::screens();
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
+        [&](const QScreen* screen) { return screen->availableGeometry().contains(shown); }))
+        << Text(shown).toStdString();
     EXPECT_EQ(size, QSize(260, 120));
     platform::ClearModalResponders();
 }

@@ -23,19 +23,31 @@ std::string Text(const QRect& r)
         + std::to_string(r.height());
 }
 
+// The primary screen's free area: where the tests put windows.
 QRect FreeArea()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-// Inside the free area, or, where the window's minimum size is wider or taller than it, from
-// its top left corner on.
+// The free area of the screen that holds the point; empty when none does. The tests also run
+// with two screens of different sizes side by side.
+QRect AreaHolding(const QPoint& point)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().contains(point))
+            return screen->availableGeometry();
+    }
+    return QRect();
+}
+
+// Inside the free area of a screen, or, where the window's minimum size is wider or taller than
+// it, from its top left corner on.
 void ExpectReachable(const QWidget* window, const char* what)
 {
-    const QRect free = FreeArea();
     const QRect frame = window->frameGeometry();
+    const QRect free = AreaHolding(frame.topLeft());
     const QSize minimum = window->minimumSize() + (frame.size() - window->geometry().size());
-    EXPECT_TRUE(free.contains(frame.topLeft())) << what << ": " << Text(frame);
+    ASSERT_FALSE(free.isEmpty()) << what << ": " << Text(frame);
     if (minimum.width() <= free.width()) {
         EXPECT_LE(frame.right(), free.right()) << what << ": " << Text(frame);
     }
@@ -87,7 +99,6 @@ class SavedPlacesTest : public WindowPlacesTest, public testing::WithParamInterf
 TEST_P(SavedPlacesTest, ComeBackWhereThePlayerCanReachThem)
 {
     const SavedPlaces& c = GetParam();
-    ASSERT_LT(FreeArea().width(), 1600);
     gSettings.SetMainWindowFrame(c.list);
     gSettings.SetGameWindowFrame(c.play);
     Launch();
@@ -116,8 +127,9 @@ TEST_F(WindowPlacesTest, AMessageWithNoWindowShownStandsInTheMiddleOfTheScreen)
     gPlayWindow.Hide();
     const QRect shown = FrameOfMessage("The game you left unfinished last time could not be read.");
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(FreeArea().contains(shown)) << Text(shown);
-    EXPECT_LE((shown.center() - FreeArea().center()).manhattanLength(), 4) << Text(shown);
+    const QRect free = AreaHolding(shown.topLeft());
+    EXPECT_TRUE(free.contains(shown)) << Text(shown);
+    EXPECT_LE((shown.center() - free.center()).manhattanLength(), 4) << Text(shown);
 }
 
 // A sheet is centred over its window; a window that reaches past the screen's edge does not take
