@@ -69,14 +69,16 @@ void clAddDialog::TextFieldChanged(QObject* sender)
 
 bool clAddDialog::OnAccept()
 {
-    char typed[sizeof name] = "";
-    if (!fName.GetText(typed, sizeof typed) || !typed[0])
+    const QString field = fName.GetText();
+    if (field.isEmpty())
         return false;
-    QString refusal = CheckPlayerName(typed);
+    const QString entered = EnteredPlayerName(field);
+    char typed[sizeof name] = "";
+    UiCopyText(entered, typed, sizeof typed);
     // A name of blanks only reads as no name in the player pop-up; one already taken would
     // only select that player again, so the sheet says why instead of closing.
-    if (refusal.isNull() && QString::fromUtf8(typed).trimmed().isEmpty())
-        refusal = QStringLiteral("Please enter a name that is not only spaces.");
+    QString refusal = entered.isEmpty() ? QStringLiteral("Please enter a name that is not only spaces.")
+                                        : CheckPlayerName(entered);
     if (refusal.isNull()) {
         clPrefKey existing;
         if (clSettings::OpenPlayerKey(&existing, typed))

@@ -56,7 +56,7 @@ void clNameDialog::OnInit()
 // An empty field says nothing until the user tries to accept it.
 void clNameDialog::ShowVerdict()
 {
-    const QString name = fPlayer.GetText();
+    const QString name = EnteredPlayerName(fPlayer.GetText());
     const QString refusal = name.isEmpty() ? QString() : CheckPlayerName(name);
     if (name.isEmpty())
         fPlay.Disable();
@@ -77,7 +77,7 @@ void clNameDialog::TextFieldChanged(QObject* sender)
 
 bool clNameDialog::OnAccept()
 {
-    const QString refusal = CheckPlayerName(fPlayer.GetText());
+    const QString refusal = CheckPlayerName(EnteredPlayerName(fPlayer.GetText()));
     if (!refusal.isNull()) {
         fMessage.SetText(refusal);
         fMessage.Show();
@@ -91,7 +91,7 @@ void clNameDialog::GetName(char* destination, u32 length) const
 {
     if (!destination || length == 0)
         return;
-    const QString name = fPlayer.GetText();
+    const QString name = EnteredPlayerName(fPlayer.GetText());
     UiCopyText(name.isEmpty() ? QStringLiteral("Player") : name, destination, length);
 }
 

@@ -41,9 +41,11 @@ File AppendTo(int fd)
 
 // Opens for appending, creating the file (mode 0600) with its header line when missing. A link
 // under the log's name is never followed, dangling or not: the log stays in the player's folder.
-File OpenForAppend(const std::string& path, bool* created)
+// *link tells a refusal for that reason from any other.
+File OpenForAppend(const std::string& path, bool* created, bool* link)
 {
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
+    *link = false;
     const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
     *created = fd >= 0;
     if (*created) {
@@ -54,7 +56,10 @@ File OpenForAppend(const std::string& path, bool* created)
     }
     if (errno != EEXIST)
         return nullptr;
-    return AppendTo(::open(path.c_str(), kFlags));
+    // A dangling link is there for O_EXCL, and O_NOFOLLOW refuses every link with ELOOP.
+    File file = AppendTo(::open(path.c_str(), kFlags));
+    *link = !file && errno == ELOOP;
+    return file;
 }
 
 // One line of at most 255 characters with its newline; a longer line is read to its end and
@@ -85,32 +90,38 @@ std::string ResultsLogName(const char* key, bool climb)
     return SafeFileName(std::string(key ? key : "")) + (climb ? ".climb" : ".log");
 }
 
-bool AppendResultToLog(const char* key, const char* player, bool climb, const clResult& result)
+std::string ResultsLogPath(const char* key, const char* player, bool climb)
+{
+    return player && *player ? PathOf(ResultsLogName(key, climb), player) : std::string();
+}
+
+clLogWrite AppendResultToLog(const char* key, const char* player, bool climb, const clResult& result)
 {
     if (!key || !*key || !player || !*player)
-        return false;
+        return clLogWrite::kFailed;
     clDataFile::CreateFolders(player);
-    const std::string path = PathOf(ResultsLogName(key, climb), player);
+    const std::string path = ResultsLogPath(key, player, climb);
     bool created = false;
-    File file = OpenForAppend(path, &created);
+    bool link = false;
+    File file = OpenForAppend(path, &created, &link);
     if (!file) {
         if (created)
             ::unlink(path.c_str());
-        return false;
+        return link ? clLogWrite::kRefusedLink : clLogWrite::kFailed;
     }
     struct stat before { };
     const bool sized = ::fstat(::fileno(file.get()), &before) == 0;
     char line[kResultLineSize];
     result.FormatLine(line, sizeof line);
     if (std::fprintf(file.get(), "%s\n", line) > 0 && std::fflush(file.get()) == 0)
-        return std::fclose(file.release()) == 0;
+        return std::fclose(file.release()) == 0 ? clLogWrite::kWritten : clLogWrite::kFailed;
     // A full disk takes part of a line, or nothing: a log of our own making goes, an older one
     // is cut back to its last whole line, so the next result does not land on a broken one.
     if (created)
         ::unlink(path.c_str());
     else if (sized)
         (void)::ftruncate(::fileno(file.get()), before.st_size);
-    return false;
+    return clLogWrite::kFailed;
 }
 
 clLogRead ReadResultsLog(const char* key, const char* player, std::vector<clResult>* results)

@@ -12,9 +12,18 @@ constexpr const char* kResultsLogHeader = "#VOZK V1";
 // File name of a log. The key may be a layout title: it goes through the safe-name gate.
 std::string ResultsLogName(const char* key, bool climb);
 
-// Appends one line, creating the file with its header first. False when the line could not be
-// written (a full disk): the log is then left as it was, and one it would have created is gone.
-bool AppendResultToLog(const char* key, const char* player, bool climb, const clResult& result);
+// Where the player's log of that key lives; empty when the path does not fit.
+std::string ResultsLogPath(const char* key, const char* player, bool climb);
+
+enum class clLogWrite {
+    kWritten,
+    kRefusedLink, // a link (dangling or not) stands at the log's place: it is never followed
+    kFailed, // the line could not be written (a full disk, a folder that takes no files)
+};
+
+// Appends one line, creating the file with its header first. A line not written leaves the log
+// as it was, and one it would have created is gone.
+clLogWrite AppendResultToLog(const char* key, const char* player, bool climb, const clResult& result);
 
 enum class clLogRead {
     kMissing, // no file (or one that cannot be opened): no results

@@ -142,6 +142,10 @@ const char* SavedGameFaultText(clSavedGameFault fault);
 
 // What the games say when a file is refused or a save cannot be written.
 inline constexpr char kSavedGameUnreadableText[] = "The file is not a saved game that can be read.";
+// The automatic save a game comes back from is not a file the player chose: the message says
+// which file it was, and what happens instead.
+inline constexpr char kAutosaveUnreadableText[] = "The game you left unfinished last time could not be read "
+                                                  "from its automatic save. A new deal is dealt instead.";
 inline constexpr char kSavedGameRefusedText[] = "The saved game holds a move that cannot be played.";
 inline constexpr char kSaveFailedText[]
     = "The game could not be saved. The disk may be full, or the folder may not accept files.";

@@ -5,6 +5,7 @@
 #include "framework/clResultsLog.h"
 #include "library/core/clAlert.h"
 #include "library/core/clDataFile.h"
+#include "library/core/clFormat.h"
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
 #include "library/ui/clStaticText.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr const char* kLogFailureText
     = "The result of this game could not be written to your results log: the disk may be full.";
+constexpr const char* kLogLinkText
+    = "The result of this game could not be written to your results log: \u201C%s\u201D is a link, and a "
+      "results log is never written through a link. Remove the link to keep your results.";
 
 // The last result of any game could not be written and the player was told. Every game has
 // statistics of its own, and a new one comes with each game opened: the player is told once
@@ -40,6 +44,17 @@ std::string ClimbAutosaveName(const char* key)
 {
     std::string name = ResultsLogName(key, true);
     return name.substr(0, name.size() - std::strlen(".climb")) + ".vozkc";
+}
+
+void TellLogFailure(clLogWrite written, const std::string& path)
+{
+    if (written != clLogWrite::kRefusedLink) {
+        AlertMessage("Tilvora", kLogFailureText);
+        return;
+    }
+    char text[1400];
+    FormatString(text, sizeof text, kLogLinkText, path.c_str());
+    AlertMessage("Tilvora", text);
 }
 
 i32 WholeSeconds(double date)
@@ -112,9 +127,10 @@ void clStatistics::AddResult(const char* key, clResult* result)
     }
     // A line that cannot be written is lost; the histories and keys still count the game. The
     // player hears of it once, until a line is written again.
-    const bool logged = AppendResultToLog(key, settings.player.c_str(), settings.climbMode, *result);
+    const clLogWrite written = AppendResultToLog(key, settings.player.c_str(), settings.climbMode, *result);
+    const bool logged = written == clLogWrite::kWritten;
     if (!logged && !logFailureTold)
-        AlertMessage("Tilvora", kLogFailureText);
+        TellLogFailure(written, ResultsLogPath(key, settings.player.c_str(), settings.climbMode));
     logFailureTold = !logged;
     WriteKeys(false, true);
 }

@@ -1,6 +1,7 @@
 #include "platform/ModalSession.h"
 
 #include "platform/RunLoop.h"
+#include "platform/ScreenArea.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -99,6 +100,8 @@ int ModalSession::Run()
     });
     if (fPlace)
         fPlace(fWindow);
+    // Centred over a window that reaches past an edge of the screen, it still stands on it.
+    KeepOnScreen(fWindow);
     fWindow->activateWindow();
     // The responder answers from inside the loop, once the window is up.
     QTimer::singleShot(0, &fLoop, [window = fWindow] { AnswerWithResponder(window); });

@@ -1,5 +1,6 @@
 #include "shell/clHelpWindow.h"
 
+#include "platform/ScreenArea.h"
 #include "shell/clInterface.h"
 
 #include <QApplication>
@@ -161,9 +162,7 @@ QTextBrowser* MakeWindow()
         } else {
             frame.moveRight(free.right());
         }
-        frame.moveTop(std::clamp(frame.top(), free.top(), std::max(free.top(), free.bottom() - frame.height())));
-        frame.moveLeft(std::max(frame.left(), free.left()));
-        browser->setGeometry(frame);
+        browser->setGeometry(platform::FitInside(frame, free, browser->minimumSize()));
     }
     QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
         [browser](const QUrl& link) { FollowLink(browser, link); });
@@ -196,6 +195,8 @@ void clHelpWindow::Open(const QString& anchor)
         window = MakeWindow();
     Show(window, anchor);
     window->show();
+    // Where it was left may be off a screen that has since become smaller.
+    platform::KeepOnScreen(window);
     window->raise();
     window->activateWindow();
 }

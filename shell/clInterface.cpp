@@ -13,6 +13,7 @@
 #include "library/ui/clStatusBar.h"
 #include "platform/MainMenu.h"
 #include "platform/Memory.h"
+#include "platform/ScreenArea.h"
 #include "platform/Timer.h"
 #include "shell/GameMenu.h"
 #include "shell/PlayField.h"
@@ -160,13 +161,19 @@ void FitListWindowToColumns()
 void clInterface::RestoreWindows()
 {
     clRect frame;
-    if (gSettings.GetMainWindowFrame(&frame))
+    // The settings pulled a saved frame onto the screen; a window's minimum size may still
+    // want more room than the frame has.
+    if (gSettings.GetMainWindowFrame(&frame)) {
         gMainWindow.SetFrame(frame);
-    else
+        platform::KeepOnScreen(gMainWindow.GetWindow());
+    } else {
         FitListWindowToColumns();
+    }
     const bool playFrame = gSettings.GetGameWindowFrame(&frame);
-    if (playFrame)
+    if (playFrame) {
         gPlayWindow.SetFrame(frame);
+        platform::KeepOnScreen(gPlayWindow.GetWindow());
+    }
     mainToolBar.Attach();
     gameToolBar.Attach();
     mainTouchBar.Attach(gEngine ? gEngine->window : nullptr);

@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+QString EnteredPlayerName(const QString& typed)
+{
+    return typed.trimmed();
+}
+
 QString CheckPlayerName(const QString& name)
 {
     if (name.isEmpty())

@@ -9,6 +9,10 @@
 // The longest name in bytes of UTF-8: names live in 64-byte fields.
 constexpr int kMaxPlayerNameBytes = 63;
 
+// A name as typed, without the blanks around it: "Ann", "Ann " and " Ann" are one player. Every
+// place a name is entered takes it through here before checking and storing it.
+QString EnteredPlayerName(const QString& typed);
+
 // Why the name cannot be a player's, as a sentence for the player, or a null string when it
 // can. Refused: the empty name, more than 63 bytes, a backslash, "/", a control character,
 // "." and "..".

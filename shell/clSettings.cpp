@@ -11,6 +11,7 @@
 #include "library/ui/clMenu.h"
 #include "library/ui/clPopupList.h"
 #include "platform/Preferences.h"
+#include "platform/ScreenArea.h"
 #include "platform/Utf8.h"
 #include "shell/clPlayerName.h"
 
@@ -19,6 +20,7 @@
 #include <QRect>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -184,7 +186,9 @@ bool IsProgramPicture(const char* file)
     return FileExists(partner);
 }
 
-bool FrameOnSomeScreen(const clRect& frame)
+// A saved frame that touches a screen is taken, pulled inside that screen's free area: a place
+// kept on a larger screen never leaves the window's title bar or buttons out of reach.
+bool SavedFrameOnScreen(const clRect& frame, clRect* out)
 {
     if (frame.right <= frame.left || frame.bottom <= frame.top)
         return false;
@@ -194,11 +198,12 @@ bool FrameOnSomeScreen(const clRect& frame)
     }
     gSystemErrorCode = 0;
     const QRect rect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->geometry().intersects(rect))
-            return true;
-    }
-    return false;
+    const auto screens = QGuiApplication::screens();
+    if (std::none_of(screens.begin(), screens.end(), [&](const QScreen* s) { return s->geometry().intersects(rect); }))
+        return false;
+    const QRect fitted = platform::FitInside(rect, platform::FreeAreaFor(rect));
+    *out = clRect(fitted.left(), fitted.top(), fitted.left() + fitted.width(), fitted.top() + fitted.height());
+    return true;
 }
 
 // The groups the settings build on must be dictionaries. A store where one is something else
@@ -277,6 +282,8 @@ bool clSettings::Load()
         typed[0] = '\0';
         if (!fNameAsker(typed, sizeof typed))
             return false;
+        const QByteArray entered = EnteredPlayerName(QString::fromUtf8(typed)).toUtf8();
+        CopyBounded(typed, sizeof typed, entered.constData());
     } while (!IsValidPlayerName(typed));
     std::memcpy(player, typed, sizeof player);
     CreatePlayer(player);
@@ -618,18 +625,12 @@ void clSettings::SetTilesFile(const char* file)
 
 bool clSettings::GetMainWindowFrame(clRect* out) const
 {
-    if (out == nullptr || !FrameOnSomeScreen(listWindowFrame))
-        return false;
-    *out = listWindowFrame;
-    return true;
+    return out != nullptr && SavedFrameOnScreen(listWindowFrame, out);
 }
 
 bool clSettings::GetGameWindowFrame(clRect* out) const
 {
-    if (out == nullptr || !FrameOnSomeScreen(playWindowFrame))
-        return false;
-    *out = playWindowFrame;
-    return true;
+    return out != nullptr && SavedFrameOnScreen(playWindowFrame, out);
 }
 
 bool clSettings::IsAutomaticTileSize() const

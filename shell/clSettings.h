@@ -142,7 +142,8 @@ public:
 
     void SetMainWindowFrame(const clRect& frame) { listWindowFrame = frame; }
     void SetGameWindowFrame(const clRect& frame) { playWindowFrame = frame; }
-    // The frame when it is not empty and lies at least partly on an attached screen.
+    // The frame when it is not empty and lies at least partly on an attached screen, moved
+    // inside that screen's free area and shrunk to it where it is larger.
     bool GetMainWindowFrame(clRect* out) const;
     bool GetGameWindowFrame(clRect* out) const;
     bool IsAutomaticTileSize() const;

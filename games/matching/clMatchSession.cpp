@@ -233,7 +233,7 @@ bool clMatch::LoadGame(const char* path, clLoadFor purpose)
     const bool loaded = record.Load(path);
     std::unique_ptr<clMoveList> fileSnapshot = record.Detach();
     if (!loaded) {
-        refusal = "The file is not a saved game that can be read.";
+        refusal = purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText;
         gInterface.ShowMessage(refusal);
         return false;
     }

@@ -345,7 +345,7 @@ bool clPuzzle::LoadGame(const char* path, clLoadFor purpose)
     const bool loaded = record.Load(path);
     std::unique_ptr<clMoveList> createdSnapshot = record.Detach();
     if (!loaded) {
-        Say(kSavedGameUnreadableText);
+        Say(purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText);
         return false;
     }
     if (strcasecmp(record.Name(), name ? name : "") != 0) {

@@ -410,7 +410,7 @@ bool clSolitaire::LoadGame(const char* path, clLoadFor purpose)
     case clSolitaireSession::LoadResult::kKept:
         return false;
     default:
-        ShowMessage(kSavedGameUnreadableText);
+        ShowMessage(purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText);
         return false;
     }
 }

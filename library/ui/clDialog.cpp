@@ -2,6 +2,7 @@
 
 #include "library/core/clException.h"
 #include "platform/ModalSession.h"
+#include "platform/ScreenArea.h"
 #include "platform/Utf8.h"
 
 #include <cstring>
@@ -176,6 +177,14 @@ void clSheet::PlaceOnParent()
 {
     if (!window || !parentWindow)
         return;
+    // A parent not on the screen yet (a game's message before its window shows) has no place
+    // to stand on: the sheet stands in the middle of the screen instead.
+    if (!parentWindow->isVisible()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(platform::FreeAreaFor(parentWindow->frameGeometry()).center());
+        window->move(frame.topLeft());
+        return;
+    }
     // Centred across the parent's content, its top edge at the content's top.
     QWidget* content = parentWindow;
     clWindow parent(parentWindow);

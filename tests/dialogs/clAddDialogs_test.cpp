@@ -87,7 +87,8 @@ TEST_F(AddDialogsTest, TheAddSheetSaysWhyABlankOrTakenNameIsNotAdded)
     const struct {
         const char* typed;
         const char* says;
-    } refused[] = { { "   ", "only spaces" }, { "Ann", "already a player named \u201CAnn\u201D" } };
+    } refused[] = { { "   ", "only spaces" }, { "Ann", "already a player named \u201CAnn\u201D" },
+        { " Ann ", "already a player named \u201CAnn\u201D" } };
     QStringList messages;
     platform::PushModalResponder([&](QWidget* window) {
         auto* field = Find<QLineEdit>(window, "name");
@@ -99,13 +100,13 @@ TEST_F(AddDialogsTest, TheAddSheetSaysWhyABlankOrTakenNameIsNotAdded)
             EXPECT_TRUE(message->isVisibleTo(window)) << r.typed;
             messages << message->text();
         }
-        Type(field, QStringLiteral("Anna"));
+        Type(field, QStringLiteral("  Anna "));
         Find(window, "add")->click();
     });
     clAddDialog dialog;
     ASSERT_TRUE(dialog.Run(&fMain));
-    ASSERT_EQ(messages.size(), 2);
-    for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(messages.size(), 3);
+    for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(messages[i].contains(QString::fromUtf8(refused[i].says))) << messages[i].toStdString();
     char name[64];
     dialog.GetName(name, sizeof name);

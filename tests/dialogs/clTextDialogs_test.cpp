@@ -210,7 +210,11 @@ TEST_F(TextDialogsTest, NameDialogOffersTheLoginNameAndRefusesBadNames)
         expect(field->text() == QString(63, u'x'), "64 bytes");
         Type(field, QString(40, QChar(0xE9)));
         expect(field->text().toUtf8().size() <= 63, "40 letters of two bytes");
-        Type(field, QStringLiteral("Zo\u00EB"));
+        Type(field, QStringLiteral("   "));
+        play->click();
+        expect(w->isVisible(), "a name of blanks only is not accepted");
+        // The blanks around a name are not part of it.
+        Type(field, QStringLiteral(" Zo\u00EB  "));
         expect(message->isHidden(), "a good name clears the message");
         play->click();
     });

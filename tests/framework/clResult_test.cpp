@@ -219,7 +219,7 @@ protected:
         clResult result = Won();
         result.number = number;
         result.climb = climb;
-        ASSERT_TRUE(AppendResultToLog(key, "Ann", climb, result));
+        ASSERT_EQ(AppendResultToLog(key, "Ann", climb, result), clLogWrite::kWritten);
     }
     static void AppendText(const std::string& name, const char* text)
     {
@@ -294,8 +294,9 @@ TEST_F(ResultsLogTest, ALinkUnderTheLogsNameIsNotFollowed)
     const QString nowhere = outside.filePath(QStringLiteral("nowhere"));
     ASSERT_TRUE(QFile::link(victim, PathOf("linked.log")));
     ASSERT_TRUE(QFile::link(nowhere, PathOf("dangling.log")));
-    EXPECT_FALSE(AppendResultToLog("linked", "Ann", false, Won()));
-    EXPECT_FALSE(AppendResultToLog("dangling", "Ann", false, Won()));
+    // Both are told as the refused links they are, not as a full disk.
+    EXPECT_EQ(AppendResultToLog("linked", "Ann", false, Won()), clLogWrite::kRefusedLink);
+    EXPECT_EQ(AppendResultToLog("dangling", "Ann", false, Won()), clLogWrite::kRefusedLink);
     QFile kept(victim);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
@@ -309,8 +310,8 @@ TEST_F(ResultsLogTest, LayoutTitlesBecomeSafeFileNames)
     Append("../Up/There", false, 5);
     EXPECT_EQ(ReadResultsLog("../Up/There", "Ann", &results), clLogRead::kRead);
     EXPECT_EQ(results.size(), 1u);
-    EXPECT_FALSE(AppendResultToLog("", "Ann", false, Won()));
-    EXPECT_FALSE(AppendResultToLog("x", nullptr, false, Won()));
+    EXPECT_EQ(AppendResultToLog("", "Ann", false, Won()), clLogWrite::kFailed);
+    EXPECT_EQ(AppendResultToLog("x", nullptr, false, Won()), clLogWrite::kFailed);
 }
 
 } // namespace

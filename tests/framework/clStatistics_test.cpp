@@ -14,6 +14,7 @@
 #include "shell/clSettings.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -365,6 +366,31 @@ TEST_F(clStatisticsTest, AFullDiskIsToldOnceAndLeavesTheLogAsItWas)
     clResult sixth = Make('W', 17, 144, 700);
     fStatistics->AddResult(fKey.c_str(), &sixth);
     EXPECT_EQ(LogText(false), kept + LineOf(sixth));
+}
+
+// A link planted at the log's place is refused, and the player is told it is a link: there is
+// room on the disk, and a full-disk message would send them looking in the wrong place.
+TEST_F(clStatisticsTest, ALinkAtTheLogsPlaceIsToldAsARefusedLink)
+{
+    tilvora::test::RecordedAlerts alerts;
+    fStatistics->Load(fKey.c_str(), "Game Title", false);
+    const std::string path = ResultsLogPath(fKey.c_str(), kPlayer, false);
+    ASSERT_FALSE(path.empty());
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("nowhere")), QString::fromStdString(path)));
+    clResult first = Make('W', 12, 144, 1852);
+    fStatistics->AddResult(fKey.c_str(), &first);
+    ASSERT_EQ(alerts.texts.size(), 1);
+    EXPECT_TRUE(alerts.texts[0].contains(QStringLiteral("is a link"))) << alerts.texts[0].toStdString();
+    EXPECT_TRUE(alerts.texts[0].contains(QString::fromStdString(path))) << alerts.texts[0].toStdString();
+    EXPECT_FALSE(alerts.texts[0].contains(QStringLiteral("full")));
+    EXPECT_FALSE(QFile::exists(outside.filePath(QStringLiteral("nowhere"))));
+    // Gone again, the next result is written and the mark cleared.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    clResult second = Make('L', 13, 40, 500);
+    fStatistics->AddResult(fKey.c_str(), &second);
+    EXPECT_EQ(LogText(false), "#VOZK V1\n" + LineOf(second));
+    EXPECT_EQ(alerts.texts.size(), 1);
 }
 
 TEST_F(clStatisticsTest, ClimbModeResultsGoToTheClimbLog)

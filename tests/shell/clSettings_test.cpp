@@ -197,10 +197,13 @@ TEST_F(clSettingsTest, GivingUpLeavesNoPlayer)
 TEST_F(clSettingsTest, RefusedNameIsAskedForAgain)
 {
     int asked = 0;
-    auto settings = Answering({ "..", "a\\b", "Bob" }, &asked);
+    // Blanks around a name are not part of it; a name of blanks only is none.
+    auto settings = Answering({ "..", "a\\b", "   ", " Bob  " }, &asked);
     ASSERT_TRUE(settings->Load());
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked, 4);
+    EXPECT_STREQ(settings->player, "Bob");
     EXPECT_EQ(Stored().value("Players").toMap().keys(), QList<QCborValue> { QStringLiteral("Bob") });
+    EXPECT_EQ(Stored().value("player").toString(), QStringLiteral("Bob"));
 }
 
 TEST_F(clSettingsTest, PlayerNamesThatCouldAddressAnotherGroupOrFolderAreRefused)
@@ -330,23 +333,32 @@ TEST_F(clSettingsTest, DamagedFileStartsWithDefaultsAndIsKeptBesideTheNewOne)
     }
 }
 
-TEST_F(clSettingsTest, FramesAreUsedOnlyWhenTheyLieOnAScreen)
+TEST_F(clSettingsTest, FramesAreUsedOnlyWhenTheyLieOnAScreenAndArePulledInsideIt)
 {
     ASSERT_FALSE(QGuiApplication::screens().isEmpty());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const clRect whole(free.left(), free.top(), free.left() + free.width(), free.top() + free.height());
     const struct {
         const char* what;
         clRect frame;
         bool used;
+        clRect out;
     } cases[] = {
         { "on the screen",
-            clRect(screen.left() + 10, screen.top() + 10, screen.left() + 200, screen.top() + 150), true },
-        { "partly on it",
-            clRect(screen.right() - 20, screen.top() + 10, screen.right() + 300, screen.top() + 90), true },
-        { "empty", clRect(), false },
-        { "right not past left", clRect(100, 10, 100, 200), false },
-        { "bottom above top", clRect(10, 200, 100, 100), false },
-        { "off every screen", clRect(30000, 30000, 30400, 30300), false },
+            clRect(screen.left() + 10, screen.top() + 10, screen.left() + 200, screen.top() + 150), true,
+            clRect(screen.left() + 10, screen.top() + 10, screen.left() + 200, screen.top() + 150) },
+        { "partly on it: moved inside",
+            clRect(screen.right() - 20, screen.top() + 10, screen.right() + 300, screen.top() + 90), true,
+            clRect(free.right() + 1 - 320, free.top() + 10, free.right() + 1, free.top() + 90) },
+        { "larger than the screen: shrunk to it",
+            clRect(free.left() + 400, free.top() + 200, free.left() + 400 + 2 * free.width(),
+                free.top() + 200 + 2 * free.height()),
+            true, whole },
+        { "empty", clRect(), false, clRect(1, 2, 3, 4) },
+        { "right not past left", clRect(100, 10, 100, 200), false, clRect(1, 2, 3, 4) },
+        { "bottom above top", clRect(10, 200, 100, 100), false, clRect(1, 2, 3, 4) },
+        { "off every screen", clRect(30000, 30000, 30400, 30300), false, clRect(1, 2, 3, 4) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,8 +367,10 @@ TEST_F(clSettingsTest, FramesAreUsedOnlyWhenTheyLieOnAScreen)
         settings.SetGameWindowFrame(c.frame);
         clRect out(1, 2, 3, 4);
         EXPECT_EQ(settings.GetMainWindowFrame(&out), c.used);
+        EXPECT_EQ(out, c.out);
+        out = clRect(1, 2, 3, 4);
         EXPECT_EQ(settings.GetGameWindowFrame(&out), c.used);
-        EXPECT_EQ(out, c.used ? c.frame : clRect(1, 2, 3, 4));
+        EXPECT_EQ(out, c.out);
     }
 }
 
