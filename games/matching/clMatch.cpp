@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,13 +55,6 @@ clMatch::~clMatch()
 const char* clMatch::Name() const
 {
     return gSettings.layoutName;
-}
-
-bool clMatch::Ask(const char* question) const
-{
-    if (gMatchDialogs.ask)
-        return gMatchDialogs.ask(question);
-    return gInterface.Ask(question, &gPlayWindow);
 }
 
 void clMatch::SendCounts()
@@ -292,10 +286,7 @@ void clMatch::Pause()
         gInterface.SetStatusText("Game PAUSED - Press <ESC> to resume.");
     } else {
         board->RefreshAll();
-        if (selected)
-            board->HighlightTile(selected);
-        if (hint)
-            board->HighlightTile(hint);
+        ShowHeld();
         gInterface.SetStatusText("");
         clock->Resume();
     }
@@ -328,7 +319,17 @@ void clMatch::RebuildBoard()
     paused = false;
     ClearSelection(false);
     hover = nullptr;
-    ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
+    // A board a saved game's steps were just checked on already stands at their position.
+    if (!fBoardReplayed)
+        ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
+    fBoardReplayed = false;
+    CountRemoved();
+    board->AddAllSprites();
+    SendCounts();
+}
+
+void clMatch::CountRemoved()
+{
     for (u32& count : removed)
         count = 0;
     for (u32 n = 0; n < moves->cursor; ++n) {
@@ -339,8 +340,6 @@ void clMatch::RebuildBoard()
         ++removed[board->GetTile(a)->face % kFaceCount];
         ++removed[board->GetTile(b)->face % kFaceCount];
     }
-    board->AddAllSprites();
-    SendCounts();
 }
 
 void clMatch::PutBackPair(u32 first, u32 second)
@@ -529,6 +528,8 @@ void clMatch::CheckFinished()
     if (!board)
         return;
     board->UpdateStatus();
+    if (EndCheckHeld())
+        return;
     if (board->IsEmpty())
         FinishVictory();
     else if (board->IsLost())
@@ -634,6 +635,21 @@ void clMatch::Refresh()
     board->AddAllSprites();
     if (paused)
         board->RedrawMarks();
+    else
+        ShowHeld();
     UpdateMenus();
     gDisplay.UpdateSize();
+}
+
+void clMatch::ShowHeld()
+{
+    // The lower numbered tile first, as Hint draws a pair.
+    clTilePiece* first = selected;
+    clTilePiece* second = hint;
+    if (first && second && second->number < first->number)
+        std::swap(first, second);
+    for (clTilePiece* tile : { first, second }) {
+        if (tile && tile->present)
+            board->HighlightTile(tile);
+    }
 }
