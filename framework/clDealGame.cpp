@@ -1,7 +1,9 @@
 #include "framework/clDealGame.h"
 
 #include "framework/clDealNumber.h"
+#include "framework/clResult.h"
 #include "framework/clScopedFlag.h"
+#include "framework/clSprite.h"
 #include "framework/clTimer.h"
 #include "library/core/clDataFile.h"
 
@@ -114,6 +116,52 @@ void clDealGame::EndDeal()
     ForgetDeal();
     started = false;
     DeleteAutosave();
+}
+
+void clDealGame::FinishVictory()
+{
+    clTimer* clock = DealClock();
+    if (clock)
+        clock->Pause();
+    BeforeDealEnd();
+    // A won game opened again: its end is shown, and nothing is recorded twice.
+    if (resumingSaved) {
+        EndDeal();
+        AfterDealEnd();
+        return;
+    }
+    if (!clock || clock->tenths == 0)
+        return;
+    clResult result;
+    const char* title = WonResult(&result);
+    RecordResult(result, title);
+    FinishAnimations();
+    ShowDealEnd();
+    EndDeal();
+    AfterDealEnd();
+    RunEndDialog(title);
+}
+
+void clDealGame::FinishLoss(bool resigned, bool showDialog)
+{
+    const clDealSettings settings = DealSettings();
+    const bool record
+        = settings.climbMode ? IsClimbLevelOpen(ClimbLevelsPlayed(), settings.number) : HasMoves();
+    if (record) {
+        if (clTimer* clock = DealClock())
+            clock->Pause();
+        clResult result;
+        LostResult(&result, resigned);
+        RecordResult(result, "Loss");
+    }
+    EndDeal();
+    if (!record || !showDialog)
+        return;
+    BeforeDealEnd();
+    FinishAnimations();
+    ShowDealEnd();
+    AfterDealEnd();
+    RunEndDialog("Loss");
 }
 
 void clDealGame::LeaveForList()
@@ -280,7 +328,14 @@ void clDealGame::ShowBoardAndCheck()
     if (!waits)
         return;
     const clScopedFlag resuming(resumingSaved, fWaitingCheckResumes);
+    // A game still starting is not yet the current one, which the sheets' and dialogs' buttons
+    // act on: it is for the check.
+    clGame* const current = gCurrentGame;
+    if (!current)
+        gCurrentGame = this;
     CheckDealEnd();
+    if (!current && gCurrentGame == this)
+        gCurrentGame = nullptr;
 }
 
 bool clDealGame::EndCheckHeld()

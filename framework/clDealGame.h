@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class clResult;
 class clTimer;
 
 class clDealGame : public clGame {
@@ -32,6 +33,11 @@ public:
     // player's settings, their autosave resumed or their deal dealt.
     void SelectPlayer(const char* player) final;
 
+    // The end of a won deal: the clock stopped, the result recorded with its sound (a won game
+    // opened again records nothing, nor does a win on a clock that never ran), the deal ended,
+    // then the end dialog and what its answer does.
+    void FinishVictory();
+
     // Dealt again since its start, or resumed: leaving it now resigns it.
     bool started = false;
     // Why the last reading refused its file (null when it read it, or handed it to its game).
@@ -43,6 +49,9 @@ protected:
     bool Resign();
     // A deal won or left: its history forgotten, no longer started, its autosave gone.
     void EndDeal();
+    // A deal lost or resigned: recorded when it had a move (in climb mode: while its level has no
+    // result yet), the deal ended, then, when asked for and recorded, the loss dialog.
+    void FinishLoss(bool resigned, bool showDialog);
     // OK or Cancel on the dialog of a finished game: back to the list with the next deal stored
     // and the clock at zero.
     void LeaveForList();
@@ -112,6 +121,18 @@ protected:
     virtual void StoreDealNumber(u32 number) = 0;
     // Runs the end checks of the position on the board: victory, loss, stuck.
     virtual void CheckDealEnd() = 0;
+
+    // The end of a deal: the result of the position won (answering the dialog's title, "Victory"
+    // or "Complete") or lost; the result kept in the game's results with its sound ("Loss" for a
+    // loss or resignation); the climb levels played so far.
+    virtual const char* WonResult(clResult* result) = 0;
+    virtual void LostResult(clResult* result, bool resigned) = 0;
+    virtual void RecordResult(clResult& result, const char* title) = 0;
+    virtual u32 ClimbLevelsPlayed() const = 0;
+    // Around an end shown: before it, once its animations are over, and once the deal is ended.
+    virtual void BeforeDealEnd() { }
+    virtual void ShowDealEnd() { }
+    virtual void AfterDealEnd() { }
 
     // Saved games: what the family's history can hold; the steps of a file replayed on its deal
     // (false: a step cannot be played); the game's own position back after a file was refused or

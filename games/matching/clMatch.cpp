@@ -533,7 +533,7 @@ void clMatch::CheckFinished()
     if (board->IsEmpty())
         FinishVictory();
     else if (board->IsLost())
-        FinishLoss(true, false);
+        FinishLoss(false, true);
     else if (board->NoMoves())
         ShowStuck();
 }

@@ -95,8 +95,6 @@ public:
     bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume) { return ReadSavedGame(path, purpose); }
     using clDealGame::SaveAutosave;
     void SaveGameAs();
-    void FinishVictory();
-    void FinishLoss(bool lost, bool resigned);
     void ShowStuck();
     void LoadGameSettings();
     void SaveGameSettings();
@@ -130,7 +128,7 @@ protected:
     bool HasMoves() const override { return moves && moves->count > 0; }
     bool IsDealOver() const override { return finished; }
     clTimer* DealClock() const override { return clock.get(); }
-    void AbandonDeal() override { FinishLoss(false, true); }
+    void AbandonDeal() override { FinishLoss(true, false); }
     void ForgetDeal() override;
     void DealChosen(u32 number) override;
     void DealAgain() override { StartDeal(); }
@@ -140,6 +138,13 @@ protected:
     bool WriteGame(const char* path) const override;
     void StoreDealNumber(u32 number) override;
     void CheckDealEnd() override { CheckFinished(); }
+    const char* WonResult(clResult* result) override;
+    void LostResult(clResult* result, bool resigned) override;
+    void RecordResult(clResult& result, const char* title) override;
+    u32 ClimbLevelsPlayed() const override;
+    void BeforeDealEnd() override;
+    void ShowDealEnd() override;
+    void AfterDealEnd() override;
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
     void RestorePosition() override;
@@ -168,8 +173,6 @@ private:
     void SendCounts();
     void ResetColours();
     bool WriteRecord(const char* path) const;
-    // The end of a won deal, recorded or not: history, snapshot and autosave go.
-    void CloseWonDeal();
 
     // The board stands at the position a file's steps replayed to, not at the game's own.
     bool fBoardReplayed = false;

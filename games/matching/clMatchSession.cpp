@@ -25,6 +25,7 @@
 #include "shell/clShellWindows.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <strings.h>
 
@@ -323,68 +324,59 @@ void clMatch::CountSteps(u32* pairs, u32* shuffles) const
         *shuffles = s;
 }
 
-void clMatch::FinishVictory()
+const char* clMatch::WonResult(clResult* result)
 {
-    clock->Pause();
-    gInterface.DealHook();
-    // A won game opened again: its end is shown, and nothing is recorded twice.
-    if (resumingSaved) {
-        CloseWonDeal();
-        return;
-    }
     u32 pairs = 0, shuffles = 0;
     CountSteps(&pairs, &shuffles);
-    if (clock->tenths == 0)
-        return;
-    clResult result;
     if (shuffles > 0) {
-        gAudio.PlayComplete();
-        result.SetComplete(
+        result->SetComplete(
             gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
-    } else {
-        gAudio.PlayVictory();
-        result.SetVictory(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
+        return "Complete";
     }
-    statistics->AddResult(Name(), &result);
-    FinishAnimations();
-    gInterface.WindowDidUpdate();
-    CloseWonDeal();
-    RunEndDialog(shuffles > 0 ? "Complete" : "Victory");
+    result->SetVictory(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
+    return "Victory";
 }
 
-void clMatch::CloseWonDeal()
+void clMatch::LostResult(clResult* result, bool resigned)
 {
-    EndDeal();
+    u32 pairs = 0, shuffles = 0;
+    CountSteps(&pairs, &shuffles);
+    if (resigned)
+        result->SetIncomplete(gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
+    else
+        result->SetLoss(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
+}
+
+void clMatch::RecordResult(clResult& result, const char* title)
+{
+    if (std::strcmp(title, "Complete") == 0)
+        gAudio.PlayComplete();
+    else if (std::strcmp(title, "Victory") == 0)
+        gAudio.PlayVictory();
+    else
+        gAudio.PlayLoss();
+    statistics->AddResult(Name(), &result);
+}
+
+u32 clMatch::ClimbLevelsPlayed() const
+{
+    return statistics->History(clStatistics::kClimb).played;
+}
+
+void clMatch::BeforeDealEnd()
+{
+    gInterface.DealHook();
+}
+
+void clMatch::ShowDealEnd()
+{
+    gInterface.WindowDidUpdate();
+}
+
+void clMatch::AfterDealEnd()
+{
     finished = true;
     UpdateMenus();
-}
-
-void clMatch::FinishLoss(bool lost, bool resigned)
-{
-    const bool record = gSettings.climbMode
-        ? IsClimbLevelOpen(statistics->History(clStatistics::kClimb).played, gSettings.gameNumber)
-        : moves->count > 0;
-    if (record) {
-        clock->Pause();
-        u32 pairs = 0, shuffles = 0;
-        CountSteps(&pairs, &shuffles);
-        clResult result;
-        if (resigned)
-            result.SetIncomplete(
-                gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
-        else
-            result.SetLoss(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
-        statistics->AddResult(Name(), &result);
-        gAudio.PlayLoss();
-    }
-    EndDeal();
-    if (record && lost) {
-        gInterface.DealHook();
-        FinishAnimations();
-        gInterface.WindowDidUpdate();
-        finished = true;
-        RunEndDialog("Loss");
-    }
 }
 
 void clMatch::ShowStuck()

@@ -461,56 +461,39 @@ clGameChoices::Choice clPuzzle::ShowEndDialog(const char* title, u32* number)
     return gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, number) : clGameChoices::kClosed;
 }
 
-void clPuzzle::FinishVictory()
+const char* clPuzzle::WonResult(clResult* result)
 {
-    timer->Pause();
-    // A won game opened again: its end is shown, and nothing is recorded twice.
-    if (resumingSaved) {
-        CloseWonDeal();
-        return;
-    }
     u32 second = 0;
     const i32 score = GetScore(&second);
-    const i32 time = timer->tenths;
-    if (time == 0)
-        return;
-    clResult result;
-    if (second != 0)
-        result.SetComplete(gSettings.gameNumber, score, time, i32(second), gSettings.winnable);
-    else
-        result.SetVictory(gSettings.gameNumber, score, time, gSettings.winnable);
-    statistics->AddResult(key, &result);
-    FinishAnimations();
-    CloseWonDeal();
-    RunEndDialog(second != 0 ? "Complete" : "Victory");
+    if (second != 0) {
+        result->SetComplete(gSettings.gameNumber, score, timer->tenths, i32(second), gSettings.winnable);
+        return "Complete";
+    }
+    result->SetVictory(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
+    return "Victory";
 }
 
-void clPuzzle::CloseWonDeal()
+void clPuzzle::LostResult(clResult* result, bool)
 {
-    EndDeal();
+    u32 second = 0;
+    const i32 score = GetScore(&second);
+    result->SetLoss(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
+}
+
+void clPuzzle::RecordResult(clResult& result, const char*)
+{
+    statistics->AddResult(key, &result);
+}
+
+u32 clPuzzle::ClimbLevelsPlayed() const
+{
+    return statistics->History(clStatistics::kClimb).played;
+}
+
+void clPuzzle::AfterDealEnd()
+{
     finished = true;
     UpdateMenus();
-}
-
-void clPuzzle::FinishLoss(bool showDialog)
-{
-    const bool record = gSettings.climbMode
-        ? IsClimbLevelOpen(statistics->History(clStatistics::kClimb).played, gSettings.gameNumber)
-        : moves->count > 0;
-    if (record) {
-        timer->Pause();
-        u32 second = 0;
-        const i32 score = GetScore(&second);
-        clResult result;
-        result.SetLoss(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
-        statistics->AddResult(key, &result);
-    }
-    EndDeal();
-    if (record && showDialog) {
-        FinishAnimations();
-        finished = true;
-        RunEndDialog("Loss");
-    }
 }
 
 void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
@@ -533,7 +516,7 @@ void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
     const bool goesOn = choice == clPuzzleHub::kHandled || choice == clPuzzleHub::kUndo
         || choice == clPuzzleHub::kRestart || (choice == clPuzzleHub::kShuffle && shuffle);
     if (!goesOn) {
-        FinishLoss(true);
+        FinishLoss(false, true);
         return;
     }
     timer->Resume();

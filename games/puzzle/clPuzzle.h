@@ -100,8 +100,6 @@ public:
     void SaveGameSettings();
     void BuildMenus();
     void UpdateMenus();
-    void FinishVictory();
-    void FinishLoss(bool showDialog);
     void ShowStuck(u32 allowShuffle, bool fromHere);
     // The tile shown where the source is and moved to its own place; with pictures, the tile shows
     // the shared picture of its look.
@@ -145,7 +143,7 @@ protected:
     bool IsUnderWay() const override { return started || (!finished && moves->count > 0); }
     bool IsDealOver() const override { return finished; }
     clTimer* DealClock() const override { return timer.get(); }
-    void AbandonDeal() override { FinishLoss(false); }
+    void AbandonDeal() override { FinishLoss(false, false); }
     void ForgetDeal() override;
     void DealChosen(u32 number) override;
     void DealAgain() override { StartDeal(); }
@@ -155,6 +153,11 @@ protected:
     bool WriteGame(const char* path) const override { return WriteRecord(path); }
     void StoreDealNumber(u32 number) override;
     void CheckDealEnd() override { UpdateStatus(); }
+    const char* WonResult(clResult* result) override;
+    void LostResult(clResult* result, bool resigned) override;
+    void RecordResult(clResult& result, const char* title) override;
+    u32 ClimbLevelsPlayed() const override;
+    void AfterDealEnd() override;
     clGameSizes SavedGameSizes() const override { return clGameSizes(); }
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
     void RestorePosition() override;
@@ -171,9 +174,6 @@ protected:
     clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override;
 
 private:
-    // The end of a won deal, recorded or not: history, snapshot and autosave go.
-    void CloseWonDeal();
-
     // The board was dealt for a file's check, not from the game's own number and history.
     bool fBoardChecked = false;
     bool fUndoing = false;

@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -441,20 +442,25 @@ void clSolitaire::StartClimb()
     StartDeal();
 }
 
-void clSolitaire::AbandonDeal()
+const char* clSolitaire::WonResult(clResult* result)
 {
-    // In climb mode a level without a result yet counts as lost even without a move.
-    const bool climbLevelOpen = gSettings.climbMode && IsClimbLevelOpen(ClimbGames(), DealNumber());
-    if (session->Moves().count > 0 || climbLevelOpen) {
-        if (timer)
-            timer->Pause();
-        clResult result;
-        result.SetLoss(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
-        if (statistics)
-            statistics->AddResult(info.key, &result);
+    result->SetVictory(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
+    return "Victory";
+}
+
+void clSolitaire::LostResult(clResult* result, bool)
+{
+    result->SetLoss(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
+}
+
+void clSolitaire::RecordResult(clResult& result, const char* title)
+{
+    if (statistics)
+        statistics->AddResult(info.key, &result);
+    if (std::strcmp(title, "Loss") == 0)
         gAudio.PlayLoss();
-    }
-    EndDeal();
+    else
+        gAudio.PlayVictory();
 }
 
 clDealSettings clSolitaire::DealSettings() const
@@ -653,29 +659,6 @@ void clSolitaire::CheckVictory()
 {
     if (UpdateScore() >= info.tileCount && !EndCheckHeld())
         FinishVictory();
-}
-
-void clSolitaire::FinishVictory()
-{
-    if (timer)
-        timer->Pause();
-    // A won game opened again: its end is shown, and nothing is recorded twice.
-    if (resumingSaved) {
-        EndDeal();
-        return;
-    }
-    const u32 score = UpdateScore();
-    const i32 tenths = timer ? timer->tenths : 0;
-    if (tenths == 0)
-        return;
-    clResult result;
-    result.SetVictory(DealNumber(), i32(score), tenths, false);
-    if (statistics)
-        statistics->AddResult(info.key, &result);
-    gAudio.PlayVictory();
-    FinishAnimations();
-    EndDeal();
-    RunEndDialog("Victory");
 }
 
 void clSolitaire::Pause()

@@ -117,7 +117,6 @@ protected:
     // A position taken from a file, or the one on screen, shown and played on.
     void ResumeGame();
     u32 ClimbGames() const;
-    void FinishVictory();
     void LoadGameSettings();
     void SetStatusText(const char* text);
     // The options sheet, with or without the AutoPlay box, then the menus.
@@ -167,7 +166,7 @@ protected:
     bool HasMoves() const override { return session->Moves().count > 0; }
     bool IsUnderWay() const override { return started || HasMoves(); }
     clTimer* DealClock() const override { return timer.get(); }
-    void AbandonDeal() override;
+    void AbandonDeal() override { FinishLoss(true, false); }
     void ForgetDeal() override { session->ForgetHistory(); }
     void DealChosen(u32 number) override;
     void DealAgain() override { StartDeal(); }
@@ -178,6 +177,10 @@ protected:
     bool WriteGame(const char* path) const override;
     void StoreDealNumber(u32 number) override;
     void CheckDealEnd() override { CheckVictory(); }
+    const char* WonResult(clResult* result) override;
+    void LostResult(clResult* result, bool resigned) override;
+    void RecordResult(clResult& result, const char* title) override;
+    u32 ClimbLevelsPlayed() const override { return ClimbGames(); }
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
     void RestorePosition() override { session->DropChecked(); }

@@ -5,6 +5,7 @@
 #include "framework/clDealGame.h"
 
 #include "framework/clDealNumber.h"
+#include "framework/clResult.h"
 #include "framework/clSavedGame.h"
 #include "framework/clTimer.h"
 #include "library/core/clDataFile.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,6 +43,10 @@ public:
     std::vector<std::string> said;
     u32 moveCount = 0;
     u32 takenNumber = 0;
+    u32 climbPlayed = 0;
+    std::vector<std::string> recorded;
+
+    void Resume(bool on) { resumingSaved = on; }
 
     clLoggingDeal()
     {
@@ -49,6 +55,7 @@ public:
     }
 
     using clDealGame::EndDeal;
+    using clDealGame::FinishLoss;
     using clDealGame::HoldEndChecks;
     using clDealGame::LeaveForList;
     using clDealGame::ReadSavedGame;
@@ -109,6 +116,21 @@ protected:
     }
     void StoreDealNumber(u32 number) override { said.push_back("store " + std::to_string(number)); }
     void CheckDealEnd() override { Check(); }
+    const char* WonResult(clResult* result) override
+    {
+        result->SetVictory(settings.number, 10, timer.tenths, false);
+        return "Victory";
+    }
+    void LostResult(clResult* result, bool resigned) override
+    {
+        if (resigned)
+            result->SetIncomplete(settings.number, 4, timer.tenths, 0, false);
+        else
+            result->SetLoss(settings.number, 4, timer.tenths, false);
+    }
+    void RecordResult(clResult&, const char* title) override { recorded.push_back(title); }
+    u32 ClimbLevelsPlayed() const override { return climbPlayed; }
+    void AfterDealEnd() override { said.push_back("ended"); }
     clGameSizes SavedGameSizes() const override { return clGameSizes(); }
     bool ReplaySaved(const clSavedGame& record, clMoveList&, std::unique_ptr<clMoveList>&) override
     {
@@ -467,6 +489,50 @@ TEST_F(clDealGameTest, TheEndDialogsAnswerDealsWithoutTheResignQuestion)
     asks.settings.prompt = true;
     asks.New();
     EXPECT_EQ(asks.asked.size(), 1u) << "outside the dialog the question is back";
+}
+
+TEST_F(clDealGameTest, AnEndIsRecordedOnceThenItsDialogRuns)
+{
+    struct Case {
+        const char* what;
+        bool won, resumed, climb, showDialog;
+        i32 tenths;
+        u32 moves, climbPlayed;
+        std::vector<std::string> recorded;
+        bool dialog;
+    };
+    const Case cases[] = {
+        { "a win", true, false, false, true, 50, 3, 0, { "Victory" }, true },
+        { "a won game opened again", true, true, false, true, 50, 3, 0, {}, false },
+        { "a win on a clock that never ran", true, false, false, true, 0, 3, 0, {}, false },
+        { "a loss", false, false, false, true, 50, 3, 0, { "Loss" }, true },
+        { "a resignation", false, false, false, false, 50, 3, 0, { "Loss" }, false },
+        { "a deal left without a move", false, false, false, true, 50, 0, 0, {}, false },
+        { "a climb level without a result", false, false, true, true, 50, 0, 4, { "Loss" }, true },
+        { "a climb level with its result", false, false, true, true, 50, 3, 5, {}, false },
+    };
+    for (const Case& c : cases) {
+        clLoggingDeal ended;
+        ended.endChoice = clGameChoices::kHandled;
+        ended.underWay = false;
+        ended.settings.climbMode = c.climb;
+        ended.timer.tenths = c.tenths;
+        ended.moveCount = c.moves;
+        ended.climbPlayed = c.climbPlayed;
+        ended.Resume(c.resumed);
+        if (c.won)
+            ended.FinishVictory();
+        else
+            ended.FinishLoss(!c.showDialog, c.showDialog);
+        EXPECT_EQ(ended.recorded, c.recorded) << c.what;
+        const bool dialog = std::find(ended.said.begin(), ended.said.end(),
+                                std::string("dialog ") + (c.won ? "Victory" : "Loss"))
+            != ended.said.end();
+        EXPECT_EQ(dialog, c.dialog) << c.what;
+        const bool forgotten = std::find(ended.said.begin(), ended.said.end(), "forget") != ended.said.end();
+        EXPECT_EQ(forgotten, !(c.won && c.tenths == 0 && !c.resumed)) << c.what << ": the deal is ended";
+        EXPECT_FALSE(ended.timer.running) << c.what;
+    }
 }
 
 TEST_F(clDealGameTest, TheStuckSheetGoesOnOnlyForUndoRestartOrAnOfferedShuffle)

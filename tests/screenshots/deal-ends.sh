@@ -15,21 +15,31 @@ mkdir -p "$work"
 field_top=84
 grab() { import -window root "$work/$1.png"; }
 fail() { echo "$*" >&2; exit 1; }
-# Places stones until the stuck sheet comes up.
+# Places stones until the stuck sheet comes up; a deal won instead goes on to the next deal with
+# the victory dialog's Next button, a few times.
 play_until_stuck() {
-    local x y
-    for _ in $(seq 1 120); do
-        grab before
-        xdotool mousemove 4 $((field_top + 4)) click 3
-        sleep 0.5
-        grab after
-        read -r x y < <(first_marker) || break
-        xdotool mousemove "$x" "$y" click 1
-        sleep 0.6
+    local x y dialog
+    for _ in 1 2 3 4; do
+        for _ in $(seq 1 120); do
+            grab before
+            xdotool mousemove 4 $((field_top + 4)) click 3
+            sleep 0.5
+            grab after
+            read -r x y < <(first_marker) || break
+            xdotool mousemove "$x" "$y" click 1
+            sleep 0.6
+            xdotool search --onlyvisible --name "No More Moves" >/dev/null 2>&1 && return 0
+            xdotool search --onlyvisible --name "Victory" >/dev/null 2>&1 && break
+        done
+        sleep 1
         xdotool search --onlyvisible --name "No More Moves" >/dev/null 2>&1 && return 0
+        dialog=$(xdotool search --onlyvisible --name "Victory" 2>/dev/null | head -1) || return 1
+        [ -n "$dialog" ] || return 1
+        snap stones-won-instead 0.3
+        click "$dialog" 268 571
+        sleep 1.5
     done
-    sleep 1
-    xdotool search --onlyvisible --name "No More Moves" >/dev/null 2>&1
+    return 1
 }
 
 open_list first
