@@ -328,14 +328,13 @@ void clDealGame::ShowBoardAndCheck()
     if (!waits)
         return;
     const clScopedFlag resuming(resumingSaved, fWaitingCheckResumes);
-    // A game still starting is not yet the current one, which the sheets' and dialogs' buttons
-    // act on: it is for the check.
+    // A game still starting is not yet the current one (the list, or none, still is), and the
+    // sheets' and dialogs' buttons act on the current game: it is this one for the check.
     clGame* const current = gCurrentGame;
-    if (!current)
-        gCurrentGame = this;
+    gCurrentGame = this;
     CheckDealEnd();
-    if (!current && gCurrentGame == this)
-        gCurrentGame = nullptr;
+    if (gCurrentGame == this)
+        gCurrentGame = current;
 }
 
 bool clDealGame::EndCheckHeld()

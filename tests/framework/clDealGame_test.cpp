@@ -73,7 +73,7 @@ public:
     {
         const bool held = EndCheckHeld();
         if (!held)
-            said.push_back(resumingSaved ? "check resumed" : "check");
+            said.push_back(gCurrentGame == this ? "check on the current game" : "check");
         return held;
     }
 
@@ -563,8 +563,13 @@ TEST_F(clDealGameTest, AnEndFoundBeforeTheBoardIsShownWaitsForIt)
     game.HoldEndChecks();
     EXPECT_TRUE(game.Check()) << "the window is not shown yet";
     game.said.clear();
+    // While a game starts, the list is still the current game; the sheets act on the current one.
+    clLoggingDeal list;
+    gCurrentGame = &list;
     game.ShowBoardAndCheck();
-    EXPECT_EQ(game.said, (Said { "check" }));
+    EXPECT_EQ(gCurrentGame, &list);
+    gCurrentGame = nullptr;
+    EXPECT_EQ(game.said, (Said { "check on the current game" }));
     game.said.clear();
     game.ShowBoardAndCheck();
     EXPECT_TRUE(game.said.empty()) << "nothing waits any more";
