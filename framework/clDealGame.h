@@ -90,6 +90,10 @@ protected:
     bool resumingSaved = false;
     // Set while a start, or a change of player, resumes the autosave or deals.
     bool atStart = false;
+    // Set while Undo or Redo runs: they wait for animations or run a dialog from inside, where
+    // the event loop can deliver the same command again, which is then ignored.
+    bool undoing = false;
+    bool redoing = false;
 
     // --- What the family supplies.
     virtual clDealSettings DealSettings() const = 0;

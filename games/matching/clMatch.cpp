@@ -27,9 +27,6 @@ namespace {
 
 clMatchDialogs gMatchDialogs;
 
-// Undo and Redo run dialogs from inside (the stuck sheet); a second one from there is ignored.
-bool gUndoing = false;
-bool gRedoing = false;
 // The last right click fell on empty space.
 bool gRightOnEmpty = false;
 
@@ -391,9 +388,9 @@ void clMatch::RedoStep(const clMoveStep* step)
 
 void clMatch::Undo()
 {
-    if (gUndoing || !moves || paused)
+    if (undoing || !moves || paused)
         return;
-    const clScopedFlag busy(gUndoing, true);
+    const clScopedFlag busy(undoing, true);
     const clMoveStep* step = moves->Undo();
     if (!step)
         return;
@@ -408,9 +405,9 @@ void clMatch::Undo()
 
 void clMatch::Redo()
 {
-    if (gRedoing || !moves || paused)
+    if (redoing || !moves || paused)
         return;
-    const clScopedFlag busy(gRedoing, true);
+    const clScopedFlag busy(redoing, true);
     const clMoveStep* step = moves->Redo();
     if (!step)
         return;

@@ -230,9 +230,9 @@ void clPuzzle::CloseForList()
 
 void clPuzzle::Undo()
 {
-    if (fUndoing || !moves)
+    if (undoing || !moves)
         return;
-    const clScopedFlag busy(fUndoing, true);
+    const clScopedFlag busy(undoing, true);
     const clMoveStep* step = moves->Undo();
     if (!step)
         return;
@@ -248,9 +248,9 @@ void clPuzzle::Undo()
 
 void clPuzzle::Redo()
 {
-    if (fRedoing || !moves)
+    if (redoing || !moves)
         return;
-    const clScopedFlag busy(fRedoing, true);
+    const clScopedFlag busy(redoing, true);
     const clMoveStep* step = moves->Redo();
     if (!step)
         return;

@@ -176,6 +176,4 @@ protected:
 private:
     // The board was dealt for a file's check, not from the game's own number and history.
     bool fBoardChecked = false;
-    bool fUndoing = false;
-    bool fRedoing = false;
 };

@@ -29,10 +29,7 @@
 
 namespace {
 
-// A nested call of the same command (an animation that runs the event loop can deliver one)
-// returns at once; the flags are shared by every game.
-bool gInUndo = false;
-bool gInRedo = false;
+// A nested AutoMove (an animation that runs the event loop can deliver one) returns at once.
 bool gInAutoMove = false;
 
 template <typename R, typename... Args> R Ask(const std::function<R(Args...)>& f, R otherwise, Args... args)
@@ -539,9 +536,9 @@ void clSolitaire::Save()
 
 void clSolitaire::Undo()
 {
-    if (gInUndo)
+    if (undoing)
         return;
-    const clScopedFlag busy(gInUndo, true);
+    const clScopedFlag busy(undoing, true);
     const clMoveStep* step = session->Moves().Undo();
     if (!step)
         return;
@@ -556,9 +553,9 @@ void clSolitaire::Undo()
 
 void clSolitaire::Redo()
 {
-    if (gInRedo)
+    if (redoing)
         return;
-    const clScopedFlag busy(gInRedo, true);
+    const clScopedFlag busy(redoing, true);
     const clMoveStep* step = session->Moves().Redo();
     if (!step)
         return;
