@@ -4,6 +4,7 @@
 
 #include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
+#include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
@@ -505,6 +506,8 @@ void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
     gAudio.PlayStuck();
     finished = true;
     ++endSheets;
+    // Over a window only just shown the field may not have its size yet: it takes it first.
+    gDisplay.UpdateSize();
     Refresh();
     const bool shuffle = allowShuffle != 0 && !gSettings.climbMode;
     const char* note = gSettings.climbMode ? "Please note: Shuffling is not permitted in climb mode."
