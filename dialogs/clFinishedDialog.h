@@ -3,6 +3,7 @@
 // the play field behind it, or the loss dialog.
 #pragma once
 
+#include "framework/clDealNumber.h"
 #include "dialogs/clReportDialog.h"
 #include "library/ui/clSlider.h"
 
@@ -38,7 +39,7 @@ public:
     using Command = void (clGame::*)();
 
     // Deal numbers run from 1 to this.
-    static constexpr i32 kLastDeal = 2147483647;
+    static constexpr i32 kLastDeal = i32(::kLastDeal);
 
     ~clFinishedDialog() override;
 

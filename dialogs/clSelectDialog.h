@@ -1,6 +1,7 @@
 // The sheet of the Select command: a deal number typed, stepped or drawn at random.
 #pragma once
 
+#include "framework/clDealNumber.h"
 #include "library/ui/KWBDialog.h"
 #include "library/ui/clButton.h"
 #include "library/ui/clDialog.h"
@@ -20,7 +21,7 @@ public:
 
 class clSelectDialog : public clSheet {
 public:
-    static constexpr i32 kLastDeal = 2147483647;
+    static constexpr i32 kLastDeal = i32(::kLastDeal);
 
     ~clSelectDialog() override;
 

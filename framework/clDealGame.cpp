@@ -1,49 +1,279 @@
 #include "framework/clDealGame.h"
 
+#include "framework/clDealNumber.h"
+#include "framework/clResult.h"
+#include "framework/clScopedFlag.h"
+#include "framework/clSprite.h"
+#include "framework/clTimer.h"
+#include "library/core/clDataFile.h"
+
+#include <string>
+#include <strings.h>
+
+namespace {
+
+const char* const kResignQuestion = "Do you want to resign the current game?";
+const char* const kRestartQuestion = "Are you sure that you want to restart this game?";
+
+} // namespace
+
+bool clDealGame::Resign()
+{
+    if (!IsUnderWay())
+        return true;
+    // An end dialog's deal buttons leave a deal that is over: they never ask.
+    if (DealSettings().prompt && !fEndDialogOpen && !AskPlayer(kResignQuestion))
+        return false;
+    AbandonDeal();
+    return true;
+}
+
+template <class Number> void clDealGame::Choose(Number number)
+{
+    if (Resign())
+        DealChosen(number());
+}
+
 void clDealGame::New()
 {
-    DealCommands().New();
+    if (HasHistory())
+        Choose([this] { return DrawDeal(); });
 }
 
 void clDealGame::Select()
 {
-    DealCommands().Select();
+    u32 chosen = DealSettings().number;
+    // A number the sheet answers outside the deals is not dealt.
+    if (HasHistory() && ChooseDealNumber(&chosen) && IsDealNumber(chosen))
+        Choose([chosen] { return chosen; });
 }
 
 void clDealGame::Next()
 {
-    DealCommands().Next();
+    if (!HasHistory())
+        return;
+    const clDealSettings settings = DealSettings();
+    if (settings.climbMode)
+        started = true;
+    Choose([settings] { return NextDealNumber(settings.number); });
 }
 
 void clDealGame::Previous()
 {
-    DealCommands().Previous();
+    const u32 number = DealSettings().number;
+    if (HasHistory())
+        Choose([number] { return PreviousDealNumber(number); });
 }
 
 void clDealGame::Restart()
 {
-    DealCommands().Restart();
+    if (!HasHistory() || (!IsDealOver() && DealSettings().confirm && !AskPlayer(kRestartQuestion)))
+        return;
+    DeleteAutosave();
+    clTimer* clock = DealClock();
+    if (clock)
+        clock->Pause();
+    const i32 tenths = clock ? clock->tenths : 0;
+    DealAgain();
+    started = true;
+    if (DealSettings().climbMode && clock)
+        clock->tenths = tenths;
 }
 
 void clDealGame::Open()
 {
-    DealCommands().Open();
+    if (!HasHistory())
+        return;
+    char path[1024] = "";
+    if (ChooseFileToOpen(path, u32(sizeof path)))
+        ReadSavedGame(path, clLoadFor::kOpenOver);
+    ShowResumed();
 }
 
 void clDealGame::OpenFile(const char* path)
 {
-    DealCommands().OpenFile(path);
+    if (HasHistory() && path && ReadSavedGame(path, clLoadFor::kOpenOver))
+        ShowResumed();
+}
+
+void clDealGame::SelectPlayer(const char* player)
+{
+    if (!player || !HasHistory())
+        return;
+    // An untouched deal leaves no autosave behind: the new player's start does not resume it.
+    if (IsTouched())
+        SaveAutosave();
+    SwitchPlayerSettings(player);
+    // Nothing of the old player's deal is left to resign or to resume.
+    ForgetDeal();
+    started = false;
+    ResumeOrDeal();
+    AfterPlayerSwitch();
+}
+
+void clDealGame::EndDeal()
+{
+    ForgetDeal();
+    started = false;
+    DeleteAutosave();
+}
+
+void clDealGame::FinishVictory()
+{
+    clTimer* clock = DealClock();
+    if (clock)
+        clock->Pause();
+    BeforeDealEnd();
+    // A won game opened again: its end is shown, and nothing is recorded twice.
+    if (resumingSaved) {
+        EndDeal();
+        AfterDealEnd();
+        return;
+    }
+    if (!clock || clock->tenths == 0)
+        return;
+    clResult result;
+    const char* title = WonResult(&result);
+    RecordResult(result, title);
+    FinishAnimations();
+    ShowDealEnd();
+    EndDeal();
+    AfterDealEnd();
+    RunEndDialog(title);
+}
+
+void clDealGame::FinishLoss(bool resigned, bool showDialog)
+{
+    const clDealSettings settings = DealSettings();
+    const bool record
+        = settings.climbMode ? IsClimbLevelOpen(ClimbLevelsPlayed(), settings.number) : HasMoves();
+    if (record) {
+        if (clTimer* clock = DealClock())
+            clock->Pause();
+        clResult result;
+        LostResult(&result, resigned);
+        RecordResult(result, "Loss");
+    }
+    EndDeal();
+    if (!record || !showDialog)
+        return;
+    BeforeDealEnd();
+    FinishAnimations();
+    ShowDealEnd();
+    AfterDealEnd();
+    RunEndDialog("Loss");
+}
+
+void clDealGame::LeaveForList()
+{
+    StoreDealNumber(NextDealNumber(DealSettings().number));
+    if (clTimer* clock = DealClock())
+        clock->tenths = 0;
+    CloseForList();
+}
+
+bool clDealGame::Saving() const
+{
+    const clDealSettings settings = DealSettings();
+    return settings.autoSave || settings.climbMode;
+}
+
+bool clDealGame::IsTouched() const
+{
+    return started || HasMoves() || DealSettings().climbMode;
+}
+
+void clDealGame::SaveAutosave()
+{
+    if (!HasHistory() || !Saving())
+        return;
+    if (!WriteGame(AutosaveFileName(GameKey(), DealSettings().climbMode).c_str()))
+        Say(kAutosaveFailedText);
+}
+
+void clDealGame::DeleteAutosave()
+{
+    // Nothing happens when there is none.
+    const clDealSettings settings = DealSettings();
+    clDataFile::Delete(AutosaveFileName(GameKey(), settings.climbMode).c_str(), settings.player);
+}
+
+void clDealGame::ResumeOrDeal()
+{
+    const clScopedFlag starting(atStart, true);
+    const clDealSettings settings = DealSettings();
+    const std::string file = AutosaveFileName(GameKey(), settings.climbMode);
+    if (Saving() && clDataFile::Exists(file.c_str(), settings.player) && ReadSavedGame(file.c_str()))
+        ShowResumed();
+    else if (IsDealNumber(settings.number))
+        DealAgain();
+    else if (settings.climbMode)
+        StartClimb();
+    else
+        New();
+}
+
+bool clDealGame::ReadSavedGame(const char* path, clLoadFor purpose)
+{
+    refusal = nullptr;
+    if (!path || !HasHistory())
+        return false;
+    clMoveList steps;
+    clSavedGame record;
+    record.SetGame(GameName(), SavedGameSizes());
+    record.moves = &steps;
+    const bool read = record.Load(path);
+    std::unique_ptr<clMoveList> snapshot = record.Detach();
+    if (!read) {
+        refusal = purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText;
+        Say(refusal);
+        return false;
+    }
+    if (::strcasecmp(record.Name(), GameName()) != 0) {
+        RequestLaunch(record.Name(), path);
+        return false;
+    }
+    // A number that is no deal could never be dealt again as it was played.
+    if (!IsDealNumber(record.number) || !ReplaySaved(record, steps, snapshot)) {
+        RestorePosition();
+        if (!refusal)
+            refusal = kSavedGameRefusedText;
+        Say(refusal);
+        return false;
+    }
+    if (purpose == clLoadFor::kOpenOver) {
+        PrepareResignForFile();
+        if (!Resign()) {
+            RestorePosition();
+            return false;
+        }
+    }
+    TakeSaved(record, steps, std::move(snapshot));
+    if (clTimer* clock = DealClock())
+        clock->tenths = i32(record.time < u32(kClockLimit) ? record.time : u32(kClockLimit));
+    return true;
+}
+
+void clDealGame::RunEndDialog(const char* title)
+{
+    u32 number = DealSettings().number;
+    clGameChoices::Choice choice = clGameChoices::kClosed;
+    {
+        const clScopedFlag open(fEndDialogOpen, true);
+        choice = ShowEndDialog(title, &number);
+    }
+    RunDealChoice(choice, number);
 }
 
 bool clDealGame::GiveUp()
 {
     // A game not yet built has nothing in progress.
-    const clDealCommands commands = DealCommands();
-    return !commands.ready || commands.Resign();
+    return !HasHistory() || Resign();
 }
 
 void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)
 {
+    const clScopedFlag open(fEndDialogOpen, true);
     switch (choice) {
     case clGameChoices::kNew:
         New();
@@ -58,12 +288,66 @@ void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)
         Restart();
         break;
     case clGameChoices::kPlayNumber:
-        DealCommands().deal(number);
+        if (IsDealNumber(number))
+            DealChosen(number);
         break;
     case clGameChoices::kHandled:
         break;
     default:
-        DealCommands().LeaveForList();
+        LeaveForList();
         break;
     }
+}
+
+bool clDealGame::RunStuckChoice(clGameChoices::Choice choice, bool shuffleOffered)
+{
+    switch (choice) {
+    case clGameChoices::kHandled:
+        return true;
+    case clGameChoices::kUndo:
+        Undo();
+        return true;
+    case clGameChoices::kRestart:
+        Restart();
+        return true;
+    case clGameChoices::kShuffle:
+        if (!shuffleOffered)
+            return false;
+        Shuffle();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void clDealGame::HoldEndChecks()
+{
+    fHoldEndChecks = true;
+    fEndCheckWaits = false;
+}
+
+void clDealGame::ShowBoardAndCheck()
+{
+    const bool waits = fHoldEndChecks && fEndCheckWaits;
+    fHoldEndChecks = false;
+    fEndCheckWaits = false;
+    if (!waits)
+        return;
+    const clScopedFlag resuming(resumingSaved, fWaitingCheckResumes);
+    // A game still starting is not yet the current one (the list, or none, still is), and the
+    // sheets' and dialogs' buttons act on the current game: it is this one for the check.
+    clGame* const current = gCurrentGame;
+    gCurrentGame = this;
+    CheckDealEnd();
+    if (gCurrentGame == this)
+        gCurrentGame = current;
+}
+
+bool clDealGame::EndCheckHeld()
+{
+    if (!fHoldEndChecks)
+        return false;
+    fEndCheckWaits = true;
+    fWaitingCheckResumes = resumingSaved;
+    return true;
 }

@@ -1,26 +1,177 @@
-// A game whose deals run through the shared deal session: New, Select, Next, Previous, Restart,
-// Open… and a file handed over are written once here, from the deal commands the family builds.
+// A game whose deals run through one deal session: New, Select, Next, Previous, Restart, Open…, a
+// file handed over, the autosave, the reading of a saved game, the end dialog and what its answer
+// does, the stuck sheet's answer and the change of player are written once here. A family
+// overrides the hooks below: how its deal is drawn, dealt, replayed and recorded, and which
+// windows of the shell it asks.
 #pragma once
 
-#include "framework/clDealCommands.h"
+#include "framework/clDealSettings.h"
 #include "framework/clGame.h"
 #include "framework/clGameHooks.h"
+#include "framework/clSavedGame.h"
+
+#include <memory>
+
+class clResult;
+class clTimer;
 
 class clDealGame : public clGame {
 public:
-    void New() override;
-    void Select() override;
-    void Next() override;
-    void Previous() override;
-    void Restart() override;
-    void Open() override;
-    void OpenFile(const char* path) override;
-    bool GiveUp() override;
+    void New() final;
+    void Select() final;
+    // In climb mode the current game is always left and recorded: it counts as started.
+    void Next() final;
+    void Previous() final;
+    // Deals the same number again, after the question unless the deal is over or "confirm" is
+    // off: the autosave goes, the game counts as started, and a climb game keeps its time.
+    void Restart() final;
+    // Open… and a file handed over: the file replaces the game as New would; after the panel the
+    // game on screen goes on.
+    void Open() final;
+    void OpenFile(const char* path) final;
+    // The old player's game kept when it was touched and their settings stored, then the new
+    // player's settings, their autosave resumed or their deal dealt.
+    void SelectPlayer(const char* player) final;
+    // The game in play given up as New gives it up, without a new deal; false when the player
+    // keeps it.
+    bool GiveUp() final;
+
+    // The end of a won deal: the clock stopped, the result recorded with its sound (a won game
+    // opened again records nothing, nor does a win on a clock that never ran), the deal ended,
+    // then the end dialog and what its answer does.
+    void FinishVictory();
+
+    // Dealt again since its start, or resumed: leaving it now resigns it.
+    bool started = false;
+    // Why the last reading refused its file (null when it read it, or handed it to its game).
+    const char* refusal = nullptr;
 
 protected:
-    // The answer of the dialog of a finished game: its deal buttons deal here, OK and Cancel leave
-    // for the list (LeaveForList), a command the dialog ran itself stands.
+    // The resign rule: a game in progress is recorded as left, after the question when "prompt"
+    // is on (never from an end dialog's buttons); false when the player keeps the game.
+    bool Resign();
+    // A deal won or left: its history forgotten, no longer started, its autosave gone.
+    void EndDeal();
+    // A deal lost or resigned: recorded when it had a move (in climb mode: while its level has no
+    // result yet), the deal ended, then, when asked for and recorded, the loss dialog.
+    void FinishLoss(bool resigned, bool showDialog);
+    // OK or Cancel on the dialog of a finished game: back to the list with the next deal stored
+    // and the clock at zero.
+    void LeaveForList();
+    // Whether the game is kept for next time: the Game Saving setting, and always in climb mode.
+    bool Saving() const;
+    // Whether the deal holds anything to keep: a move, a start, or a climb level.
+    bool IsTouched() const;
+    // Writes the autosave when saving is on; a file that could not be written is told (the old one
+    // stands), so the player does not believe the game kept.
+    void SaveAutosave();
+    void DeleteAutosave();
+    // At a start: the autosave is resumed when saving is on and it reads back and verifies, else
+    // the stored deal is dealt, else a climb starts at its first level, else New.
+    void ResumeOrDeal();
+    // The one reader of saved games, the mirror of WriteSavedGame: the header checked (the game's
+    // name, a number that is a deal), the steps held to the family's sizes and replayed, the clock
+    // clamped; over a game in play the file takes its place only once that game is resigned. A
+    // refused file, or a game the player keeps, leaves the game as it was.
+    bool ReadSavedGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
+    // The dialog of a finished game, then what its answer does: its deal buttons deal here, OK and
+    // Cancel leave for the list, a command the dialog ran itself stands.
+    void RunEndDialog(const char* title);
     void RunDealChoice(clGameChoices::Choice choice, u32 number);
-    // The commands as the player's settings and this game's state say at the moment of the call.
-    virtual clDealCommands DealCommands() = 0;
+    // The answer of the stuck sheet: Undo, Restart or Shuffle go on with the game (kHandled: the
+    // sheet ran it itself), anything else resigns. True when the game goes on.
+    bool RunStuckChoice(clGameChoices::Choice choice, bool shuffleOffered);
+
+    // While a game sets up its window, an end of the deal found (a stuck or lost position, a deal
+    // over at once) waits until the board is shown: ShowBoardAndCheck runs the check held.
+    void HoldEndChecks();
+    void ShowBoardAndCheck();
+    // In a family's end check: true when it must wait (it runs again once the board is shown).
+    bool EndCheckHeld();
+
+    // Set while a saved game is put on the board: a won one was recorded when it was played.
+    bool resumingSaved = false;
+    // Set while a start, or a change of player, resumes the autosave or deals.
+    bool atStart = false;
+    // Set while Undo or Redo runs: they wait for animations or run a dialog from inside, where
+    // the event loop can deliver the same command again, which is then ignored.
+    bool undoing = false;
+    bool redoing = false;
+
+    // --- What the family supplies.
+    virtual clDealSettings DealSettings() const = 0;
+    // The key that names the autosave and the name saved games carry.
+    virtual const char* GameKey() const = 0;
+    virtual const char* GameName() const = 0;
+    // Whether the game has its history yet: before, the commands do nothing.
+    virtual bool HasHistory() const = 0;
+    virtual bool HasMoves() const = 0;
+    virtual bool IsUnderWay() const = 0;
+    // A finished deal restarts without the question.
+    virtual bool IsDealOver() const { return false; }
+    virtual clTimer* DealClock() const = 0;
+    // Records the game in progress as left (EndDeal is the family's to call).
+    virtual void AbandonDeal() = 0;
+    // Forgets the deal's history and snapshot (EndDeal does the rest).
+    virtual void ForgetDeal() = 0;
+    // Sets the deal number (and what goes with it) and deals; deals the deal on screen again.
+    virtual void DealChosen(u32 number) = 0;
+    virtual void DealAgain() = 0;
+    // New's random deal.
+    virtual u32 DrawDeal() = 0;
+    // A climb from its first level, its results cleared.
+    virtual void StartClimb() = 0;
+    // Shows a game read and goes on with it.
+    virtual void ShowResumed() = 0;
+    virtual bool WriteGame(const char* path) const = 0;
+    // Keeps a deal number for the next start without dealing it.
+    virtual void StoreDealNumber(u32 number) = 0;
+    // Runs the end checks of the position on the board: victory, loss, stuck.
+    virtual void CheckDealEnd() = 0;
+
+    // The end of a deal: the result of the position won (answering the dialog's title, "Victory"
+    // or "Complete") or lost; the result kept in the game's results with its sound ("Loss" for a
+    // loss or resignation); the climb levels played so far.
+    virtual const char* WonResult(clResult* result) = 0;
+    virtual void LostResult(clResult* result, bool resigned) = 0;
+    virtual void RecordResult(clResult& result, const char* title) = 0;
+    virtual u32 ClimbLevelsPlayed() const = 0;
+    // Around an end shown: before it, once its animations are over, and once the deal is ended.
+    virtual void BeforeDealEnd() { }
+    virtual void ShowDealEnd() { }
+    virtual void AfterDealEnd() { }
+
+    // Saved games: what the family's history can hold; the steps of a file replayed on its deal
+    // (false: a step cannot be played); the game's own position back after a file was refused or
+    // kept; the file's deal, history and snapshot taken into the game.
+    virtual clGameSizes SavedGameSizes() const = 0;
+    virtual bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) = 0;
+    virtual void RestorePosition() = 0;
+    // Before a game in play is resigned for a file: a family whose result reads the board puts
+    // its own position back first.
+    virtual void PrepareResignForFile() { }
+    virtual void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> snapshot) = 0;
+
+    // The change of player: the old player's settings stored, the new player's loaded and the
+    // board drawn afresh for them; after the new game is on the board.
+    virtual void SwitchPlayerSettings(const char* player) = 0;
+    virtual void AfterPlayerSwitch() { }
+
+    // The shell's windows.
+    virtual bool AskPlayer(const char* question) = 0;
+    virtual bool ChooseDealNumber(u32* number) = 0;
+    virtual bool ChooseFileToOpen(char* path, u32 size) = 0;
+    virtual void Say(const char* text) = 0;
+    virtual void RequestLaunch(const char* name, const char* path) = 0;
+    virtual void CloseForList() = 0;
+    virtual clGameChoices::Choice ShowEndDialog(const char* title, u32* number) = 0;
+
+private:
+    // Resigns, then deals the number, which is taken only once the game is left.
+    template <class Number> void Choose(Number number);
+
+    bool fEndDialogOpen = false;
+    bool fHoldEndChecks = false;
+    bool fEndCheckWaits = false;
+    bool fWaitingCheckResumes = false;
 };

@@ -1,12 +1,13 @@
-// Deal numbers: 1 to 2^31 - 1, and the steps of Next and Previous shared by every family. 0 would
+// Deal numbers: 1 to 2^31 - 2, and the steps of Next and Previous shared by every family. 0 would
 // seed the generator from the clock and 4294967295 repeat the last seeding, so neither names a deal
-// that can be dealt again.
+// that can be dealt again; 2^31 - 1 seeds it with the value it never leaves, every draw the same,
+// which lays no real deal.
 #pragma once
 
 #include "library/core/clTypes.h"
 
 constexpr u32 kFirstDeal = 1;
-constexpr u32 kLastDeal = 2147483647;
+constexpr u32 kLastDeal = 2147483646;
 
 constexpr bool IsDealNumber(u32 number)
 {
@@ -19,9 +20,8 @@ constexpr u32 NextDealNumber(u32 number)
     return number >= kFirstDeal && number < kLastDeal ? number + 1 : kFirstDeal;
 }
 
-// Before deal 1 (or from a number that is none) comes 2147483646: the last deal seeds the
-// generator with the value it never leaves, so stepping back never lands on it.
+// Before deal 1 (or from a number that is none) comes the last deal.
 constexpr u32 PreviousDealNumber(u32 number)
 {
-    return number > kFirstDeal && number <= kLastDeal ? number - 1 : kLastDeal - 1;
+    return number > kFirstDeal && number <= kLastDeal ? number - 1 : kLastDeal;
 }

@@ -10,7 +10,7 @@
 // How a dialog the game runs closed: an end-of-game dialog, the stuck sheet.
 struct clGameChoices {
     enum Choice : u32 {
-        kClosed = 0, // OK, Cancel, or a sheet that did not open
+        kClosed = 0, // OK, Cancel, or a sheet that did not open (the stuck sheet: resign)
         kNew = 1,
         kNext = 2,
         kPrevious = 3,

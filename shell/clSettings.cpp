@@ -552,18 +552,16 @@ void clSettings::SaveGameGroup(const char* game, const char* numberKey, u32 numb
     group.Close();
 }
 
-clDealCommands clSettings::DealCommands(const char* key) const
+clDealSettings clSettings::DealSettings() const
 {
-    clDealCommands commands;
-    commands.prompt = prompt;
-    commands.confirm = confirm;
-    commands.climbMode = climbMode;
-    commands.autoSave = autoSave;
-    commands.player = player;
-    commands.key = key ? key : "";
-    commands.number = gameNumber;
-    commands.store = [](u32 number) { gSettings.SetGameNumber(number); };
-    return commands;
+    clDealSettings settings;
+    settings.prompt = prompt;
+    settings.confirm = confirm;
+    settings.climbMode = climbMode;
+    settings.autoSave = autoSave;
+    settings.player = player;
+    settings.number = gameNumber;
+    return settings;
 }
 
 void clSettings::SetCurrentGame(const char* gameName)

@@ -2,7 +2,7 @@
 // flags the shell and the games share; loaded from and saved to the preferences store.
 #pragma once
 
-#include "framework/clDealCommands.h"
+#include "framework/clDealSettings.h"
 #include "framework/clSavedGame.h"
 #include "framework/clTileSetList.h"
 #include "library/core/clGeometry.h"
@@ -90,9 +90,9 @@ public:
         const char* game, const char* numberKey, const std::function<void(clPrefKey& group)>& more = {});
     void SaveGameGroup(const char* game, const char* numberKey, u32 number,
         const std::function<void(clPrefKey& group)>& more = {}) const;
-    // The deal commands of a game as these settings say: the questions, climb mode, Game Saving and
-    // the player whose autosave it is.
-    clDealCommands DealCommands(const char* key) const;
+    // What a deal reads of these settings: the questions, climb mode, Game Saving, the player whose
+    // autosave it is and the deal number.
+    clDealSettings DealSettings() const;
     // The header a saved game of the deal on screen gets: its number and winnable mark from here.
     clSavedGameHeader SavedGameHeader(const char* game, i32 tenths) const
     {

@@ -20,15 +20,13 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
 
 clMatchDialogs gMatchDialogs;
 
-// Undo and Redo run dialogs from inside (the stuck sheet); a second one from there is ignored.
-bool gUndoing = false;
-bool gRedoing = false;
 // The last right click fell on empty space.
 bool gRightOnEmpty = false;
 
@@ -54,13 +52,6 @@ clMatch::~clMatch()
 const char* clMatch::Name() const
 {
     return gSettings.layoutName;
-}
-
-bool clMatch::Ask(const char* question) const
-{
-    if (gMatchDialogs.ask)
-        return gMatchDialogs.ask(question);
-    return gInterface.Ask(question, &gPlayWindow);
 }
 
 void clMatch::SendCounts()
@@ -292,10 +283,7 @@ void clMatch::Pause()
         gInterface.SetStatusText("Game PAUSED - Press <ESC> to resume.");
     } else {
         board->RefreshAll();
-        if (selected)
-            board->HighlightTile(selected);
-        if (hint)
-            board->HighlightTile(hint);
+        ShowHeld();
         gInterface.SetStatusText("");
         clock->Resume();
     }
@@ -328,7 +316,17 @@ void clMatch::RebuildBoard()
     paused = false;
     ClearSelection(false);
     hover = nullptr;
-    ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
+    // A board a saved game's steps were just checked on already stands at their position.
+    if (!fBoardReplayed)
+        ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
+    fBoardReplayed = false;
+    CountRemoved();
+    board->AddAllSprites();
+    SendCounts();
+}
+
+void clMatch::CountRemoved()
+{
     for (u32& count : removed)
         count = 0;
     for (u32 n = 0; n < moves->cursor; ++n) {
@@ -343,8 +341,6 @@ void clMatch::RebuildBoard()
         ++removed[board->GetTile(a)->face % kFaceCount];
         ++removed[board->GetTile(b)->face % kFaceCount];
     }
-    board->AddAllSprites();
-    SendCounts();
 }
 
 void clMatch::PutBackPair(u32 first, u32 second)
@@ -396,9 +392,9 @@ void clMatch::RedoStep(const clMoveStep* step)
 
 void clMatch::Undo()
 {
-    if (gUndoing || !moves || paused)
+    if (undoing || !moves || paused)
         return;
-    const clScopedFlag busy(gUndoing, true);
+    const clScopedFlag busy(undoing, true);
     const clMoveStep* step = moves->Undo();
     if (!step)
         return;
@@ -413,9 +409,9 @@ void clMatch::Undo()
 
 void clMatch::Redo()
 {
-    if (gRedoing || !moves || paused)
+    if (redoing || !moves || paused)
         return;
-    const clScopedFlag busy(gRedoing, true);
+    const clScopedFlag busy(redoing, true);
     const clMoveStep* step = moves->Redo();
     if (!step)
         return;
@@ -533,10 +529,12 @@ void clMatch::CheckFinished()
     if (!board)
         return;
     board->UpdateStatus();
+    if (EndCheckHeld())
+        return;
     if (board->IsEmpty())
         FinishVictory();
     else if (board->IsLost())
-        FinishLoss(true, false);
+        FinishLoss(false, true);
     else if (board->NoMoves())
         ShowStuck();
 }
@@ -638,6 +636,21 @@ void clMatch::Refresh()
     board->AddAllSprites();
     if (paused)
         board->RedrawMarks();
+    else
+        ShowHeld();
     UpdateMenus();
     gDisplay.UpdateSize();
+}
+
+void clMatch::ShowHeld()
+{
+    // The lower numbered tile first, as Hint draws a pair.
+    clTilePiece* first = selected;
+    clTilePiece* second = hint;
+    if (first && second && second->number < first->number)
+        std::swap(first, second);
+    for (clTilePiece* tile : { first, second }) {
+        if (tile && tile->present)
+            board->HighlightTile(tile);
+    }
 }

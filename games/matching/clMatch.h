@@ -74,7 +74,6 @@ public:
     void MouseMoved(const clPoint* point) override;
     void KeyDown(signed char key) override;
     void WindowDidUpdate() override;
-    void SelectPlayer(const char* player) override;
     void Refresh() override;
     void UpdateTitle() override;
 
@@ -91,22 +90,18 @@ public:
     void UpdateMenus();
 
     void ResumeGame();
-    void SaveAutosave();
     // Reads, checks and takes over a saved game; a refused file, or a game in progress the
     // player keeps, leaves the game as it was.
-    bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
-    // Checks the history against the rules on a fresh deal of the current number.
-    bool VerifyMoves();
+    bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume) { return ReadSavedGame(path, purpose); }
+    using clDealGame::SaveAutosave;
     void SaveGameAs();
-    void FinishVictory();
-    void FinishLoss(bool lost, bool resigned);
     void ShowStuck();
     void LoadGameSettings();
     void SaveGameSettings();
     // Pair steps and shuffle markers before the history's cursor.
     void CountSteps(u32* pairs, u32* shuffles) const;
     // Whether leaving the deal now resigns it.
-    bool IsUnderWay() const;
+    bool IsUnderWay() const override;
 
     std::unique_ptr<clTimer> clock;
     std::unique_ptr<clLayout> board;
@@ -118,38 +113,69 @@ public:
     std::unique_ptr<clMoveList> snapshot;
     std::unique_ptr<clMoveList> hintList;
     bool paused = true;
-    bool started = false;
     bool finished = false;
     std::unique_ptr<clDiscard> discards;
     u32 removed[kFaceCount] = {};
-    // Why the last LoadGame refused its file (null when it read it).
-    const char* refusal = nullptr;
     // The overlay colours changed: the next shading redraws every tile, not only those whose
     // shade or highlight changed.
     bool recoloured = true;
 
+protected:
+    clDealSettings DealSettings() const override;
+    const char* GameKey() const override { return Name(); }
+    const char* GameName() const override { return Name(); }
+    bool HasHistory() const override { return moves != nullptr; }
+    bool HasMoves() const override { return moves && moves->count > 0; }
+    bool IsDealOver() const override { return finished; }
+    clTimer* DealClock() const override { return clock.get(); }
+    void AbandonDeal() override { FinishLoss(true, false); }
+    void ForgetDeal() override;
+    void DealChosen(u32 number) override;
+    void DealAgain() override { StartDeal(); }
+    u32 DrawDeal() override;
+    void StartClimb() override;
+    void ShowResumed() override { ResumeGame(); }
+    bool WriteGame(const char* path) const override;
+    void StoreDealNumber(u32 number) override;
+    void CheckDealEnd() override { CheckFinished(); }
+    const char* WonResult(clResult* result) override;
+    void LostResult(clResult* result, bool resigned) override;
+    void RecordResult(clResult& result, const char* title) override;
+    u32 ClimbLevelsPlayed() const override;
+    void BeforeDealEnd() override;
+    void ShowDealEnd() override;
+    void AfterDealEnd() override;
+    clGameSizes SavedGameSizes() const override;
+    bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
+    void RestorePosition() override;
+    void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
+    void SwitchPlayerSettings(const char* player) override;
+    bool AskPlayer(const char* question) override;
+    bool ChooseDealNumber(u32* number) override;
+    bool ChooseFileToOpen(char* path, u32 size) override;
+    void Say(const char* text) override;
+    void RequestLaunch(const char* name, const char* path) override;
+    void CloseForList() override;
+    clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override;
+
 private:
     const char* Name() const;
-    void ChooseDeal(u32 number);
-    // The shared deal commands, with this game's resign rule and dealing.
-    clDealCommands DealCommands() override;
     void DealBoard(bool show);
     void TakePair(clTilePiece* first, clTilePiece* second);
     void ClearSelection(bool redraw);
     void PutBack(clTilePiece* tile);
+    // The selection and the hint drawn again after a redraw that cleared every highlight.
+    void ShowHeld();
     // An undone pair: both tiles present and shown again, their faces' counts lowered.
     void PutBackPair(u32 first, u32 second);
+    // The count of each face taken, from the history before its cursor.
+    void CountRemoved();
     void SendCounts();
-    void RunEndDialog(const char* title);
-    void ResumeOrDeal();
     void ResetColours();
-    bool Ask(const char* question) const;
     bool WriteRecord(const char* path) const;
-    // The end of a won deal, recorded or not: history, snapshot and autosave go.
-    void CloseWonDeal();
 
-    // Set while a saved game is put on the board: a won one was recorded when it was played.
-    bool fResumingSaved = false;
+    // The board stands at the position a file's steps replayed to, not at the game's own.
+    bool fBoardReplayed = false;
 };
 
 // A matching game of a kind of the game list (0, 8 or 9: the layout games); initialised, or null

@@ -25,6 +25,7 @@
 #include "shell/clShellWindows.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <strings.h>
 
@@ -80,20 +81,20 @@ bool clMatch::Initialize()
     gMainWindow.Hide();
     SetupInterface();
     gDisplay.PaintBackground();
+    HoldEndChecks();
     ResumeOrDeal();
     gPlayWindow.Show();
     gDisplay.AttachLayers();
+    ShowBoardAndCheck();
     return true;
 }
 
-void clMatch::ResumeOrDeal()
+void clMatch::StartClimb()
 {
-    DealCommands().ResumeOrDeal(gSettings.gameNumber != 0, [this] {
-        statistics->ResetClimb();
-        gSettings.gameNumber = 1;
-        gSettings.winnable = true;
-        StartDeal();
-    });
+    statistics->ResetClimb();
+    gSettings.gameNumber = 1;
+    gSettings.winnable = true;
+    StartDeal();
 }
 
 void clMatch::SetupInterface()
@@ -115,7 +116,7 @@ void clMatch::SetupInterface()
 void clMatch::Terminate()
 {
     gSettings.StoreAbstractTileSet();
-    if (moves && (moves->count > 0 || gSettings.climbMode || started))
+    if (moves && IsTouched())
         SaveAutosave();
     gInterface.ClearStatusPanes();
     clock.reset();
@@ -161,45 +162,76 @@ bool clMatch::IsUnderWay() const
     return started || (!finished && moves && moves->count > 0);
 }
 
-clDealCommands clMatch::DealCommands()
+clDealSettings clMatch::DealSettings() const
 {
-    clDealCommands commands = gSettings.DealCommands(Name());
-    commands.ready = moves != nullptr;
-    commands.restartAsks = !finished;
-    commands.pauseBeforeRestart = true;
-    commands.timer = clock.get();
-    commands.started = &started;
-    commands.inProgress = [this] { return IsUnderWay(); };
-    commands.ask = [this](const char* question) { return Ask(question); };
-    commands.abandon = [this] { FinishLoss(false, true); };
-    commands.forget = [this] {
-        moves->Empty();
-        snapshot.reset();
-        gSettings.finished = true;
-    };
-    commands.deal = [this](u32 number) { ChooseDeal(number); };
-    commands.dealAgain = [this] { StartDeal(); };
-    commands.draw = [] {
-        gRandom.Seed(u32(std::rand()));
-        return u32(gRandom.Next(0, 0));
-    };
-    commands.next = NextMatchDeal;
-    commands.selectDeal = MatchDialogs().selectDeal;
-    commands.chooseOpenFile = MatchDialogs().chooseOpenFile;
-    commands.open = [this](const char* path) { return LoadGame(path, clLoadFor::kOpenOver); };
-    commands.resume = [this] { ResumeGame(); };
-    commands.closeWindow = [] { gInterface.CloseGameWindow(); };
-    commands.write = [this](const char* path) { return WriteRecord(path); };
-    commands.load = [this](const char* path) { return LoadGame(path); };
-    commands.say = [](const char* text) { gInterface.ShowMessage(text); };
-    return commands;
+    return gSettings.DealSettings();
 }
 
-void clMatch::ChooseDeal(u32 number)
+void clMatch::ForgetDeal()
+{
+    moves->Empty();
+    snapshot.reset();
+    gSettings.finished = true;
+}
+
+u32 clMatch::DrawDeal()
+{
+    gRandom.Seed(u32(std::rand()));
+    return u32(gRandom.Next(0, 0));
+}
+
+void clMatch::DealChosen(u32 number)
 {
     gSettings.SetGameNumber(number);
     gSettings.winnable = gSettings.guaranteed;
     StartDeal();
+}
+
+void clMatch::StoreDealNumber(u32 number)
+{
+    gSettings.SetGameNumber(number);
+}
+
+bool clMatch::AskPlayer(const char* question)
+{
+    if (MatchDialogs().ask)
+        return MatchDialogs().ask(question);
+    return gInterface.Ask(question, &gPlayWindow);
+}
+
+bool clMatch::ChooseDealNumber(u32* number)
+{
+    return MatchDialogs().selectDeal && MatchDialogs().selectDeal(number);
+}
+
+bool clMatch::ChooseFileToOpen(char* path, u32 size)
+{
+    return MatchDialogs().chooseOpenFile && MatchDialogs().chooseOpenFile(path, size);
+}
+
+void clMatch::Say(const char* text)
+{
+    gInterface.ShowMessage(text);
+}
+
+void clMatch::RequestLaunch(const char* name, const char* path)
+{
+    gInterface.RequestLaunch(name, path);
+}
+
+void clMatch::CloseForList()
+{
+    gInterface.CloseGameWindow();
+}
+
+clGameChoices::Choice clMatch::ShowEndDialog(const char* title, u32* number)
+{
+    return MatchDialogs().endDialog ? MatchDialogs().endDialog(title, number) : clGameChoices::kClosed;
+}
+
+bool clMatch::WriteGame(const char* path) const
+{
+    return WriteRecord(path);
 }
 
 bool clMatch::WriteRecord(const char* path) const
@@ -208,57 +240,33 @@ bool clMatch::WriteRecord(const char* path) const
         && WriteSavedGame(path, gSettings.SavedGameHeader(Name(), clock ? clock->tenths : 0), *moves, snapshot.get());
 }
 
-void clMatch::SaveAutosave()
+clGameSizes clMatch::SavedGameSizes() const
 {
-    if (moves)
-        DealCommands().SaveAutosave();
+    return MatchSizes();
 }
 
-bool clMatch::VerifyMoves()
+// The check plays the file's steps on the board itself: a file taken in needs no second replay.
+bool clMatch::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>&)
 {
-    return board && moves
-        && ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, true, &refusal);
+    if (!board)
+        return false;
+    fBoardReplayed = true;
+    return ReplayMatchSteps(*board, record.number, record.winnable, steps, true, &refusal);
 }
 
-bool clMatch::LoadGame(const char* path, clLoadFor purpose)
+void clMatch::RestorePosition()
 {
-    refusal = nullptr;
-    if (!path || !moves || !board)
-        return false;
-    // Read and checked on a scratch history: a refused file leaves the game as it was.
-    clMoveList scratch;
-    clSavedGame record;
-    record.SetGame(Name(), MatchSizes());
-    record.moves = &scratch;
-    const bool loaded = record.Load(path);
-    std::unique_ptr<clMoveList> fileSnapshot = record.Detach();
-    if (!loaded) {
-        refusal = purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText;
-        gInterface.ShowMessage(refusal);
-        return false;
-    }
-    if (strcasecmp(record.Name(), Name()) != 0) {
-        gInterface.RequestLaunch(record.Name(), path);
-        return false;
-    }
-    const char* reason = nullptr;
-    const bool sound = ReplayMatchSteps(*board, record.number, record.winnable, scratch, true, &reason);
-    // The check dealt on the board: a refusal, and a resignation, need the game's own position.
-    if (!sound || purpose == clLoadFor::kOpenOver)
+    if (board && fBoardReplayed)
         ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
-    if (!sound) {
-        refusal = reason;
-        gInterface.ShowMessage(refusal);
-        return false;
-    }
-    if (purpose == clLoadFor::kOpenOver && !DealCommands().Resign())
-        return false;
+    fBoardReplayed = false;
+}
+
+void clMatch::TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot)
+{
     gSettings.SetGameNumber(record.number);
     gSettings.winnable = record.winnable;
-    *moves = std::move(scratch);
+    *moves = std::move(steps);
     snapshot = std::move(fileSnapshot);
-    clock->tenths = i32(record.time < u32(kClockLimit) ? record.time : u32(kClockLimit));
-    return true;
 }
 
 void clMatch::ResumeGame()
@@ -278,7 +286,7 @@ void clMatch::ResumeGame()
     clock->Show();
     clock->Resume();
     started = true;
-    const clScopedFlag resuming(fResumingSaved, true);
+    const clScopedFlag resuming(resumingSaved, true);
     CheckFinished();
 }
 
@@ -316,77 +324,59 @@ void clMatch::CountSteps(u32* pairs, u32* shuffles) const
         *shuffles = s;
 }
 
-void clMatch::RunEndDialog(const char* title)
+const char* clMatch::WonResult(clResult* result)
 {
-    const clScopedFlag noPrompt(gSettings.prompt, false);
-    u32 number = gSettings.gameNumber;
-    const clMatchDialogs::Choice choice
-        = MatchDialogs().endDialog ? MatchDialogs().endDialog(title, &number) : clMatchDialogs::kClosed;
-    RunDealChoice(choice, number);
-}
-
-void clMatch::FinishVictory()
-{
-    clock->Pause();
-    gInterface.DealHook();
-    // A won game opened again: its end is shown, and nothing is recorded twice.
-    if (fResumingSaved) {
-        CloseWonDeal();
-        return;
-    }
     u32 pairs = 0, shuffles = 0;
     CountSteps(&pairs, &shuffles);
-    if (clock->tenths == 0)
-        return;
-    clResult result;
     if (shuffles > 0) {
-        gAudio.PlayComplete();
-        result.SetComplete(
+        result->SetComplete(
             gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
-    } else {
-        gAudio.PlayVictory();
-        result.SetVictory(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
+        return "Complete";
     }
-    statistics->AddResult(Name(), &result);
-    FinishAnimations();
-    gInterface.WindowDidUpdate();
-    CloseWonDeal();
-    RunEndDialog(shuffles > 0 ? "Complete" : "Victory");
+    result->SetVictory(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
+    return "Victory";
 }
 
-void clMatch::CloseWonDeal()
+void clMatch::LostResult(clResult* result, bool resigned)
 {
-    DealCommands().EndDeal();
+    u32 pairs = 0, shuffles = 0;
+    CountSteps(&pairs, &shuffles);
+    if (resigned)
+        result->SetIncomplete(gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
+    else
+        result->SetLoss(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
+}
+
+void clMatch::RecordResult(clResult& result, const char* title)
+{
+    if (std::strcmp(title, "Complete") == 0)
+        gAudio.PlayComplete();
+    else if (std::strcmp(title, "Victory") == 0)
+        gAudio.PlayVictory();
+    else
+        gAudio.PlayLoss();
+    statistics->AddResult(Name(), &result);
+}
+
+u32 clMatch::ClimbLevelsPlayed() const
+{
+    return statistics->History(clStatistics::kClimb).played;
+}
+
+void clMatch::BeforeDealEnd()
+{
+    gInterface.DealHook();
+}
+
+void clMatch::ShowDealEnd()
+{
+    gInterface.WindowDidUpdate();
+}
+
+void clMatch::AfterDealEnd()
+{
     finished = true;
     UpdateMenus();
-}
-
-void clMatch::FinishLoss(bool lost, bool resigned)
-{
-    const bool record = gSettings.climbMode
-        ? IsClimbLevelOpen(statistics->History(clStatistics::kClimb).played, gSettings.gameNumber)
-        : moves->count > 0;
-    if (record) {
-        clock->Pause();
-        u32 pairs = 0, shuffles = 0;
-        CountSteps(&pairs, &shuffles);
-        clResult result;
-        if (resigned)
-            result.SetIncomplete(
-                gSettings.gameNumber, i32(2 * pairs), clock->tenths, i32(shuffles), gSettings.winnable);
-        else
-            result.SetLoss(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
-        statistics->AddResult(Name(), &result);
-        gAudio.PlayLoss();
-    }
-    DealCommands().EndDeal();
-    if (record && lost) {
-        gInterface.DealHook();
-        FinishAnimations();
-        gInterface.WindowDidUpdate();
-        finished = true;
-        RunEndDialog("Loss");
-    }
 }
 
 void clMatch::ShowStuck()
@@ -410,19 +400,13 @@ void clMatch::ShowStuck()
         }
         return;
     }
-    if (choice != clMatchDialogs::kUndo && choice != clMatchDialogs::kRestart
-        && !(choice == clMatchDialogs::kShuffle && shuffle)) {
-        FinishLoss(true, true);
-        return;
+    if (choice == clMatchDialogs::kUndo || choice == clMatchDialogs::kRestart
+        || (choice == clMatchDialogs::kShuffle && shuffle)) {
+        clock->Resume();
+        finished = false;
     }
-    clock->Resume();
-    finished = false;
-    if (choice == clMatchDialogs::kUndo)
-        Undo();
-    else if (choice == clMatchDialogs::kRestart)
-        Restart();
-    else
-        Shuffle();
+    if (!RunStuckChoice(choice, shuffle))
+        FinishLoss(true, true);
 }
 
 void clMatch::Statistics()
@@ -449,15 +433,10 @@ void clMatch::SaveGameSettings()
         gSettings.SaveGameGroup(Name(), "Game", gSettings.gameNumber);
 }
 
-void clMatch::SelectPlayer(const char* player)
+void clMatch::SwitchPlayerSettings(const char* player)
 {
-    if (!player || !board)
-        return;
-    SaveAutosave();
     SaveGameSettings();
-    gSettings.SavePlayer();
-    gSettings.SetPlayer(player);
-    gSettings.LoadPlayer();
+    gSettings.SwitchPlayer(player);
     LoadGameSettings();
     if (!board->LoadName(Name()))
         board->LoadIndex(0);
@@ -467,9 +446,6 @@ void clMatch::SelectPlayer(const char* player)
     board->AddAllSprites();
     gPlayWindow.Update();
     statistics->Load(Name(), Name(), false);
-    moves->Empty();
-    started = false;
-    ResumeOrDeal();
 }
 
 std::unique_ptr<clMatch> CreateMatchGame(u32 kind, u32 variant)

@@ -4,6 +4,7 @@
 
 #include "framework/clAnimationsOff.h"
 #include "framework/clAudio.h"
+#include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
 #include "framework/clSavedGame.h"
@@ -24,7 +25,7 @@
 #include "shell/clSettings.h"
 
 #include <new>
-#include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,7 @@ bool clPuzzle::Initialize()
             gPuzzleHub.prepareDisplay(boardWidth, boardHeight, boardDepth);
         tileView->ShowBackground();
         BuildMenus();
+        HoldEndChecks();
         ResumeOrDeal();
         if (gPuzzleHub.attachDisplay)
             gPuzzleHub.attachDisplay();
@@ -79,27 +81,20 @@ bool clPuzzle::Initialize()
         tileView.reset();
         return false;
     }
+    ShowBoardAndCheck();
     return true;
 }
 
-// A saved game when there is one that verifies, else a deal.
-void clPuzzle::ResumeOrDeal()
+void clPuzzle::StartClimb()
 {
-    DealCommands().ResumeOrDeal(gSettings.gameNumber != 0, [this] {
-        statistics->ResetClimb();
-        gSettings.gameNumber = 1;
-        gSettings.winnable = IsWinnable();
-        StartDeal();
-    });
+    statistics->ResetClimb();
+    gSettings.gameNumber = 1;
+    gSettings.winnable = IsWinnable();
+    StartDeal();
 }
 
-void clPuzzle::SelectPlayer(const char* player)
+void clPuzzle::SwitchPlayerSettings(const char* player)
 {
-    if (!player || !moves || !statistics)
-        return;
-    // The old player's game and settings first.
-    if (moves->count > 0 || gSettings.climbMode || started)
-        AutoSave();
     SaveGameSettings();
     gSettings.StoreAbstractTileSet();
     gSettings.SwitchPlayer(player);
@@ -114,23 +109,22 @@ void clPuzzle::SelectPlayer(const char* player)
     if (gPuzzleHub.refreshWindows)
         gPuzzleHub.refreshWindows();
     statistics->Load(key, name, false);
-    // Nothing of the old player's deal is left to resign or to resume.
-    moves->Empty();
-    snapshot.reset();
-    started = false;
     finished = false;
     gSettings.winnable = IsWinnable();
-    ResumeOrDeal();
+}
+
+void clPuzzle::AfterPlayerSwitch()
+{
     if (gPuzzleHub.attachDisplay)
         gPuzzleHub.attachDisplay();
 }
 
-void clPuzzle::ResumeSaved()
+void clPuzzle::ShowResumed()
 {
     gSettings.finished = false;
     paused = false;
     {
-        const clScopedFlag resuming(fResumingSaved, true);
+        const clScopedFlag resuming(resumingSaved, true);
         Deal();
         UpdateTitle();
         UpdateMenus();
@@ -151,8 +145,8 @@ void clPuzzle::Terminate()
     gSettings.StoreAbstractTileSet();
     if (moves)
         TakePendingMove();
-    if (moves && (moves->count > 0 || gSettings.climbMode || started))
-        AutoSave();
+    if (moves && IsTouched())
+        SaveAutosave();
     timer.reset();
 }
 
@@ -178,52 +172,68 @@ void clPuzzle::StartDeal()
     started = false;
 }
 
-clDealCommands clPuzzle::DealCommands()
+clDealSettings clPuzzle::DealSettings() const
 {
-    clDealCommands commands = gSettings.DealCommands(key);
-    commands.ready = moves != nullptr;
-    commands.restartAsks = !finished;
-    commands.pauseBeforeRestart = true;
-    commands.timer = timer.get();
-    commands.started = &started;
-    commands.inProgress = [this] { return started || (!finished && moves->count > 0); };
-    commands.ask = gPuzzleHub.ask;
-    commands.abandon = [this] { FinishLoss(false); };
-    commands.forget = [this] {
-        moves->Empty();
-        snapshot.reset();
-        gSettings.finished = true;
-    };
-    commands.deal = [this](u32 number) { ChooseDeal(number); };
-    commands.dealAgain = [this] { StartDeal(); };
-    commands.draw = [] {
-        gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
-        return u32(gRandom.Next());
-    };
-    commands.next = NextDealNumber;
-    commands.selectDeal = gPuzzleHub.selectDeal;
-    commands.chooseOpenFile = gPuzzleHub.chooseOpenFile;
-    commands.open = [this](const char* path) { return LoadGame(path, clLoadFor::kOpenOver); };
-    commands.resume = [this] { ResumeSaved(); };
-    commands.closeWindow = gPuzzleHub.closeGameWindow;
-    commands.write = [this](const char* path) { return WriteRecord(path); };
-    commands.load = [this](const char* path) { return LoadGame(path); };
-    commands.say = [this](const char* text) { Say(text); };
-    return commands;
+    return gSettings.DealSettings();
 }
 
-void clPuzzle::ChooseDeal(u32 number)
+void clPuzzle::ForgetDeal()
+{
+    moves->Empty();
+    snapshot.reset();
+    gSettings.finished = true;
+}
+
+u32 clPuzzle::DrawDeal()
+{
+    gRandom.Seed(gPuzzleHub.randomSeed ? gPuzzleHub.randomSeed() : 0);
+    return u32(gRandom.Next());
+}
+
+void clPuzzle::DealChosen(u32 number)
 {
     gSettings.gameNumber = number;
     gSettings.winnable = IsWinnable();
     StartDeal();
 }
 
+void clPuzzle::StoreDealNumber(u32 number)
+{
+    gSettings.SetGameNumber(number);
+}
+
+bool clPuzzle::AskPlayer(const char* question)
+{
+    return gPuzzleHub.ask && gPuzzleHub.ask(question);
+}
+
+bool clPuzzle::ChooseDealNumber(u32* number)
+{
+    return gPuzzleHub.selectDeal && gPuzzleHub.selectDeal(number);
+}
+
+bool clPuzzle::ChooseFileToOpen(char* path, u32 size)
+{
+    return gPuzzleHub.chooseOpenFile && gPuzzleHub.chooseOpenFile(path, size);
+}
+
+void clPuzzle::RequestLaunch(const char* gameName, const char* path)
+{
+    if (gPuzzleHub.requestLaunch)
+        gPuzzleHub.requestLaunch(gameName, path);
+}
+
+void clPuzzle::CloseForList()
+{
+    if (gPuzzleHub.closeGameWindow)
+        gPuzzleHub.closeGameWindow();
+}
+
 void clPuzzle::Undo()
 {
-    if (fUndoing || !moves)
+    if (undoing || !moves)
         return;
-    const clScopedFlag busy(fUndoing, true);
+    const clScopedFlag busy(undoing, true);
     const clMoveStep* step = moves->Undo();
     if (!step)
         return;
@@ -239,9 +249,9 @@ void clPuzzle::Undo()
 
 void clPuzzle::Redo()
 {
-    if (fRedoing || !moves)
+    if (redoing || !moves)
         return;
-    const clScopedFlag busy(fRedoing, true);
+    const clScopedFlag busy(redoing, true);
     const clMoveStep* step = moves->Redo();
     if (!step)
         return;
@@ -333,60 +343,45 @@ void clPuzzle::Refresh()
         gPuzzleHub.refreshWindows();
 }
 
-bool clPuzzle::LoadGame(const char* path, clLoadFor purpose)
+// No history of a puzzle holds more pairs, groups or laid stones than its board has tiles.
+clGameSizes clPuzzle::SavedGameSizes() const
 {
-    if (!path || !moves)
-        return false;
-    // Read and checked on a scratch history: a refused file leaves the game as it was.
-    clMoveList scratch;
-    clSavedGame record;
-    record.SetGame(name, PuzzleSizes(tileCount));
-    record.moves = &scratch;
-    const bool loaded = record.Load(path);
-    std::unique_ptr<clMoveList> createdSnapshot = record.Detach();
-    if (!loaded) {
-        Say(purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText);
-        return false;
-    }
-    if (strcasecmp(record.Name(), name ? name : "") != 0) {
-        if (gPuzzleHub.requestLaunch)
-            gPuzzleHub.requestLaunch(record.Name(), path);
-        return false;
-    }
-    // The check deals on the board from the game's number and history: the file's go in for it.
+    return PuzzleSizes(tileCount);
+}
+
+// The families check a history on the board from the game's number and history: the file's go in
+// for the check, and the game's own come back after it.
+bool clPuzzle::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>&)
+{
     const u32 number = gSettings.gameNumber;
     const bool winnable = gSettings.winnable;
-    clMoveList history = std::move(*moves);
     gSettings.gameNumber = record.number;
     gSettings.winnable = record.winnable;
-    *moves = std::move(scratch);
-    // A number that cannot be dealt again as it was played is refused with the steps.
+    std::swap(*moves, steps);
+    fBoardChecked = true;
     const bool sound = CanVerifyPuzzleDeal(record.number) && VerifyMoves();
-    // A refusal, and a resignation, need the game's own number, history and board back.
-    if (!sound || purpose == clLoadFor::kOpenOver) {
-        gSettings.gameNumber = number;
-        gSettings.winnable = winnable;
-        // The file's checked steps wait aside; the board the check dealt goes back to the
-        // game's own position.
-        scratch = std::exchange(*moves, std::move(history));
-        if (started || moves->count > 0)
-            Deal();
-    }
-    if (!sound) {
-        Say(kSavedGameRefusedText);
-        return false;
-    }
-    if (purpose == clLoadFor::kOpenOver) {
-        if (!DealCommands().Resign())
-            return false;
-        gSettings.gameNumber = record.number;
-        gSettings.winnable = record.winnable;
-        *moves = std::move(scratch);
-    }
-    snapshot = std::move(createdSnapshot);
-    timer->tenths = i32(record.time);
+    std::swap(*moves, steps);
+    gSettings.gameNumber = number;
+    gSettings.winnable = winnable;
+    return sound;
+}
+
+void clPuzzle::RestorePosition()
+{
+    // The board the check dealt goes back to the game's own position.
+    if (fBoardChecked && (started || moves->count > 0))
+        Deal();
+    fBoardChecked = false;
+}
+
+void clPuzzle::TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot)
+{
+    fBoardChecked = false;
+    gSettings.gameNumber = record.number;
+    gSettings.winnable = record.winnable;
+    *moves = std::move(steps);
+    snapshot = std::move(fileSnapshot);
     finished = false;
-    return true;
 }
 
 void clPuzzle::Say(const char* text)
@@ -416,17 +411,6 @@ void clPuzzle::SaveGameAs()
 void clPuzzle::Save()
 {
     SaveGameAs();
-}
-
-void clPuzzle::AutoSave()
-{
-    if (moves)
-        DealCommands().SaveAutosave();
-}
-
-void clPuzzle::DeleteAutosave()
-{
-    DealCommands().DeleteAutosave();
 }
 
 void clPuzzle::LoadGameSettings()
@@ -478,76 +462,58 @@ void clPuzzle::UpdateTitle()
         gPuzzleHub.setPaneText(0, pane);
 }
 
-// After the dialog of a finished game: its deal buttons start the next deal here, OK and Cancel
-// leave the game for the list with the next number stored.
-void clPuzzle::RunEndDialog(const char* title)
+clGameChoices::Choice clPuzzle::ShowEndDialog(const char* title, u32* number)
 {
     ++endSheets;
-    const clScopedFlag prompt(gSettings.prompt, false);
-    u32 number = gSettings.gameNumber;
-    const clPuzzleHub::Choice choice
-        = gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, &number) : clPuzzleHub::kClosed;
-    RunDealChoice(choice, number);
+    return gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, number) : clGameChoices::kClosed;
 }
 
-void clPuzzle::FinishVictory()
+const char* clPuzzle::WonResult(clResult* result)
 {
-    timer->Pause();
-    // A won game opened again: its end is shown, and nothing is recorded twice.
-    if (fResumingSaved) {
-        CloseWonDeal();
-        return;
-    }
     u32 second = 0;
     const i32 score = GetScore(&second);
-    const i32 time = timer->tenths;
-    if (time == 0)
-        return;
-    clResult result;
-    if (second != 0)
-        result.SetComplete(gSettings.gameNumber, score, time, i32(second), gSettings.winnable);
-    else
-        result.SetVictory(gSettings.gameNumber, score, time, gSettings.winnable);
-    statistics->AddResult(key, &result);
-    FinishAnimations();
-    CloseWonDeal();
-    RunEndDialog(second != 0 ? "Complete" : "Victory");
+    if (second != 0) {
+        result->SetComplete(gSettings.gameNumber, score, timer->tenths, i32(second), gSettings.winnable);
+        return "Complete";
+    }
+    result->SetVictory(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
+    return "Victory";
 }
 
-void clPuzzle::CloseWonDeal()
+void clPuzzle::LostResult(clResult* result, bool)
 {
-    DealCommands().EndDeal();
+    u32 second = 0;
+    const i32 score = GetScore(&second);
+    result->SetLoss(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
+}
+
+void clPuzzle::RecordResult(clResult& result, const char*)
+{
+    statistics->AddResult(key, &result);
+}
+
+u32 clPuzzle::ClimbLevelsPlayed() const
+{
+    return statistics->History(clStatistics::kClimb).played;
+}
+
+void clPuzzle::AfterDealEnd()
+{
     finished = true;
     UpdateMenus();
 }
 
-void clPuzzle::FinishLoss(bool showDialog)
-{
-    const bool record = gSettings.climbMode
-        ? IsClimbLevelOpen(statistics->History(clStatistics::kClimb).played, gSettings.gameNumber)
-        : moves->count > 0;
-    if (record) {
-        timer->Pause();
-        u32 second = 0;
-        const i32 score = GetScore(&second);
-        clResult result;
-        result.SetLoss(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
-        statistics->AddResult(key, &result);
-    }
-    DealCommands().EndDeal();
-    if (record && showDialog) {
-        FinishAnimations();
-        finished = true;
-        RunEndDialog("Loss");
-    }
-}
-
 void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
 {
+    // Not before the board is on the screen: the sheet hangs from the play window.
+    if (EndCheckHeld())
+        return;
     timer->Pause();
     gAudio.PlayStuck();
     finished = true;
     ++endSheets;
+    // Over a window only just shown the field may not have its size yet: it takes it first.
+    gDisplay.UpdateSize();
     Refresh();
     const bool shuffle = allowShuffle != 0 && !gSettings.climbMode;
     const char* note = gSettings.climbMode ? "Please note: Shuffling is not permitted in climb mode."
@@ -556,18 +522,15 @@ void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
                                            : "Note: Shuffling is not permitted in this game.";
     const clPuzzleHub::Choice choice
         = gPuzzleHub.runStuckSheet ? gPuzzleHub.runStuckSheet(shuffle, note) : clPuzzleHub::kResign;
-    if (choice == clPuzzleHub::kResign) {
-        FinishLoss(true);
+    const bool goesOn = choice == clPuzzleHub::kHandled || choice == clPuzzleHub::kUndo
+        || choice == clPuzzleHub::kRestart || (choice == clPuzzleHub::kShuffle && shuffle);
+    if (!goesOn) {
+        FinishLoss(false, true);
         return;
     }
     timer->Resume();
     finished = false;
-    if (choice == clPuzzleHub::kUndo)
-        Undo();
-    else if (choice == clPuzzleHub::kRestart)
-        Restart();
-    else if (choice == clPuzzleHub::kShuffle && shuffle)
-        Shuffle();
+    RunStuckChoice(choice, shuffle);
 }
 
 void clPuzzle::AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames, clTilePictures* pictures)

@@ -66,7 +66,6 @@ public:
     void Favorites() override;
     void GameSaving() override;
     void KeyDown(signed char key) override;
-    void SelectPlayer(const char* player) override;
     void Refresh() override;
     void UpdateTitle() override;
 
@@ -91,18 +90,16 @@ public:
     void StartDeal();
     // Reads, checks and takes over a saved game; a refused file, or a game in progress the
     // player keeps, leaves the game as it was.
-    bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
+    bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume) { return ReadSavedGame(path, purpose); }
     // The game as a saved-game file: Save As and the autosave.
     bool WriteRecord(const char* path) const;
-    void AutoSave();
-    void DeleteAutosave();
+    void AutoSave() { SaveAutosave(); }
+    using clDealGame::DeleteAutosave;
     void SaveGameAs();
     void LoadGameSettings();
     void SaveGameSettings();
     void BuildMenus();
     void UpdateMenus();
-    void FinishVictory();
-    void FinishLoss(bool showDialog);
     void ShowStuck(u32 allowShuffle, bool fromHere);
     // The tile shown where the source is and moved to its own place; with pictures, the tile shows
     // the shared picture of its look.
@@ -131,27 +128,52 @@ public:
     std::unique_ptr<clStatistics> statistics;
     std::unique_ptr<clMoveList> snapshot;
     bool paused = true;
-    bool started = false;
     bool finished = false;
     u32 tileCount = 0;
     // How many end and stuck sheets this game has shown: a step that brought one up is told by
     // the count it changed.
     u32 endSheets = 0;
 
+protected:
+    clDealSettings DealSettings() const override;
+    const char* GameKey() const override { return key; }
+    const char* GameName() const override { return name ? name : ""; }
+    bool HasHistory() const override { return moves != nullptr; }
+    bool HasMoves() const override { return moves && moves->count > 0; }
+    bool IsUnderWay() const override { return started || (!finished && moves->count > 0); }
+    bool IsDealOver() const override { return finished; }
+    clTimer* DealClock() const override { return timer.get(); }
+    void AbandonDeal() override { FinishLoss(false, false); }
+    void ForgetDeal() override;
+    void DealChosen(u32 number) override;
+    void DealAgain() override { StartDeal(); }
+    u32 DrawDeal() override;
+    void StartClimb() override;
+    void ShowResumed() override;
+    bool WriteGame(const char* path) const override { return WriteRecord(path); }
+    void StoreDealNumber(u32 number) override;
+    void CheckDealEnd() override { UpdateStatus(); }
+    const char* WonResult(clResult* result) override;
+    void LostResult(clResult* result, bool resigned) override;
+    void RecordResult(clResult& result, const char* title) override;
+    u32 ClimbLevelsPlayed() const override;
+    void AfterDealEnd() override;
+    clGameSizes SavedGameSizes() const override;
+    bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
+    void RestorePosition() override;
+    void PrepareResignForFile() override { RestorePosition(); }
+    void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
+    void SwitchPlayerSettings(const char* player) override;
+    void AfterPlayerSwitch() override;
+    bool AskPlayer(const char* question) override;
+    bool ChooseDealNumber(u32* number) override;
+    bool ChooseFileToOpen(char* path, u32 size) override;
+    void Say(const char* text) override;
+    void RequestLaunch(const char* gameName, const char* path) override;
+    void CloseForList() override;
+    clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override;
+
 private:
-    void ChooseDeal(u32 number);
-    // The shared deal commands, with this game's resign rule and dealing.
-    clDealCommands DealCommands() override;
-    void ResumeSaved();
-    void ResumeOrDeal();
-    void RunEndDialog(const char* title);
-    void Say(const char* text);
-
-    // The end of a won deal, recorded or not: history, snapshot and autosave go.
-    void CloseWonDeal();
-
-    // Set while a saved game is put on the board: a won one was recorded when it was played.
-    bool fResumingSaved = false;
-    bool fUndoing = false;
-    bool fRedoing = false;
+    // The board was dealt for a file's check, not from the game's own number and history.
+    bool fBoardChecked = false;
 };

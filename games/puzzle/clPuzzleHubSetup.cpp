@@ -53,7 +53,8 @@ clPuzzleHub::Choice RunStuckSheet(bool allowShuffle, const char* note)
     sheet.note = note && *note ? note : nullptr;
     if (!sheet.Run(&gPlayWindow) || sheet.resigned)
         return clPuzzleHub::kResign;
-    return clPuzzleHub::kClosed;
+    // Any other ending ran its button's command on the game itself.
+    return clPuzzleHub::kHandled;
 }
 
 void ShowStatistics(clPuzzle& game)

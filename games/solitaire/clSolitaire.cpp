@@ -25,13 +25,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// A nested call of the same command (an animation that runs the event loop can deliver one)
-// returns at once; the flags are shared by every game.
-bool gInUndo = false;
-bool gInRedo = false;
+// A nested AutoMove (an animation that runs the event loop can deliver one) returns at once.
 bool gInAutoMove = false;
 
 template <typename R, typename... Args> R Ask(const std::function<R(Args...)>& f, R otherwise, Args... args)
@@ -202,26 +200,17 @@ bool clSolitaire::Initialize()
     tileView->ShowBackground();
     BuildMenus();
 
+    HoldEndChecks();
     ResumeOrDeal();
     Tell(SolitaireHooks().showPlayWindow);
     gDisplay.AttachLayers();
     lastPoint = clPoint();
+    ShowBoardAndCheck();
     return true;
 }
 
-void clSolitaire::ResumeOrDeal()
+void clSolitaire::SwitchPlayerSettings(const char* player)
 {
-    const clScopedFlag noDealAnimation(gSettings.dealAnimation, false);
-    DealCommands().ResumeOrDeal(IsDealNumber(gSettings.gameNumber), [this] { StartClimb(); });
-}
-
-void clSolitaire::SelectPlayer(const char* player)
-{
-    if (!player || !descriptor || !tileView)
-        return;
-    // The old player's game and settings first.
-    if (InProgress() || gSettings.climbMode)
-        SaveAutosave();
     SaveGameSettings();
     gSettings.StoreNormalTileSet();
     gSettings.SwitchPlayer(player);
@@ -233,29 +222,25 @@ void clSolitaire::SelectPlayer(const char* player)
     gDisplay.SetBoardSize(info.columns, info.rows, info.levels, info.displayFlag);
     gDisplay.PaintBackground();
     gDisplay.ReloadTiles();
-    tileView->ShowBackground();
+    if (tileView)
+        tileView->ShowBackground();
     BuildBoard();
     Tell(SolitaireHooks().refreshWindows);
     if (statistics)
         statistics->Load(info.key, info.name, true);
-    // Nothing of the old player's deal is left to resign or to resume.
-    session->ForgetHistory();
-    started = false;
-    ResumeOrDeal();
+}
+
+void clSolitaire::AfterPlayerSwitch()
+{
     Tell(SolitaireHooks().showPlayWindow);
 }
 
 void clSolitaire::Terminate()
 {
-    if (InProgress() || gSettings.climbMode)
+    if (IsTouched())
         SaveAutosave();
     RemoveMenus();
     timer.reset();
-}
-
-bool clSolitaire::InProgress() const
-{
-    return started || session->Moves().count > 0;
 }
 
 void clSolitaire::BuildMenus()
@@ -363,7 +348,7 @@ void clSolitaire::StartDeal()
     }
     session->StartDeal(gSettings.gameNumber);
     SetStatusText("");
-    if (gSettings.dealAnimation)
+    if (AnimatesDeal())
         AnimateDeal();
     else
         BuildBoard();
@@ -377,51 +362,56 @@ void clSolitaire::StartDeal()
     started = false;
 }
 
+bool clSolitaire::AnimatesDeal() const
+{
+    return gSettings.dealAnimation && !atStart;
+}
+
 void clSolitaire::Replay()
 {
-    paused = false;
     session->Replay();
-    if (session->Moves().cursor == 0 && gSettings.dealAnimation)
+    ShowPosition();
+}
+
+void clSolitaire::ShowPosition()
+{
+    paused = false;
+    if (session->Moves().cursor == 0 && AnimatesDeal())
         AnimateDeal();
     else
         BuildBoard();
     CheckVictory();
 }
 
-// Read and verified on a scratch position first: a file that does not load leaves the game as it
-// was.
-bool clSolitaire::LoadGame(const char* path, clLoadFor purpose)
+clGameSizes clSolitaire::SavedGameSizes() const
 {
-    const clSolitaireSession::Loaded loaded = purpose == clLoadFor::kOpenOver
-        ? session->Load(path, [this] { return DealCommands().Resign(); })
-        : session->Load(path);
-    switch (loaded.result) {
-    case clSolitaireSession::LoadResult::kLoaded:
-        gSettings.gameNumber = session->Number();
-        if (timer)
-            timer->tenths = i32(loaded.time > u32(kClockLimit) ? u32(kClockLimit) : loaded.time);
-        return true;
-    case clSolitaireSession::LoadResult::kOtherGame:
-        Tell(SolitaireHooks().requestLaunch, loaded.name.c_str(), path);
-        return false;
-    case clSolitaireSession::LoadResult::kRefused:
-        ShowMessage(kSavedGameRefusedText);
-        return false;
-    case clSolitaireSession::LoadResult::kKept:
-        return false;
-    default:
-        ShowMessage(purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText);
-        return false;
-    }
+    // The reader's own bounds are wide; IsLegal judges every step and names the one it refuses.
+    // Only the form is the family's: every solitaire step moves one tile between two places.
+    clGameSizes sizes;
+    sizes.forms = kCompoundSteps;
+    return sizes;
 }
 
-// A position rebuilt from a file or a fresh deal: the last move's message is gone with it.
+bool clSolitaire::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot)
+{
+    return session->Check(record.number, steps, fileSnapshot).accepted;
+}
+
+void clSolitaire::TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot)
+{
+    session->Take(record.number, steps, std::move(fileSnapshot));
+    gSettings.gameNumber = session->Number();
+}
+
+// The position the session holds (a file's, checked as it was read, or one rebuilt): the last
+// move's message is gone with it.
 void clSolitaire::ResumeGame()
 {
     SetStatusText("");
-    fResumingSaved = true;
-    Replay();
-    fResumingSaved = false;
+    {
+        const clScopedFlag resuming(resumingSaved, true);
+        ShowPosition();
+    }
     UpdateTitle();
     UpdateMenus();
     Tell(SolitaireHooks().refreshWindows);
@@ -433,11 +423,6 @@ void clSolitaire::ResumeGame()
     if (timer)
         timer->Resume();
     started = true;
-}
-
-void clSolitaire::SaveAutosave()
-{
-    DealCommands().SaveAutosave();
 }
 
 u32 clSolitaire::ClimbGames() const
@@ -454,51 +439,87 @@ void clSolitaire::StartClimb()
     StartDeal();
 }
 
-void clSolitaire::AbandonGame()
+const char* clSolitaire::WonResult(clResult* result)
 {
-    // In climb mode a level without a result yet counts as lost even without a move.
-    const bool climbLevelOpen = gSettings.climbMode && IsClimbLevelOpen(ClimbGames(), DealNumber());
-    if (session->Moves().count > 0 || climbLevelOpen) {
-        if (timer)
-            timer->Pause();
-        clResult result;
-        result.SetLoss(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
-        if (statistics)
-            statistics->AddResult(info.key, &result);
-        gAudio.PlayLoss();
-    }
-    DealCommands().EndDeal();
+    result->SetVictory(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
+    return "Victory";
 }
 
-clDealCommands clSolitaire::DealCommands()
+void clSolitaire::LostResult(clResult* result, bool)
 {
-    clDealCommands commands = gSettings.DealCommands(info.key);
-    commands.number = DealNumber();
-    commands.timer = timer.get();
-    commands.started = &started;
-    commands.inProgress = [this] { return InProgress(); };
-    commands.ask = SolitaireHooks().ask;
-    commands.abandon = [this] { AbandonGame(); };
-    commands.forget = [this] { session->ForgetHistory(); };
-    commands.deal = [this](u32 number) {
-        gSettings.SetGameNumber(number);
-        StartDeal();
-    };
-    commands.dealAgain = [this] { StartDeal(); };
-    commands.draw = [] {
-        gRandom.Seed(u32(std::rand()));
-        return u32(gRandom.Next());
-    };
-    commands.next = NextDealNumber;
-    commands.selectDeal = SolitaireHooks().selectDeal;
-    commands.chooseOpenFile = SolitaireHooks().chooseOpenFile;
-    commands.open = [this](const char* path) { return LoadGame(path, clLoadFor::kOpenOver); };
-    commands.resume = [this] { ResumeGame(); };
-    commands.closeWindow = SolitaireHooks().closeGameWindow;
-    commands.write = [this](const char* path) { return session->Save(path, timer ? u32(timer->tenths) : 0); };
-    commands.load = [this](const char* path) { return LoadGame(path); };
-    commands.say = [this](const char* text) { ShowMessage(text); };
-    return commands;
+    result->SetLoss(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
+}
+
+void clSolitaire::RecordResult(clResult& result, const char* title)
+{
+    if (statistics)
+        statistics->AddResult(info.key, &result);
+    if (std::strcmp(title, "Loss") == 0)
+        gAudio.PlayLoss();
+    else
+        gAudio.PlayVictory();
+}
+
+clDealSettings clSolitaire::DealSettings() const
+{
+    clDealSettings settings = gSettings.DealSettings();
+    settings.number = DealNumber();
+    return settings;
+}
+
+void clSolitaire::DealChosen(u32 number)
+{
+    gSettings.SetGameNumber(number);
+    StartDeal();
+}
+
+u32 clSolitaire::DrawDeal()
+{
+    gRandom.Seed(u32(std::rand()));
+    return u32(gRandom.Next());
+}
+
+bool clSolitaire::WriteGame(const char* path) const
+{
+    return session->Save(path, timer ? u32(timer->tenths) : 0);
+}
+
+void clSolitaire::StoreDealNumber(u32 number)
+{
+    gSettings.SetGameNumber(number);
+}
+
+bool clSolitaire::AskPlayer(const char* question)
+{
+    return Ask(SolitaireHooks().ask, false, question);
+}
+
+bool clSolitaire::ChooseDealNumber(u32* number)
+{
+    return Ask(SolitaireHooks().selectDeal, false, number);
+}
+
+bool clSolitaire::ChooseFileToOpen(char* path, u32 size)
+{
+    return Ask(SolitaireHooks().chooseOpenFile, false, path, size);
+}
+
+void clSolitaire::RequestLaunch(const char* name, const char* path)
+{
+    Tell(SolitaireHooks().requestLaunch, name, path);
+}
+
+void clSolitaire::CloseForList()
+{
+    Tell(SolitaireHooks().closeGameWindow);
+}
+
+// The victory dialog's buttons run the game's commands themselves; without the dialog the game
+// stays on screen.
+clGameChoices::Choice clSolitaire::ShowEndDialog(const char*, u32*)
+{
+    const auto& victory = SolitaireHooks().victory;
+    return !victory || victory(*this) ? clGameChoices::kHandled : clGameChoices::kClosed;
 }
 
 void clSolitaire::Save()
@@ -515,9 +536,9 @@ void clSolitaire::Save()
 
 void clSolitaire::Undo()
 {
-    if (gInUndo)
+    if (undoing)
         return;
-    const clScopedFlag busy(gInUndo, true);
+    const clScopedFlag busy(undoing, true);
     const clMoveStep* step = session->Moves().Undo();
     if (!step)
         return;
@@ -532,9 +553,9 @@ void clSolitaire::Undo()
 
 void clSolitaire::Redo()
 {
-    if (gInRedo)
+    if (redoing)
         return;
-    const clScopedFlag busy(gInRedo, true);
+    const clScopedFlag busy(redoing, true);
     const clMoveStep* step = session->Moves().Redo();
     if (!step)
         return;
@@ -633,38 +654,8 @@ void clSolitaire::AutoMove()
 
 void clSolitaire::CheckVictory()
 {
-    if (UpdateScore() >= info.tileCount)
+    if (UpdateScore() >= info.tileCount && !EndCheckHeld())
         FinishVictory();
-}
-
-void clSolitaire::FinishVictory()
-{
-    if (timer)
-        timer->Pause();
-    // A won game opened again: its end is shown, and nothing is recorded twice.
-    if (fResumingSaved) {
-        DealCommands().EndDeal();
-        return;
-    }
-    const u32 score = UpdateScore();
-    const i32 tenths = timer ? timer->tenths : 0;
-    if (tenths == 0)
-        return;
-    clResult result;
-    result.SetVictory(DealNumber(), i32(score), tenths, false);
-    if (statistics)
-        statistics->AddResult(info.key, &result);
-    gAudio.PlayVictory();
-    FinishAnimations();
-    DealCommands().EndDeal();
-
-    bool stayed = true;
-    if (const auto& victory = SolitaireHooks().victory) {
-        const clScopedFlag noPrompt(gSettings.prompt, false);
-        stayed = victory(*this);
-    }
-    if (!stayed)
-        DealCommands().LeaveForList();
 }
 
 void clSolitaire::Pause()

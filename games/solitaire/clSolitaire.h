@@ -44,7 +44,6 @@ public:
     void GameSaving() override;
     void AutoPlay() override;
     void KeyDown(signed char key) override;
-    void SelectPlayer(const char* player) override;
     void Refresh() override;
     void UpdateTitle() override;
     // A held tile goes back where it was picked up and is shown there; its drag is over.
@@ -99,7 +98,6 @@ public:
     std::unique_ptr<clTimer> timer;
     std::unique_ptr<clStatistics> statistics;
     bool paused = true;
-    bool started = false;
 
 protected:
     // Places the tiles and shows the background with its markers; false without a tile view.
@@ -112,24 +110,14 @@ protected:
     // The rectangle a present tile would have at the board position; false without a tile view.
     bool TileRectAt(double column, double row, double layer, clRect* rect) const;
     void StartDeal();
-    // The player's autosave continued when it loads, else the deal the settings name (a new one
-    // for deal 0, the first climb level in climb mode); the deal animation is off meanwhile.
-    void ResumeOrDeal();
+    // The position of the history at its cursor dealt again and shown.
     void Replay();
-    // Reads, checks and takes over a saved game; a refused file, or a game in progress the
-    // player keeps, leaves the game as it was.
-    bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
+    // The session's position drawn (a fresh one with the deal animation) and its end checked.
+    void ShowPosition();
+    // A position taken from a file, or the one on screen, shown and played on.
     void ResumeGame();
-    void SaveAutosave();
-    void AbandonGame();
     u32 ClimbGames() const;
-    // Climb mode from its first level, the climb results cleared.
-    void StartClimb();
-    void FinishVictory();
     void LoadGameSettings();
-    bool InProgress() const;
-    // The shared deal commands, with this game's resign rule and dealing.
-    clDealCommands DealCommands() override;
     void SetStatusText(const char* text);
     // The options sheet, with or without the AutoPlay box, then the menus.
     void RunOptions(bool autoPlayBox);
@@ -171,7 +159,43 @@ protected:
     clMove dragOrigin;
     bool lifted = false;
 
+    clDealSettings DealSettings() const override;
+    const char* GameKey() const override { return info.key; }
+    const char* GameName() const override { return info.name; }
+    bool HasHistory() const override { return descriptor != nullptr; }
+    bool HasMoves() const override { return session->Moves().count > 0; }
+    bool IsUnderWay() const override { return started || HasMoves(); }
+    clTimer* DealClock() const override { return timer.get(); }
+    void AbandonDeal() override { FinishLoss(true, false); }
+    void ForgetDeal() override { session->ForgetHistory(); }
+    void DealChosen(u32 number) override;
+    void DealAgain() override { StartDeal(); }
+    u32 DrawDeal() override;
+    // Climb mode from its first level, the climb results cleared.
+    void StartClimb() override;
+    void ShowResumed() override { ResumeGame(); }
+    bool WriteGame(const char* path) const override;
+    void StoreDealNumber(u32 number) override;
+    void CheckDealEnd() override { CheckVictory(); }
+    const char* WonResult(clResult* result) override;
+    void LostResult(clResult* result, bool resigned) override;
+    void RecordResult(clResult& result, const char* title) override;
+    u32 ClimbLevelsPlayed() const override { return ClimbGames(); }
+    clGameSizes SavedGameSizes() const override;
+    bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
+    void RestorePosition() override { session->DropChecked(); }
+    void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
+    void SwitchPlayerSettings(const char* player) override;
+    void AfterPlayerSwitch() override;
+    bool AskPlayer(const char* question) override;
+    bool ChooseDealNumber(u32* number) override;
+    bool ChooseFileToOpen(char* path, u32 size) override;
+    void Say(const char* text) override { ShowMessage(text); }
+    void RequestLaunch(const char* name, const char* path) override;
+    void CloseForList() override;
+    clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override;
+
 private:
-    // Set while a saved game is put on the board: a won one was recorded when it was played.
-    bool fResumingSaved = false;
+    // The deal is drawn with its animation: not at a start, nor for a position rebuilt.
+    bool AnimatesDeal() const;
 };

@@ -115,7 +115,8 @@ TEST_F(DealSheetsTest, SelectHoldsTheTypedNumberInsideTheDeals)
             double stepper;
         };
         for (const Typed& t : { Typed { "0", "", "Play", 42 }, Typed { "-7", "1", "Play #1", 1 },
-                 Typed { "99999999999", "2147483647", "Play #2147483647", 2147483647 },
+                 Typed { "99999999999", "2147483646", "Play #2147483646", 2147483646 },
+                 Typed { "2147483647", "2147483646", "Play #2147483646", 2147483646 },
                  Typed { "12ab", "12ab", "Play #12", 12 } }) {
             Type(w, "deal", t.text);
             EXPECT_EQ(Text(w, "deal"), t.field) << t.text;
@@ -124,7 +125,7 @@ TEST_F(DealSheetsTest, SelectHoldsTheTypedNumberInsideTheDeals)
             EXPECT_EQ(Find<platform::Stepper>(w, "stepper")->value(), t.stepper) << t.text;
         }
         // The stepper wraps from the last deal to the first.
-        Type(w, "deal", "2147483647");
+        Type(w, "deal", "2147483646");
         Find<platform::Stepper>(w, "stepper")->stepBy(+1);
         EXPECT_EQ(Text(w, "deal"), "1");
         Click(w, "play");

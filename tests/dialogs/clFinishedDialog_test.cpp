@@ -179,7 +179,7 @@ TEST_F(FinishedDialogTest, DealFieldAndStepperStayWithinTheDeals)
             const char* play;
         };
         for (const Typed& t : { Typed { "0", "", "Play" }, Typed { "-5", "1", "Play #1" },
-                 Typed { "3000000000", "2147483647", "Play #2147483647" },
+                 Typed { "3000000000", "2147483646", "Play #2147483646" },
                  Typed { "77", "77", "Play #77" } }) {
             Type(w, "deal", t.text);
             EXPECT_EQ(Text(w, "deal"), t.field) << t.text;
@@ -190,8 +190,8 @@ TEST_F(FinishedDialogTest, DealFieldAndStepperStayWithinTheDeals)
         EXPECT_EQ(arrows->value(), 77.0);
         Type(w, "deal", "1");
         arrows->stepBy(-1); // to 0: round to the last deal
-        EXPECT_EQ(Text(w, "deal"), "2147483647");
-        EXPECT_EQ(arrows->value(), 2147483647.0);
+        EXPECT_EQ(Text(w, "deal"), "2147483646");
+        EXPECT_EQ(arrows->value(), 2147483646.0);
         arrows->stepBy(+1); // past the last deal: round to the first
         EXPECT_EQ(Text(w, "deal"), "1");
         EXPECT_EQ(Text(w, "play"), "Play #1");
@@ -200,7 +200,7 @@ TEST_F(FinishedDialogTest, DealFieldAndStepperStayWithinTheDeals)
 
 TEST_F(FinishedDialogTest, PlayDealsTheNumberOnce)
 {
-    for (const char* number : { "1", "2147483647", "500" }) {
+    for (const char* number : { "1", "2147483646", "500" }) {
         fGame.calls.clear();
         const bool closed = RunDialog([&](QWidget* w) {
             Type(w, "deal", number);

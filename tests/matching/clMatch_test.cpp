@@ -97,6 +97,30 @@ TEST_F(MatchTest, FindMatchShowsPairsStepsAndWrapsAndAcceptTakesTheShownPair)
     EXPECT_EQ(match.hint, nullptr);
 }
 
+// A redraw (resize, options, tile size or set) places every sprite again: what the player holds
+// must be drawn as held after it, or the next click takes a pair never seen chosen.
+TEST_F(MatchTest, ARedrawShowsTheSelectionAndTheShownPairAgain)
+{
+    clMatch& match = Start("Standard", 1234);
+    clTilePiece* a = match.board->GetTile(Laid(clLayout::LaidCount() / 2 - 1, 0));
+    Click(a);
+    ASSERT_TRUE(a->inverted);
+    match.Refresh();
+    EXPECT_EQ(match.selected, a);
+    EXPECT_TRUE(a->inverted) << "the selected tile is drawn selected after the redraw";
+
+    Click(a);
+    match.Hint();
+    ASSERT_NE(match.hint, nullptr);
+    match.Refresh();
+    EXPECT_TRUE(match.selected->inverted);
+    EXPECT_TRUE(match.hint->inverted);
+    u32 drawnHeld = 0;
+    for (u32 i = 0; i < match.board->count; ++i)
+        drawnHeld += match.board->GetTile(i)->inverted ? 1 : 0;
+    EXPECT_EQ(drawnHeld, 2u) << "nothing else is drawn held";
+}
+
 TEST_F(MatchTest, RightClickOnATileWithoutAPartnerSelectsNothing)
 {
     clMatch& match = Start("Standard", 5);

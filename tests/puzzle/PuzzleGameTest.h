@@ -111,7 +111,7 @@ protected:
         hub.randomSeed = [] { return 77u; };
         hub.runStuckSheet = [this](bool allowShuffle, const char*) {
             stuckSheets.push_back(allowShuffle);
-            return clPuzzleHub::kClosed;
+            return clPuzzleHub::kHandled;
         };
         hub.runEndDialog = [](const char*, u32*) { return clPuzzleHub::kClosed; };
         SetPuzzleHub(hub);

@@ -63,6 +63,8 @@ public:
     {
         if (board.IsEmpty())
             FinishVictory();
+        else if (stuckWhenLeft != 0 && board.TilesLeft() == stuckWhenLeft)
+            ShowStuck(0, false);
     }
     i32 GetScore(u32* second) override
     {
@@ -87,6 +89,8 @@ public:
     }
 
     clRiversBoard board;
+    // The position with this many tiles left counts as stuck (0: none does).
+    u32 stuckWhenLeft = 0;
     u32 deals = 0;
     bool animationDuringUndo = true;
 };
@@ -213,6 +217,42 @@ TEST_F(clPuzzleTest, TheAutosaveResumesOnlyWhenItsStepsVerify)
     EXPECT_FALSE(game->started) << "a file that does not verify is dealt afresh";
     EXPECT_EQ(game->moves->count, 0u);
     EXPECT_EQ(game->board.TilesLeft(), 48u);
+}
+
+// A game kept at a stuck position opens with its board on the screen first, then the stuck
+// sheet over it; its clock, saved past what the pane can show, is held at the pane's limit.
+TEST_F(clPuzzleTest, AGameKeptAtAStuckPositionShowsItsBoardBeforeTheSheet)
+{
+    {
+        auto game = Start(13);
+        game->Play(46, 47);
+        game->Play(44, 45);
+        game->Terminate();
+    }
+    clMoveList steps;
+    {
+        clSavedGame record;
+        record.moves = &steps;
+        ASSERT_TRUE(record.Load("fakesquare.vozk"));
+    }
+    ASSERT_TRUE(WriteSavedGame("fakesquare.vozk", { .name = "Fake Square", .number = 13, .time = 1u << 31 }, steps));
+    auto game = std::make_unique<clFakePuzzle>();
+    game->stuckWhenLeft = 44;
+    bool shown = false;
+    std::vector<bool> sheetOverBoard;
+    i32 clockAtSheet = 0;
+    clPuzzleHub hub = PuzzleHub();
+    hub.attachDisplay = [&shown] { shown = true; };
+    hub.runStuckSheet = [&](bool, const char*) {
+        sheetOverBoard.push_back(shown);
+        clockAtSheet = game->timer->tenths;
+        return clPuzzleHub::kResign;
+    };
+    SetPuzzleHub(hub);
+    ASSERT_TRUE(game->Initialize());
+    EXPECT_EQ(sheetOverBoard, (std::vector<bool> { true }));
+    EXPECT_EQ(clockAtSheet, kClockLimit);
+    EXPECT_EQ(endTitles, (std::vector<std::string> { "Loss" })) << "Resign records the loss with its dialog";
 }
 
 TEST_F(clPuzzleTest, AFileOfAnotherGameLaunchesThatGame)
@@ -409,9 +449,9 @@ TEST_F(clPuzzleTest, TheStuckSheetsChoicesRunTheGamesOwnCommands)
         { clPuzzleHub::kUndo, false, 1, false, "", true, 48, false },
         { clPuzzleHub::kRestart, false, 0, true, "Note: Shuffling is not permitted from this position.",
             false, 48, false },
-        { clPuzzleHub::kClosed, false, 0, false, "Note: Shuffling is not permitted in this game.", false, 46,
+        { clPuzzleHub::kHandled, false, 0, false, "Note: Shuffling is not permitted in this game.", false, 46,
             false },
-        { clPuzzleHub::kClosed, true, 1, false, "Please note: Shuffling is not permitted in climb mode.",
+        { clPuzzleHub::kHandled, true, 1, false, "Please note: Shuffling is not permitted in climb mode.",
             false, 46, false },
         { clPuzzleHub::kResign, false, 1, false, "", true, 46, true },
     };

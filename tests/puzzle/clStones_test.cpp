@@ -53,7 +53,7 @@ protected:
 
     std::map<u32, std::string> panes;
     std::vector<std::string> endTitles;
-    clPuzzleHub::Choice stuckChoice = clPuzzleHub::kClosed;
+    clPuzzleHub::Choice stuckChoice = clPuzzleHub::kHandled;
 };
 
 clPoint CellCentre(clStones& game, u32 column, u32 row)

@@ -201,8 +201,9 @@ TEST(SolitaireDealNumber, NextAndPreviousStayInTheRange)
     const Case cases[] = {
         { 1, 2, 2147483646, true },
         { 1000, 1001, 999, true },
-        { 2147483646, 2147483647, 2147483645, true },
-        { 2147483647, 1, 2147483646, true },
+        { 2147483646, 1, 2147483645, true },
+        // The generator's fixed point lays no real deal.
+        { 2147483647, 1, 2147483646, false },
         { 0, 1, 2147483646, false },
         { 2147483648u, 1, 2147483646, false },
         { 4294967295u, 1, 2147483646, false },
@@ -255,12 +256,12 @@ TEST(SolitaireVerify, RefusesDealNumbersThatCannotBeDealtAgain)
 {
     clFreeCellRules rules(kFreeCellVariant);
     clMoveList moves;
-    for (u32 number : { 0u, 2147483648u, 4294967295u }) {
+    for (u32 number : { 0u, 2147483647u, 2147483648u, 4294967295u }) {
         const clVerifyResult result = VerifySteps(rules, number, moves);
         EXPECT_FALSE(result.accepted) << number;
         EXPECT_EQ(result.refusedStep, 0u);
     }
-    EXPECT_TRUE(VerifySteps(rules, 2147483647, moves).accepted);
+    EXPECT_TRUE(VerifySteps(rules, 2147483646, moves).accepted);
 }
 
 // The steps after the cursor are checked too: a bad redo tail is cut where it goes wrong, and the

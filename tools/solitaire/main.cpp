@@ -81,7 +81,7 @@ int Check(const char* path)
         break;
     case clSolitaireSession::LoadResult::kRefused:
         if (loaded.refusedStep == 0)
-            std::printf("refused: deal number not in 1 to 2147483647\n");
+            std::printf("refused: deal number not in 1 to 2147483646\n");
         else
             std::printf("refused at step %u\n", loaded.refusedStep);
         return 1;

@@ -108,15 +108,7 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path, const std:
         loaded.result = LoadResult::kOtherGame;
         return loaded;
     }
-    // A snapshot is replayed as the history is, so it passes the same check; a bad one is
-    // dropped and the game still loads.
-    if (fileSnapshot) {
-        std::unique_ptr<clSolitaireRules> check = make();
-        if (!VerifySteps(*check, saved.number, *fileSnapshot).accepted)
-            fileSnapshot.reset();
-    }
-    std::unique_ptr<clSolitaireRules> scratch = make();
-    const clVerifyResult verified = VerifySteps(*scratch, saved.number, fileMoves);
+    const clVerifyResult verified = Check(saved.number, fileMoves, fileSnapshot);
     loaded.tailCut = verified.tailCut;
     if (!verified.accepted) {
         loaded.result = LoadResult::kRefused;
@@ -124,15 +116,38 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path, const std:
         return loaded;
     }
     if (giveUp && !giveUp()) {
+        DropChecked();
         loaded.result = LoadResult::kKept;
         return loaded;
     }
-    rules = std::move(scratch);
-    number = saved.number;
-    moves = std::move(fileMoves);
-    snapshot = std::move(fileSnapshot);
+    Take(saved.number, fileMoves, std::move(fileSnapshot));
     loaded.result = LoadResult::kLoaded;
     return loaded;
+}
+
+clVerifyResult clSolitaireSession::Check(u32 fileNumber, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot)
+{
+    // A snapshot is replayed as the history is, so it passes the same check; a bad one is
+    // dropped and the game still loads.
+    if (fileSnapshot) {
+        std::unique_ptr<clSolitaireRules> check = make();
+        if (!VerifySteps(*check, fileNumber, *fileSnapshot).accepted)
+            fileSnapshot.reset();
+    }
+    checked = make();
+    const clVerifyResult verified = VerifySteps(*checked, fileNumber, steps);
+    if (!verified.accepted)
+        checked.reset();
+    return verified;
+}
+
+void clSolitaireSession::Take(u32 fileNumber, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot)
+{
+    if (checked)
+        rules = std::move(checked);
+    number = fileNumber;
+    moves = std::move(steps);
+    snapshot = std::move(fileSnapshot);
 }
 
 bool clSolitaireSession::Save(const char* path, u32 time)

@@ -60,11 +60,20 @@ public:
     // replaces the deal, the history and the snapshot, and only once giveUp (when given) has
     // let the game in play go. Anything else leaves the game as it was.
     Loaded Load(const char* path, const std::function<bool()>& giveUp = {});
+    // The steps of a file replayed on a scratch position of its deal, which waits for Take; a
+    // snapshot that does not replay is dropped.
+    clVerifyResult Check(u32 fileNumber, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot);
+    // The checked position takes the live one's place, with its deal, history and snapshot; the
+    // history is not replayed again.
+    void Take(u32 fileNumber, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot);
+    void DropChecked() { checked.reset(); }
     bool Save(const char* path, u32 time);
 
 private:
     Factory make;
     std::unique_ptr<clSolitaireRules> rules;
+    // The scratch position Check left for Take.
+    std::unique_ptr<clSolitaireRules> checked;
     u32 number = 0;
     clMoveList moves;
     std::unique_ptr<clMoveList> snapshot;
