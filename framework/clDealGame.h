@@ -40,6 +40,9 @@ public:
     // opened again records nothing, nor does a win on a clock that never ran), the deal ended,
     // then the end dialog and what its answer does.
     void FinishVictory();
+    // A deal lost or resigned: recorded when it had a move (in climb mode: while its level has no
+    // result yet), the deal ended, then, when asked for and recorded, the loss dialog.
+    void FinishLoss(bool resigned, bool showDialog);
 
     // Dealt again since its start, or resumed: leaving it now resigns it.
     bool started = false;
@@ -52,9 +55,6 @@ protected:
     bool Resign();
     // A deal won or left: its history forgotten, no longer started, its autosave gone.
     void EndDeal();
-    // A deal lost or resigned: recorded when it had a move (in climb mode: while its level has no
-    // result yet), the deal ended, then, when asked for and recorded, the loss dialog.
-    void FinishLoss(bool resigned, bool showDialog);
     // OK or Cancel on the dialog of a finished game: back to the list with the next deal stored
     // and the clock at zero.
     void LeaveForList();

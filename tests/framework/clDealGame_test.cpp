@@ -388,7 +388,10 @@ TEST_F(clDealGameTest, TheOneReaderChecksTheHeaderClampsTheClockAndReplaysOnce)
         { "zero.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameRefusedText } },
         { "last.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameRefusedText } },
         { "other.vozk", clLoadFor::kOpenOver, true, true, false, { "launch Another Game other.vozk" } },
-        { "junk.vozk", clLoadFor::kResume, true, false, false, { kSavedGameUnreadableText } },
+        // An autosave that does not read says so and names the deal that follows; a file opened says
+        // only that it does not read.
+        { "junk.vozk", clLoadFor::kResume, true, false, false, { kAutosaveUnreadableText } },
+        { "junk.vozk", clLoadFor::kOpenOver, true, false, false, { kSavedGameUnreadableText } },
     };
     for (const Case& c : cases) {
         clLoggingDeal reader;

@@ -167,7 +167,7 @@ TEST_F(FileHandOverTest, AFileHandedOverDuringAnEndWindowOpensAfterAnyAnswer)
             [](clGame& game) {
                 auto& match = static_cast<clMatch&>(game);
                 match.moves->PushMarker();
-                match.FinishLoss(true, false);
+                match.FinishLoss(false, true);
             } },
         { "Victory", kFamilies[1],
             [](clGame& game) {
