@@ -74,7 +74,8 @@ i32 PuzzleTileSetType()
     return 0;
 }
 
-template <class Variant, std::size_t N> const Variant* FindVariant(const Variant (&variants)[N], const char* game)
+template <class Variant, std::size_t N>
+const Variant* FindVariant(const Variant (&variants)[N], const char* game)
 {
     for (const Variant& variant : variants) {
         if (strcasecmp(variant.name, game) == 0)
@@ -105,11 +106,11 @@ const char* CheckOnBoard(Board& board, u32 tileCount, const char* game, const ch
     return sound ? nullptr : kSavedGameRefusedText;
 }
 
-// The named game's board when the name is one of the variants'; the check of the board otherwise
-// goes on to the next family.
+// False when the name is none of the variants'; else the named game's board judges the file, and
+// *refusal says why it would refuse it (null when it would take it).
 template <class Board, class Variant, std::size_t N>
-bool CheckOnVariant(const Variant (&variants)[N], u32 Board::*tiles, const char* game, const char* path,
-    const char** refusal)
+bool CheckOnVariant(
+    const Variant (&variants)[N], u32 Board::*tiles, const char* game, const char* path, const char** refusal)
 {
     const Variant* variant = FindVariant(variants, game);
     if (!variant)
@@ -130,10 +131,12 @@ const char* CheckPuzzleSavedGame(const char* game, const char* path)
     const clWallVariant wallPairs[] = { kWallPairsVariant };
     const char* refusal = nullptr;
     if (CheckOnVariant<clRiversBoard>(kRiversVariants, &clRiversBoard::tileCount, game, path, &refusal)
-        || CheckOnVariant<clPelmanismBoard>(kPelmanismVariants, &clPelmanismBoard::tileCount, game, path, &refusal)
+        || CheckOnVariant<clPelmanismBoard>(
+            kPelmanismVariants, &clPelmanismBoard::tileCount, game, path, &refusal)
         || CheckOnVariant<clStonesBoard>(kStonesVariants, &clStonesBoard::stoneCount, game, path, &refusal)
         || CheckOnVariant<clWallBoard>(kWallVariants, &clWallBoard::tileCount, game, path, &refusal)
-        || CheckOnVariant<clWaterfallBoard>(kWaterfallVariants, &clWaterfallBoard::tileCount, game, path, &refusal)
+        || CheckOnVariant<clWaterfallBoard>(
+            kWaterfallVariants, &clWaterfallBoard::tileCount, game, path, &refusal)
         || CheckOnVariant<clWallPairsBoard>(wallPairs, &clWallPairsBoard::tileCount, game, path, &refusal))
         return refusal;
     // A name of no puzzle game is its own start to judge.

@@ -350,8 +350,7 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
             EXPECT_EQ(gPlayWindow.GetWindow()->isVisible(), !fromList);
             EXPECT_FALSE(PlayerFile(AutosaveFileName(c.family.key, false)).has_value());
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_NE(messages[0].find(c.file), std::string::npos)
-                << messages[0];
+            EXPECT_NE(messages[0].find(c.file), std::string::npos) << messages[0];
             EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
             if (!fromList) {
                 ASSERT_TRUE(gInterface.InitGameList());
