@@ -19,7 +19,6 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -274,40 +273,61 @@ TEST_F(FileHandOverTest, AFileHandedOverDuringAClimbGameLeavesClimbModeOnlyOnceT
     }
 }
 
+// The puzzle games whose deal depends on the player's tile set or whose taken pairs may stay on
+// the board: each is started from the list as the other families are.
+const Family kPelmanism = { "pelmanism", "Pelmanism", "pelmanism", kKindPelmanism, 0 };
+const Family kStones = { "stones", "RudUdize Stones", "stones", kKindStones, 0 };
+const Family kWall = { "wall", "Great Wall", "greatwall", kKindWall, 0 };
+const Family kWallPairs = { "wall pairs", "Wall Pairs", "wallpairs", kKindWall, 5 };
+const Family kWaterfall = { "waterfall", "Waterfall", "waterfall", kKindWall, 3 };
+
 // A file whose header is sound but whose game would refuse it (a pair of one tile, a move from a
-// foundation onto itself, a deal that cannot be dealt again) is refused before anything is let go:
-// the list, or the game in play with its tiles on the field, stays as it was, no game starts and no
-// autosave appears.
+// foundation onto itself, a deal that cannot be dealt again, more steps than the game's tiles
+// allow) is refused before anything is let go: the list, or the game in play with its tiles on
+// the field, stays as it was, no game starts and no autosave appears.
 TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
 {
+    const clMoveList none;
     clMoveList pair;
     pair.PushPair(0, 0);
     clMoveList nowhere;
     clMove foundation;
     foundation.SetFoundation(0, 0);
     nowhere.PushMove(0, &foundation, &foundation);
+    // Steps to redo are not replayed, but the reading counts them against the tiles.
+    clMoveList tooMany;
+    for (u32 n = 0; n <= 72 / 2; ++n)
+        tooMany.PushPair(0, 1);
+    while (tooMany.Undo()) { }
+    const char* unplayable = "a move that cannot be played";
     const struct {
         const Family& family;
-        QString path;
+        const char* file;
+        u32 number;
+        const clMoveList& moves;
         const char* reason;
     } cases[] = {
-        { kFamilies[0], dir.filePath(QStringLiteral("standard.vozk")), "a pair that cannot be taken" },
-        { kFamilies[1], dir.filePath(QStringLiteral("square.vozk")), "a move that cannot be played" },
-        { kFamilies[2], dir.filePath(QStringLiteral("klondike.vozk")), "a move that cannot be played" },
-        { kFamilies[1], dir.filePath(QStringLiteral("pair.vozk")), "a move that cannot be played" },
+        { kFamilies[0], "standard.vozk", 7, pair, "a pair that cannot be taken" },
+        { kFamilies[1], "square.vozk", 0xFFFFFFFFu, none, unplayable },
+        { kFamilies[2], "klondike.vozk", 3, nowhere, unplayable },
+        { kFamilies[1], "pair.vozk", 7, pair, unplayable },
+        { kPelmanism, "pelmanism.vozk", 7, pair, unplayable },
+        { kStones, "stones.vozk", 7, pair, unplayable },
+        { kWall, "wall.vozk", 7, pair, unplayable },
+        { kWallPairs, "wallpairs.vozk", 7, pair, unplayable },
+        { kWaterfall, "waterfall.vozk", 7, pair, unplayable },
+        { kPelmanism, "many.vozk", 7, tooMany, "not a saved game that can be read" },
     };
-    ASSERT_TRUE(
-        WriteSavedGame(cases[0].path.toUtf8().constData(), { .name = "Standard", .number = 7 }, pair));
-    ASSERT_TRUE(WriteSavedGame(
-        cases[1].path.toUtf8().constData(), { .name = "Four Square", .number = 0xFFFFFFFFu }, clMoveList()));
-    ASSERT_TRUE(
-        WriteSavedGame(cases[2].path.toUtf8().constData(), { .name = KlondikeName(), .number = 3 }, nowhere));
-    ASSERT_TRUE(
-        WriteSavedGame(cases[3].path.toUtf8().constData(), { .name = "Four Square", .number = 7 }, pair));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteSavedGame(dir.filePath(QString::fromLatin1(c.file)).toUtf8().constData(),
+            { .name = NameOf(c.family), .number = c.number }, c.moves));
+    }
     const clSolitaireRulesEntry* towers = FindSolitaireRules("seatowers");
     for (const bool fromList : { true, false }) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.family.what) + (fromList ? ", from the list" : ", over Sea Towers"));
+            SCOPED_TRACE(std::string(c.family.what) + ", " + c.file
+                + (fromList ? ", from the list" : ", over Sea Towers"));
+            const QString path = dir.filePath(QString::fromLatin1(c.file));
             if (!fromList) {
                 ASSERT_NE(
                     InPlaceOfTheList([&] { return CreateGame(towers->kind, towers->variant).release(); }),
@@ -319,7 +339,7 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
             const size_t sprites = SpriteRoot() ? SpriteRoot()->Sublayers().size() : 0;
             EXPECT_EQ(sprites > 0, !fromList);
             messages.clear();
-            gInterface.OpenFile(c.path);
+            gInterface.OpenFile(path);
             // Counted before the loop runs: a redraw would put the game's tiles back.
             EXPECT_EQ(SpriteRoot() ? SpriteRoot()->Sublayers().size() : 0, sprites) << "the field as it was";
             Settle();
@@ -330,8 +350,7 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
             EXPECT_EQ(gPlayWindow.GetWindow()->isVisible(), !fromList);
             EXPECT_FALSE(PlayerFile(AutosaveFileName(c.family.key, false)).has_value());
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_NE(messages[0].find(QFileInfo(c.path).fileName().toStdString()), std::string::npos)
-                << messages[0];
+            EXPECT_NE(messages[0].find(c.file), std::string::npos) << messages[0];
             EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
             if (!fromList) {
                 ASSERT_TRUE(gInterface.InitGameList());
