@@ -317,6 +317,10 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
         { kWallPairs, "wallpairs.vozk", 7, pair, unplayable },
         { kWaterfall, "waterfall.vozk", 7, pair, unplayable },
         { kPelmanism, "many.vozk", 7, tooMany, "not a saved game that can be read" },
+        // The last number lays no real deal: no family deals it.
+        { kFamilies[0], "last-standard.vozk", 2147483647u, none, unplayable },
+        { kFamilies[2], "last-klondike.vozk", 2147483647u, none, unplayable },
+        { kPelmanism, "last-pelmanism.vozk", 2147483647u, none, unplayable },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteSavedGame(dir.filePath(QString::fromLatin1(c.file)).toUtf8().constData(),
