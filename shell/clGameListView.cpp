@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimeZone>
 #include <QTreeView>
@@ -93,7 +94,8 @@ QString Text(const clString& text)
     return text.GetText() ? QString::fromUtf8(text.GetText()) : QString();
 }
 
-// The outline's key presses go to the view first; what it leaves goes on to the outline.
+// The key presses of the outline and of the search field go to the view first; what it leaves
+// goes on to them.
 class KeyWatch : public QObject {
 public:
     explicit KeyWatch(clGameListView* view)
@@ -101,16 +103,22 @@ public:
     {
     }
 
+    void WatchSearch(QObject* search) { fSearch = search; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && fView->HandleKey(*static_cast<QKeyEvent*>(event)))
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (watched == fSearch ? fView->HandleSearchKey(key) : fView->HandleKey(key))
+                return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     clGameListView* fView;
+    QObject* fSearch = nullptr;
 };
 
 } // namespace
@@ -477,8 +485,59 @@ void clGameListView::WatchKeys()
     QTreeView* outline = GetOutline();
     if (!outline)
         return;
-    keyWatch = std::make_unique<KeyWatch>(this);
-    outline->installEventFilter(keyWatch.get());
+    auto watch = std::make_unique<KeyWatch>(this);
+    outline->installEventFilter(watch.get());
+    if (auto* search = outline->window()->findChild<QLineEdit*>(QStringLiteral("filter"))) {
+        watch->WatchSearch(search);
+        search->installEventFilter(watch.get());
+    }
+    keyWatch = std::move(watch);
+}
+
+bool clGameListView::HandleSearchKey(const QKeyEvent& event)
+{
+    QTreeView* outline = GetOutline();
+    clTreeModel* model = GetContents();
+    if (!outline || !model || !fOwner || gCurrentGame != fOwner)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (modifiers != Qt::NoModifier || (!enter && event.key() != Qt::Key_Down))
+        return false;
+    const QModelIndex game = SelectedOrFirstGame();
+    if (enter) {
+        if (!gGameFilterText)
+            return false;
+        if (clGameItem* item = ItemOfRow(game.isValid() ? model->RowOf(game) : nullptr))
+            fOwner->StartItem(item);
+        return true;
+    }
+    if (game.isValid() && gGameFilterText && game != outline->currentIndex().siblingAtColumn(0)) {
+        outline->setCurrentIndex(game);
+        outline->scrollTo(game);
+    }
+    outline->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+QModelIndex clGameListView::SelectedOrFirstGame() const
+{
+    QTreeView* outline = GetOutline();
+    clTreeModel* model = GetContents();
+    const auto isGame = [&](const QModelIndex& index) { return ItemOfRow(model->RowOf(index)) != nullptr; };
+    const QModelIndex current = outline->currentIndex().siblingAtColumn(0);
+    if (current.isValid() && isGame(current))
+        return current;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex top = model->index(r, 0);
+        if (isGame(top))
+            return top;
+        for (int c = 0; outline->isExpanded(top) && c < model->rowCount(top); ++c) {
+            if (isGame(model->index(c, 0, top)))
+                return model->index(c, 0, top);
+        }
+    }
+    return {};
 }
 
 bool clGameListView::HandleKey(const QKeyEvent& event)

@@ -100,7 +100,11 @@ public:
     // The keyboard of the outline: Return plays the selected game (a group row opens or
     // closes), typed letters select the first game whose name starts with them.
     bool HandleKey(const QKeyEvent& event);
-    // Hands the outline's key presses to HandleKey while the view lives.
+    // The keyboard of the search field: while a search is set, Return plays the selected match
+    // (the first one when a group row is selected); Down goes into the list at that match.
+    bool HandleSearchKey(const QKeyEvent& event);
+    // Hands the outline's key presses to HandleKey, and the search field's to HandleSearchKey,
+    // while the view lives.
     void WatchKeys();
     // No sort, and the header shows none (a sort the header still showed would be saved again).
     void ClearShownSort();
@@ -129,6 +133,8 @@ private:
     void CheckViewMenu() const;
     bool SelectNameIn(const QModelIndex& parent, const QString& name);
     bool SelectByTyping(const QString& typed);
+    // The selected game row, else the first game row shown; invalid when none is shown.
+    QModelIndex SelectedOrFirstGame() const;
 
     clGameList* fOwner;
     i32 mode = -1;
