@@ -207,25 +207,36 @@ void clGameListView::BuildRows(u32 count, clGameItem* newItems)
     itemCount = count;
     items = newItems;
     selectedItem = nullptr;
-    clRows rows(count);
+    gameRows.assign(count, nullptr);
+    gameNames.assign(count, QString());
     for (u32 i = 0; i < count; ++i) {
-        if (items[i].entry)
-            rows[i] = MakeGameRow(items[i], i, largeIcons);
+        if (items[i].entry && items[i].entry->name.GetText()) {
+            gameRows[i] = MakeGameRow(items[i], i, largeIcons);
+            gameNames[i] = gameRows[i]->value(kTreeNameKey).toString();
+        }
     }
-    // The filter once per item, not once per item and group: this runs on every keystroke.
+    FilterRows();
+}
+
+void clGameListView::FilterRows()
+{
+    const u32 count = std::min<u32>(itemCount, u32(std::min(gameRows.size(), gameNames.size())));
+    if (!items || count == 0)
+        return;
+    // The filter once per item, not once per item and group, on the names converted once: this
+    // runs on every keystroke.
     std::vector<bool> passes(count);
     for (u32 i = 0; i < count; ++i)
-        passes[i] = rows[i] && PassesGameFilter(&items[i]);
+        passes[i] = gameRows[i] && NamePassesGameFilter(gameNames[i]);
     for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
         const clGameGroup* group = GetGameGroup(shownGroups[k]);
         clRows members;
         for (u32 i = 0; group && i < count; ++i) {
             if (passes[i] && group->MatchesRule(&items[i]))
-                members.push_back(rows[i]);
+                members.push_back(gameRows[i]);
         }
         groupNodes[k]->insert(kTreeChildrenKey, ChildRowsValue(members));
     }
-    Rearrange();
 }
 
 void clGameListView::CheckViewMenu() const
@@ -643,10 +654,11 @@ void clGameListView::ResizeIcons()
     for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
         if (const clGameGroup* group = GetGameGroup(shownGroups[k]))
             resize(groupNodes[k], group->icon);
-        for (const clRow& row : ChildRowsOf(*groupNodes[k])) {
-            if (const clGameItem* item = ItemOfRow(row))
-                resize(row, item->entry->icon);
-        }
+    }
+    // Every game's row, shown or not: a later search shows the ones it leaves out now.
+    for (const clRow& row : gameRows) {
+        if (const clGameItem* item = ItemOfRow(row))
+            resize(row, item->entry->icon);
     }
     if (QTreeView* outline = GetOutline())
         outline->viewport()->update();

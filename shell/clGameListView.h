@@ -73,7 +73,18 @@ public:
 
     bool SetUpGroups(u32 count);
     void AddGroupRow(u32 index);
+    // A row per item and the groups' games under the filter in force; the outline shows them
+    // once SetViewMode has set its content again (after ForgetMode).
     void BuildRows(u32 count, clGameItem* items);
+    // The groups' games again from the rows BuildRows made, under the filter in force (the
+    // search field's keystroke: the items and their rows stay as they are); shown as above.
+    void FilterRows();
+    // True when BuildRows made the rows of these items.
+    bool HasRowsFor(u32 count, const clGameItem* forItems) const
+    {
+        return forItems && forItems == items && count == itemCount && gameRows.size() == count
+            && gameNames.size() == count;
+    }
     void SetViewMode(u32 newMode);
     void ForgetMode() { mode = -1; }
     void RefreshView();
@@ -146,6 +157,9 @@ private:
     u32 itemCount = 0;
     clGameItem* items = nullptr;
     clRows groupNodes;
+    // A row per item, in item order (null for an item without an entry), and its name.
+    clRows gameRows;
+    std::vector<QString> gameNames;
     // Opening the matches of a search keeps the remembered group and closes no other.
     bool openingMatches = false;
     QString typed;

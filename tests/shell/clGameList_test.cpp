@@ -657,4 +657,36 @@ TEST_F(GameListTest, LargeIconsDrawTheIconsAtTheLargeSize)
     List()->LargeIcons();
     Settle();
     expect(16, 20, "toggled off");
+
+    // Toggled while a search hides the game: it comes back at the size chosen meanwhile.
+    SetGameFilter("towers");
+    List()->FilterChanged();
+    List()->LargeIcons();
+    ClearGameFilter();
+    List()->FilterChanged();
+    Outline()->expand(GroupIndex("Solitaire"));
+    Settle();
+    expect(32, 33, "toggled during a search");
+}
+
+// A keystroke filters the rows the list made; what it shows is what a full rebuild shows.
+TEST_F(GameListTest, AKeystrokeShowsWhatARebuildShows)
+{
+    Launch();
+    Settle();
+    const auto outline = [this] {
+        QStringList shown;
+        for (int r = 0; r < Outline()->model()->rowCount(); ++r) {
+            const QModelIndex group = Outline()->model()->index(r, 0);
+            shown << Names().at(r) + (Outline()->isExpanded(group) ? ": " + Names(group).join(',') : QString());
+        }
+        return shown;
+    };
+    for (const char* text : { "s", "se", "sea", "sea ", "sea t", "xyz", "" }) {
+        clGameList::SetFilter(text);
+        List()->FilterChanged();
+        const QStringList filtered = outline();
+        List()->RefreshList();
+        EXPECT_EQ(filtered, outline()) << '"' << text << '"';
+    }
 }
