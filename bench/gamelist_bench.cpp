@@ -1,7 +1,7 @@
-// The game list's work on a keystroke in the search field (the items read again from the
-// preferences, the marks, the rows of every group and the outline rearranged) over the 85 games
-// the program ships and 500 layouts, all with statistics; and the drawn preview of a 288-tile
-// layout. Both must stay well under one 16 ms frame.
+// The game list's work on a keystroke in the search field (the rows of every group filtered
+// again and the outline rearranged) over the 85 games the program ships and 500 or 10,000
+// layouts, all with statistics; and the drawn preview of a 288-tile layout. Both must stay well
+// under one 16 ms frame.
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
 #include "games/factories/clGameFactories.h"
@@ -35,15 +35,17 @@
 
 namespace {
 
-constexpr int kLayouts = 500;
-
-void FillDataFolder()
+// The data folder holds exactly this many copies of a shipped layout.
+void FillDataFolder(int layouts)
 {
     char folder[1024] = {};
     GetDataFolderPath(folder, sizeof folder, nullptr);
+    QDir data(QString::fromUtf8(folder));
+    for (const QString& name : data.entryList({ QStringLiteral("bench*.layout") }, QDir::Files))
+        data.remove(name);
     const QString source = platform::ResourcesFolder() + QStringLiteral("/layouts/harbour.layout");
-    for (int i = 0; i < kLayouts; ++i)
-        QFile::copy(source, QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("bench%1.layout").arg(i)));
+    for (int i = 0; i < layouts; ++i)
+        QFile::copy(source, data.filePath(QStringLiteral("bench%1.layout").arg(i)));
 }
 
 void StoreStatistics()
@@ -67,6 +69,7 @@ void StoreStatistics()
 
 void FilterKeystroke(benchmark::State& state)
 {
+    FillDataFolder(int(state.range(0)));
     auto engine = std::make_unique<TilvoraEngine>();
     engine->LoadResources();
     gEngine = engine.get();
@@ -84,9 +87,10 @@ void FilterKeystroke(benchmark::State& state)
     state.counters["games"] = double(gGameCount);
     const char* texts[] = { "h", "ha", "har", "ha" };
     u32 n = 0;
+    auto* list = dynamic_cast<clGameList*>(gCurrentGame);
     for (auto _ : state) {
         SetGameFilter(texts[n++ % 4]);
-        gCurrentGame->RefreshList();
+        list->FilterChanged();
     }
     ClearGameFilter();
     gInterface.CloseGame(true);
@@ -95,7 +99,7 @@ void FilterKeystroke(benchmark::State& state)
     engine.reset();
     ReleaseShellQtObjects();
 }
-BENCHMARK(FilterKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterKeystroke)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(10000);
 
 void PreviewOf288Tiles(benchmark::State& state)
 {
@@ -146,7 +150,6 @@ int main(int argc, char** argv)
         return 1;
     SetLayoutCatalogue(LayoutIndexCatalogue());
     InstallGameFactories();
-    FillDataFolder();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

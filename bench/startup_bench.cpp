@@ -1,6 +1,7 @@
 // The interface start-up (base game with the catalogue, default tile set and layout index,
 // status bars, display, sounds, game table, the game list) with 300 layouts in the data folder
-// (goal: under 200 ms), and with none and 1000 beside it (goal: 1000 add at most 300 ms).
+// (goal: under 200 ms), and with none, 1000 and 10,000 beside it (goal: 1000 add at most
+// 300 ms, and so do 10,000).
 #include "framework/clGame.h"
 #include "games/matching/clLayoutIndex.h"
 #include "library/core/clApplication.h"
@@ -66,7 +67,7 @@ void InterfaceInitialize(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(InterfaceInitialize)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(300)->Arg(0)->Arg(1000);
+BENCHMARK(InterfaceInitialize)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(300)->Arg(0)->Arg(1000)->Arg(10000);
 
 } // namespace
 

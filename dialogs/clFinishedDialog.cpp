@@ -184,6 +184,16 @@ clVictoryDialog::~clVictoryDialog()
     StopRain();
 }
 
+void clVictoryDialog::SetSpriteGroup(clTileView* view)
+{
+    fTileView = view;
+    // Read before the rain draws its own tiles through the view. A view that has drawn no
+    // face yet rains the whole set.
+    const u64 drawn = view ? view->DrawnFaces() : 0;
+    fFaces = drawn ? drawn : kEveryFace;
+    fBacks = !drawn || view->DrewBacks();
+}
+
 bool clVictoryDialog::Run()
 {
     return RunWindow();
@@ -211,6 +221,26 @@ void clVictoryDialog::StopRain()
 bool clVictoryDialog::IsRaining() const
 {
     return fTimer && fTimer->IsActive();
+}
+
+u32 clVictoryDialog::FaceOfDraw(u32 m, u64 faces)
+{
+    faces &= kEveryFace;
+    if (!faces)
+        faces = kEveryFace;
+    const auto copies = [](u32 face) { return face < 34 ? 4u : 1u; };
+    u32 total = 0;
+    for (u32 face = 0; face < 42; ++face)
+        total += (faces >> face & 1) ? copies(face) : 0;
+    u32 left = m % total;
+    for (u32 face = 0; face < 42; ++face) {
+        if (!(faces >> face & 1))
+            continue;
+        if (left < copies(face))
+            return face;
+        left -= copies(face);
+    }
+    return 0;
 }
 
 const clTilePiece& clVictoryDialog::RainTile(u32 index) const
@@ -242,11 +272,11 @@ void clVictoryDialog::AnimationStep()
         return;
     clTilePiece& tile = fTiles[fRing];
     fRing = (fRing + 1) % kRainTiles;
-    if (fDraw() % 12 == 0) {
+    if (fDraw() % 12 == 0 && fBacks) {
         tile.faceDown = true;
     } else {
         tile.faceDown = false;
-        tile.face = FaceOfDraw(fDraw() % 144);
+        tile.face = FaceOfDraw(fDraw(), fFaces);
     }
     const bool canRotate = gDisplay.TilePicture(clTilePicture::RotatedFace, 0) != nullptr;
     tile.rotated = canRotate && (fDraw() & 7) == 0;

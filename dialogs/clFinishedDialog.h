@@ -87,8 +87,9 @@ public:
     ~clVictoryDialog() override;
 
     bool Run();
-    // The tile view the rain falls on; none means no rain.
-    void SetSpriteGroup(clTileView* view) { fTileView = view; }
+    // The tile view the rain falls on; none means no rain. The rain flies the faces the view
+    // has drawn so far (the game's own tiles), face down only when it has drawn a tile so.
+    void SetSpriteGroup(clTileView* view);
     // The 15-bit generator of the faces (NextLcg unless a test gives its own).
     void SetGenerator(std::function<u32()> draw) { fDraw = std::move(draw); }
 
@@ -102,13 +103,19 @@ public:
     const clTilePiece& RainTile(u32 index) const;
     bool IsRaining() const;
 
-    // The face of a second draw m (0 to 143): the tiles of a set of 144 equally likely.
-    static u32 FaceOfDraw(u32 m) { return m <= 136 ? m / 4 : m - 102; }
+    // Every face of the set of 144, a bit per face.
+    static constexpr u64 kEveryFace = (u64(1) << 42) - 1;
+    // The face of a second draw m of the faces in the mask, each as likely as in a set of 144
+    // (four of a suit tile, dragon or wind, one of a flower or season); m is taken modulo their
+    // count. With every face, m of 0 to 143 is face m / 4 up to 136 and m - 102 beyond.
+    static u32 FaceOfDraw(u32 m, u64 faces = kEveryFace);
 
 private:
     void StopRain();
 
     clTileView* fTileView = nullptr;
+    u64 fFaces = kEveryFace;
+    bool fBacks = true;
     std::unique_ptr<platform::Timer> fTimer;
     std::unique_ptr<clTilePiece[]> fTiles;
     u32 fRing = 0;

@@ -746,16 +746,43 @@ u32 clDisplay::PresetTileHeight(i32 n)
     return n >= 1 && n <= 5 ? kCandidates[n - 1].height : 0;
 }
 
-void clDisplay::ScrollBy(i32 dx, i32 dy)
+namespace {
+
+// A scroll bar's value moved by a step, held inside 0 to the limit and the bar's own range, and
+// never against the step: a bar beyond the limit stays where it is.
+int Stepped(const QScrollBar& bar, i32 step, i32 limit)
 {
-    if (!fView)
-        return;
+    const int from = bar.value();
+    const int low = std::max(0, bar.minimum());
+    const int high = std::max(low, std::min(bar.maximum(), limit));
+    const int to = std::clamp(from + step, low, high);
+    return step > 0 ? std::max(from, to) : step < 0 ? std::min(from, to) : from;
+}
+
+} // namespace
+
+QPoint clDisplay::ScrolledTo(i32 dx, i32 dy) const
+{
     i32 contentW = 0, contentH = 0;
     ContentSize(&contentW, &contentH);
+    return QPoint(Stepped(*fView->horizontalScrollBar(), dx, fLayerSize.width - 2 - contentW),
+        Stepped(*fView->verticalScrollBar(), dy, fLayerSize.height - 1 - contentH));
+}
+
+bool clDisplay::CanScrollBy(i32 dx, i32 dy) const
+{
+    return fView && ScrolledTo(dx, dy) != QPoint(fView->horizontalScrollBar()->value(), fView->verticalScrollBar()->value());
+}
+
+bool clDisplay::ScrollBy(i32 dx, i32 dy)
+{
+    if (!CanScrollBy(dx, dy))
+        return false;
     QScrollBar* horizontal = fView->horizontalScrollBar();
     QScrollBar* vertical = fView->verticalScrollBar();
-    const i32 x = std::min(std::max(0, horizontal->value() + dx), fLayerSize.width - 2 - contentW);
-    const i32 y = std::min(std::max(0, vertical->value() + dy), fLayerSize.height - 1 - contentH);
-    horizontal->setValue(std::max(0, x));
-    vertical->setValue(std::max(0, y));
+    const QPoint from(horizontal->value(), vertical->value());
+    const QPoint to = ScrolledTo(dx, dy);
+    horizontal->setValue(to.x());
+    vertical->setValue(to.y());
+    return QPoint(horizontal->value(), vertical->value()) != from;
 }

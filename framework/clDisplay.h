@@ -155,7 +155,10 @@ public:
     static u32 PresetTileWidth(i32 n);
     static u32 PresetTileHeight(i32 n);
 
-    void ScrollBy(i32 dx, i32 dy);
+    // Scrolls the field's view by the steps, held inside the field; true when it moved.
+    bool ScrollBy(i32 dx, i32 dy);
+    // True when ScrollBy with these steps would move the view.
+    bool CanScrollBy(i32 dx, i32 dy) const;
     // Pixels per point of the screen the field is shown on (rounded, 1-4): where the tile set
     // has a chunk of that many times the face size it is loaded, so tiles stay sharp.
     void SetPixelRatio(double ratio);
@@ -183,6 +186,8 @@ public:
 private:
     bool CurrentEntry(std::vector<clTileChunkSize>* chunks) const;
     bool ContentSize(i32* w, i32* h) const;
+    // Where the view's scroll bars come to with the steps, held inside the field.
+    QPoint ScrolledTo(i32 dx, i32 dy) const;
     void ReloadOrFallBack(bool keepLoaded = false);
     bool SizeCanvas(i32 w, i32 h);
     void ReloadTest();

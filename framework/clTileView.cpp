@@ -100,10 +100,13 @@ clImage* clTileView::TileImage(clTilePiece& tile, i32* x, i32* y, i32* level)
     TilePosition(tile, x, y, level);
     if (gDisplay.Tiles().width <= 0 || !tile.shown)
         return nullptr;
-    if (tile.faceDown)
+    if (tile.faceDown) {
+        fDrewBacks = true;
         return gDisplay.TilePicture(tile.rotated ? clTilePicture::RotatedBack : clTilePicture::Back, 0);
+    }
     if (tile.face >= kBlankFace)
         return gDisplay.TilePicture(tile.rotated ? clTilePicture::RotatedBlank : clTilePicture::Blank, 0);
+    fDrawnFaces |= u64(1) << tile.face;
     return gDisplay.TilePicture(tile.rotated ? clTilePicture::RotatedFace : clTilePicture::Face, tile.face);
 }
 
@@ -116,6 +119,7 @@ clImage* clTileView::BlankImage(clTilePiece& tile, i32* x, i32* y, i32* level)
 clImage* clTileView::BackImage(clTilePiece& tile, i32* x, i32* y, i32* level)
 {
     TilePosition(tile, x, y, level);
+    fDrewBacks = true;
     return gDisplay.TilePicture(tile.rotated ? clTilePicture::RotatedBack : clTilePicture::Back, 0);
 }
 
@@ -590,7 +594,9 @@ void clTileView::BeginDragStack(u32 count, clTilePiece* const* tiles)
     // The pictures hold the display's pixel ratio times the pixels of the sizes in points.
     const i32 r = i32(gDisplay.PixelRatio());
     if (clImage* picture = fDragSprite.NewImage((t.width + t.dx) * r, (i32(count) * t.height + t.dy) * r)) {
+        // Fill makes the pixels opaque: the slanted corners of the tiles would show black.
         picture->Fill(0);
+        picture->SetAlpha(0);
         for (u32 i = 0; i < count && tiles[i]; ++i) {
             i32 x = 0, y = 0, level = 0;
             if (clImage* face = TileImage(*tiles[i], &x, &y, &level))

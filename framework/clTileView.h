@@ -87,6 +87,11 @@ public:
     const clSprite& DragSprite() const { return fDragSprite; }
     u32 HiddenCount() const { return fHiddenCount; }
 
+    // The game's own tiles as this view has drawn them: a bit per face (1 << face) and whether
+    // it showed a tile face down. The victory rain flies these and no others.
+    u64 DrawnFaces() const { return fDrawnFaces; }
+    bool DrewBacks() const { return fDrewBacks; }
+
 private:
     class AnimationSetting;
     void EndRunningDrag();
@@ -107,4 +112,6 @@ private:
     i32 fDragY = 0;
     std::array<clSprite*, kMaxHidden> fHidden {};
     u32 fHiddenCount = 0;
+    u64 fDrawnFaces = 0;
+    bool fDrewBacks = false;
 };

@@ -11,6 +11,19 @@
 
 namespace platform {
 
+namespace {
+
+constexpr double kFrameSeconds = kFrameMilliseconds / 1000.0;
+
+// A cross-fade of more than a frame; a change of picture at one moment (a flip's reveal) shows
+// when it is due.
+bool LeadsByAFrame(const Animation& animation)
+{
+    return animation.property == LayerProperty::Contents && animation.duration > kFrameSeconds;
+}
+
+} // namespace
+
 // Draws the presented state of its layer. A picture is scaled to the item's size in device
 // pixels once, when the picture or the size changes, and kept as a pixmap that each frame
 // copies unscaled, and only where the frame is exposed: a frame that moves one tile repaints
@@ -452,7 +465,9 @@ void Layer::Update(double time, double endsWithin)
             it->started = true;
             PostToEventLoop(it->animation.onStart);
         }
-        if (ends >= it->animation.EndTime()) {
+        // A fade shown a frame ahead has shown its end a frame early.
+        const double lead = LeadsByAFrame(it->animation) && time >= it->animation.beginTime ? kFrameSeconds : 0;
+        if (ends + lead >= it->animation.EndTime()) {
             finished.push_back(std::move(*it));
             it = fAnimations.erase(it);
         } else {
@@ -474,16 +489,14 @@ void Layer::ModelChanged()
 void Layer::SyncItem(double time)
 {
     LayerState state = Presentation(time);
-    // A cross-fade that has begun shows at least the step of its first frame: the frame of the
-    // input that starts it (a pick, a hint) would draw the picture just as it was, and its first
-    // change would wait a whole interval for the clock's first tick. From that tick on the fade
-    // shows as the time has it, so every later frame looks as before.
-    constexpr double kFrameSeconds = kFrameMilliseconds / 1000.0;
+    // A cross-fade that has begun shows one frame ahead of the time. The frame of the input that
+    // starts it (a pick, a hint) then draws its first step at once and every tick of the frame
+    // clock the next one; shown as the time has it, the first tick would draw just what the
+    // input's frame drew, and the first step would stand for two frames.
     for (const auto& keyed : fAnimations) {
         const Animation& a = keyed.animation;
-        if (a.property == LayerProperty::Contents && time >= a.beginTime && time < a.beginTime + kFrameSeconds
-            && time < a.EndTime())
-            ApplyAt(state, a, std::min(1.0, kFrameSeconds / a.duration));
+        if (LeadsByAFrame(a) && time >= a.beginTime && time < a.EndTime())
+            ApplyAt(state, a, std::min(1.0, (time - a.beginTime + kFrameSeconds) / a.duration));
     }
     const bool drawn = fItem->Show(state);
     QPointF at = state.position;

@@ -520,7 +520,9 @@ void TilvoraEngine::HandleGameFilter()
     if (!filter)
         return;
     clGameList::SetFilter(filter->text().toUtf8().constData());
-    if (gCurrentGame)
+    if (auto* list = dynamic_cast<clGameList*>(gCurrentGame))
+        list->FilterChanged();
+    else if (gCurrentGame)
         gCurrentGame->RefreshList();
 }
 

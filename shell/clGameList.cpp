@@ -265,10 +265,7 @@ void clGameList::Terminate()
 
 void clGameList::BuildItems()
 {
-    // New rows replace the old ones: the open group and the chosen game are shown again after.
-    const clGameItem* chosen = view.SelectedItem();
-    const i32 chosenIndex = chosen && !items.empty() ? i32(chosen - items.data()) : -1;
-    view.ForgetMode();
+    const i32 chosen = ChosenIndex();
     if (items.size() < gListGameCount || items.empty()) {
         items.clear();
         try {
@@ -296,7 +293,24 @@ void clGameList::BuildItems()
     }
     MarkMostPlayed(gListGameCount);
     MarkMostRecent(gListGameCount);
-    view.BuildRows(gListGameCount, items.data());
+    ShowItems(true, chosen);
+}
+
+i32 clGameList::ChosenIndex() const
+{
+    const clGameItem* chosen = view.SelectedItem();
+    return chosen && !items.empty() ? i32(chosen - items.data()) : -1;
+}
+
+void clGameList::ShowItems(bool newRows, i32 chosenIndex)
+{
+    // New rows replace the old ones: the open group and the chosen game are shown again after.
+    view.ForgetMode();
+    gSettings.finished = true;
+    if (newRows)
+        view.BuildRows(gListGameCount, items.data());
+    else
+        view.FilterRows();
     view.SetViewMode(viewMode);
     if (sortColumn && *sortColumn && ::strcasecmp(sortColumn, "icon") != 0)
         view.SetSort(sortColumn, ascending);
@@ -787,9 +801,25 @@ void clGameList::SelectPlayer(const char* name)
         view.SetLargeIcons(gSettings.large);
 }
 
+void clGameList::FilterChanged()
+{
+    // Rows made for the items of this table: a rebuilt table asks for new ones.
+    if (items.empty() || items.size() < gListGameCount || !view.HasRowsFor(gListGameCount, items.data())) {
+        RefreshList();
+        return;
+    }
+    ShowItems(false, ChosenIndex());
+    ShowOpenGroup();
+}
+
 void clGameList::RefreshList()
 {
     BuildItems();
+    ShowOpenGroup();
+}
+
+void clGameList::ShowOpenGroup()
+{
     if (viewMode == 0 && view.Mode() != 0)
         return;
     if (viewMode == 0) {

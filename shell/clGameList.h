@@ -74,6 +74,9 @@ public:
     void Refresh() override;
 
     void BuildItems();
+    // The search field's text changed: the groups show the items that pass it, from the rows
+    // already made (a keystroke reads no preferences); RefreshList when there are none yet.
+    void FilterChanged();
     void UpdateInfoPanel();
     void UpdateMenu(QMenu* menu);
     clGameItem* GetItem(u32 index);
@@ -108,6 +111,13 @@ private:
     void PrepareLaunch();
     void SaveSort();
     void ExpandOrSelect();
+    // The rows of the items (made anew, or only filtered again) shown in the outline, with the
+    // open group, the matches of a search and the chosen item (an index, -1 for none) as before.
+    void ShowItems(bool newRows, i32 chosenIndex);
+    // The index of the selected item; -1 for none.
+    i32 ChosenIndex() const;
+    // The remembered group opened (mode 0) and the current game selected.
+    void ShowOpenGroup();
     bool ReplaceBy(std::unique_ptr<clGame> game);
     void ShowPicture(const clGameInfo* entry);
     void WatchMenus();

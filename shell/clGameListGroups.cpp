@@ -97,8 +97,12 @@ bool PassesGameFilter(const clGameItem* item)
 {
     if (!item || !item->entry || !item->entry->name.GetText())
         return false;
-    return !gGameFilterText
-        || QString::fromUtf8(item->entry->name.GetText()).contains(FilterString(), Qt::CaseInsensitive);
+    return !gGameFilterText || NamePassesGameFilter(QString::fromUtf8(item->entry->name.GetText()));
+}
+
+bool NamePassesGameFilter(const QString& name)
+{
+    return !gGameFilterText || name.contains(FilterString(), Qt::CaseInsensitive);
 }
 
 bool clGameGroup::Contains(const clGameItem* item) const

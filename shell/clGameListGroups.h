@@ -46,6 +46,8 @@ clGameGroup* FindGameGroup(const QString& name);
 clGameGroup* GetGameGroup(u32 index);
 // The first two steps of Contains: an item with an entry and a name that the filter keeps.
 bool PassesGameFilter(const clGameItem* item);
+// The filter's step on a name already converted (the list keeps its games' names so).
+bool NamePassesGameFilter(const QString& name);
 // Cut to 63 bytes at a character boundary; nothing for null.
 void SetGameFilter(const char* text);
 void ClearGameFilter();

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimeZone>
 #include <QTreeView>
@@ -93,7 +94,8 @@ QString Text(const clString& text)
     return text.GetText() ? QString::fromUtf8(text.GetText()) : QString();
 }
 
-// The outline's key presses go to the view first; what it leaves goes on to the outline.
+// The key presses of the outline and of the search field go to the view first; what it leaves
+// goes on to them.
 class KeyWatch : public QObject {
 public:
     explicit KeyWatch(clGameListView* view)
@@ -101,16 +103,22 @@ public:
     {
     }
 
+    void WatchSearch(QObject* search) { fSearch = search; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && fView->HandleKey(*static_cast<QKeyEvent*>(event)))
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (watched == fSearch ? fView->HandleSearchKey(key) : fView->HandleKey(key))
+                return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     clGameListView* fView;
+    QObject* fSearch = nullptr;
 };
 
 } // namespace
@@ -199,25 +207,36 @@ void clGameListView::BuildRows(u32 count, clGameItem* newItems)
     itemCount = count;
     items = newItems;
     selectedItem = nullptr;
-    clRows rows(count);
+    gameRows.assign(count, nullptr);
+    gameNames.assign(count, QString());
     for (u32 i = 0; i < count; ++i) {
-        if (items[i].entry)
-            rows[i] = MakeGameRow(items[i], i, largeIcons);
+        if (items[i].entry && items[i].entry->name.GetText()) {
+            gameRows[i] = MakeGameRow(items[i], i, largeIcons);
+            gameNames[i] = gameRows[i]->value(kTreeNameKey).toString();
+        }
     }
-    // The filter once per item, not once per item and group: this runs on every keystroke.
+    FilterRows();
+}
+
+void clGameListView::FilterRows()
+{
+    const u32 count = std::min<u32>(itemCount, u32(std::min(gameRows.size(), gameNames.size())));
+    if (!items || count == 0)
+        return;
+    // The filter once per item, not once per item and group, on the names converted once: this
+    // runs on every keystroke.
     std::vector<bool> passes(count);
     for (u32 i = 0; i < count; ++i)
-        passes[i] = rows[i] && PassesGameFilter(&items[i]);
+        passes[i] = gameRows[i] && NamePassesGameFilter(gameNames[i]);
     for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
         const clGameGroup* group = GetGameGroup(shownGroups[k]);
         clRows members;
         for (u32 i = 0; group && i < count; ++i) {
             if (passes[i] && group->MatchesRule(&items[i]))
-                members.push_back(rows[i]);
+                members.push_back(gameRows[i]);
         }
         groupNodes[k]->insert(kTreeChildrenKey, ChildRowsValue(members));
     }
-    Rearrange();
 }
 
 void clGameListView::CheckViewMenu() const
@@ -477,8 +496,59 @@ void clGameListView::WatchKeys()
     QTreeView* outline = GetOutline();
     if (!outline)
         return;
-    keyWatch = std::make_unique<KeyWatch>(this);
-    outline->installEventFilter(keyWatch.get());
+    auto watch = std::make_unique<KeyWatch>(this);
+    outline->installEventFilter(watch.get());
+    if (auto* search = outline->window()->findChild<QLineEdit*>(QStringLiteral("filter"))) {
+        watch->WatchSearch(search);
+        search->installEventFilter(watch.get());
+    }
+    keyWatch = std::move(watch);
+}
+
+bool clGameListView::HandleSearchKey(const QKeyEvent& event)
+{
+    QTreeView* outline = GetOutline();
+    clTreeModel* model = GetContents();
+    if (!outline || !model || !fOwner || gCurrentGame != fOwner)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (modifiers != Qt::NoModifier || (!enter && event.key() != Qt::Key_Down))
+        return false;
+    const QModelIndex game = SelectedOrFirstGame();
+    if (enter) {
+        if (!gGameFilterText)
+            return false;
+        if (clGameItem* item = ItemOfRow(game.isValid() ? model->RowOf(game) : nullptr))
+            fOwner->StartItem(item);
+        return true;
+    }
+    if (game.isValid() && gGameFilterText && game != outline->currentIndex().siblingAtColumn(0)) {
+        outline->setCurrentIndex(game);
+        outline->scrollTo(game);
+    }
+    outline->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+QModelIndex clGameListView::SelectedOrFirstGame() const
+{
+    QTreeView* outline = GetOutline();
+    clTreeModel* model = GetContents();
+    const auto isGame = [&](const QModelIndex& index) { return ItemOfRow(model->RowOf(index)) != nullptr; };
+    const QModelIndex current = outline->currentIndex().siblingAtColumn(0);
+    if (current.isValid() && isGame(current))
+        return current;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex top = model->index(r, 0);
+        if (isGame(top))
+            return top;
+        for (int c = 0; outline->isExpanded(top) && c < model->rowCount(top); ++c) {
+            if (isGame(model->index(c, 0, top)))
+                return model->index(c, 0, top);
+        }
+    }
+    return {};
 }
 
 bool clGameListView::HandleKey(const QKeyEvent& event)
@@ -584,10 +654,11 @@ void clGameListView::ResizeIcons()
     for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
         if (const clGameGroup* group = GetGameGroup(shownGroups[k]))
             resize(groupNodes[k], group->icon);
-        for (const clRow& row : ChildRowsOf(*groupNodes[k])) {
-            if (const clGameItem* item = ItemOfRow(row))
-                resize(row, item->entry->icon);
-        }
+    }
+    // Every game's row, shown or not: a later search shows the ones it leaves out now.
+    for (const clRow& row : gameRows) {
+        if (const clGameItem* item = ItemOfRow(row))
+            resize(row, item->entry->icon);
     }
     if (QTreeView* outline = GetOutline())
         outline->viewport()->update();

@@ -73,7 +73,18 @@ public:
 
     bool SetUpGroups(u32 count);
     void AddGroupRow(u32 index);
+    // A row per item and the groups' games under the filter in force; the outline shows them
+    // once SetViewMode has set its content again (after ForgetMode).
     void BuildRows(u32 count, clGameItem* items);
+    // The groups' games again from the rows BuildRows made, under the filter in force (the
+    // search field's keystroke: the items and their rows stay as they are); shown as above.
+    void FilterRows();
+    // True when BuildRows made the rows of these items.
+    bool HasRowsFor(u32 count, const clGameItem* forItems) const
+    {
+        return forItems && forItems == items && count == itemCount && gameRows.size() == count
+            && gameNames.size() == count;
+    }
     void SetViewMode(u32 newMode);
     void ForgetMode() { mode = -1; }
     void RefreshView();
@@ -100,7 +111,11 @@ public:
     // The keyboard of the outline: Return plays the selected game (a group row opens or
     // closes), typed letters select the first game whose name starts with them.
     bool HandleKey(const QKeyEvent& event);
-    // Hands the outline's key presses to HandleKey while the view lives.
+    // The keyboard of the search field: while a search is set, Return plays the selected match
+    // (the first one when a group row is selected); Down goes into the list at that match.
+    bool HandleSearchKey(const QKeyEvent& event);
+    // Hands the outline's key presses to HandleKey, and the search field's to HandleSearchKey,
+    // while the view lives.
     void WatchKeys();
     // No sort, and the header shows none (a sort the header still showed would be saved again).
     void ClearShownSort();
@@ -129,6 +144,8 @@ private:
     void CheckViewMenu() const;
     bool SelectNameIn(const QModelIndex& parent, const QString& name);
     bool SelectByTyping(const QString& typed);
+    // The selected game row, else the first game row shown; invalid when none is shown.
+    QModelIndex SelectedOrFirstGame() const;
 
     clGameList* fOwner;
     i32 mode = -1;
@@ -140,6 +157,9 @@ private:
     u32 itemCount = 0;
     clGameItem* items = nullptr;
     clRows groupNodes;
+    // A row per item, in item order (null for an item without an entry), and its name.
+    clRows gameRows;
+    std::vector<QString> gameNames;
     // Opening the matches of a search keeps the remembered group and closes no other.
     bool openingMatches = false;
     QString typed;

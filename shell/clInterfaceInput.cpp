@@ -152,7 +152,9 @@ void clInterface::AutoScroll(double x, double y)
         fScrollY -= kScrollStep;
     if (h - y >= 0 && h - y < kScrollBand)
         fScrollY += kScrollStep;
-    if (fScrollX != 0 || fScrollY != 0)
+    // In a band with nothing left to scroll there (a field that fits, or one scrolled to that
+    // edge) the timer would only wake up: the pointer resting there starts nothing.
+    if ((fScrollX != 0 || fScrollY != 0) && gDisplay.CanScrollBy(fScrollX, fScrollY))
         StartScrollTimer();
     else if (fScrollTimer)
         fScrollTimer->Stop();
@@ -184,15 +186,14 @@ bool clInterface::ScrollTimerRunning() const
     return fScrollTimer && fScrollTimer->IsActive();
 }
 
-// A tick with nothing to scroll stops the timer: a hundred wake-ups a second would go on
-// for the rest of the run. The next call of AutoScroll in an edge band starts it again.
+// The timer runs only while it moves the field: a tick that moves nothing (no steps, or the
+// field at the edge it scrolls to) stops it, or a hundred wake-ups a second would go on with
+// the pointer resting in a band. The next call of AutoScroll in a band starts it again.
 void clInterface::ScrollTick()
 {
-    if (fScrollX == 0 && fScrollY == 0) {
+    if ((fScrollX == 0 && fScrollY == 0) || !gDisplay.ScrollBy(fScrollX, fScrollY)
+        || !gDisplay.CanScrollBy(fScrollX, fScrollY))
         fScrollTimer->Stop();
-        return;
-    }
-    gDisplay.ScrollBy(fScrollX, fScrollY);
 }
 
 void clInterface::ReleaseScrollTimer()

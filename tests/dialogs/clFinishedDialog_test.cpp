@@ -14,8 +14,12 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <map>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -273,6 +277,60 @@ TEST_F(FinishedDialogTest, RainFacesFollowTheDraws)
     EXPECT_EQ(dialog.RainTile(0).face, 0u);
     for (u32 i = 0; i < clVictoryDialog::kRainTiles; ++i)
         EXPECT_TRUE(dialog.RainTile(i).shown) << i;
+}
+
+// A game of fewer faces than the set (no winds in one, no flowers in another, no tile ever face
+// down) rains those faces only, each as often as in a set of 144.
+TEST_F(FinishedDialogTest, RainFliesTheGamesOwnTiles)
+{
+    UseFakeDisplay();
+    struct Case {
+        const char* game;
+        std::vector<u32> faces;
+        bool faceDown;
+    };
+    std::vector<u32> suitsAndDragons(30);
+    std::iota(suitsAndDragons.begin(), suitsAndDragons.end(), 0u);
+    std::vector<u32> noFlowers(42);
+    std::iota(noFlowers.begin(), noFlowers.end(), 0u);
+    noFlowers.erase(noFlowers.begin() + 34, noFlowers.begin() + 38);
+    const Case cases[] = {
+        { "suits and dragons, face up", suitsAndDragons, false },
+        { "no flowers, some face down", noFlowers, true },
+        { "one flower and one suit tile", { 3, 36 }, false },
+    };
+    for (const Case& c : cases) {
+        clTileView view;
+        std::vector<clTilePiece> tiles(c.faces.size() + 1);
+        for (size_t i = 0; i < c.faces.size(); ++i) {
+            tiles[i].face = c.faces[i];
+            view.AddTile(tiles[i]);
+        }
+        tiles.back().face = c.faces.front();
+        tiles.back().faceDown = c.faceDown;
+        view.AddTile(tiles.back());
+        clVictoryDialog dialog;
+        dialog.SetSpriteGroup(&view);
+        u32 next = 0;
+        dialog.SetGenerator([&] { return next++; });
+        std::map<u32, int> rained;
+        bool down = false;
+        for (u32 i = 0; i < clVictoryDialog::kRainTiles; ++i) {
+            dialog.AnimationStep();
+            const clTilePiece& tile = dialog.RainTile(i);
+            down = down || tile.faceDown;
+            if (!tile.faceDown)
+                ++rained[tile.face];
+        }
+        EXPECT_EQ(down, c.faceDown) << c.game;
+        for (const auto& [face, count] : rained)
+            EXPECT_NE(std::find(c.faces.begin(), c.faces.end(), face), c.faces.end()) << c.game << ": " << face;
+        EXPECT_EQ(rained.size(), c.faces.size()) << c.game;
+    }
+    EXPECT_EQ(clVictoryDialog::FaceOfDraw(0, u64(1) << 3 | u64(1) << 36), 3u);
+    EXPECT_EQ(clVictoryDialog::FaceOfDraw(3, u64(1) << 3 | u64(1) << 36), 3u);
+    EXPECT_EQ(clVictoryDialog::FaceOfDraw(4, u64(1) << 3 | u64(1) << 36), 36u) << "a flower is one tile in five";
+    EXPECT_EQ(clVictoryDialog::FaceOfDraw(5, u64(1) << 3 | u64(1) << 36), 3u);
 }
 
 TEST_F(FinishedDialogTest, RainFallsOnlyWhileTheWindowRunsAndLeavesNothing)

@@ -287,6 +287,32 @@ TEST_F(TileViewTest, DragsBoundTheirListAndANewDragDropsTheOldOne)
     EXPECT_FALSE(clTileView::IsDragRunning());
 }
 
+// A tile picture has transparent corners where its edge slants; the picture of a dragged column
+// shows the field through them, as a tile dragged alone does.
+TEST_F(TileViewTest, TheDragPictureOfAColumnIsTransparentWhereNoTileIs)
+{
+    clImage slanted;
+    slanted.CreateImage(kW + kEdge, kH + kEdge);
+    slanted.Fill(0x0000FF);
+    slanted.SetAlphaRect(0, clFrame(kW, 0, kEdge, kEdge));
+    slanted.SetAlphaRect(0, clFrame(0, kH, kEdge, kEdge));
+    std::swap(fTiles->faces[7], slanted);
+    clTilePiece tiles[2];
+    Put(tiles[0], 7, 1, 1);
+    Put(tiles[1], 7, 1, 2);
+    clTilePiece* list[] = { &tiles[0], &tiles[1] };
+    view->BeginDragStack(2, list);
+    const clImage* picture = view->DragSprite().CurrentImage();
+    std::swap(fTiles->faces[7], slanted);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->height, 2 * kH + kEdge);
+    EXPECT_EQ(picture->PixelAt(kW + 1, 1)[0], 0) << "the top right corner";
+    EXPECT_EQ(picture->PixelAt(1, 2 * kH + 1)[0], 0) << "the bottom left corner";
+    EXPECT_EQ(picture->PixelAt(1, kH + 1)[0], 0xFF) << "the lower tile covers the upper one's corner";
+    EXPECT_EQ(picture->PixelAt(5, 5)[3], 0xFF) << "the face";
+    view->EndDrag();
+}
+
 TEST_F(TileViewTest, WaitForMovesGivesUpAfterOneSecondAndEndsTheMoves)
 {
     clTilePiece tile;

@@ -450,9 +450,9 @@ TEST(Animation, AFrameUnderAWidgetGoesThroughTheViewsRepaint)
 
 // A pick starts a fade a few microseconds before the layer is brought up to the time: the
 // pick's own frame shows the fade's first step, where it would look just like the picture before
-// it and the first change would wait a whole frame. Later frames show the fade as the time has
-// it, and a fade that has not begun shows nothing of it.
-TEST(Animation, AFadeShowsItsFirstStepInThePicksOwnFrame)
+// it and the first change would wait a whole frame. Every tick of the frame clock after it draws
+// the next step (a frame ahead of the time), and a fade that has not begun shows nothing of it.
+TEST(Animation, AFadeShowsItsFirstStepInThePicksOwnFrameAndANewStepInEveryFrame)
 {
     ManualClockScope manual(0);
     ShownField field;
@@ -486,8 +486,18 @@ TEST(Animation, AFadeShowsItsFirstStepInThePicksOwnFrame)
     EXPECT_NEAR(QColor(first.pixel(30, 30)).blue(), 41, 3);
     EXPECT_EQ(QColor(first.pixel(80, 30)), QColor(Qt::red)) << "not begun";
 
-    manual.Clock().Set(0.05);
-    EXPECT_NEAR(QColor(Shown(field.view).pixel(30, 30)).blue(), 128, 3);
+    // The ticks of the frame clock, a little late as the event loop wakes up for them.
+    int shown = QColor(first.pixel(30, 30)).blue();
+    for (int tick = 1; tick <= 5; ++tick) {
+        const int before = frames.frames;
+        const double time = 0.0161 * tick;
+        manual.Clock().Set(time);
+        EXPECT_EQ(frames.frames, before + 1) << "tick " << tick;
+        const int blue = QColor(Shown(field.view).pixel(30, 30)).blue();
+        EXPECT_NEAR(blue, (time + 0.016) / 0.1 * 255, 3) << "tick " << tick;
+        EXPECT_GT(blue, shown) << "tick " << tick;
+        shown = blue;
+    }
     manual.Clock().Set(0.2);
     EXPECT_EQ(QColor(Shown(field.view).pixel(30, 30)), QColor(Qt::blue));
     EXPECT_EQ(QColor(Shown(field.view).pixel(80, 30)), QColor(Qt::blue));

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTextBrowser>
@@ -214,6 +215,54 @@ TEST_F(GameListTest, TheKeyboardStartsInTheListFindsGamesByNameAndPlaysThem)
     ASSERT_EQ(Started::Log().size(), 1u);
     EXPECT_EQ(Started::Log().front().substr(0, 2), "1/") << Started::Log().front();
 }
+
+// The search field's keys: Return plays the selected match, the first one shown while a group
+// row is selected; Down goes into the list at that match. Without a search Return plays nothing.
+struct SearchKeys {
+    const char* what;
+    const char* typed;
+    std::vector<int> keys;
+    std::vector<std::string> started;
+};
+
+class SearchFieldTest : public GameListTest, public ::testing::WithParamInterface<SearchKeys> { };
+
+TEST_P(SearchFieldTest, ReturnPlaysTheSelectedMatch)
+{
+    const SearchKeys& c = GetParam();
+    Launch();
+    Settle();
+    auto* search = gMainWindow.GetWindow()->findChild<QLineEdit*>(QStringLiteral("filter"));
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    ASSERT_EQ(gMainWindow.GetWindow()->focusWidget(), search);
+    for (const QChar ch : QString::fromUtf8(c.typed)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(search, &press);
+    }
+    Settle();
+    ASSERT_EQ(search->text(), QString::fromUtf8(c.typed));
+    Started::Log().clear();
+    for (const int key : c.keys) {
+        const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, keypad);
+        QCoreApplication::sendEvent(gMainWindow.GetWindow()->focusWidget(), &press);
+        Settle();
+        if (key == Qt::Key_Down) {
+            EXPECT_EQ(gMainWindow.GetWindow()->focusWidget(), Outline());
+            EXPECT_EQ(Outline()->currentIndex().siblingAtColumn(1).data().toString(), QStringLiteral("Crab"));
+        }
+    }
+    EXPECT_EQ(Started::Log(), c.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SearchFieldTest,
+    ::testing::Values(SearchKeys { "Return", "crab", { Qt::Key_Return }, { "0/0 Crab" } },
+        SearchKeys { "KeypadEnter", "crab", { Qt::Key_Enter }, { "0/0 Crab" } },
+        SearchKeys { "DownThenReturnInTheList", "crab", { Qt::Key_Down, Qt::Key_Return }, { "0/0 Crab" } },
+        SearchKeys { "ReturnWithoutASearch", "", { Qt::Key_Return }, {} },
+        SearchKeys { "ReturnWithNoMatch", "no game is called this", { Qt::Key_Return }, {} }),
+    [](const ::testing::TestParamInfo<SearchKeys>& info) { return std::string(info.param.what); });
 
 TEST_F(GameListTest, AFavouriteMatchingGameStandsUnderBothGroupsWithOneInfoText)
 {
@@ -608,4 +657,36 @@ TEST_F(GameListTest, LargeIconsDrawTheIconsAtTheLargeSize)
     List()->LargeIcons();
     Settle();
     expect(16, 20, "toggled off");
+
+    // Toggled while a search hides the game: it comes back at the size chosen meanwhile.
+    SetGameFilter("towers");
+    List()->FilterChanged();
+    List()->LargeIcons();
+    ClearGameFilter();
+    List()->FilterChanged();
+    Outline()->expand(GroupIndex("Solitaire"));
+    Settle();
+    expect(32, 33, "toggled during a search");
+}
+
+// A keystroke filters the rows the list made; what it shows is what a full rebuild shows.
+TEST_F(GameListTest, AKeystrokeShowsWhatARebuildShows)
+{
+    Launch();
+    Settle();
+    const auto outline = [this] {
+        QStringList shown;
+        for (int r = 0; r < Outline()->model()->rowCount(); ++r) {
+            const QModelIndex group = Outline()->model()->index(r, 0);
+            shown << Names().at(r) + (Outline()->isExpanded(group) ? ": " + Names(group).join(',') : QString());
+        }
+        return shown;
+    };
+    for (const char* text : { "s", "se", "sea", "sea ", "sea t", "xyz", "" }) {
+        clGameList::SetFilter(text);
+        List()->FilterChanged();
+        const QStringList filtered = outline();
+        List()->RefreshList();
+        EXPECT_EQ(filtered, outline()) << '"' << text << '"';
+    }
 }

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "dialogs/clMessageBox.h"
+#include "framework/clDisplay.h"
 #include "dialogs/clStuckDialog.h"
 #include "framework/clSavedGame.h"
 #include "library/ui/clStatusBar.h"
@@ -12,6 +13,8 @@
 #include "shell/PlayField.h"
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QAbstractEventDispatcher>
 #include <QMenu>
 
 #include <QDir>
@@ -245,19 +248,51 @@ TEST_F(ShellTest, CtrlQDuringTheSplashQuitsOnceTheSplashEnds)
     EXPECT_EQ(gCurrentGame, nullptr);
 }
 
-TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
+namespace {
+
+// The play window at 640 x 480 with a field of this many times the scroll view's size, scrolled
+// to the fraction of its range given.
+void ShowField(double times, double scrolled, i32* w, i32* h)
+{
+    gPlayWindow.GetWindow()->resize(640, 480);
+    gPlayWindow.Show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    platform::RunFor(20);
+    ASSERT_TRUE(gInterface.ScrollContentSize(w, h));
+    gDisplay.SetFieldSize(u32(*w * times), u32(*h * times));
+    QCoreApplication::processEvents();
+    // The scroll bars of a larger field take their room from the content.
+    ASSERT_TRUE(gInterface.ScrollContentSize(w, h));
+    QGraphicsView* view = gEngine->screen->View();
+    ASSERT_NE(view, nullptr);
+    for (QScrollBar* bar : { view->horizontalScrollBar(), view->verticalScrollBar() })
+        bar->setValue(bar->minimum() + int((bar->maximum() - bar->minimum()) * scrolled));
+}
+
+// Wake-ups of the event loop over this long with nothing else going on.
+int WakeupsOver(int milliseconds)
+{
+    int wakeups = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++wakeups; });
+    platform::RunFor(milliseconds);
+    QObject::disconnect(counting);
+    return wakeups;
+}
+
+} // namespace
+
+TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBandsWhereTheFieldCanMove)
 {
     gSettings.autoScroll = false;
     Launch();
     gInterface.AutoScroll(1, 1);
     EXPECT_FALSE(gInterface.ScrollTimerRunning());
     gSettings.autoScroll = true;
-    gPlayWindow.GetWindow()->resize(640, 480);
-    gPlayWindow.Show();
-    Settle();
     i32 w = 0;
     i32 h = 0;
-    ASSERT_TRUE(gInterface.ScrollContentSize(&w, &h));
+    ShowField(3, 0.5, &w, &h);
     ASSERT_GT(w, 100);
     ASSERT_GT(h, 100);
     const struct {
@@ -280,14 +315,33 @@ TEST_F(ShellTest, AutoScrollStartsInsideTheEdgeBands)
         EXPECT_EQ(gInterface.ScrollStep(), clPoint(c.dx, c.dy)) << c.x << "," << c.y;
         EXPECT_EQ(gInterface.ScrollTimerRunning(), c.dx != 0 || c.dy != 0) << c.x << "," << c.y;
     }
+
+    // A band towards an edge the field is already at, or of a field that fits, starts nothing.
+    const struct {
+        const char* what;
+        double times, scrolled, x, y;
+        bool runs;
+    } edges[] = {
+        { "left at the left edge", 3, 0, 10, 200, false },
+        { "right at the left edge", 3, 0, w - 10.0, 200, true },
+        { "bottom right at the far corner", 3, 1, w - 10.0, h - 10.0, false },
+        { "top left at the far corner", 3, 1, 10, 10, true },
+        { "a corner of a field that fits", 1, 0, w - 10.0, h - 10.0, false },
+    };
+    for (const auto& e : edges) {
+        ShowField(e.times, e.scrolled, &w, &h);
+        gInterface.AutoScroll(e.x, e.y);
+        EXPECT_EQ(gInterface.ScrollTimerRunning(), e.runs) << e.what;
+        gInterface.PointerLeftField();
+    }
 }
 
-TEST_F(ShellTest, TheScrollTimerRunsOnlyWhileAScrollIsDue)
+TEST_F(ShellTest, TheScrollTimerRunsOnlyWhileItMovesTheField)
 {
     Launch();
-    gPlayWindow.GetWindow()->resize(640, 480);
-    gPlayWindow.Show();
-    Settle();
+    i32 w = 0;
+    i32 h = 0;
+    ShowField(3, 0.5, &w, &h);
     // Crossing the band and coming back in: the timer stops, and the band starts it again.
     gInterface.AutoScroll(10, 200);
     Settle(30);
@@ -313,6 +367,16 @@ TEST_F(ShellTest, TheScrollTimerRunsOnlyWhileAScrollIsDue)
     EXPECT_TRUE(gInterface.ScrollTimerRunning());
     EXPECT_TRUE(platform::WaitUntil([] { return !gInterface.ScrollTimerRunning(); }, 5, 2000));
 
+    // The pointer resting in a band scrolls the field to its edge, and the timer stops there.
+    QScrollBar* horizontal = gEngine->screen->View()->horizontalScrollBar();
+    horizontal->setValue(horizontal->maximum() - 40);
+    const int before = horizontal->value();
+    gInterface.AutoScroll(w - 10.0, 200);
+    ASSERT_TRUE(gInterface.ScrollTimerRunning());
+    EXPECT_TRUE(platform::WaitUntil([] { return !gInterface.ScrollTimerRunning(); }, 5, 2000));
+    EXPECT_GT(horizontal->value(), before);
+    EXPECT_FALSE(gDisplay.CanScrollBy(4, 0)) << "at the edge";
+
     // A game closed by a key while the pointer rests in a band: the list ticks no scroll.
     MakeCurrent();
     gInterface.AutoScroll(200, 10);
@@ -320,6 +384,37 @@ TEST_F(ShellTest, TheScrollTimerRunsOnlyWhileAScrollIsDue)
     EXPECT_FALSE(gInterface.CloseGame(false));
     EXPECT_FALSE(gInterface.ScrollTimerRunning());
     EXPECT_EQ(gInterface.ScrollStep(), clPoint(0, 0));
+}
+
+// A pointer parked in an edge band with nothing to scroll (a field that fits, one already at
+// that edge) costs no more wake-ups than one parked in the middle of the field.
+TEST_F(ShellTest, APointerRestingInAnEdgeBandWakesTheProgramNoMoreThanInTheMiddle)
+{
+    Launch();
+    const struct {
+        const char* what;
+        double times, scrolled, x, y;
+    } cases[] = {
+        { "the left band of a field that fits", 1, 0, 10, 200 },
+        { "the bottom right corner of a field that fits", 1, 0, -10, -10 },
+        { "the left band of a field at its left edge", 3, 0, 10, 200 },
+        { "the bottom band of a field at its bottom", 3, 1, 200, -10 },
+    };
+    gSettings.autoScroll = true;
+    // Past what the start leaves to do (the list's first drawing, deferred calls).
+    platform::RunFor(500);
+    for (const auto& c : cases) {
+        i32 w = 0;
+        i32 h = 0;
+        ShowField(c.times, c.scrolled, &w, &h);
+        gInterface.AutoScroll(w / 2.0, h / 2.0);
+        const int middle = WakeupsOver(300);
+        gInterface.AutoScroll(c.x < 0 ? w + c.x : c.x, c.y < 0 ? h + c.y : c.y);
+        EXPECT_NE(gInterface.ScrollStep(), clPoint(0, 0)) << c.what;
+        const int band = WakeupsOver(300);
+        EXPECT_LE(band, middle * 3 / 2 + 2) << c.what << ": " << band << " wake-ups, " << middle << " in the middle";
+        gInterface.PointerLeftField();
+    }
 }
 
 TEST_F(ShellTest, AClickOnTheTopRowOfTheFieldIsRowZero)
