@@ -1,5 +1,6 @@
 #include "games/factories/clSavedGameChecks.h"
 
+#include "framework/clDealNumber.h"
 #include "framework/clSavedGame.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
@@ -38,6 +39,9 @@ const char* CheckMatchSavedGame(const char* game, const char* path)
     static_cast<void>(record.Detach());
     if (!loaded)
         return kSavedGameUnreadableText;
+    // The game's own reading refuses a number that is no deal before it replays anything.
+    if (!IsDealNumber(record.number))
+        return kSavedGameRefusedText;
     const char* reason = nullptr;
     if (!ReplayMatchSteps(board, record.number, record.winnable, moves, true, &reason))
         return reason ? reason : kSavedGameRefusedText;
@@ -50,7 +54,10 @@ const char* CheckSolitaireSavedGame(const char* game, const char* path)
     if (!entry || !entry->make)
         return nullptr;
     clSolitaireSession scratch(entry->make);
-    switch (scratch.Load(path).result) {
+    const clSolitaireSession::LoadResult result = scratch.Load(path).result;
+    if (result == clSolitaireSession::LoadResult::kLoaded && !IsDealNumber(scratch.Number()))
+        return kSavedGameRefusedText;
+    switch (result) {
     case clSolitaireSession::LoadResult::kRefused:
         return kSavedGameRefusedText;
     case clSolitaireSession::LoadResult::kUnreadable:
@@ -98,6 +105,8 @@ const char* CheckOnBoard(Board& board, u32 tileCount, const char* game, const ch
     static_cast<void>(record.Detach());
     if (!loaded)
         return kSavedGameUnreadableText;
+    if (!IsDealNumber(record.number))
+        return kSavedGameRefusedText;
     bool sound = false;
     if constexpr (requires { board.Verify(record.number, i32(0), moves); })
         sound = board.Verify(record.number, PuzzleTileSetType(), moves);
