@@ -24,7 +24,8 @@ cleanup() {
     kill "$xvfb" 2>/dev/null || true
     # The program's own output (warnings, sanitizer reports) kept beside the PNGs.
     cp "$home/log.txt" "$out/$prefix-log.txt" 2>/dev/null || true
-    rm -rf "$home"
+    # A program still closing may write into the home while it goes: what it leaves is a temp folder.
+    rm -rf "$home" 2>/dev/null || true
 }
 trap cleanup EXIT
 export DISPLAY=$display

@@ -53,8 +53,10 @@ public:
             got += n;
         }
         ::close(pipe[0]);
-        if (got > 0)
-            fDisplay = ":" + std::string(number, std::size_t(got));
+        if (got > 0) {
+            fDisplay.assign(1, ':');
+            fDisplay.append(number, std::size_t(got));
+        }
     }
     ~XServer() { End(); }
     const std::string& Display() const { return fDisplay; }
