@@ -1,6 +1,6 @@
 // A saved game of every puzzle family is replayed once on load, whether the game resumes it at its
 // start or is handed it in play: every step the family's replays go through is counted, and the
-// board then shown is the file's position, drawn.
+// board then shown is the file's position. A refused file leaves the board of the deal in play.
 #include "games/puzzle/fourrivers/clFourRivers.h"
 #include "games/puzzle/pelmanism/clPelmanism.h"
 #include "games/puzzle/stones/clStones.h"
@@ -142,7 +142,17 @@ TEST_F(PuzzleLoadReplayTest, AFileIsReplayedOnceOnLoadInEveryFamily)
         const std::string position = c.game.dump(*game);
         game->moves->Empty();
         game->Deal();
-        ASSERT_NE(c.game.dump(*game), position);
+        const std::string dealt = c.game.dump(*game);
+        ASSERT_NE(dealt, position);
+
+        // The same steps and one that takes a tile twice: refused, the deal in play as it stands.
+        clMoveList refused = steps;
+        refused.PushPair(0, 0);
+        const std::string bad = std::string(game->key) + "-refused.vozk";
+        ASSERT_TRUE(WriteSavedGame(bad.c_str(), { .name = game->name, .number = number }, refused));
+        game->OpenFile(bad.c_str());
+        EXPECT_EQ(c.game.dump(*game), dealt) << "a refused file leaves the board as it was";
+        EXPECT_EQ(game->moves->count, 0u);
 
         const u32 before = c.replayed(*game);
         game->OpenFile(file.c_str());
