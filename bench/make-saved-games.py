@@ -2,6 +2,7 @@
 """Large and hostile saved games of Standard for bench/saved-games.sh.
 
 Usage: bench/make-saved-games.py <output folder> <near-end.vozk>
+       bench/make-saved-games.py <output folder> --shuffles <game name> <deal number>
 
 The second file is a sound saved game of a winnable Standard deal near its end, as
 `tilvora_dump --game Standard --deal N --winnable --save <file> --leave 2` writes it. It gives:
@@ -10,6 +11,8 @@ The second file is a sound saved game of a winnable Standard deal near its end, 
   claims-17m.vozk   the same header claiming 17 million steps, the file holding one million
   pairs-17m.vozk    17 million pair steps (204 MB), every one in the file
   shuffles-17m.vozk its pairs, then shuffles up to 17 million steps (68 MB)
+The second form gives shuffles-1m.vozk and shuffles-17m.vozk of the named game (a puzzle that
+shuffles, say "Four Rivers"), shuffles from its deal: a history of one form the game can replay.
 """
 import struct
 import sys
@@ -39,7 +42,19 @@ def write(path, *parts):
             out.write(part)
 
 
+def shuffles_of(folder, name, number):
+    head = bytearray(HEADER)
+    head[: len(name)] = name.encode()
+    struct.pack_into("<IIIIIII", head, 64, number, 0, 0, 0, 0, 0x564F5A4B, 1)
+    for millions in (1, 17):
+        n = millions * MILLION
+        write(f"{folder}/shuffles-{millions}m.vozk", header(head, n, n), MARKER * n)
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[2] == "--shuffles":
+        shuffles_of(sys.argv[1], sys.argv[3], int(sys.argv[4]))
+        return
     folder, source = sys.argv[1], sys.argv[2]
     with open(source, "rb") as f:
         template = f.read()

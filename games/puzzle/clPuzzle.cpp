@@ -125,7 +125,11 @@ void clPuzzle::ShowResumed()
     paused = false;
     {
         const clScopedFlag resuming(resumingSaved, true);
-        Deal();
+        if (fCheckedTaken)
+            ShowPosition();
+        else
+            Deal();
+        fCheckedTaken = false;
         UpdateTitle();
         UpdateMenus();
         UpdateStatus();
@@ -349,8 +353,8 @@ clGameSizes clPuzzle::SavedGameSizes() const
     return PuzzleSizes(tileCount);
 }
 
-// The families check a history on the board from the game's number and history: the file's go in
-// for the check, and the game's own come back after it.
+// The families check a history with the game's number and history: the file's go in for the
+// check, and the game's own come back after it. The live board keeps the game's own position.
 bool clPuzzle::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>&)
 {
     const u32 number = gSettings.gameNumber;
@@ -358,7 +362,6 @@ bool clPuzzle::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::un
     gSettings.gameNumber = record.number;
     gSettings.winnable = record.winnable;
     std::swap(*moves, steps);
-    fBoardChecked = true;
     const bool sound = CanVerifyPuzzleDeal(record.number) && VerifyMoves();
     std::swap(*moves, steps);
     gSettings.gameNumber = number;
@@ -366,17 +369,10 @@ bool clPuzzle::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::un
     return sound;
 }
 
-void clPuzzle::RestorePosition()
-{
-    // The board the check dealt goes back to the game's own position.
-    if (fBoardChecked && (started || moves->count > 0))
-        Deal();
-    fBoardChecked = false;
-}
-
 void clPuzzle::TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot)
 {
-    fBoardChecked = false;
+    TakeChecked();
+    fCheckedTaken = true;
     gSettings.gameNumber = record.number;
     gSettings.winnable = record.winnable;
     *moves = std::move(steps);

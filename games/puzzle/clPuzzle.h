@@ -73,7 +73,15 @@ public:
     virtual bool IsWinnable() { return false; }
     virtual bool CanAccept() { return false; }
     virtual void Deal() = 0;
+    // The history of `moves` checked from the deal of the game's number on a scratch board of the
+    // family; the live board stays as it is, and the board checked waits for TakeChecked.
     virtual bool VerifyMoves() = 0;
+    // The board the last check played takes the live one's place: a file taken in is not replayed
+    // again. DropChecked lets it go.
+    virtual void TakeChecked() = 0;
+    virtual void DropChecked() = 0;
+    // The live board drawn as a deal draws it, without dealing or replaying it.
+    virtual void ShowPosition() = 0;
     virtual void AnimateDeal() { BuildBoard(); }
     virtual void BuildBoard() = 0;
     virtual void ShowTiles() = 0;
@@ -160,8 +168,7 @@ protected:
     void AfterDealEnd() override;
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
-    void RestorePosition() override;
-    void PrepareResignForFile() override { RestorePosition(); }
+    void RestorePosition() override { DropChecked(); }
     void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
     void SwitchPlayerSettings(const char* player) override;
     void AfterPlayerSwitch() override;
@@ -174,6 +181,6 @@ protected:
     clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override;
 
 private:
-    // The board was dealt for a file's check, not from the game's own number and history.
-    bool fBoardChecked = false;
+    // The live board holds the position of a file taken in: its showing deals nothing.
+    bool fCheckedTaken = false;
 };

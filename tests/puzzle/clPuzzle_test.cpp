@@ -1,5 +1,6 @@
 // The puzzle base with a small family on the Four Square rules and no drawing: deal numbers, the
 // resign rule, undo without animation, the autosave's verified replay, and victories recorded.
+#include "games/puzzle/clCheckedBoard.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/clPuzzleRules.h"
 #include "games/puzzle/fourrivers/clRiversBoard.h"
@@ -47,7 +48,14 @@ public:
         ApplySteps(board, *moves);
         ++deals;
     }
-    bool VerifyMoves() override { return board.Verify(gSettings.gameNumber, *moves); }
+    bool VerifyMoves() override
+    {
+        return checked.Check(
+            board, [this](clRiversBoard& b) { return b.Verify(gSettings.gameNumber, *moves); });
+    }
+    void TakeChecked() override { checked.TakeInto(board); }
+    void DropChecked() override { checked.Drop(); }
+    void ShowPosition() override { }
     void BuildBoard() override { }
     void ShowTiles() override { }
     void HideTiles() override { }
@@ -89,6 +97,7 @@ public:
     }
 
     clRiversBoard board;
+    clCheckedBoard<clRiversBoard> checked;
     // The position with this many tiles left counts as stuck (0: none does).
     u32 stuckWhenLeft = 0;
     u32 deals = 0;
@@ -235,7 +244,8 @@ TEST_F(clPuzzleTest, AGameKeptAtAStuckPositionShowsItsBoardBeforeTheSheet)
         record.moves = &steps;
         ASSERT_TRUE(record.Load("fakesquare.vozk"));
     }
-    ASSERT_TRUE(WriteSavedGame("fakesquare.vozk", { .name = "Fake Square", .number = 13, .time = 1u << 31 }, steps));
+    ASSERT_TRUE(
+        WriteSavedGame("fakesquare.vozk", { .name = "Fake Square", .number = 13, .time = 1u << 31 }, steps));
     auto game = std::make_unique<clFakePuzzle>();
     game->stuckWhenLeft = 44;
     bool shown = false;
@@ -351,7 +361,8 @@ TEST_F(clPuzzleTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
         messages.clear();
         chosen = c.path;
         game->Save();
-        EXPECT_EQ(messages, c.written ? std::vector<std::string> {} : std::vector<std::string> { kSaveFailedText })
+        EXPECT_EQ(
+            messages, c.written ? std::vector<std::string> {} : std::vector<std::string> { kSaveFailedText })
             << c.path;
         EXPECT_EQ(game->moves->count, 1u) << c.path;
     }

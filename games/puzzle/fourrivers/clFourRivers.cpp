@@ -68,13 +68,29 @@ void clFourRivers::Deal()
     SetPuzzleStatus(" Generating layout...");
     board.Deal(gSettings.gameNumber);
     ApplySteps(board, *moves);
-    SetPuzzleStatus("");
-    RebuildBoard();
+    ShowPosition();
 }
 
 bool clFourRivers::VerifyMoves()
 {
-    return board.Verify(gSettings.gameNumber, *moves);
+    return fChecked.Check(
+        board, [this](clRiversBoard& checked) { return checked.Verify(gSettings.gameNumber, *moves); });
+}
+
+void clFourRivers::TakeChecked()
+{
+    fChecked.TakeInto(board);
+}
+
+void clFourRivers::DropChecked()
+{
+    fChecked.Drop();
+}
+
+void clFourRivers::ShowPosition()
+{
+    SetPuzzleStatus("");
+    RebuildBoard();
 }
 
 void clFourRivers::BuildBoard()

@@ -4,6 +4,7 @@
 
 #include "framework/clSprite.h"
 #include "framework/clTilePiece.h"
+#include "games/puzzle/clCheckedBoard.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/fourrivers/clRiversBoard.h"
 
@@ -34,6 +35,9 @@ public:
     bool CanAccept() override { return hintFirst != kNone && hintSecond != kNone; }
     void Deal() override;
     bool VerifyMoves() override;
+    void TakeChecked() override;
+    void DropChecked() override;
+    void ShowPosition() override;
     void AnimateDeal() override;
     void BuildBoard() override;
     void ShowTiles() override;
@@ -86,6 +90,7 @@ private:
     // The pair matched by a click waits here while its path shows; the timer goes with the game.
     std::unique_ptr<platform::Timer> pathTimer;
     bool pairPending = false;
+    clCheckedBoard<clRiversBoard> fChecked;
 };
 
 class clShisenSho : public clFourRivers {

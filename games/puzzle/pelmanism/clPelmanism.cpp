@@ -74,14 +74,30 @@ void clPelmanism::Deal()
 {
     board.keep = gSettings.gameShading;
     board.RebuildTo(gSettings.gameNumber, *moves);
-    SyncTiles();
-    ShowDealt(moves->cursor == 0);
+    ShowPosition();
 }
 
 bool clPelmanism::VerifyMoves()
 {
     board.keep = gSettings.gameShading;
-    return board.Verify(gSettings.gameNumber, *moves);
+    return fChecked.Check(
+        board, [this](clPelmanismBoard& checked) { return checked.Verify(gSettings.gameNumber, *moves); });
+}
+
+void clPelmanism::TakeChecked()
+{
+    fChecked.TakeInto(board);
+}
+
+void clPelmanism::DropChecked()
+{
+    fChecked.Drop();
+}
+
+void clPelmanism::ShowPosition()
+{
+    SyncTiles();
+    ShowDealt(moves->cursor == 0);
 }
 
 void clPelmanism::BuildBoard()

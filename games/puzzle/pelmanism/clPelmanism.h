@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/clTilePiece.h"
+#include "games/puzzle/clCheckedBoard.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/pelmanism/clPelmanismBoard.h"
 
@@ -22,6 +23,9 @@ public:
     bool IsWinnable() override { return true; }
     void Deal() override;
     bool VerifyMoves() override;
+    void TakeChecked() override;
+    void DropChecked() override;
+    void ShowPosition() override;
     void AnimateDeal() override;
     void BuildBoard() override;
     void ShowTiles() override;
@@ -51,6 +55,8 @@ private:
     void SyncTile(u32 id);
     void TurnUp(u32 id);
     template <class Visit> void ForEachPresent(Visit visit);
+
+    clCheckedBoard<clPelmanismBoard> fChecked;
 };
 
 class clBigPelmanism : public clPelmanism {

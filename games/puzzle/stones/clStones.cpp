@@ -104,15 +104,32 @@ void clStones::SyncTiles()
 void clStones::Deal()
 {
     board.RebuildTo(gSettings.gameNumber, TileSetType(), *moves);
-    markerCount = 0;
-    markersShown = false;
-    SyncTiles();
-    ShowDealt(moves->count == 0);
+    ShowPosition();
 }
 
 bool clStones::VerifyMoves()
 {
-    return board.Verify(gSettings.gameNumber, TileSetType(), *moves);
+    return fChecked.Check(board, [this](clStonesBoard& checked) {
+        return checked.Verify(gSettings.gameNumber, TileSetType(), *moves);
+    });
+}
+
+void clStones::TakeChecked()
+{
+    fChecked.TakeInto(board);
+}
+
+void clStones::DropChecked()
+{
+    fChecked.Drop();
+}
+
+void clStones::ShowPosition()
+{
+    markerCount = 0;
+    markersShown = false;
+    SyncTiles();
+    ShowDealt(moves->count == 0);
 }
 
 void clStones::DrawMarkers()

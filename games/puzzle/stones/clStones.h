@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/clTilePiece.h"
+#include "games/puzzle/clCheckedBoard.h"
 #include "games/puzzle/clDrawnTiles.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/stones/clStonesBoard.h"
@@ -26,6 +27,9 @@ public:
 
     void Deal() override;
     bool VerifyMoves() override;
+    void TakeChecked() override;
+    void DropChecked() override;
+    void ShowPosition() override;
     void AnimateDeal() override;
     void BuildBoard() override;
     void ShowTiles() override;
@@ -68,6 +72,7 @@ private:
     template <class Visit> void ForEachStone(Visit visit);
 
     clDrawnTiles<kStonesMaxStones> fDrawn;
+    clCheckedBoard<clStonesBoard> fChecked;
 };
 
 class clLooseStones : public clStones {

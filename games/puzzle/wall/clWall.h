@@ -30,6 +30,9 @@ public:
     bool CanAccept() override { return play.CanAccept(); }
     void Deal() override { play.Deal(); }
     bool VerifyMoves() override { return play.VerifyMoves(); }
+    void TakeChecked() override { play.TakeChecked(); }
+    void DropChecked() override { play.DropChecked(); }
+    void ShowPosition() override { play.ShowPosition(); }
     void AnimateDeal() override { play.AnimateDeal(); }
     void BuildBoard() override { play.BuildBoard(); }
     void ShowTiles() override { play.ShowTiles(); }

@@ -176,6 +176,11 @@ void clWallPlay::HideMarked()
 void clWallPlay::Deal()
 {
     board.RebuildTo(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
+    ShowPosition();
+}
+
+void clWallPlay::ShowPosition()
+{
     board.ClearMarks();
     selection.Clear();
     ShowDeal();
@@ -183,7 +188,9 @@ void clWallPlay::Deal()
 
 bool clWallPlay::VerifyMoves()
 {
-    return board.Verify(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
+    return fChecked.Check(board, [this](clWallBoard& checked) {
+        return checked.Verify(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
+    });
 }
 
 void clWallPlay::RedoMove(const clMoveStep* step)

@@ -7,6 +7,7 @@
 
 #include "framework/clMoveList.h"
 #include "framework/clTilePiece.h"
+#include "games/puzzle/clCheckedBoard.h"
 #include "games/puzzle/clDrawnTiles.h"
 #include "games/puzzle/clTilePictures.h"
 #include "games/puzzle/wall/clWallBoard.h"
@@ -41,7 +42,12 @@ public:
 
     // The group play of the Wall and Waterfall games.
     void Deal();
+    // On a scratch copy of the board: the games whose board is of another type check on their own.
     bool VerifyMoves();
+    void TakeChecked() { fChecked.TakeInto(board); }
+    void DropChecked() { fChecked.Drop(); }
+    // The records follow the board as it stands and are drawn, the picks dropped.
+    void ShowPosition();
     void RedoMove(const clMoveStep* step);
     void UndoMove(const clMoveStep* step);
     void UpdateStatus();
@@ -71,4 +77,5 @@ private:
     template <class Visit> void ForEachOnBoard(Visit visit);
 
     clDrawnTiles<kWallMaxTiles> fDrawn;
+    clCheckedBoard<clWallBoard> fChecked;
 };

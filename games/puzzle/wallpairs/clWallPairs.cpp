@@ -43,13 +43,30 @@ u16 clWallPairs::TileAt(const clPoint& point) const
 void clWallPairs::Deal()
 {
     pairs.RebuildTo(gSettings.gameNumber, TileSetType(), *moves);
-    board.ClearMarks();
-    play.ShowDeal();
+    ShowPosition();
 }
 
 bool clWallPairs::VerifyMoves()
 {
-    return pairs.Verify(gSettings.gameNumber, TileSetType(), *moves);
+    return fChecked.Check(pairs, [this](clWallPairsBoard& checked) {
+        return checked.Verify(gSettings.gameNumber, TileSetType(), *moves);
+    });
+}
+
+void clWallPairs::TakeChecked()
+{
+    fChecked.TakeInto(pairs);
+}
+
+void clWallPairs::DropChecked()
+{
+    fChecked.Drop();
+}
+
+void clWallPairs::ShowPosition()
+{
+    board.ClearMarks();
+    play.ShowDeal();
 }
 
 void clWallPairs::MouseDown(const clPoint* point)

@@ -2,6 +2,7 @@
 // pairs on the wall behind the hints, the partner a click finds and the picks on show.
 #pragma once
 
+#include "games/puzzle/clCheckedBoard.h"
 #include "games/puzzle/wall/clWall.h"
 #include "games/puzzle/wallpairs/clWallPairsBoard.h"
 
@@ -18,6 +19,9 @@ public:
     bool CanAccept() override { return pairs.CanAccept(); }
     void Deal() override;
     bool VerifyMoves() override;
+    void TakeChecked() override;
+    void DropChecked() override;
+    void ShowPosition() override;
     void ApplyMove(const clMoveStep* step) override { pairs.ApplyMove(step); }
     void UndoMove(const clMoveStep* step) override;
     void RedoMove(const clMoveStep* step) override;
@@ -32,4 +36,6 @@ public:
 
 private:
     void ShowPlaced();
+
+    clCheckedBoard<clWallPairsBoard> fChecked;
 };
