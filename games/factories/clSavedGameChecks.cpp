@@ -21,6 +21,24 @@
 
 #include <strings.h>
 
+namespace {
+
+// The file read as its game's own reading reads it, within the game's sizes: null when it reads
+// and its number is a deal (which that reading asks before it replays anything), else why not.
+const char* ReadRecord(const char* game, const char* path, const clGameSizes& sizes, clSavedGame& record,
+    clMoveList& moves)
+{
+    record.SetGame(game, sizes);
+    record.moves = &moves;
+    const bool loaded = record.Load(path);
+    static_cast<void>(record.Detach());
+    if (!loaded)
+        return kSavedGameUnreadableText;
+    return IsDealNumber(record.number) ? nullptr : kSavedGameRefusedText;
+}
+
+} // namespace
+
 const char* CheckMatchSavedGame(const char* game, const char* path)
 {
     // Off the field, and loaded without the settings: the game in play keeps its sprites, its
@@ -33,15 +51,8 @@ const char* CheckMatchSavedGame(const char* game, const char* path)
         return nullptr;
     clMoveList moves;
     clSavedGame record;
-    record.SetGame(game, MatchSizes());
-    record.moves = &moves;
-    const bool loaded = record.Load(path);
-    static_cast<void>(record.Detach());
-    if (!loaded)
-        return kSavedGameUnreadableText;
-    // The game's own reading refuses a number that is no deal before it replays anything.
-    if (!IsDealNumber(record.number))
-        return kSavedGameRefusedText;
+    if (const char* refusal = ReadRecord(game, path, MatchSizes(), record, moves))
+        return refusal;
     const char* reason = nullptr;
     if (!ReplayMatchSteps(board, record.number, record.winnable, moves, true, &reason))
         return reason ? reason : kSavedGameRefusedText;
@@ -99,14 +110,8 @@ const char* CheckOnBoard(Board& board, u32 tileCount, const char* game, const ch
 {
     clMoveList moves;
     clSavedGame record;
-    record.SetGame(game, PuzzleSizes(tileCount));
-    record.moves = &moves;
-    const bool loaded = record.Load(path);
-    static_cast<void>(record.Detach());
-    if (!loaded)
-        return kSavedGameUnreadableText;
-    if (!IsDealNumber(record.number))
-        return kSavedGameRefusedText;
+    if (const char* refusal = ReadRecord(game, path, PuzzleSizes(tileCount), record, moves))
+        return refusal;
     bool sound = false;
     if constexpr (requires { board.Verify(record.number, i32(0), moves); })
         sound = board.Verify(record.number, PuzzleTileSetType(), moves);
