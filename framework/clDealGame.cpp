@@ -237,7 +237,7 @@ bool clDealGame::ReadSavedGame(const char* path, clLoadFor purpose)
     if (!IsDealNumber(record.number) || !ReplaySaved(record, steps, snapshot)) {
         RestorePosition();
         if (!refusal)
-            refusal = kSavedGameRefusedText;
+            refusal = IsDealNumber(record.number) ? kSavedGameRefusedText : kSavedGameNoDealText;
         Say(refusal);
         return false;
     }

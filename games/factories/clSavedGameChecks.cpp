@@ -34,7 +34,7 @@ const char* ReadRecord(const char* game, const char* path, const clGameSizes& si
     static_cast<void>(record.Detach());
     if (!loaded)
         return kSavedGameUnreadableText;
-    return IsDealNumber(record.number) ? nullptr : kSavedGameRefusedText;
+    return IsDealNumber(record.number) ? nullptr : kSavedGameNoDealText;
 }
 
 } // namespace
@@ -67,7 +67,7 @@ const char* CheckSolitaireSavedGame(const char* game, const char* path)
     clSolitaireSession scratch(entry->make);
     const clSolitaireSession::LoadResult result = scratch.Load(path).result;
     if (result == clSolitaireSession::LoadResult::kLoaded && !IsDealNumber(scratch.Number()))
-        return kSavedGameRefusedText;
+        return kSavedGameNoDealText;
     switch (result) {
     case clSolitaireSession::LoadResult::kRefused:
         return kSavedGameRefusedText;

@@ -385,8 +385,8 @@ TEST_F(clDealGameTest, TheOneReaderChecksTheHeaderClampsTheClockAndReplaysOnce)
         // The player keeps the game in play: its own position comes back.
         { "good.vozk", clLoadFor::kOpenOver, true, false, false, { "replay 7", "restore" } },
         { "good.vozk", clLoadFor::kResume, false, false, false, { "replay 7", "restore", kSavedGameRefusedText } },
-        { "zero.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameRefusedText } },
-        { "last.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameRefusedText } },
+        { "zero.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameNoDealText } },
+        { "last.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameNoDealText } },
         { "other.vozk", clLoadFor::kOpenOver, true, true, false, { "launch Another Game other.vozk" } },
         // An autosave that does not read says so and names the deal that follows; a file opened says
         // only that it does not read.
