@@ -65,12 +65,11 @@ const char* CheckSolitaireSavedGame(const char* game, const char* path)
     if (!entry || !entry->make)
         return nullptr;
     clSolitaireSession scratch(entry->make);
-    const clSolitaireSession::LoadResult result = scratch.Load(path).result;
-    if (result == clSolitaireSession::LoadResult::kLoaded && !IsDealNumber(scratch.Number()))
-        return kSavedGameNoDealText;
-    switch (result) {
+    const clSolitaireSession::Loaded loaded = scratch.Load(path);
+    switch (loaded.result) {
     case clSolitaireSession::LoadResult::kRefused:
-        return kSavedGameRefusedText;
+        // Step 0 is the deal number itself.
+        return loaded.refusedStep == 0 ? kSavedGameNoDealText : kSavedGameRefusedText;
     case clSolitaireSession::LoadResult::kUnreadable:
         return kSavedGameUnreadableText;
     default:
