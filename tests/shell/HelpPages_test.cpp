@@ -97,7 +97,8 @@ template <class Variant, std::size_t N> const Variant* Named(const Variant (&var
     return nullptr;
 }
 
-template <class Board, class Variant, class... Seed> Deck Dealt(const Variant& variant, u32 Board::*tiles, Seed... seed)
+template <class Board, class Variant, class... Seed>
+Deck Dealt(const Variant& variant, u32 Board::*tiles, Seed... seed)
 {
     Board board(variant);
     board.Deal(1, seed...);

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-
 clWallPairsBoard::clWallPairsBoard(const clWallVariant& variant)
     : clWallBoard(variant)
 {
