@@ -251,7 +251,11 @@ bool clMatch::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::uni
     if (!board)
         return false;
     fBoardReplayed = true;
-    return ReplayMatchSteps(*board, record.number, record.winnable, steps, true, &refusal);
+    const bool replayed = ReplayMatchSteps(*board, record.number, record.winnable, steps, true, &refusal);
+    // At a start only the automatic save is read; a layout edited since no longer takes its pairs.
+    if (!replayed && atStart)
+        refusal = kAutosaveMisfitText;
+    return replayed;
 }
 
 void clMatch::RestorePosition()

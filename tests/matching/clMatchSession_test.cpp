@@ -319,6 +319,33 @@ TEST_F(MatchTest, TheAutosaveResumesTheSamePositionAndHistory)
     EXPECT_EQ(game->moves->count, 0u);
 }
 
+// A layout edited after its game was left: its automatic save no longer fits, and the player is
+// told that it is the automatic save of that layout and that a new deal follows.
+TEST_F(MatchTest, AnAutosaveThatNoLongerFitsItsEditedLayoutIsToldAsSuch)
+{
+    std::vector<std::string> messages;
+    clInterfaceHooks hooks;
+    hooks.showMessage = [&](const char* text, QWidget*) { messages.push_back(text); };
+    gInterface.SetHooks(hooks);
+    gSettings.autoSave = true;
+    Start("Four", 7);
+    // The pair that holds a tile beyond the two the edited layout keeps.
+    const u32 k = std::max(Laid(0, 0), Laid(0, 1)) >= 2 ? 0 : 1;
+    TakeLaid(k);
+    game->Terminate();
+    game.reset();
+    ASSERT_TRUE(clDataFile::Exists(AutosaveFileName("Four", false).c_str(), gSettings.player));
+
+    Layout("layouts/four.layout", "Four", { { 0, 0, 0 }, { 3, 0, 0 } });
+    FreeLayoutIndex();
+    ASSERT_TRUE(BuildLayoutIndex(root.filePath("data").toUtf8().constData()));
+    game = std::make_unique<clMatch>();
+    ASSERT_TRUE(game->Initialize());
+    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveMisfitText });
+    EXPECT_EQ(game->moves->count, 0u);
+    EXPECT_EQ(game->board->count, 2u);
+}
+
 // Saved games that break a rule are refused with a reason, and the game stays as it was.
 TEST_F(MatchTest, RefusedSavesLeaveTheGameAsItWas)
 {
