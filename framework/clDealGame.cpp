@@ -271,6 +271,16 @@ bool clDealGame::GiveUp()
     return !HasHistory() || Resign();
 }
 
+void clDealGame::RestartClimb()
+{
+    if (!HasHistory())
+        return;
+    if (IsUnderWay())
+        AbandonDeal();
+    EndDeal();
+    StartClimb();
+}
+
 void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)
 {
     const clScopedFlag open(fEndDialogOpen, true);

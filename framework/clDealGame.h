@@ -35,6 +35,9 @@ public:
     // The game in play given up as New gives it up, without a new deal; false when the player
     // keeps it.
     bool GiveUp() final;
+    // The climb begun again from its first level once its results are cleared: the level in play
+    // is left by the resign rule, without the question, and its autosave goes.
+    void RestartClimb();
 
     // The end of a won deal: the clock stopped, the result recorded with its sound (a won game
     // opened again records nothing, nor does a win on a clock that never ran), the deal ended,

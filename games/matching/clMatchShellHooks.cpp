@@ -80,7 +80,7 @@ void RunStatistics(clMatch& game)
         return;
     clStatisticsDialog dialog;
     DescribeGame(dialog, game, gSettings.layoutName);
-    dialog.SetMoveList(game.moves.get());
+    dialog.SetRunningGame(&game);
     dialog.Run();
 }
 

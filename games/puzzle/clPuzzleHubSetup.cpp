@@ -63,7 +63,7 @@ void ShowStatistics(clPuzzle& game)
     dialog.SetGameNames(game.name, game.key);
     dialog.SetGameKind(0, HashString(game.name), false);
     dialog.SetStatistics(game.statistics.get());
-    dialog.SetMoveList(game.moves.get());
+    dialog.SetRunningGame(&game);
     dialog.Run();
 }
 

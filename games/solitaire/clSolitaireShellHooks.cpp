@@ -78,7 +78,7 @@ void Statistics(clSolitaire& game)
 {
     clStatisticsDialog dialog;
     Describe(dialog, game);
-    dialog.SetMoveList(&game.Moves());
+    dialog.SetRunningGame(&game);
     dialog.Run();
 }
 
