@@ -607,10 +607,7 @@ void clMatch::UpdateTitle()
     char title[128];
     std::snprintf(title, sizeof title,
         gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]", Name(), gSettings.player);
-    if (gMatchDialogs.setWindowTitle)
-        gMatchDialogs.setWindowTitle(title);
-    else
-        gPlayWindow.SetTitle(title);
+    ShellServices().SetWindowTitle(title);
     char pane[32];
     std::snprintf(pane, sizeof pane, "Game #%d%s", i32(gSettings.gameNumber), gSettings.winnable ? "*" : "");
     gInterface.SetPaneText(0, pane);

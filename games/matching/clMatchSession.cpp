@@ -192,43 +192,6 @@ void clMatch::StoreDealNumber(u32 number)
     gSettings.SetGameNumber(number);
 }
 
-bool clMatch::AskPlayer(const char* question)
-{
-    if (MatchDialogs().ask)
-        return MatchDialogs().ask(question);
-    return gInterface.Ask(question, &gPlayWindow);
-}
-
-bool clMatch::ChooseDealNumber(u32* number)
-{
-    return MatchDialogs().selectDeal && MatchDialogs().selectDeal(number);
-}
-
-bool clMatch::ChooseFileToOpen(char* path, u32 size)
-{
-    return MatchDialogs().chooseOpenFile && MatchDialogs().chooseOpenFile(path, size);
-}
-
-void clMatch::Say(const char* text)
-{
-    gInterface.ShowMessage(text);
-}
-
-void clMatch::RequestLaunch(const char* name, const char* path)
-{
-    gInterface.RequestLaunch(name, path);
-}
-
-void clMatch::CloseForList()
-{
-    gInterface.CloseGameWindow();
-}
-
-clGameChoices::Choice clMatch::ShowEndDialog(const char* title, u32* number)
-{
-    return MatchDialogs().endDialog ? MatchDialogs().endDialog(title, number) : clGameChoices::kClosed;
-}
-
 bool clMatch::WriteGame(const char* path) const
 {
     return WriteRecord(path);
@@ -297,10 +260,10 @@ void clMatch::SaveGameAs()
     const std::string safe = SafeFileName(proposed);
     char path[1024] = "";
     // The panel asks before an existing file is replaced.
-    if (!MatchDialogs().chooseSaveFile || !MatchDialogs().chooseSaveFile(safe.c_str(), path, sizeof path))
+    if (!ShellServices().ChooseSaveFile(safe.c_str(), path, sizeof path))
         return;
     if (!WriteRecord(path))
-        gInterface.ShowMessage(kSaveFailedText);
+        ShellServices().ShowMessage(kSaveFailedText);
 }
 
 void clMatch::Save()
@@ -389,9 +352,8 @@ void clMatch::ShowStuck()
     gInterface.RefreshWindows();
     // No shuffle is offered on a board where none can give a pair.
     const bool shuffle = !gSettings.climbMode && board->CanPairBecomeFree();
-    const clMatchDialogs::Choice choice
-        = MatchDialogs().stuckSheet ? MatchDialogs().stuckSheet(shuffle) : clMatchDialogs::kResign;
-    if (choice == clMatchDialogs::kHandled) {
+    const clGameChoices::Choice choice = ShellServices().StuckSheet(shuffle, nullptr);
+    if (choice == clGameChoices::kHandled) {
         // The sheet's button has already undone, restarted or shuffled; a restart, or a new
         // end that command ran into, has set the game's state itself.
         if (finished && !gSettings.finished && !board->NoMoves()) {
@@ -400,8 +362,8 @@ void clMatch::ShowStuck()
         }
         return;
     }
-    if (choice == clMatchDialogs::kUndo || choice == clMatchDialogs::kRestart
-        || (choice == clMatchDialogs::kShuffle && shuffle)) {
+    if (choice == clGameChoices::kUndo || choice == clGameChoices::kRestart
+        || (choice == clGameChoices::kShuffle && shuffle)) {
         clock->Resume();
         finished = false;
     }
@@ -411,8 +373,24 @@ void clMatch::ShowStuck()
 
 void clMatch::Statistics()
 {
-    if (MatchDialogs().statistics)
-        MatchDialogs().statistics(*this);
+    if (statistics)
+        ShellServices().Statistics(*this);
+}
+
+// The report windows name the game by its layout: its file's id and whether the player may
+// change the file; the tiles fall over a victory only.
+clReportSubject clMatch::ReportSubject()
+{
+    const char* path = GetLayoutPath(FindLayout(gSettings.layoutName));
+    return { .name = gSettings.layoutName,
+        .key = gSettings.layoutName,
+        .title = gSettings.layoutName,
+        .kind = 2,
+        .id = path ? HashFile(path) : 0,
+        .custom = path && IsLayoutWritable(path),
+        .statistics = statistics.get(),
+        .fallingTiles = board ? board->TileView() : nullptr,
+        .fallOnComplete = false };
 }
 
 void clMatch::Favorites()
