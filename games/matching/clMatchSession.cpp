@@ -61,13 +61,13 @@ bool clMatch::Initialize()
             if (IsListedLayout(Name())) {
                 const std::string message = std::string("The layout \"") + Name()
                     + "\" cannot be read, so it cannot be played. Its file may be damaged.";
-                gInterface.ShowMessage(message.c_str());
+                ShellServices().ShowMessage(message.c_str());
                 throw clException("clLayout::LoadName");
             }
             if (!board->LoadIndex(0))
                 throw clException("clLayout::LoadIndex");
         }
-        board->setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
+        board->setPaneText = [](u32 pane, const char* text) { ShellServices().SetPaneText(pane, text); };
         moves = std::make_unique<clMoveList>();
         statistics = std::make_unique<clStatistics>();
         statistics->Load(Name(), Name(), false);
@@ -100,16 +100,16 @@ void clMatch::StartClimb()
 void clMatch::SetupInterface()
 {
     LoadGameSettings();
-    gInterface.ClearStatusPanes();
-    gInterface.AddStatusPane("Game #0000000000*");
-    gInterface.AddStatusPane(" tiles: 000");
-    gInterface.AddStatusPane(" matches: 00");
-    gInterface.AddClockPane();
-    gInterface.RefreshWindows();
-    gInterface.RefreshWindows();
+    ShellServices().ClearStatusPanes();
+    ShellServices().AddStatusPane("Game #0000000000*");
+    ShellServices().AddStatusPane(" tiles: 000");
+    ShellServices().AddStatusPane(" matches: 00");
+    ShellServices().AddClockPane();
+    ShellServices().RefreshWindows();
+    ShellServices().RefreshWindows();
     if (MatchDialogs().installMenus)
         MatchDialogs().installMenus();
-    gInterface.SetStatusText("");
+    ShellServices().SetStatusText("");
     UpdateMenus();
 }
 
@@ -118,7 +118,7 @@ void clMatch::Terminate()
     gSettings.StoreAbstractTileSet();
     if (moves && IsTouched())
         SaveAutosave();
-    gInterface.ClearStatusPanes();
+    ShellServices().ClearStatusPanes();
     clock.reset();
 }
 
@@ -150,7 +150,7 @@ void clMatch::StartDeal()
     ResetColours();
     ShadeTiles();
     board->UpdateStatus();
-    gInterface.RefreshWindows();
+    ShellServices().RefreshWindows();
     clock->Reset();
     started = false;
     // A deal that is over at once (a board that cannot offer a pair) ends here, after it is shown.
@@ -245,7 +245,7 @@ void clMatch::ResumeGame()
     ResetColours();
     ShadeTiles();
     board->UpdateStatus();
-    gInterface.RefreshWindows();
+    ShellServices().RefreshWindows();
     clock->Show();
     clock->Resume();
     started = true;
