@@ -22,7 +22,7 @@ bool clDealGame::Resign()
     if (!IsUnderWay())
         return true;
     // An end dialog's deal buttons leave a deal that is over: they never ask.
-    if (DealSettings().prompt && !fEndDialogOpen && !AskPlayer(kResignQuestion))
+    if (DealSettings().prompt && !fEndDialogOpen && !ShellServices().Ask(kResignQuestion))
         return false;
     AbandonDeal();
     return true;
@@ -44,7 +44,7 @@ void clDealGame::Select()
 {
     u32 chosen = DealSettings().number;
     // A number the sheet answers outside the deals is not dealt.
-    if (HasHistory() && ChooseDealNumber(&chosen) && IsDealNumber(chosen))
+    if (HasHistory() && ShellServices().ChooseDeal(&chosen) && IsDealNumber(chosen))
         Choose([chosen] { return chosen; });
 }
 
@@ -67,7 +67,7 @@ void clDealGame::Previous()
 
 void clDealGame::Restart()
 {
-    if (!HasHistory() || (!IsDealOver() && DealSettings().confirm && !AskPlayer(kRestartQuestion)))
+    if (!HasHistory() || (!IsDealOver() && DealSettings().confirm && !ShellServices().Ask(kRestartQuestion)))
         return;
     DeleteAutosave();
     clTimer* clock = DealClock();
@@ -85,7 +85,7 @@ void clDealGame::Open()
     if (!HasHistory())
         return;
     char path[1024] = "";
-    if (ChooseFileToOpen(path, u32(sizeof path)))
+    if (ShellServices().ChooseOpenFile(path, u32(sizeof path)))
         ReadSavedGame(path, clLoadFor::kOpenOver);
     ShowResumed();
 }
@@ -169,7 +169,7 @@ void clDealGame::LeaveForList()
     StoreDealNumber(NextDealNumber(DealSettings().number));
     if (clTimer* clock = DealClock())
         clock->tenths = 0;
-    CloseForList();
+    ShellServices().CloseGameWindow();
 }
 
 bool clDealGame::Saving() const
@@ -188,7 +188,7 @@ void clDealGame::SaveAutosave()
     if (!HasHistory() || !Saving())
         return;
     if (!WriteGame(AutosaveFileName(GameKey(), DealSettings().climbMode).c_str()))
-        Say(kAutosaveFailedText);
+        ShellServices().ShowMessage(kAutosaveFailedText);
 }
 
 void clDealGame::DeleteAutosave()
@@ -226,11 +226,11 @@ bool clDealGame::ReadSavedGame(const char* path, clLoadFor purpose)
     std::unique_ptr<clMoveList> snapshot = record.Detach();
     if (!read) {
         refusal = purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText;
-        Say(refusal);
+        ShellServices().ShowMessage(refusal);
         return false;
     }
     if (::strcasecmp(record.Name(), GameName()) != 0) {
-        RequestLaunch(record.Name(), path);
+        ShellServices().RequestLaunch(record.Name(), path);
         return false;
     }
     // A number that is no deal could never be dealt again as it was played.
@@ -238,7 +238,7 @@ bool clDealGame::ReadSavedGame(const char* path, clLoadFor purpose)
         RestorePosition();
         if (!refusal)
             refusal = IsDealNumber(record.number) ? kSavedGameRefusedText : kSavedGameNoDealText;
-        Say(refusal);
+        ShellServices().ShowMessage(refusal);
         return false;
     }
     if (purpose == clLoadFor::kOpenOver) {
@@ -269,6 +269,21 @@ bool clDealGame::GiveUp()
 {
     // A game not yet built has nothing in progress.
     return !HasHistory() || Resign();
+}
+
+clGameChoices::Choice clDealGame::ShowEndDialog(const char* title, u32* number)
+{
+    return ShellServices().EndDialog(*this, title, number);
+}
+
+void clDealGame::RestartClimb()
+{
+    if (!HasHistory())
+        return;
+    if (IsUnderWay())
+        AbandonDeal();
+    EndDeal();
+    StartClimb();
 }
 
 void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)

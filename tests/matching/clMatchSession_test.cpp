@@ -452,12 +452,10 @@ TEST_F(MatchTest, OpenReadsASoundSaveWithItsTime)
     const clMoveList history = *match.moves;
     ASSERT_TRUE(WriteSave("sound.vozk", "standard", 300, true, history, 4321));
     Start("Standard", 301);
-    clMatchDialogs dialogs = MatchDialogs();
-    dialogs.chooseOpenFile = [](char* path, u32 size) {
+    shell->chooseOpenFile = [](char* path, u32 size) {
         std::snprintf(path, size, "sound.vozk");
         return true;
     };
-    SetMatchDialogs(dialogs);
     game->Open();
     EXPECT_EQ(gSettings.gameNumber, 300u);
     EXPECT_EQ(Faces(), faces);
@@ -499,14 +497,12 @@ TEST_F(MatchTest, TheDumpToolReplaysASavedGameOrRefusesIt)
     clMatch& match = Start("Standard", 909);
     PlayAWhile(match);
     const QString save = root.filePath("played.vozk");
-    clMatchDialogs dialogs = MatchDialogs();
     std::string proposed;
-    dialogs.chooseSaveFile = [&](const char* name, char* path, u32 size) {
+    shell->chooseSaveFile = [&](const char* name, char* path, u32 size) {
         proposed = name;
         std::snprintf(path, size, "%s", save.toUtf8().constData());
         return true;
     };
-    SetMatchDialogs(dialogs);
     match.Save();
     EXPECT_EQ(proposed, "Standard_909.vozk");
     const tilvora::test::DumpRun run = RunDump(save);
@@ -596,12 +592,10 @@ TEST_F(MatchTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
     const std::string existing = root.filePath("existing.vozk").toStdString();
     ASSERT_TRUE(WriteSave(existing.c_str(), "Standard", 5, true, clMoveList()));
     std::string chosen;
-    clMatchDialogs dialogs = MatchDialogs();
-    dialogs.chooseSaveFile = [&](const char*, char* path, u32 size) {
+    shell->chooseSaveFile = [&](const char*, char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };
-    SetMatchDialogs(dialogs);
     const struct {
         std::string path;
         const char* said;
@@ -642,12 +636,10 @@ TEST_F(MatchTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
     for (u32 k = clLayout::LaidCount() / 2; k-- > 0;)
         steps.PushPair(Laid(k, 0), Laid(k, 1));
     ASSERT_TRUE(WriteSave("won.vozk", "Standard", 4242, true, steps));
-    clMatchDialogs dialogs = MatchDialogs();
-    dialogs.chooseOpenFile = [](char* path, u32 size) {
+    shell->chooseOpenFile = [](char* path, u32 size) {
         std::snprintf(path, size, "won.vozk");
         return true;
     };
-    SetMatchDialogs(dialogs);
     std::string pane;
     SetClockTextSink([&pane](const char* text) { pane = text; });
     char saved[32];
