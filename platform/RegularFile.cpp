@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/SystemLog.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -101,6 +103,19 @@ bool ReadRegularFile(const QString& path, QByteArray* bytes, qint64 limit)
     if (whole)
         *bytes = std::move(read);
     return whole;
+}
+
+bool LogNotAFile(const char* what, const char* path)
+{
+    const int saved = errno;
+    const std::string kind = WhatStandsAt(path);
+    if (!kind.empty()) {
+        const std::string line = std::string(what ? what : "the file") + " \u201C" + path + "\u201D is " + kind
+            + ", not a file: it is left out";
+        SystemLog(line.c_str());
+    }
+    errno = saved;
+    return !kind.empty();
 }
 
 } // namespace platform

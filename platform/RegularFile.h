@@ -28,4 +28,8 @@ QString WhatStandsAt(const QString& path);
 // file cannot be opened as above, or (errno EFBIG) when it is larger than limit.
 bool ReadRegularFile(const QString& path, QByteArray* bytes, qint64 limit = qint64(1) << 30);
 
+// After a refused open: when something that is not a file stands at the path, the system log
+// says so ("the tile set “…” is a FIFO, not a file: it is left out") and the answer is true.
+bool LogNotAFile(const char* what, const char* path);
+
 } // namespace platform
