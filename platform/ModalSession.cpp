@@ -21,6 +21,12 @@ ModalSession*& Innermost()
     return innermost;
 }
 
+bool& Refused()
+{
+    static bool refused = false;
+    return refused;
+}
+
 std::deque<ModalResponder>& Responders()
 {
     static std::deque<ModalResponder> responders;
@@ -81,7 +87,7 @@ ModalSession::~ModalSession()
 
 int ModalSession::Run()
 {
-    if (!fWindow || fRunning)
+    if (!fWindow || fRunning || Refused())
         return Abandoned;
     fRunning = true;
     fStopped = false;
@@ -190,6 +196,16 @@ void AbandonModalSessions()
 {
     for (ModalSession* session = Innermost(); session; session = session->fOuter)
         session->Stop(ModalSession::Abandoned);
+}
+
+void RefuseModalSessions(bool refuse)
+{
+    Refused() = refuse;
+}
+
+bool ModalSessionsRefused()
+{
+    return Refused();
 }
 
 void PushModalResponder(ModalResponder responder)

@@ -73,6 +73,11 @@ void RaiseModalWindows();
 // asked to end from outside and no window may hold it.
 void AbandonModalSessions();
 
+// While refused, a session that would start ends at once as Abandoned without showing its
+// window: the program is ending and nothing may hold it.
+void RefuseModalSessions(bool refuse);
+bool ModalSessionsRefused();
+
 // Responders answer modal sessions in tests: each session, once its window is up, takes the
 // first queued responder (if any) and calls it with its window from inside its loop.
 using ModalResponder = std::function<void(QWidget* window)>;
