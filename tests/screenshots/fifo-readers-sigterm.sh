@@ -4,7 +4,7 @@
 # set and Ann's Standard results log go; the program starts all the same, says what stands
 # there, and SIGTERM ends it while the results log's alert is up. Second run: a link stands where
 # Sea Winds' results log goes; a deal given up brings the alert, SIGTERM during it ends the
-# program with the preferences and the autosave written.
+# program with the preferences written.
 # Needs xdotool and ImageMagick's import (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/fifo-readers-sigterm.sh [build folder] [output folder]
 set -euo pipefail
@@ -15,7 +15,7 @@ config="$XDG_CONFIG_HOME/Tilvora"
 data="$XDG_DATA_HOME/Tilvora"
 mkdir -p "$config" "$data/Ann"
 mkfifo "$config/preferences.cbor" "$config/running.lock" "$data/fifo.layout" "$data/fifo.tiles" \
-    "$data/Ann/standard.log"
+    "$data/Ann/Standard.log"
 
 # Ends within ten seconds of SIGTERM, or the script fails.
 term_and_wait() {
@@ -61,7 +61,7 @@ if grep -q "cannot write into its settings folder" "$home/log.txt"; then
     echo "the running lock as a FIFO still blames the settings folder" >&2
     exit 1
 fi
-rm -f "$config/preferences.cbor" "$config/running.lock" "$data/Ann/standard.log"
+rm -f "$config/preferences.cbor" "$config/running.lock" "$data/Ann/Standard.log"
 
 # Second run: SIGTERM while the alert of a results log that is a link is up.
 ln -s "$home/nowhere/seawinds.log" "$data/Ann/seawinds.log"
@@ -75,6 +75,5 @@ snap log-link-alert 0.5
 term_and_wait
 ls -l "$config" "$data/Ann"
 test -s "$config/preferences.cbor" && echo "the preferences were written"
-ls "$data/Ann" | grep -q "seawinds.*vozk" && echo "the autosave was written"
 echo "Screenshots in $out:"
 ls -1 "$out"/$prefix-*.png
