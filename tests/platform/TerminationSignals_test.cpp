@@ -39,11 +39,14 @@ TEST(TerminationSignals, ASignalBeforeAnyCallEndsTheModalWindowsAndWaitsForTheCa
     QWidget alert;
     platform::ModalSession session(&alert);
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    // Only so that a signal nobody heard fails the test instead of holding it.
+    QTimer::singleShot(10000, &alert, [&session] { session.Stop(1); });
     EXPECT_EQ(session.Run(), platform::ModalSession::Abandoned);
     EXPECT_TRUE(platform::TerminationSignalCame());
 
     QWidget later;
     platform::ModalSession next(&later);
+    QTimer::singleShot(10000, &later, [&next] { next.Stop(1); });
     EXPECT_EQ(next.Run(), platform::ModalSession::Abandoned);
     EXPECT_FALSE(later.isVisible());
 
