@@ -105,6 +105,15 @@ bool ReadRegularFile(const QString& path, QByteArray* bytes, qint64 limit)
     return whole;
 }
 
+QImage ReadRegularImage(const QString& path)
+{
+    QByteArray bytes;
+    QImage picture;
+    if (ReadRegularFile(path, &bytes))
+        picture.loadFromData(bytes);
+    return picture;
+}
+
 bool LogNotAFile(const char* what, const char* path)
 {
     const int saved = errno;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <string>
@@ -27,6 +28,9 @@ QString WhatStandsAt(const QString& path);
 // open the path itself (an image, a page) and wait on a FIFO. False with nothing read when the
 // file cannot be opened as above, or (errno EFBIG) when it is larger than limit.
 bool ReadRegularFile(const QString& path, QByteArray* bytes, qint64 limit = qint64(1) << 30);
+
+// The picture of a regular file, decoded from its bytes; a null picture otherwise.
+QImage ReadRegularImage(const QString& path);
 
 // After a refused open: when something that is not a file stands at the path, the system log
 // says so ("the tile set “…” is a FIFO, not a file: it is left out") and the answer is true.

@@ -23,6 +23,7 @@
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 #include "shell/clTopOfLoop.h"
+#include "platform/RegularFile.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -95,7 +96,7 @@ const QImage& ButtonPicture(const QString& file)
     static QHash<QString, QImage> pictures;
     auto found = pictures.find(file);
     if (found == pictures.end())
-        found = pictures.insert(file, QImage(file));
+        found = pictures.insert(file, platform::ReadRegularImage(file));
     return *found;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/RegularFile.h"
 #include "platform/RunningLock.h"
+#include "platform/SoundEffect.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -134,6 +135,10 @@ const std::vector<Reader>& Readers()
                 QByteArray bytes = "left";
                 return !platform::ReadRegularFile(QString::fromStdString(p), &bytes) && bytes.isEmpty();
             } },
+        { "sound", "sound.wav",
+            [](const std::string& p) { return !platform::LooksLikeWave(QString::fromStdString(p)); } },
+        { "picture of the lists and buttons", "picture.png",
+            [](const std::string& p) { return platform::ReadRegularImage(QString::fromStdString(p)).isNull(); } },
         { "running lock", "running.lock",
             [](const std::string& p) {
                 platform::RunningLock lock;
