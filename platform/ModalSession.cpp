@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -22,6 +23,14 @@ ModalSession*& Innermost()
 }
 
 bool& Refused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+// Set by AbandonModalSessions until the event loop turns again: what the abandoned sessions' callers
+// do next (an end dialog after an alert) must not hold the program that is asked to end.
+bool& RefusedUntilTheLoop()
 {
     static bool refused = false;
     return refused;
@@ -87,7 +96,7 @@ ModalSession::~ModalSession()
 
 int ModalSession::Run()
 {
-    if (!fWindow || fRunning || Refused())
+    if (!fWindow || fRunning || Refused() || RefusedUntilTheLoop())
         return Abandoned;
     fRunning = true;
     fStopped = false;
@@ -196,6 +205,8 @@ void AbandonModalSessions()
 {
     for (ModalSession* session = Innermost(); session; session = session->fOuter)
         session->Stop(ModalSession::Abandoned);
+    if (!std::exchange(RefusedUntilTheLoop(), true))
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { RefusedUntilTheLoop() = false; });
 }
 
 void RefuseModalSessions(bool refuse)
