@@ -31,7 +31,7 @@ int OpenRegularFile(const char* path, int flags, unsigned mode)
             errno = EINVAL;
         return -1;
     }
-    struct stat status {};
+    struct stat status { };
     const int now = ::fcntl(opened, F_GETFL);
     if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode) || now < 0
         || ::fcntl(opened, F_SETFL, now & ~O_NONBLOCK) != 0) {
@@ -44,7 +44,7 @@ int OpenRegularFile(const char* path, int flags, unsigned mode)
 
 std::string WhatStandsAt(const char* path)
 {
-    struct stat status {};
+    struct stat status { };
     if (path == nullptr || ::lstat(path, &status) != 0)
         return {};
     std::string link;
@@ -77,7 +77,7 @@ bool ReadRegularFile(const QString& path, QByteArray* bytes, qint64 limit)
     if (fd < 0)
         return false;
     QByteArray read;
-    struct stat status {};
+    struct stat status { };
     bool whole = ::fstat(fd, &status) == 0 && status.st_size <= limit;
     if (!whole)
         errno = EFBIG;
@@ -119,8 +119,8 @@ bool LogNotAFile(const char* what, const char* path)
     const int saved = errno;
     const std::string kind = WhatStandsAt(path);
     if (!kind.empty()) {
-        const std::string line = std::string(what ? what : "the file") + " \u201C" + path + "\u201D is " + kind
-            + ", not a file: it is left out";
+        const std::string line = std::string(what ? what : "the file") + " \u201C" + path + "\u201D is "
+            + kind + ", not a file: it is left out";
         SystemLog(line.c_str());
     }
     errno = saved;

@@ -18,7 +18,7 @@ namespace {
 // A link is never followed to the lock, whatever it points to.
 QString NotAFileAt(const QByteArray& name)
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(name.constData(), &status) != 0 || S_ISREG(status.st_mode))
         return {};
     if (S_ISLNK(status.st_mode))

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <utility>
+
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -15,6 +15,7 @@
 #include "library/ui/clPicture.h"
 #include "library/ui/clPopupList.h"
 #include "platform/MainMenu.h"
+#include "platform/RegularFile.h"
 #include "shell/TilvoraEngine.h"
 #include "shell/clGameFactory.h"
 #include "shell/clGameListGroups.h"
@@ -23,7 +24,6 @@
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 #include "shell/clTopOfLoop.h"
-#include "platform/RegularFile.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -42,7 +42,7 @@ void Show(QTextBrowser* browser, const QString& anchor)
                                                  .arg(QFileInfo(path).fileName().toHtmlEscaped(), kind);
         browser->setHtml(QStringLiteral("<h2>Help</h2><p>This help page is not available.%1</p>"
                                         "<p><a href=\"index.html\">Contents</a></p>")
-                .arg(why));
+                             .arg(why));
     }
     browser->setProperty("tilvoraAnchor", anchor);
 }

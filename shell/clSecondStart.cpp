@@ -73,7 +73,10 @@ bool clSecondStart::TakeLocks(const QString& configFolder)
     // then the runtime folder's alone.
     fConfigUnwritable = !fConfigLock.Writable() && fConfigLock.NotAFile().isEmpty();
     if (!fConfigLock.NotAFile().isEmpty())
-        platform::SystemLog(("running.lock is " + fConfigLock.NotAFile() + ", not a file: it is left as it is").toUtf8().constData());
+        platform::SystemLog(
+            ("running.lock is " + fConfigLock.NotAFile() + ", not a file: it is left as it is")
+                .toUtf8()
+                .constData());
     // Also where the config folder can be written: a program that started while it could not
     // holds only this one.
     const QString runtime = RuntimeLockPath(configFolder);

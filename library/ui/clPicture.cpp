@@ -1,8 +1,8 @@
 #include "library/ui/clPicture.h"
 
 #include "platform/Folders.h"
-#include "platform/WindowResources.h"
 #include "platform/RegularFile.h"
+#include "platform/WindowResources.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -11,8 +11,8 @@
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
 #include "library/ui/clStaticText.h"
-#include "shell/clSettings.h"
 #include "platform/RegularFile.h"
+#include "shell/clSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -406,12 +406,14 @@ TEST_F(clStatisticsTest, AFifoAtTheLogsPlaceIsNamedOnReadingAndOnWriting)
     fStatistics->Load(fKey.c_str(), "Game Title", false);
     fStatistics->Load(fKey.c_str(), "Game Title", false);
     ASSERT_EQ(alerts.texts.size(), 1);
-    EXPECT_TRUE(alerts.texts[0].contains(QStringLiteral("could not be read: it is a FIFO"))) << alerts.texts[0].toStdString();
+    EXPECT_TRUE(alerts.texts[0].contains(QStringLiteral("could not be read: it is a FIFO")))
+        << alerts.texts[0].toStdString();
     EXPECT_TRUE(alerts.texts[0].contains(QString::fromStdString(path)));
     clResult first = Make('W', 12, 144, 1852);
     fStatistics->AddResult(fKey.c_str(), &first);
     ASSERT_EQ(alerts.texts.size(), 2);
-    EXPECT_TRUE(alerts.texts[1].contains(QStringLiteral("is a FIFO, not a file"))) << alerts.texts[1].toStdString();
+    EXPECT_TRUE(alerts.texts[1].contains(QStringLiteral("is a FIFO, not a file")))
+        << alerts.texts[1].toStdString();
     EXPECT_FALSE(alerts.texts[1].contains(QStringLiteral("full")));
     EXPECT_EQ(platform::WhatStandsAt(path.c_str()), "a FIFO");
 }

@@ -45,7 +45,8 @@ bool MakeSocket(const std::string& path)
         return false;
     path.copy(address.sun_path, path.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool bound
+        = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (fd >= 0)
         ::close(fd);
     return bound;
@@ -58,7 +59,8 @@ const std::vector<Kind>& Kinds()
         { "folder", "a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; } },
         { "link to a FIFO", "a link to a FIFO",
             [](const std::string& p) {
-                return ::mkfifo((p + ".fifo").c_str(), 0600) == 0 && ::symlink((p + ".fifo").c_str(), p.c_str()) == 0;
+                return ::mkfifo((p + ".fifo").c_str(), 0600) == 0
+                    && ::symlink((p + ".fifo").c_str(), p.c_str()) == 0;
             } },
         { "socket", "a socket", MakeSocket },
         { "link to /dev/zero", "a link to a device",
@@ -138,7 +140,9 @@ const std::vector<Reader>& Readers()
         { "sound", "sound.wav",
             [](const std::string& p) { return !platform::LooksLikeWave(QString::fromStdString(p)); } },
         { "picture of the lists and buttons", "picture.png",
-            [](const std::string& p) { return platform::ReadRegularImage(QString::fromStdString(p)).isNull(); } },
+            [](const std::string& p) {
+                return platform::ReadRegularImage(QString::fromStdString(p)).isNull();
+            } },
         { "running lock", "running.lock",
             [](const std::string& p) {
                 platform::RunningLock lock;
