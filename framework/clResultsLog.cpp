@@ -4,6 +4,7 @@
 #include "framework/clSavedGame.h"
 #include "library/core/clDataFile.h"
 #include "library/core/clDataFolder.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -41,11 +42,12 @@ File AppendTo(int fd)
 
 // Opens for appending, creating the file (mode 0600) with its header line when missing. A link
 // under the log's name is never followed, dangling or not: the log stays in the player's folder.
-// *link tells a refusal for that reason from any other.
-File OpenForAppend(const std::string& path, bool* created, bool* link)
+// Nor is anything but a file written into: a FIFO would hold the writer until someone reads.
+// *refused tells a refusal for one of those reasons from any other.
+File OpenForAppend(const std::string& path, bool* created, clLogWrite* refused)
 {
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
-    *link = false;
+    *refused = clLogWrite::kFailed;
     const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
     *created = fd >= 0;
     if (*created) {
@@ -57,8 +59,27 @@ File OpenForAppend(const std::string& path, bool* created, bool* link)
     if (errno != EEXIST)
         return nullptr;
     // A dangling link is there for O_EXCL, and O_NOFOLLOW refuses every link with ELOOP.
-    File file = AppendTo(::open(path.c_str(), kFlags));
-    *link = !file && errno == ELOOP;
+    File file = AppendTo(platform::OpenRegularFile(path.c_str(), kFlags));
+    if (!file && errno == ELOOP)
+        *refused = clLogWrite::kRefusedLink;
+    else if (!file && !platform::WhatStandsAt(path.c_str()).empty())
+        *refused = clLogWrite::kRefusedNotAFile;
+    return file;
+}
+
+// For reading; a log that is not a file is left where it stands, never removed as damaged.
+File OpenForReading(const std::string& path, clLogRead* refused)
+{
+    *refused = clLogRead::kMissing;
+    File file;
+    const int fd = platform::OpenRegularFile(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        file.reset(::fdopen(fd, "r"));
+        if (!file)
+            ::close(fd);
+    } else if (errno == EINVAL) {
+        *refused = clLogRead::kNotAFile;
+    }
     return file;
 }
 
@@ -102,12 +123,12 @@ clLogWrite AppendResultToLog(const char* key, const char* player, bool climb, co
     clDataFile::CreateFolders(player);
     const std::string path = ResultsLogPath(key, player, climb);
     bool created = false;
-    bool link = false;
-    File file = OpenForAppend(path, &created, &link);
+    clLogWrite refused = clLogWrite::kFailed;
+    File file = OpenForAppend(path, &created, &refused);
     if (!file) {
         if (created)
             ::unlink(path.c_str());
-        return link ? clLogWrite::kRefusedLink : clLogWrite::kFailed;
+        return refused;
     }
     struct stat before { };
     const bool sized = ::fstat(::fileno(file.get()), &before) == 0;
@@ -131,9 +152,10 @@ clLogRead ReadResultsLog(const char* key, const char* player, std::vector<clResu
     if (!key || !*key || !player || !*player || !results)
         return clLogRead::kMissing;
     const std::string path = PathOf(ResultsLogName(key, false), player);
-    File file(std::fopen(path.c_str(), "r"));
+    clLogRead refused = clLogRead::kMissing;
+    File file = OpenForReading(path, &refused);
     if (!file)
-        return clLogRead::kMissing;
+        return refused;
     if (!HeaderMatches(file.get())) {
         file.reset();
         ::unlink(path.c_str());
@@ -155,9 +177,10 @@ clLogRead ReadClimbLog(const char* key, const char* player, std::vector<clResult
     if (!key || !*key || !player || !*player || !results)
         return clLogRead::kMissing;
     const std::string path = PathOf(ResultsLogName(key, true), player);
-    File file(std::fopen(path.c_str(), "r"));
+    clLogRead refused = clLogRead::kMissing;
+    File file = OpenForReading(path, &refused);
     if (!file)
-        return clLogRead::kMissing;
+        return refused;
     bool broken = !HeaderMatches(file.get());
     char line[kResultLineSize];
     while (!broken && ReadLine(file.get(), line)) {

@@ -18,6 +18,7 @@ std::string ResultsLogPath(const char* key, const char* player, bool climb);
 enum class clLogWrite {
     kWritten,
     kRefusedLink, // a link (dangling or not) stands at the log's place: it is never followed
+    kRefusedNotAFile, // a FIFO, a folder, a socket or a device stands there: never written into
     kFailed, // the line could not be written (a full disk, a folder that takes no files)
 };
 
@@ -27,6 +28,8 @@ clLogWrite AppendResultToLog(const char* key, const char* player, bool climb, co
 
 enum class clLogRead {
     kMissing, // no file (or one that cannot be opened): no results
+    kNotAFile, // a FIFO, a folder, a socket or a device (or a link to one) stands there: no
+               // results, and it is left as it is
     kRead, // the results that parsed; damaged lines were skipped
     kReset, // ".log": a wrong header, the file was removed. ".climb": the sequence broke, the file
             // and the climb autosave were removed; results holds the lines before the break

@@ -6,6 +6,7 @@
 #include "library/core/clDataFolder.h"
 #include "library/core/clFile.h"
 #include "library/core/clReplacingFile.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -400,4 +401,12 @@ const char* SavedGameFaultText(clSavedGameFault fault)
         break;
     }
     return kSavedGameUnreadableText;
+}
+
+std::string SavedGameFaultText(clSavedGameFault fault, const char* path)
+{
+    const std::string kind = platform::WhatStandsAt(path);
+    if (fault != clSavedGameFault::kNotAFile || kind.empty())
+        return SavedGameFaultText(fault);
+    return "It is " + kind + ", not a file.";
 }

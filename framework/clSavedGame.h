@@ -139,6 +139,8 @@ bool ReadSavedGameName(const char* path, char* buffer, u32 size);
 clSavedGameFault CheckSavedGame(const char* path, std::string* gameName);
 // The sentence that tells the player why such a file is refused; empty for kNone.
 const char* SavedGameFaultText(clSavedGameFault fault);
+// The same, naming what stands at the path when it is not a file ("It is a FIFO, not a file.").
+std::string SavedGameFaultText(clSavedGameFault fault, const char* path);
 
 // What the games say when a file is refused or a save cannot be written.
 inline constexpr char kSavedGameUnreadableText[] = "The file is not a saved game that can be read.";

@@ -9,10 +9,12 @@
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
 #include "library/ui/clStaticText.h"
+#include "platform/RegularFile.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include <unistd.h>
 
@@ -23,6 +25,12 @@ constexpr const char* kLogFailureText
 constexpr const char* kLogLinkText
     = "The result of this game could not be written to your results log: \u201C%s\u201D is a link, and a "
       "results log is never written through a link. Remove the link to keep your results.";
+constexpr const char* kLogNotAFileText
+    = "The result of this game could not be written to your results log: \u201C%s\u201D is %s, not a "
+      "file. Remove it to keep your results.";
+constexpr const char* kLogUnreadText
+    = "Your results log \u201C%s\u201D could not be read: it is %s, not a file. Your results are not "
+      "shown until it is removed.";
 
 // The last result of any game could not be written and the player was told. Every game has
 // statistics of its own, and a new one comes with each game opened: the player is told once
@@ -48,12 +56,26 @@ std::string ClimbAutosaveName(const char* key)
 
 void TellLogFailure(clLogWrite written, const std::string& path)
 {
-    if (written != clLogWrite::kRefusedLink) {
-        AlertMessage("Tilvora", kLogFailureText);
-        return;
-    }
+    const std::string kind = platform::WhatStandsAt(path.c_str());
     char text[1400];
-    FormatString(text, sizeof text, kLogLinkText, path.c_str());
+    if (written == clLogWrite::kRefusedLink)
+        FormatString(text, sizeof text, kLogLinkText, path.c_str());
+    else if (written == clLogWrite::kRefusedNotAFile && !kind.empty())
+        FormatString(text, sizeof text, kLogNotAFileText, path.c_str(), kind.c_str());
+    else
+        FormatString(text, sizeof text, "%s", kLogFailureText);
+    AlertMessage("Tilvora", text);
+}
+
+// A log that is not a file is named once for the program, not at every game that reads it.
+void TellLogUnread(clLogRead read, const std::string& path)
+{
+    static std::set<std::string> told;
+    const std::string kind = platform::WhatStandsAt(path.c_str());
+    if (read != clLogRead::kNotAFile || kind.empty() || !told.insert(path).second)
+        return;
+    char text[1400];
+    FormatString(text, sizeof text, kLogUnreadText, path.c_str(), kind.c_str());
     AlertMessage("Tilvora", text);
 }
 
@@ -91,15 +113,19 @@ void clStatistics::ReadLogs()
 {
     const std::string player = CurrentRecordSettings().player;
     std::vector<clResult> results;
-    if (ReadResultsLog(fKey.c_str(), player.c_str(), &results) == clLogRead::kReset)
+    const clLogRead read = ReadResultsLog(fKey.c_str(), player.c_str(), &results);
+    if (read == clLogRead::kReset)
         ResetLog();
+    TellLogUnread(read, ResultsLogPath(fKey.c_str(), player.c_str(), false));
     for (clResult& result : results) {
         result.climb = false;
         Get(kAll).Add(result, false);
         Get(kNormal).Add(result, false);
         Get(result.winnable ? kWinnable : kRandom).Add(result, false);
     }
-    if (ReadClimbLog(fKey.c_str(), player.c_str(), &results) == clLogRead::kReset) {
+    const clLogRead climbRead = ReadClimbLog(fKey.c_str(), player.c_str(), &results);
+    TellLogUnread(climbRead, ResultsLogPath(fKey.c_str(), player.c_str(), true));
+    if (climbRead == clLogRead::kReset) {
         // The results before the break belong to a climb that is over.
         ResetClimb();
         return;

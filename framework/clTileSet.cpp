@@ -6,6 +6,7 @@
 #include "library/core/clMemory.h"
 #include "library/core/clPackage.h"
 #include "library/ui/clWaitCursor.h"
+#include "platform/RegularFile.h"
 
 #include <cstring>
 #include <new>
@@ -130,8 +131,10 @@ bool clTileSet::Load(const char* file, u32 wanted)
     if (index >= 0 && u32(index) == wanted && std::strcmp(path, file) == 0)
         return true;
     clChunk chunk;
-    if (!chunk.Open(file))
+    if (!chunk.Open(file)) {
+        platform::LogNotAFile("the tile set", file);
         return false;
+    }
     std::unique_ptr<i32[]> origins;
     try {
         type = 0;

@@ -9,6 +9,7 @@
 #include "library/core/clFileFind.h"
 #include "library/core/clFolder.h"
 #include "library/core/clPackage.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,8 +107,10 @@ bool clTileSetInfo::Read(const char* path)
     if (!path)
         return false;
     clChunk chunk;
-    if (!chunk.Open(path))
+    if (!chunk.Open(path)) {
+        platform::LogNotAFile("the tile set", path);
         return false;
+    }
     this->path = CopyText(path, std::strlen(path));
     try {
         ReadDescription(chunk, path);

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,6 +20,20 @@ ModalSession*& Innermost()
 {
     static ModalSession* innermost = nullptr;
     return innermost;
+}
+
+bool& Refused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+// Set by AbandonModalSessions until the event loop turns again: what the abandoned sessions' callers
+// do next (an end dialog after an alert) must not hold the program that is asked to end.
+bool& RefusedUntilTheLoop()
+{
+    static bool refused = false;
+    return refused;
 }
 
 std::deque<ModalResponder>& Responders()
@@ -81,7 +96,7 @@ ModalSession::~ModalSession()
 
 int ModalSession::Run()
 {
-    if (!fWindow || fRunning)
+    if (!fWindow || fRunning || Refused() || RefusedUntilTheLoop())
         return Abandoned;
     fRunning = true;
     fStopped = false;
@@ -190,6 +205,18 @@ void AbandonModalSessions()
 {
     for (ModalSession* session = Innermost(); session; session = session->fOuter)
         session->Stop(ModalSession::Abandoned);
+    if (!std::exchange(RefusedUntilTheLoop(), true))
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { RefusedUntilTheLoop() = false; });
+}
+
+void RefuseModalSessions(bool refuse)
+{
+    Refused() = refuse;
+}
+
+bool ModalSessionsRefused()
+{
+    return Refused();
 }
 
 void PushModalResponder(ModalResponder responder)

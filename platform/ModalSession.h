@@ -69,9 +69,15 @@ bool ModalSessionRunning();
 // bury the one the player has to answer.
 void RaiseModalWindows();
 
-// Ends every running session as Abandoned (its caller's cancel), innermost first: the program is
-// asked to end from outside and no window may hold it.
+// Ends every running session as Abandoned (its caller's cancel), innermost first, and until the
+// loop turns again ends each new one the same way at once: the program is asked to end from
+// outside and no window may hold it, neither one that is up nor one its caller shows next.
 void AbandonModalSessions();
+
+// While refused, a session that would start ends at once as Abandoned without showing its
+// window: the program is ending and nothing may hold it.
+void RefuseModalSessions(bool refuse);
+bool ModalSessionsRefused();
 
 // Responders answer modal sessions in tests: each session, once its window is up, takes the
 // first queued responder (if any) and calls it with its window from inside its loop.

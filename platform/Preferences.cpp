@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 
 #include <QCborStreamReader>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <limits>
 
 namespace platform {
@@ -88,18 +90,17 @@ void PreferencesDomain::EnsureLoaded()
     fLoaded = true;
     fTree = QCborMap();
     fDirty = false;
-    QFile file(fPath);
-    if (!file.exists())
+    if (!QFileInfo::exists(fPath))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read without blocking: a FIFO at the file's place must not hold the start.
+    QByteArray bytes;
+    if (!ReadRegularFile(fPath, &bytes, kMaximumFileSize) && errno != EFBIG) {
         // Present but unreadable: we cannot know what it holds, so it must not be replaced.
         fReadOnly = true;
+        fNotAFile = WhatStandsAt(fPath);
         return;
     }
-    std::optional<QCborMap> tree;
-    if (file.size() <= kMaximumFileSize)
-        tree = Decode(file.readAll());
-    file.close();
+    const std::optional<QCborMap> tree = Decode(bytes);
     if (tree)
         fTree = std::move(*tree);
     else
@@ -176,6 +177,7 @@ void PreferencesDomain::Reload()
     fDirty = false;
     fReadOnly = false;
     fSetAsidePath.clear();
+    fNotAFile.clear();
     fTree = QCborMap();
 }
 

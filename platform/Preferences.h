@@ -44,6 +44,9 @@ public:
     // Where the last damaged file was moved to, empty when none was.
     const QString& SetAsidePath() const { return fSetAsidePath; }
     bool IsReadOnly() const { return fReadOnly; }
+    // What stands at the file's place when it is not a file ("a FIFO", "a folder"...); the
+    // domain is then read-only. Empty otherwise.
+    const QString& NotAFile() const { return fNotAFile; }
 
     // Test seam: runs after the new contents are written in full and before they replace the
     // file, so a test can end the process exactly between the two steps.
@@ -72,6 +75,7 @@ private:
     bool fDirty = false;
     bool fReadOnly = false;
     QString fSetAsidePath;
+    QString fNotAFile;
     std::function<void()> fBeforeReplace;
 };
 

@@ -1,14 +1,32 @@
 #include "platform/RunningLock.h"
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// A link is never followed to the lock, whatever it points to.
+QString NotAFileAt(const QByteArray& name)
+{
+    struct stat status { };
+    if (::lstat(name.constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return {};
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("a link");
+    return QString::fromStdString(WhatStandsAt(name.constData()));
+}
+
+} // namespace
 
 RunningLock::~RunningLock()
 {
@@ -28,15 +46,18 @@ void RunningLock::Release()
 LockTake RunningLock::Take(const QString& path)
 {
     Release();
+    fNotAFile.clear();
     const QByteArray name = QFile::encodeName(path);
     bool writable = true;
-    int file = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int file = OpenRegularFile(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
     if (file < 0 && (errno == EACCES || errno == EROFS)) {
         writable = false;
-        file = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        file = OpenRegularFile(name.constData(), O_RDONLY | O_NOFOLLOW);
     }
-    if (file < 0)
+    if (file < 0) {
+        fNotAFile = NotAFileAt(name);
         return LockTake::Unavailable;
+    }
     if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         ::close(file);

@@ -22,15 +22,21 @@ public:
 
     // Makes the file when it is missing and takes the lock without waiting. A file that can
     // only be read (its folder read-only) still locks, but is not Writable, nor is one whose
-    // disk is full. Taking again first lets go of the lock held.
+    // disk is full. Anything but a file at the path (a link, a FIFO, a folder, a socket, a
+    // device) is never opened through and is Unavailable, with NotAFile naming it. Taking again
+    // first lets go of the lock held.
     LockTake Take(const QString& path);
     void Release();
     bool Held() const { return fFile >= 0; }
     bool Writable() const { return fWritable; }
+    // What stood at the path of the last Take when it was not a file: "a link", "a FIFO",
+    // "a folder"...; empty otherwise. The folder it is in may well be writable.
+    const QString& NotAFile() const { return fNotAFile; }
 
 private:
     int fFile = -1;
     bool fWritable = false;
+    QString fNotAFile;
 };
 
 } // namespace platform

@@ -1,8 +1,12 @@
 #include "platform/SoundEffect.h"
 
 #include "platform/Modules.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -63,11 +67,13 @@ bool HasAudioOutput()
 
 bool LooksLikeWave(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = OpenRegularFile(path.toUtf8().constData(), O_RDONLY);
+    if (fd < 0)
         return false;
-    const QByteArray start = file.read(12);
-    return start.size() == 12 && start.startsWith("RIFF") && start.mid(8, 4) == "WAVE";
+    QByteArray start(12, '\0');
+    const bool read = ::read(fd, start.data(), size_t(start.size())) == start.size();
+    ::close(fd);
+    return read && start.startsWith("RIFF") && start.mid(8, 4) == "WAVE";
 }
 
 } // namespace platform

@@ -1,10 +1,14 @@
 #include "platform/TerminationSignals.h"
 
+#include "platform/ModalSession.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +18,9 @@ namespace {
 
 // Written by the handler, read by the loop.
 int gSignalSockets[2] = { -1, -1 };
+// A signal that came while no call was given, kept for the call to come; and whether one came.
+int gKeptSignal = 0;
+bool gSignalCame = false;
 
 std::function<void(int)>& OnSignal()
 {
@@ -37,8 +44,15 @@ void Deliver()
         if (got <= 0)
             return;
         for (ssize_t i = 0; i < got; ++i) {
-            if (OnSignal())
+            if (OnSignal()) {
                 OnSignal()(numbers[i]);
+                continue;
+            }
+            // Nobody listens yet: no window of the start may keep the program from ending.
+            gKeptSignal = numbers[i];
+            gSignalCame = true;
+            RefuseModalSessions(true);
+            AbandonModalSessions();
         }
     }
 }
@@ -52,9 +66,8 @@ bool OpenSockets()
 
 } // namespace
 
-void WatchTerminationSignals(std::function<void(int signal)> onSignal)
+void HoldTerminationSignals()
 {
-    OnSignal() = std::move(onSignal);
     static bool installed = false;
     if (installed || !QCoreApplication::instance() || !OpenSockets())
         return;
@@ -68,6 +81,19 @@ void WatchTerminationSignals(std::function<void(int signal)> onSignal)
         action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+void WatchTerminationSignals(std::function<void(int signal)> onSignal)
+{
+    OnSignal() = std::move(onSignal);
+    HoldTerminationSignals();
+    if (OnSignal() && gKeptSignal != 0)
+        OnSignal()(std::exchange(gKeptSignal, 0));
+}
+
+bool TerminationSignalCame()
+{
+    return gSignalCame;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/WindowResources.h"
 
 #include "platform/CustomWidgets.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,6 +17,9 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -114,13 +118,17 @@ std::unique_ptr<QWidget> LoadWindowResource(const QString& name)
         qWarning("Window resource name refused: %s", qUtf8Printable(name));
         return nullptr;
     }
-    QFile file(WindowResourcePath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Window resource missing: %s", qUtf8Printable(file.fileName()));
+    const QString path = WindowResourcePath(name);
+    QFile file;
+    const int fd = OpenRegularFile(path.toUtf8().constData(), O_RDONLY);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        qWarning("Window resource missing: %s", qUtf8Printable(path));
         return nullptr;
     }
     // One byte past the bound is enough to refuse it; a file that grows meanwhile is no larger.
-    return LoadWindowResourceBytes(file.read(MaxWindowResourceBytes + 1), file.fileName());
+    return LoadWindowResourceBytes(file.read(MaxWindowResourceBytes + 1), path);
 }
 
 std::unique_ptr<QWidget> LoadWindowResourceBytes(const QByteArray& bytes, const QString& fileName)

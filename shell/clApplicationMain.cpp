@@ -3,6 +3,7 @@
 #include "library/core/clApplication.h"
 
 #include "library/core/clProgramInfo.h"
+#include "platform/TerminationSignals.h"
 #include "shell/TilvoraApplication.h"
 #include "shell/clRunHooks.h"
 #include "shell/clCrashReport.h"
@@ -71,10 +72,16 @@ int clApplication::Main(int argc, char** argv, const MakeApplication& make)
     try {
         InstallCrashHandlers();
         application = make(argc, argv);
+        // A log-out during the start ends it as a log-out does later, whatever window is up.
+        platform::HoldTerminationSignals();
         if (RunHooks().handOver && RunHooks().handOver())
             return 0;
-        if (!Startup(argv[0]))
-            return 1;
+        if (!Startup(argv[0])) {
+            if (!platform::TerminationSignalCame())
+                return 1;
+            Shutdown();
+            return 0;
+        }
         const int result = RunHooks().run ? RunHooks().run() : QCoreApplication::exec();
         Shutdown();
         return result;

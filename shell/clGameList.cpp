@@ -15,6 +15,7 @@
 #include "library/ui/clPicture.h"
 #include "library/ui/clPopupList.h"
 #include "platform/MainMenu.h"
+#include "platform/RegularFile.h"
 #include "shell/TilvoraEngine.h"
 #include "shell/clGameFactory.h"
 #include "shell/clGameListGroups.h"
@@ -95,7 +96,7 @@ const QImage& ButtonPicture(const QString& file)
     static QHash<QString, QImage> pictures;
     auto found = pictures.find(file);
     if (found == pictures.end())
-        found = pictures.insert(file, QImage(file));
+        found = pictures.insert(file, platform::ReadRegularImage(file));
     return *found;
 }
 

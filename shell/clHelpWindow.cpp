@@ -1,11 +1,13 @@
 #include "shell/clHelpWindow.h"
 
+#include "platform/RegularFile.h"
 #include "platform/ScreenArea.h"
 #include "shell/clInterface.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -17,6 +19,9 @@
 
 namespace {
 
+// Far more than any page of ours: a huge file is no page.
+constexpr qint64 kPageLimit = 16 * 1024 * 1024;
+
 QPointer<QTextBrowser>& Window()
 {
     static QPointer<QTextBrowser> window;
@@ -26,12 +31,18 @@ QPointer<QTextBrowser>& Window()
 void Show(QTextBrowser* browser, const QString& anchor)
 {
     const QString path = clHelpWindow::PagePath(anchor);
-    QFile page(path);
-    if (!path.isEmpty() && page.open(QIODevice::ReadOnly)) {
-        browser->setHtml(QString::fromUtf8(page.readAll()));
+    // Read here and not by the browser, which would wait on a FIFO standing in the page's place.
+    QByteArray page;
+    if (platform::ReadRegularFile(path, &page, kPageLimit)) {
+        browser->setHtml(QString::fromUtf8(page));
     } else {
-        browser->setHtml(QStringLiteral("<h2>Help</h2><p>This help page is not available.</p>"
-                                        "<p><a href=\"index.html\">Contents</a></p>"));
+        const QString kind = platform::WhatStandsAt(path);
+        const QString why = kind.isEmpty() ? QString()
+                                           : QStringLiteral(" \u201C%1\u201D is %2, not a file.")
+                                                 .arg(QFileInfo(path).fileName().toHtmlEscaped(), kind);
+        browser->setHtml(QStringLiteral("<h2>Help</h2><p>This help page is not available.%1</p>"
+                                        "<p><a href=\"index.html\">Contents</a></p>")
+                             .arg(why));
     }
     browser->setProperty("tilvoraAnchor", anchor);
 }

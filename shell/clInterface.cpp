@@ -359,7 +359,7 @@ bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size)
 {
     std::string game;
     if (const clSavedGameFault fault = CheckSavedGame(file, &game); fault != clSavedGameFault::kNone) {
-        RefuseFile(file, SavedGameFaultText(fault));
+        RefuseFile(file, SavedGameFaultText(fault, file).c_str());
         return false;
     }
     if (name[0] == '\0')

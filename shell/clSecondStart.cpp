@@ -69,7 +69,14 @@ bool clSecondStart::TakeLocks(const QString& configFolder)
     const platform::LockTake config = fConfigLock.Take(QDir(configFolder).filePath(QStringLiteral("running.lock")));
     if (config == platform::LockTake::HeldElsewhere)
         return false;
-    fConfigUnwritable = !fConfigLock.Writable();
+    // Something that is not a file in the lock's place says nothing of the folder: the lock is
+    // then the runtime folder's alone.
+    fConfigUnwritable = !fConfigLock.Writable() && fConfigLock.NotAFile().isEmpty();
+    if (!fConfigLock.NotAFile().isEmpty())
+        platform::SystemLog(
+            ("running.lock is " + fConfigLock.NotAFile() + ", not a file: it is left as it is")
+                .toUtf8()
+                .constData());
     // Also where the config folder can be written: a program that started while it could not
     // holds only this one.
     const QString runtime = RuntimeLockPath(configFolder);

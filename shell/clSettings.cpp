@@ -231,6 +231,12 @@ void AnnounceDamagedStore(const clSettings& settings)
                                  "kept aside as \u201c"
             + QFileInfo(domain.SetAsidePath()).fileName().toStdString() + "\u201d.";
         settings.TellNotice(text.c_str());
+    } else if (!domain.NotAFile().isEmpty()) {
+        const std::string text = "Your settings could not be read: \u201c"
+            + QFileInfo(domain.FilePath()).fileName().toStdString() + "\u201d is "
+            + domain.NotAFile().toStdString()
+            + ", not a file. It is left as it is, and settings changed now cannot be saved.";
+        settings.TellNotice(text.c_str());
     } else if (domain.IsReadOnly()) {
         settings.TellNotice("Your settings could not be read. They are left as they are, and settings changed now "
                             "cannot be saved.");

@@ -3,6 +3,7 @@
 
 #include "library/core/clFile.h"
 #include "library/core/clReplacingFile.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,8 +171,13 @@ bool ReadLayoutHeader(const char* path, clLayoutHeader* header)
 {
     clFile file;
     u8 bytes[kLayoutHeaderSize];
-    return path && header && file.Open(path) && file.ReadData(bytes, sizeof bytes)
-        && ParseLayoutHeader(bytes, sizeof bytes, header);
+    if (!path || !header)
+        return false;
+    if (!file.Open(path)) {
+        platform::LogNotAFile("the layout", path);
+        return false;
+    }
+    return file.ReadData(bytes, sizeof bytes) && ParseLayoutHeader(bytes, sizeof bytes, header);
 }
 
 bool ReadLayoutHeader(const char* path, char* title, u32 size, u32* kind)

@@ -2,6 +2,7 @@
 
 #include "library/core/clException.h"
 #include "library/core/clMemory.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,11 +37,7 @@ clFile::~clFile()
 
 bool clFile::Open(const char* path)
 {
-    if (path == nullptr)
-        return false;
-    Close();
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    return fd >= 0;
+    return OpenRegular(path);
 }
 
 bool clFile::Open(const QString& path)
@@ -55,20 +52,8 @@ bool clFile::OpenRegular(const char* path)
     if (path == nullptr)
         return false;
     Close();
-    // Without blocking: opening a FIFO would wait for a writer.
-    const int opened = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (opened < 0)
-        return false;
-    struct stat status {};
-    const int flags = ::fcntl(opened, F_GETFL);
-    if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0
-        || ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(opened);
-        errno = EINVAL;
-        return false;
-    }
-    fd = opened;
-    return true;
+    fd = platform::OpenRegularFile(path, O_RDONLY);
+    return fd >= 0;
 }
 
 bool clFile::Create(const char* path)

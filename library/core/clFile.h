@@ -18,12 +18,14 @@ public:
     clFile& operator=(const clFile&) = delete;
 
     // A null path answers false and leaves an open file open; otherwise any open file is
-    // closed first and the path is opened read-only.
+    // closed first and the path is opened read-only, as OpenRegular does: every reader of the
+    // program's files comes here, and none may wait on a FIFO.
     virtual bool Open(const char* path);
     // The UTF-8 text of path through the virtual Open above, so a subclass's Open is reached.
     virtual bool Open(const QString& path);
-    // Read-only, and only a regular file: a FIFO or a device would block the reader or never end.
-    // Refused with errno EINVAL when the path is something else (a folder, a FIFO, a device).
+    // Read-only, and only a regular file (or a link to one): a FIFO or a device would block the
+    // reader or never end. Refused with errno EINVAL when the path is something else (a folder,
+    // a FIFO, a socket, a device): platform::WhatStandsAt names it.
     bool OpenRegular(const char* path);
     // Read and write, created with mode 0600 when missing, truncated to length 0. A link in the
     // path's last place is refused (errno ELOOP) rather than followed.

@@ -6,7 +6,9 @@
 #include "library/core/clFile.h"
 #include "library/core/clFormat.h"
 #include "library/core/clMemory.h"
+#include "platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -48,9 +50,15 @@ bool HasExtension(const char* path, const char* extension)
     return dot && QString::fromUtf8(dot).compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
 }
 
+// The decoder is handed the bytes, never the path: it would open a FIFO there and wait.
 bool Decode(const QString& path, const char* format, clImage& image)
 {
-    QImageReader reader(path, format);
+    QByteArray bytes;
+    if (!platform::ReadRegularFile(path, &bytes))
+        return false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
     QImage decoded;
     if (!reader.read(&decoded))

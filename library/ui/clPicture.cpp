@@ -1,6 +1,7 @@
 #include "library/ui/clPicture.h"
 
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 #include "platform/WindowResources.h"
 
 #include <QFileInfo>
@@ -43,13 +44,13 @@ QImage LoadPicture(const QString& name)
     if (file.isEmpty())
         return QImage();
     if (!file.startsWith(platform::ResourcesFolder() + QStringLiteral("/images/")))
-        return QImage(file);
+        return platform::ReadRegularImage(file);
     // Tables ask for their icons on every repaint.
     static QHash<QString, QImage> loaded;
     const auto found = loaded.constFind(file);
     if (found != loaded.constEnd())
         return *found;
-    const QImage picture(file);
+    const QImage picture = platform::ReadRegularImage(file);
     if (!picture.isNull())
         loaded.insert(file, picture);
     return picture;

@@ -11,6 +11,7 @@
 #include "library/core/clPrefKey.h"
 #include "library/ui/clArrayModel.h"
 #include "library/ui/clStaticText.h"
+#include "platform/RegularFile.h"
 #include "shell/clSettings.h"
 
 #include <QFile>
@@ -29,6 +30,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -391,6 +394,28 @@ TEST_F(clStatisticsTest, ALinkAtTheLogsPlaceIsToldAsARefusedLink)
     fStatistics->AddResult(fKey.c_str(), &second);
     EXPECT_EQ(LogText(false), "#VOZK V1\n" + LineOf(second));
     EXPECT_EQ(alerts.texts.size(), 1);
+}
+
+// A FIFO where the log goes: reading it at the game's opening and appending the game's result
+// neither waits nor removes it, and the player is told what stands there, once for each.
+TEST_F(clStatisticsTest, AFifoAtTheLogsPlaceIsNamedOnReadingAndOnWriting)
+{
+    tilvora::test::RecordedAlerts alerts;
+    const std::string path = ResultsLogPath(fKey.c_str(), kPlayer, false);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    fStatistics->Load(fKey.c_str(), "Game Title", false);
+    fStatistics->Load(fKey.c_str(), "Game Title", false);
+    ASSERT_EQ(alerts.texts.size(), 1);
+    EXPECT_TRUE(alerts.texts[0].contains(QStringLiteral("could not be read: it is a FIFO")))
+        << alerts.texts[0].toStdString();
+    EXPECT_TRUE(alerts.texts[0].contains(QString::fromStdString(path)));
+    clResult first = Make('W', 12, 144, 1852);
+    fStatistics->AddResult(fKey.c_str(), &first);
+    ASSERT_EQ(alerts.texts.size(), 2);
+    EXPECT_TRUE(alerts.texts[1].contains(QStringLiteral("is a FIFO, not a file")))
+        << alerts.texts[1].toStdString();
+    EXPECT_FALSE(alerts.texts[1].contains(QStringLiteral("full")));
+    EXPECT_EQ(platform::WhatStandsAt(path.c_str()), "a FIFO");
 }
 
 TEST_F(clStatisticsTest, ClimbModeResultsGoToTheClimbLog)

@@ -65,6 +65,27 @@ TEST_F(ModalSessionTest, StopEndsOnlyItsOwnLoop)
     EXPECT_EQ(order, (std::vector<std::string> { "inner still running", "inner returned" }));
 }
 
+// Asked to end from outside while an alert is up: the alert goes, and so does the window its
+// caller shows next before the loop is back; once the loop has turned, windows run again.
+TEST_F(ModalSessionTest, AbandonedSessionsKeepTheNextOneFromHoldingTheLoop)
+{
+    QWidget alert;
+    QWidget next;
+    platform::ModalSession first(&alert);
+    // Only so that a window nobody ends fails the test instead of holding it.
+    QTimer::singleShot(10000, &next, [&next] { platform::StopModalSession(&next, 1); });
+    platform::PushModalResponder([](QWidget*) { platform::AbandonModalSessions(); });
+    EXPECT_EQ(first.Run(), platform::ModalSession::Abandoned);
+    platform::ModalSession second(&next);
+    platform::PushModalResponder([](QWidget* up) { platform::StopModalSession(up, 5); });
+    EXPECT_EQ(second.Run(), platform::ModalSession::Abandoned);
+    EXPECT_FALSE(next.isVisible());
+
+    platform::RunFor(10);
+    platform::ModalSession later(&next);
+    EXPECT_EQ(later.Run(), 5);
+}
+
 TEST_F(ModalSessionTest, WindowDestroyedDuringTheRunEndsIt)
 {
     auto window = std::make_unique<QWidget>();
