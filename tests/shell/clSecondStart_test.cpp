@@ -21,7 +21,21 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 namespace {
+
+using Outcome = clSecondStart::Outcome;
+
+// What a second start does, in a thread of its own as it is another process in real use: the
+// first answers from the event loop meanwhile.
+template <class Start> auto Meanwhile(Start start)
+{
+    auto done = std::async(std::launch::async, start);
+    platform::WaitUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10, 20000);
+    return done.get();
+}
 
 QByteArray Message(std::initializer_list<QByteArray> parts)
 {
@@ -60,20 +74,18 @@ TEST(OpenMessage, OnlyWholeWellFormedMessagesAreRead)
 TEST(SecondStart, ASecondStartHandsItsFilesToTheFirst)
 {
     clSecondStart first;
-    ASSERT_FALSE(first.HandOver({}));
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
     QStringList received;
     int deliveries = 0;
     first.SetReceiver([&](const QStringList& paths) {
         received << paths;
         ++deliveries;
     });
-    // The second start runs in another process in real use; here the first answers from the
-    // event loop while the second waits for its connection.
-    clSecondStart second;
-    bool handedOver = false;
-    QTimer::singleShot(0, [&] { handedOver = second.HandOver({ QStringLiteral("/x/a.vozk"), QStringLiteral("/x/b.vozk") }); });
-    platform::WaitUntil([&] { return deliveries > 0; }, 10, 5000);
-    EXPECT_TRUE(handedOver);
+    const Outcome second = Meanwhile([] {
+        return clSecondStart().HandOver({ QStringLiteral("/x/a.vozk"), QStringLiteral("/x/b.vozk") });
+    });
+    EXPECT_EQ(second, Outcome::HandedOver);
+    EXPECT_EQ(deliveries, 1);
     EXPECT_EQ(received, (QStringList { "/x/a.vozk", "/x/b.vozk" }));
 }
 
@@ -144,16 +156,17 @@ TEST(SecondStart, ALockNoLiveProgramHoldsIsTakenOverWhateverItsBytes)
         Folders folders;
         folders.Write(folders.Lock(), each.bytes);
         clSecondStart first;
-        ASSERT_FALSE(first.HandOver({}, true));
+        ASSERT_EQ(first.HandOver({}, true), Outcome::First);
         EXPECT_TRUE(first.HoldsLock());
         EXPECT_FALSE(first.ConfigUnwritable());
         clSecondStart second(200);
-        EXPECT_TRUE(second.HandOver({ QStringLiteral("/x/a.vozk") })) << "the first start holds it now";
+        EXPECT_EQ(second.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver) << "the first start holds it now";
     }
 }
 
 // Another live process holding the lock is a running program, answer or not: a second start
-// says so and ends after its wait. Once that process has died, its lock is free.
+// that was not heard says so, naming its file, and ends after its wait. Once that process has
+// died, its lock is free.
 TEST(SecondStart, ALiveHolderThatDoesNotAnswerEndsTheStartUntilItDies)
 {
     Folders folders;
@@ -166,14 +179,15 @@ TEST(SecondStart, ALiveHolderThatDoesNotAnswerEndsTheStartUntilItDies)
     clSecondStart second(300);
     QElapsedTimer waited;
     waited.start();
-    EXPECT_TRUE(second.HandOver({ QStringLiteral("/x/a.vozk") }));
+    EXPECT_EQ(second.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver);
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_FALSE(second.HoldsLock());
+    EXPECT_TRUE(second.Refusal().contains(QStringLiteral("\u201ca.vozk\u201d"))) << second.Refusal().toStdString();
 
     holder.kill();
     holder.waitForFinished();
     clSecondStart after;
-    EXPECT_FALSE(after.HandOver({}, true));
+    EXPECT_EQ(after.HandOver({}, true), Outcome::First);
     EXPECT_TRUE(after.HoldsLock());
 }
 
@@ -185,16 +199,16 @@ TEST(SecondStart, AnUnwritableConfigFolderLocksInTheRuntimeFolder)
     Folders folders;
     folders.Write(folders.Config(), "not a folder");
     clSecondStart first;
-    ASSERT_FALSE(first.HandOver({}));
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
     EXPECT_TRUE(first.ConfigUnwritable());
     EXPECT_TRUE(first.HoldsLock());
     EXPECT_TRUE(QFileInfo::exists(clSecondStart::RuntimeLockPath(folders.Config())));
 
-    clSecondStart second(200);
-    EXPECT_TRUE(second.HandOver({}, true));
+    EXPECT_EQ(Meanwhile([] { return clSecondStart(2000).HandOver({}, true); }), Outcome::HandedOver);
     ASSERT_TRUE(QFile::remove(folders.Config()));
-    clSecondStart third(200);
-    EXPECT_TRUE(third.HandOver({}, true)) << "the config folder sound again";
+    clSecondStart third(2000);
+    EXPECT_EQ(Meanwhile([&third] { return third.HandOver({}, true); }), Outcome::HandedOver)
+        << "the config folder sound again";
     EXPECT_FALSE(third.HoldsLock());
 
     // Without a runtime folder either, nothing tells two programs apart: the start runs alone.
@@ -202,7 +216,7 @@ TEST(SecondStart, AnUnwritableConfigFolderLocksInTheRuntimeFolder)
     folders.Write(folders.Config(), "not a folder");
     qunsetenv("XDG_RUNTIME_DIR");
     clSecondStart alone;
-    EXPECT_FALSE(alone.HandOver({}, true));
+    EXPECT_EQ(alone.HandOver({}, true), Outcome::First);
     EXPECT_FALSE(alone.HoldsLock());
 }
 
@@ -218,8 +232,10 @@ TEST(SecondStart, ASecondStartDuringTheFirstPlayersNameIsHeard)
     platform::LocalSend sent = platform::LocalSend::NoAnswer;
     gSettings.SetNameAsker([&sent](char* name, u32 length) {
         const QString folder = QDir(platform::ConfigHome()).filePath(QStringLiteral("Tilvora"));
-        sent = platform::SendLocal(
-            clSecondStart::ServerName(folder), EncodeOpenMessage({ QStringLiteral("/x/a.vozk") }), 1000);
+        sent = Meanwhile([folder] {
+            return platform::SendLocal(
+                clSecondStart::ServerName(folder), EncodeOpenMessage({ QStringLiteral("/x/a.vozk") }), 1000);
+        });
         FormatString(name, length, "%s", "Ann");
         return true;
     });
