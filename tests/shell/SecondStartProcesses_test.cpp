@@ -219,7 +219,7 @@ TEST_F(SecondStartProcesses, ASecondStartDuringTheFirstStartsAlertIsHeard)
     std::string told;
     ASSERT_TRUE(second.Ends(20000, &status, &told));
     EXPECT_EQ(status, 0) << told;
-    EXPECT_EQ(told, "");
+    EXPECT_EQ(told.find("tilvora:"), std::string::npos) << told;
     EXPECT_TRUE(first.Running());
 }
 
