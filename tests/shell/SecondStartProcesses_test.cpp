@@ -150,8 +150,9 @@ TEST_F(SecondStartProcesses, AFrozenProgramIsNotReportedAsHavingTakenTheFiles)
     MakePlayer();
     const QProcessEnvironment environment = home.Environment();
     const QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
     auto first = std::make_unique<Program>(environment, QStringList());
-    ASSERT_TRUE(WaitFor([&] { return AddressWritten(config); }, kStartMilliseconds)) << "the first program listens";
+    ASSERT_TRUE(WaitFor([&] { return SocketIn(runtime); }, kStartMilliseconds)) << "the first program listens";
     first->Signal(SIGSTOP);
 
     Program second(environment, { file });
@@ -174,14 +175,14 @@ TEST_F(SecondStartProcesses, AFrozenProgramIsNotReportedAsHavingTakenTheFiles)
 }
 
 // A second start from another session of the same user finds the running program by the address
-// it left beside its lock, whatever the second start's runtime folder.
+// it left beside its lock, whatever the second start's runtime folder, and hears it took the file.
 TEST_F(SecondStartProcesses, ASecondStartFromAnotherRuntimeFolderHandsItsFilesOver)
 {
     MakePlayer();
     const QProcessEnvironment environment = home.Environment();
-    const QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
     Program first(environment, {});
-    ASSERT_TRUE(WaitFor([&] { return AddressWritten(config); }, kStartMilliseconds)) << "the first program listens";
+    ASSERT_TRUE(WaitFor([&] { return SocketIn(environment.value(QStringLiteral("XDG_RUNTIME_DIR"))); }, kStartMilliseconds))
+        << "the first program listens";
 
     QProcessEnvironment other = environment;
     other.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.Folder(QStringLiteral("other-run")));

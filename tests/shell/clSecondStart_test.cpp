@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <future>
+#include <sys/stat.h>
 
 namespace {
 
@@ -247,6 +248,60 @@ TEST(SecondStart, ASecondStartDuringTheFirstPlayersNameIsHeard)
     gSettings.SetNameAsker(nullptr);
     SetRunHooks({});
     qputenv("XDG_CONFIG_HOME", before);
+}
+
+// A second start from another session of the same user (another runtime folder, or none) reaches
+// the running program by the address it left beside its lock. A socket that is not this user's
+// own in a folder of its own is not spoken to, and an address file that is a FIFO stops nothing.
+TEST(SecondStart, ASecondStartFromAnotherRuntimeFolderReachesTheFirst)
+{
+    Folders folders;
+    clSecondStart first;
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
+    ASSERT_TRUE(first.Listening());
+    QStringList received;
+    first.SetReceiver([&](const QStringList& paths) { received << paths; });
+    const QString other = QFileInfo(folders.Runtime()).path() + QStringLiteral("/other-run");
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (const bool unset : { false, true }) {
+        SCOPED_TRACE(unset ? "none" : "another runtime folder");
+        if (unset)
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", other.toUtf8());
+        received.clear();
+        EXPECT_EQ(Meanwhile([] { return clSecondStart(2000).HandOver({ QStringLiteral("/x/a.vozk") }); }), Outcome::HandedOver);
+        EXPECT_EQ(received, QStringList { QStringLiteral("/x/a.vozk") });
+    }
+
+    const QString address = clSecondStart::AddressPath(folders.Config());
+    ASSERT_TRUE(QFile::remove(address));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(address).constData(), 0600), 0);
+    QElapsedTimer waited;
+    waited.start();
+    clSecondStart blocked(500);
+    EXPECT_EQ(blocked.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver);
+    EXPECT_LT(waited.elapsed(), 5000);
+}
+
+TEST(SecondStart, OnlyASocketOfThisUsersOwnInAFolderNoOneElseWritesIsTrusted)
+{
+    Folders folders;
+    clSecondStart first;
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
+    const QString socket = clSecondStart::ServerName(folders.Config());
+    const QByteArray folder = QFile::encodeName(folders.Runtime());
+    ASSERT_TRUE(QFileInfo(socket).exists());
+    EXPECT_FALSE(clSecondStart::TrustedSocket(QStringLiteral("relative.socket")));
+    EXPECT_FALSE(clSecondStart::TrustedSocket(folders.Lock())) << "no socket";
+    const QString link = QDir(folders.Runtime()).filePath(QStringLiteral("link.socket"));
+    ASSERT_TRUE(QFile::link(socket, link));
+    EXPECT_FALSE(clSecondStart::TrustedSocket(link));
+    for (const mode_t mode : { 0700, 0755, 0775, 0757, 01777 }) {
+        ASSERT_EQ(::chmod(folder.constData(), mode), 0);
+        EXPECT_EQ(clSecondStart::TrustedSocket(socket), (mode & 022) == 0) << std::oct << mode;
+    }
+    ::chmod(folder.constData(), 0700);
 }
 
 } // namespace
