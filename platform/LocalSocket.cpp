@@ -7,13 +7,13 @@ namespace {
 
 constexpr const char* kSocketModule = "tilvora_localsocket";
 
-using Listen = LocalListener* (*)(const QString&, qsizetype, int, std::function<bool(const QByteArray&)>);
+using Listen = LocalListener* (*)(const QString&, qsizetype, int, LocalReceiver);
 using Send = int (*)(const QString&, const QByteArray&, int);
 
 } // namespace
 
 std::unique_ptr<LocalListener> ListenLocal(const QString& name, qsizetype limit, int readMilliseconds,
-    std::function<bool(const QByteArray& message)> receiver)
+    LocalReceiver receiver)
 {
     auto listen = reinterpret_cast<Listen>(ModuleFunction(kSocketModule, "tilvora_local_listen"));
     if (!listen)

@@ -20,11 +20,13 @@ public:
 
 // Listens under the name (a socket left by a program that died is replaced), readable by this
 // user only; peers of other users are cut off. Each peer sends its message's length (four bytes,
-// most significant first) and the message; a message the receiver takes is answered with one
-// byte before the hang-up. A peer that sends more than limit bytes or takes longer than
-// readMilliseconds is cut off unheard. None when the socket cannot be made.
+// most significant first) and the message. The receiver says what taking a message does (nothing
+// refuses it); the peer hears that it was taken, confirms that it heard it, and only then is it
+// taken. A peer that sends more than limit bytes or takes longer than readMilliseconds is cut
+// off unheard. None when the socket cannot be made.
+using LocalReceiver = std::function<std::function<void()>(const QByteArray& message)>;
 std::unique_ptr<LocalListener> ListenLocal(const QString& name, qsizetype limit, int readMilliseconds,
-    std::function<bool(const QByteArray& message)> receiver);
+    LocalReceiver receiver);
 
 enum class LocalSend {
     Sent, // the listener said it took the message

@@ -217,15 +217,15 @@ void clSecondStart::Listen()
         return;
     if (fName.startsWith(PrivateTempFolder() + QLatin1Char('/')))
         mkdir(QFile::encodeName(PrivateTempFolder()).constData(), 0700);
-    fListener = platform::ListenLocal(fName, kOpenMessageLimit, kReadMilliseconds, [this](const QByteArray& bytes) {
-        std::optional<QStringList> paths = DecodeOpenMessage(bytes);
-        if (!paths) {
-            platform::SystemLog("a damaged message from a second start was ignored");
-            return false;
-        }
-        Deliver(*paths);
-        return true;
-    });
+    fListener = platform::ListenLocal(
+        fName, kOpenMessageLimit, kReadMilliseconds, [this](const QByteArray& bytes) -> std::function<void()> {
+            std::optional<QStringList> paths = DecodeOpenMessage(bytes);
+            if (!paths) {
+                platform::SystemLog("a damaged message from a second start was ignored");
+                return {};
+            }
+            return [this, paths = *paths] { Deliver(paths); };
+        });
     if (!fListener) {
         platform::SystemLog("files from a second start cannot be received");
         return;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr char kTaken = 'Y';
+constexpr char kConfirmed = 'K';
 constexpr qsizetype kLengthBytes = 4;
 
 // The other end is this user's own: the system says whose it is, not the socket file's mode.
@@ -36,9 +37,17 @@ QByteArray LengthOf(qsizetype size)
     return bytes;
 }
 
+using Receiver = std::function<std::function<void()>(const QByteArray&)>;
+
+// What a peer has sent so far, and once its message is whole, what taking it does.
+struct Pending {
+    QByteArray bytes;
+    std::function<void()> take;
+};
+
 class Listener : public platform::LocalListener {
 public:
-    Listener(qsizetype limit, int readMilliseconds, std::function<bool(const QByteArray&)> receiver)
+    Listener(qsizetype limit, int readMilliseconds, Receiver receiver)
         : fLimit(limit)
         , fReadMilliseconds(readMilliseconds)
         , fReceiver(std::move(receiver))
@@ -64,41 +73,66 @@ private:
                 socket->abort();
                 continue;
             }
-            auto buffer = std::make_shared<QByteArray>();
+            auto pending = std::make_shared<Pending>();
             // A peer that says too much or never ends is cut off.
             QTimer::singleShot(fReadMilliseconds, socket, [socket] { socket->abort(); });
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] { Read(socket, *buffer); });
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, pending] { Read(socket, *pending); });
         }
     }
 
-    // The message, once whole, goes to the receiver; the peer hears whether it was taken.
-    void Read(QLocalSocket* socket, QByteArray& buffer)
+    // The message, once whole, goes to the receiver, which says what it will do with it; the
+    // peer hears that it was taken and confirms that it is still there to know it, and only then
+    // is it done. A peer that gave up meanwhile (the program was frozen) hears nothing, and its
+    // files do not open behind the message that said they did not.
+    void Read(QLocalSocket* socket, Pending& pending)
     {
-        buffer += socket->readAll();
-        if (buffer.size() < kLengthBytes)
+        pending.bytes += socket->readAll();
+        if (pending.take) {
+            if (pending.bytes == QByteArray(1, kConfirmed)) {
+                socket->write(&kConfirmed, 1);
+                socket->disconnectFromServer();
+                std::exchange(pending.take, {})();
+            } else if (!pending.bytes.isEmpty()) {
+                socket->abort();
+            }
             return;
-        const qsizetype length = qFromBigEndian<quint32>(buffer.constData());
-        if (length > fLimit || buffer.size() > kLengthBytes + length) {
+        }
+        if (pending.bytes.size() < kLengthBytes)
+            return;
+        const qsizetype length = qFromBigEndian<quint32>(pending.bytes.constData());
+        if (length > fLimit || pending.bytes.size() > kLengthBytes + length) {
             socket->abort();
             return;
         }
-        if (buffer.size() < kLengthBytes + length)
+        if (pending.bytes.size() < kLengthBytes + length)
             return;
-        const QByteArray message = buffer.mid(kLengthBytes);
-        buffer.clear();
-        if (!fReceiver || !fReceiver(message)) {
+        pending.take = fReceiver ? fReceiver(pending.bytes.mid(kLengthBytes)) : std::function<void()>();
+        pending.bytes.clear();
+        if (!pending.take) {
             socket->abort();
             return;
         }
         socket->write(&kTaken, 1);
-        socket->disconnectFromServer();
     }
 
     QLocalServer fServer;
     qsizetype fLimit;
     int fReadMilliseconds;
-    std::function<bool(const QByteArray&)> fReceiver;
+    Receiver fReceiver;
 };
+
+// The listener's next byte within the time; 0 without one.
+char Answer(QLocalSocket& socket, const QElapsedTimer& clock, int answerMilliseconds)
+{
+    while (clock.elapsed() < answerMilliseconds) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(std::max<qint64>(1, answerMilliseconds - clock.elapsed()))))
+            return 0;
+        char byte = 0;
+        if (socket.read(&byte, 1) == 1)
+            return byte;
+    }
+    return 0;
+}
 
 // 0: taken; 1: nothing listens; 2: no answer.
 int Send(QLocalSocket& socket, const QString& name, const QByteArray& bytes, int answerMilliseconds)
@@ -119,19 +153,19 @@ int Send(QLocalSocket& socket, const QString& name, const QByteArray& bytes, int
     socket.write(LengthOf(bytes.size()) + bytes);
     if (!socket.waitForBytesWritten(left()) && socket.bytesToWrite() > 0)
         return 2;
-    QByteArray answer;
-    while (answer.isEmpty() && clock.elapsed() < answerMilliseconds) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(left()))
-            break;
-        answer = socket.read(1);
-    }
-    return answer == QByteArray(1, kTaken) ? 0 : 2;
+    if (Answer(socket, clock, answerMilliseconds) != kTaken)
+        return 2;
+    // Still here to hear it: the listener takes the message now, and says so once more.
+    socket.write(&kConfirmed, 1);
+    if (!socket.waitForBytesWritten(left()) && socket.bytesToWrite() > 0)
+        return 2;
+    Answer(socket, clock, answerMilliseconds);
+    return 0;
 }
-
 } // namespace
 
 extern "C" Q_DECL_EXPORT platform::LocalListener* tilvora_local_listen(
-    const QString& name, qsizetype limit, int readMilliseconds, std::function<bool(const QByteArray&)> receiver)
+    const QString& name, qsizetype limit, int readMilliseconds, Receiver receiver)
 {
     auto listener = std::make_unique<Listener>(limit, readMilliseconds, std::move(receiver));
     return listener->Listen(name) ? listener.release() : nullptr;

@@ -11,8 +11,8 @@ prefix=handover-editor
 source "$(dirname "$0")/program.sh"
 fixture="$here/tests/fixtures/editor/garden_crlf.lay"
 dump="$build/tools-bin/tilvora_dump"
-"$dump" --game Standard --deal 7 --save "$home/standard.vozk" --leave 30 >/dev/null
-"$dump" --game "Sea Towers" --deal 5 --save "$home/towers.vozk" --leave 20 >/dev/null
+"$dump" --game Standard --deal 7 --winnable --save "$home/standard.vozk" --leave 30 >/dev/null
+"$dump" --game Crab --deal 5 --winnable --save "$home/crab.vozk" --leave 20 >/dev/null
 
 fail() { echo "$*" >&2; exit 1; }
 second() {
@@ -61,23 +61,20 @@ editor
 xdotool mousemove --window "$play" 420 330 click 1
 sleep 0.5
 snap changed 0.3
-second "$home/towers.vozk"
-ask=$(window "Tilvora") || fail "no question"
+second "$home/crab.vozk"
+ask=$(window "Question") || fail "no question"
 snap changed-asks 0.8
-xdotool key n
-sleep 0.3
-xdotool search --onlyvisible --name "Tilvora: Sea Towers" >/dev/null 2>&1 || xdotool key Escape
-play=$(window "Tilvora: Sea Towers") || fail "the file did not open after the question"
+key_to "$ask" Escape
+play=$(window "Tilvora: Crab") || fail "the file did not open after the question"
 snap changed-opened 1.5
 back_to_list
 
 # 3. Test play of a saved layout: the file's game takes its place, and closing it is the list.
 editor
-cp "$fixture" "$XDG_DATA_HOME/Tilvora/garden.lay"
 keys "$play" ctrl+i
 sleep 1.2
 xdotool key ctrl+a
-xdotool type --delay 80 "garden.lay"
+xdotool type --delay 40 "$fixture"
 xdotool key Return
 sleep 1
 click "$play" 82 8
@@ -97,8 +94,8 @@ snap test-play-closed 0.3
 
 # 4. Second starts from another session: another runtime folder, and none.
 mkdir -p "$home/other-run" && chmod 700 "$home/other-run"
-XDG_RUNTIME_DIR="$home/other-run" second "$home/towers.vozk" || fail "not handed over from another runtime folder"
-play=$(window "Tilvora: Sea Towers") || fail "the file from another runtime folder did not open"
+XDG_RUNTIME_DIR="$home/other-run" second "$home/crab.vozk" || fail "not handed over from another runtime folder"
+play=$(window "Tilvora: Crab") || fail "the file from another runtime folder did not open"
 snap other-runtime-opened 1.5
 back_to_list
 env -u XDG_RUNTIME_DIR "$program" "$home/standard.vozk" >>"$home/log.txt" 2>&1 || fail "not handed over without a runtime folder"
@@ -108,14 +105,22 @@ back_to_list
 
 # 5. The running program frozen: the second start says so in a window and ends with 1.
 kill -STOP "$pid"
-( second "$home/towers.vozk"; echo $? >"$home/frozen-status" ) &
-told=$(window "Tilvora") || fail "the second start said nothing"
-sleep 4
+started=$SECONDS
+"$program" "$home/crab.vozk" >>"$home/log.txt" 2>&1 &
+frozen=$!
+told=""
+for _ in $(seq 1 80); do
+    told=$(xdotool search --onlyvisible --pid "$frozen" 2>/dev/null | head -1) && [ -n "$told" ] && break
+    sleep 0.25
+done
+[ -n "$told" ] || fail "the second start said nothing"
+echo "the second start told after $((SECONDS - started)) s"
 snap frozen-told 0.5
-xdotool key Return
-for _ in $(seq 1 40); do [ -s "$home/frozen-status" ] && break; sleep 0.25; done
-echo "frozen: the second start ended with $(cat "$home/frozen-status")"
-[ "$(cat "$home/frozen-status")" != 0 ] || fail "the second start said it handed over to a frozen program"
+key_to "$told" Return
+status=0
+wait "$frozen" || status=$?
+echo "frozen: the second start ended with $status"
+[ "$status" != 0 ] || fail "the second start said it handed over to a frozen program"
 kill -CONT "$pid"
 sleep 1
 snap thawed 0.5

@@ -304,4 +304,20 @@ TEST(SecondStart, OnlyASocketOfThisUsersOwnInAFolderNoOneElseWritesIsTrusted)
     ::chmod(folder.constData(), 0700);
 }
 
+// A running program that does not answer in time (frozen, here: its loop does not turn while the
+// second start waits) is told nothing it takes later: the files the second start said did not
+// open stay unopened once it is back.
+TEST(SecondStart, FilesOfASecondStartThatGaveUpDoNotOpenLater)
+{
+    Folders folders;
+    clSecondStart first;
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
+    QStringList received;
+    first.SetReceiver([&](const QStringList& paths) { received << paths; });
+    clSecondStart second(300);
+    EXPECT_EQ(second.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver);
+    platform::WaitUntil([] { return false; }, 10, 1000);
+    EXPECT_EQ(received, QStringList());
+}
+
 } // namespace
