@@ -156,12 +156,16 @@ clSecondStart::Outcome clSecondStart::HandOver(const QStringList& paths, bool li
         first = TakeLocks(fFolder);
         if (!first) {
             const QString files = paths.isEmpty() ? QString() : QStringLiteral(" %1 did not open.").arg(FileNames(paths));
-            fRefusal = sent == platform::LocalSend::NoAnswer
-                ? QStringLiteral("Tilvora is already running, but it does not answer: it did not take the files.%1").arg(files)
-                : QStringLiteral("Tilvora is already running, but this start cannot reach it: it listens in another "
-                                 "session\u2019s runtime folder, or in none this user alone can write.%1")
-                      .arg(files);
-            platform::SystemLog(fRefusal.toUtf8().constData());
+            if (sent == platform::LocalSend::NoAnswer) {
+                fRefusal = QStringLiteral("Tilvora is already running, but it does not answer.");
+                fRefusalDetail = QStringLiteral("It did not take the files.%1").arg(files);
+            } else {
+                fRefusal = QStringLiteral("Tilvora is already running, but this start cannot reach it.");
+                fRefusalDetail = QStringLiteral("It listens in another session\u2019s runtime folder, or in none that only "
+                                                "this user can write.%1")
+                                     .arg(files);
+            }
+            platform::SystemLog((fRefusal + QLatin1Char(' ') + fRefusalDetail).toUtf8().constData());
             return Outcome::NotHandedOver;
         }
     }

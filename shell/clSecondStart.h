@@ -37,8 +37,10 @@ public:
     };
     // A running program that has gone by the end of the wait leaves this start the first.
     Outcome HandOver(const QStringList& paths, bool listenLater = false);
-    // What the player is told when the paths were not handed over.
+    // What the player is told when the paths were not handed over: the headline, then why and
+    // which files did not open.
     QString Refusal() const { return fRefusal; }
+    QString RefusalDetail() const { return fRefusalDetail; }
     void Listen();
     bool Listening() const { return fListener != nullptr; }
     // The config folder cannot be written: the settings cannot be saved.
@@ -72,6 +74,7 @@ private:
     QString fFolder;
     QString fName;
     QString fRefusal;
+    QString fRefusalDetail;
     std::unique_ptr<platform::LocalListener> fListener;
     Receiver fReceiver;
     QStringList fWaiting;

@@ -49,13 +49,13 @@ QStringList StartupFiles()
 }
 
 // A second start whose files the running program did not take says so, and ends.
-int TellNotHandedOver(const QString& refusal)
+int TellNotHandedOver(const QString& refusal, const QString& detail)
 {
     // Already on standard error; a message window too where there is a display a player sees.
     const QString platform = QGuiApplication::platformName();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != QLatin1String("offscreen")
         && platform != QLatin1String("minimal"))
-        platform::ShowAlert({ platform::AlertStyle::Warning, QStringLiteral("Tilvora"), refusal, QString() });
+        platform::ShowAlert({ platform::AlertStyle::Warning, QStringLiteral("Tilvora"), refusal, detail });
     return 1;
 }
 
@@ -87,8 +87,9 @@ std::optional<int> HandOver()
         return 0;
     case clSecondStart::Outcome::NotHandedOver: {
         const QString refusal = state.secondStart->Refusal();
+        const QString detail = state.secondStart->RefusalDetail();
         state.secondStart.reset();
-        return TellNotHandedOver(refusal);
+        return TellNotHandedOver(refusal, detail);
     }
     case clSecondStart::Outcome::First:
         break;

@@ -183,7 +183,10 @@ TEST(SecondStart, ALiveHolderThatDoesNotAnswerEndsTheStartUntilItDies)
     EXPECT_EQ(second.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver);
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_FALSE(second.HoldsLock());
-    EXPECT_TRUE(second.Refusal().contains(QStringLiteral("\u201ca.vozk\u201d"))) << second.Refusal().toStdString();
+    // It has no socket at all.
+    EXPECT_EQ(second.Refusal().toStdString(), "Tilvora is already running, but this start cannot reach it.");
+    EXPECT_TRUE(second.RefusalDetail().contains(QStringLiteral("\u201ca.vozk\u201d did not open")))
+        << second.RefusalDetail().toStdString();
 
     holder.kill();
     holder.waitForFinished();
