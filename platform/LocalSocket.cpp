@@ -7,13 +7,13 @@ namespace {
 
 constexpr const char* kSocketModule = "tilvora_localsocket";
 
-using Listen = LocalListener* (*)(const QString&, qsizetype, int, std::function<void(const QByteArray&)>);
-using Send = bool (*)(const QString&, const QByteArray&, int);
+using Listen = LocalListener* (*)(const QString&, qsizetype, int, LocalReceiver);
+using Send = int (*)(const QString&, const QByteArray&, int);
 
 } // namespace
 
 std::unique_ptr<LocalListener> ListenLocal(const QString& name, qsizetype limit, int readMilliseconds,
-    std::function<void(const QByteArray& message)> receiver)
+    LocalReceiver receiver)
 {
     auto listen = reinterpret_cast<Listen>(ModuleFunction(kSocketModule, "tilvora_local_listen"));
     if (!listen)
@@ -21,10 +21,19 @@ std::unique_ptr<LocalListener> ListenLocal(const QString& name, qsizetype limit,
     return std::unique_ptr<LocalListener>(listen(name, limit, readMilliseconds, std::move(receiver)));
 }
 
-LocalSend SendLocal(const QString& name, const QByteArray& bytes, int connectMilliseconds)
+LocalSend SendLocal(const QString& name, const QByteArray& bytes, int answerMilliseconds)
 {
     auto send = reinterpret_cast<Send>(ModuleFunction(kSocketModule, "tilvora_local_send"));
-    return send && send(name, bytes, connectMilliseconds) ? LocalSend::Sent : LocalSend::NoAnswer;
+    if (!send)
+        return LocalSend::NoListener;
+    switch (send(name, bytes, answerMilliseconds)) {
+    case 0:
+        return LocalSend::Sent;
+    case 1:
+        return LocalSend::NoListener;
+    default:
+        return LocalSend::NoAnswer;
+    }
 }
 
 } // namespace platform

@@ -9,7 +9,9 @@
 #include "shell/clCrashReport.h"
 #include "shell/clSettings.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -22,16 +24,51 @@ constexpr char kUsage[] = "Usage: tilvora [FILE]...\n"
                           "  a tile set (.tiles) is installed and taken into use.\n"
                           "When Tilvora is already running, the files go to it and this start ends.\n"
                           "\n"
-                          "  -h, --help    show this text and end\n";
+                          "  -h, --help    show this text and end\n"
+                          "  --            every argument after it is a FILE\n";
 
-// Asked for before anything else, so that it also answers without a display.
-bool WantsHelp(int argc, char** argv)
+// The toolkit's own options, which it takes off the arguments itself; the second column says
+// whether the next argument is the option's value.
+constexpr struct {
+    const char* name;
+    bool value;
+} kToolkitOptions[] = {
+    { "platform", true }, { "platformpluginpath", true }, { "platformtheme", true }, { "plugin", true },
+    { "display", true }, { "style", true }, { "stylesheet", true }, { "session", true },
+    { "qwindowgeometry", true }, { "qwindowicon", true }, { "qwindowtitle", true }, { "geometry", true },
+    { "name", true }, { "title", true }, { "reverse", false }, { "widgetcount", false }, { "sync", false },
+    { "nograb", false }, { "dograb", false },
+};
+
+enum class Asked { Run, Help, Unknown };
+
+// What the arguments ask for, read before anything else so that it also answers without a
+// display. The first option the program does not know is left in unknown.
+Asked ReadOptions(int argc, char** argv, const char** unknown)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0))
-            return true;
+    Asked asked = Asked::Run;
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0)
+            break;
+        if (argument[0] != '-')
+            continue;
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+            asked = Asked::Help;
+            continue;
+        }
+        // The toolkit reads its options with one dash or two.
+        const char* bare = argument + (argument[1] == '-' ? 2 : 1);
+        const auto* toolkit = std::find_if(std::begin(kToolkitOptions), std::end(kToolkitOptions),
+            [bare](const auto& option) { return std::strcmp(option.name, bare) == 0; });
+        if (toolkit == std::end(kToolkitOptions)) {
+            *unknown = argument;
+            return Asked::Unknown;
+        }
+        if (toolkit->value)
+            ++i;
     }
-    return false;
+    return asked;
 }
 
 clRunHooks& Hooks()
@@ -63,9 +100,17 @@ int clApplication::Main(int argc, char** argv, const MakeApplication& make)
     // Linux hands a program started with an empty vector the one argument "" instead.
     if (argc < 1 || argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0')
         return -1;
-    if (WantsHelp(argc, argv)) {
+    const char* unknown = nullptr;
+    switch (ReadOptions(argc, argv, &unknown)) {
+    case Asked::Help:
         std::fputs(kUsage, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    case Asked::Unknown:
+        // Refused before any hand-over: a running program would take it for a file.
+        std::fprintf(stderr, "tilvora: unknown option \u201c%s\u201d\n\n%s", unknown, kUsage);
+        return 2;
+    case Asked::Run:
+        break;
     }
     // Declared outside the handler: the application outlives it, so its alert can be shown.
     std::unique_ptr<QCoreApplication> application;
@@ -74,8 +119,10 @@ int clApplication::Main(int argc, char** argv, const MakeApplication& make)
         application = make(argc, argv);
         // A log-out during the start ends it as a log-out does later, whatever window is up.
         platform::HoldTerminationSignals();
-        if (RunHooks().handOver && RunHooks().handOver())
-            return 0;
+        if (RunHooks().handOver) {
+            if (const std::optional<int> ended = RunHooks().handOver())
+                return *ended;
+        }
         if (!Startup(argv[0])) {
             if (!platform::TerminationSignalCame())
                 return 1;

@@ -309,21 +309,22 @@ void clInterface::PostLaunchProxy()
 
 void clInterface::Launch()
 {
-    LaunchFile(false);
-}
-
-void clInterface::LaunchFile(bool handedOver)
-{
-    if (!gCurrentGame || launchFile[0] == '\0')
-        return;
     // Copies: the game's start may post a request of its own.
     char name[sizeof launchName];
     char file[sizeof launchFile];
     std::memcpy(name, launchName, sizeof name);
     std::memcpy(file, launchFile, sizeof file);
+    if (file[0] != '\0')
+        LaunchFile(name, sizeof name, file, false);
+}
+
+void clInterface::LaunchFile(char* name, u32 nameSize, const char* file, bool handedOver)
+{
+    if (!gCurrentGame)
+        return;
     // The editor's test play hands a layout and its title along, no saved game.
     const bool editorRequest = gSettings.editorTestPlay && name[0] != '\0';
-    if (!editorRequest && !AcceptSavedGame(file, name, sizeof name))
+    if (!editorRequest && !AcceptSavedGame(file, name, nameSize))
         return;
     // A saved game is played outside climb mode. The climb game in play is given up first, while
     // climb mode still holds, so that its level goes into the climb history and its climb
@@ -334,11 +335,16 @@ void clInterface::LaunchFile(bool handedOver)
             return;
         ToggleClimbMode();
     }
+    // A saved game handed over during the editor's test play opens in its own game, and closing
+    // that game comes back to the list, not to the editor.
+    const bool leavingTestPlay = handedOver && gSettings.editorTestPlay;
+    if (leavingTestPlay)
+        gSettings.editorTestPlay = false;
     // A file of the game in play opens in that game, which checks its moves on a scratch copy:
     // a file it refuses then leaves the game as it was, saved or not. The editor opens layouts,
-    // never saved games. A game left with climb mode starts again outside it, with its own
-    // game in progress.
-    if (!editorRequest && !leavingClimb && !gSettings.gameListCurrent
+    // never saved games: it goes as its Close has it go, offering to save its layout. A game left
+    // with climb mode starts again outside it, with its own game in progress.
+    if (!editorRequest && !leavingClimb && !leavingTestPlay && !gSettings.gameListCurrent
         && strcasecmp(name, gSettings.currentGame) == 0 && strcasecmp(name, kEditorGameName) != 0) {
         gCurrentGame->OpenFile(file);
         return;
@@ -414,10 +420,11 @@ void clInterface::OpenFile(const QString& path)
         InstallTileSet(utf8.constData());
         return;
     }
-    FormatString(launchFile, sizeof launchFile, "%s", utf8.constData());
-    // A name left from an earlier request would start that game with this file.
+    // A name left from an earlier request would start that game with this file. The request
+    // itself stays: the editor's test play comes back to its layout by it, whatever was refused.
     launchName[0] = '\0';
-    LaunchFile(true);
+    char name[sizeof launchName] = "";
+    LaunchFile(name, sizeof name, utf8.constData(), true);
 }
 
 void clInterface::CloseGameWindow()

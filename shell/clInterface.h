@@ -168,8 +168,9 @@ public:
 private:
     void ScrollTick();
     void DeleteCurrentGame();
-    // The pending request; a file handed over leaves climb mode.
-    void LaunchFile(bool handedOver);
+    // A request, or a file handed over (which leaves climb mode and the editor's test play); the
+    // name, when empty, becomes the saved game's.
+    void LaunchFile(char* name, u32 nameSize, const char* file, bool handedOver);
     // The file of a launch reads as a saved game of a game the list has; the name, when empty,
     // becomes the file's game. Otherwise the refusal is said and nothing changes.
     bool AcceptSavedGame(const char* file, char* name, u32 size);

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 struct clRunHooks {
-    // After the application object exists, before the settings load: true ends the start
-    // with status 0 (another program took the files).
-    std::function<bool()> handOver;
+    // After the application object exists, before the settings load: a status ends the start
+    // with it (0: another program took the files).
+    std::function<std::optional<int>()> handOver;
     // Runs the event loop and answers its result; QCoreApplication::exec without one.
     std::function<int()> run;
 };

@@ -53,6 +53,7 @@ public:
     // settings); the dialogs install a message box. Nothing is told without one.
     using NoticeTeller = std::function<void(const char* text)>;
     void SetNoticeTeller(NoticeTeller teller) { fNoticeTeller = std::move(teller); }
+    const NoticeTeller& GetNoticeTeller() const { return fNoticeTeller; }
     void TellNotice(const char* text) const
     {
         if (fNoticeTeller && text)

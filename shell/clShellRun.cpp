@@ -1,5 +1,6 @@
 #include "shell/clShellRun.h"
 
+#include "platform/AlertPresenter.h"
 #include "platform/SystemLog.h"
 #include "shell/GameMenu.h"
 #include "shell/TilvoraEngine.h"
@@ -31,37 +32,72 @@ RunState& State()
     return state;
 }
 
-// Files named on the command line, made absolute before the working folder changes.
+// Files named on the command line, made absolute before the working folder changes; after "--"
+// a name that begins with a dash is a file too.
 QStringList StartupFiles()
 {
     QStringList files;
     const QStringList arguments = QCoreApplication::arguments();
+    bool options = true;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (!arguments[i].isEmpty() && !arguments[i].startsWith(QLatin1Char('-')))
+        if (options && arguments[i] == QLatin1String("--"))
+            options = false;
+        else if (!arguments[i].isEmpty() && !(options && arguments[i].startsWith(QLatin1Char('-'))))
             files << QFileInfo(arguments[i]).absoluteFilePath();
     }
     return files;
 }
 
-bool HandOver()
+// A second start whose files the running program did not take says so, and ends.
+int TellNotHandedOver(const QString& refusal, const QString& detail)
+{
+    // Already on standard error; a message window too where there is a display a player sees.
+    const QString platform = QGuiApplication::platformName();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != QLatin1String("offscreen")
+        && platform != QLatin1String("minimal"))
+        platform::ShowAlert({ platform::AlertStyle::Warning, QStringLiteral("Tilvora"), refusal, detail });
+    return 1;
+}
+
+// Every window of the start before the list (the alerts of its settings, the first player's name)
+// comes after the socket is open: a second start meanwhile is heard, and its files wait for the list.
+void ListenBeforeTheStartsWindows()
+{
+    gSettings.SetNameAsker([ask = gSettings.GetNameAsker()](char* name, u32 length) {
+        if (State().secondStart)
+            State().secondStart->Listen();
+        return ask && ask(name, length);
+    });
+    gSettings.SetNoticeTeller([tell = gSettings.GetNoticeTeller()](const char* text) {
+        if (State().secondStart)
+            State().secondStart->Listen();
+        if (tell)
+            tell(text);
+    });
+}
+
+std::optional<int> HandOver()
 {
     RunState& state = State();
     state.files = StartupFiles();
     state.secondStart = std::make_unique<clSecondStart>();
-    if (!state.secondStart->HandOver(state.files, true)) {
-        if (state.secondStart->ConfigUnwritable())
-            gSettings.TellNotice(kUnwritableConfigText);
-        // The first player's name window comes before the list: a second start meanwhile must be
-        // heard, and its files wait for the list.
-        gSettings.SetNameAsker([ask = gSettings.GetNameAsker()](char* name, u32 length) {
-            if (State().secondStart)
-                State().secondStart->Listen();
-            return ask && ask(name, length);
-        });
-        return false;
+    switch (state.secondStart->HandOver(state.files, true)) {
+    case clSecondStart::Outcome::HandedOver:
+        state.secondStart.reset();
+        return 0;
+    case clSecondStart::Outcome::NotHandedOver: {
+        const QString refusal = state.secondStart->Refusal();
+        const QString detail = state.secondStart->RefusalDetail();
+        state.secondStart.reset();
+        return TellNotHandedOver(refusal, detail);
     }
-    state.secondStart.reset();
-    return true;
+    case clSecondStart::Outcome::First:
+        break;
+    }
+    ListenBeforeTheStartsWindows();
+    if (state.secondStart->ConfigUnwritable())
+        gSettings.TellNotice(kUnwritableConfigText);
+    return std::nullopt;
 }
 
 int Run()

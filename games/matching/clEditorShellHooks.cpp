@@ -152,6 +152,8 @@ clEditorServices RealEditorServices()
     s.leaveGameList = [] {
         gMainWindow.Hide();
         gSettings.abstractTiles = true;
+        // The game in play is the editor now: a saved game handed over is no file of its own.
+        gSettings.SetCurrentGame(kEditorName);
     };
     s.showPlayWindow = [] {
         gPlayWindow.Show();

@@ -8,6 +8,7 @@
 #include "framework/clStatistics.h"
 #include "framework/clTimer.h"
 #include "games/factories/clGameFactories.h"
+#include "games/matching/clEditor.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatch.h"
 #include "games/matching/clMatchReplay.h"
@@ -362,6 +363,60 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
                 ASSERT_TRUE(gInterface.InitGameList());
             }
         }
+    }
+}
+
+// A saved game handed over while the layout editor is up opens in its own game, whatever game was
+// played before the editor, and the editor goes as its Close has it go: a layout with changes is
+// offered for saving first. Handed over during the editor's test play, the file's game takes the
+// test's place, and closing it comes back to the list.
+TEST_F(FileHandOverTest, AFileHandedOverToTheLayoutEditorOpensInItsOwnGame)
+{
+    const QString standard = SavedGame("standard.vozk", "Standard", 7);
+    const QString klondike = SavedGame("klondike.vozk", KlondikeName(), 5);
+    const clGameInfo* editorEntry = FindGameInfo("Layout Editor");
+    ASSERT_NE(editorEntry, nullptr);
+    enum class State { Editing, Changed, TestPlay };
+    for (const State state : { State::Editing, State::Changed, State::TestPlay }) {
+        SCOPED_TRACE(int(state));
+        // Standard was played last: its name is still the current game's when the editor opens.
+        ASSERT_NE(StartFamily(kFamilies[0]), nullptr);
+        ASSERT_TRUE(gInterface.InitGameList());
+        QString question;
+        if (state == State::TestPlay) {
+            // The test plays a layout as the editor's Accept starts it.
+            gSettings.editorTestPlay = true;
+            ASSERT_NE(StartFamily(kFamilies[0]), nullptr);
+        } else {
+            auto* editor = dynamic_cast<clEditor*>(
+                InPlaceOfTheList([&] { return CreateGame(editorEntry->kind, editorEntry->variant).release(); }));
+            ASSERT_NE(editor, nullptr);
+            if (state == State::Changed) {
+                ASSERT_TRUE(editor->Model().PlaceTile({ 10, 5, 0 }));
+                editor->Model().modified = true;
+                AnswerPrompt("no", &question);
+            }
+        }
+        const QString& file = state == State::Editing ? standard : klondike;
+        gInterface.OpenFile(file);
+        Settle();
+        EXPECT_EQ(platform::ModalResponderCount(), 0) << "the question was asked";
+        platform::ClearModalResponders();
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(question.toStdString(), state == State::Changed ? "Do you want to save the current layout?" : "");
+        ASSERT_NE(gCurrentGame, nullptr);
+        EXPECT_EQ(dynamic_cast<clEditor*>(gCurrentGame), nullptr);
+        if (state == State::Editing) {
+            EXPECT_NE(dynamic_cast<clMatch*>(gCurrentGame), nullptr);
+            EXPECT_STREQ(gSettings.currentGame, "Standard");
+            EXPECT_EQ(gSettings.gameNumber, 7u);
+        } else {
+            EXPECT_TRUE(KlondikeOnDeal(5)) << "current: " << gSettings.currentGame;
+        }
+        EXPECT_FALSE(gSettings.editorTestPlay);
+        EXPECT_FALSE(gInterface.CloseGame(false));
+        Settle();
+        EXPECT_TRUE(gCurrentGame && gCurrentGame->IsGameList()) << "closed, the game goes back to the list";
     }
 }
 

@@ -21,7 +21,22 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <sys/stat.h>
+
 namespace {
+
+using Outcome = clSecondStart::Outcome;
+
+// What a second start does, in a thread of its own as it is another process in real use: the
+// first answers from the event loop meanwhile.
+template <class Start> auto Meanwhile(Start start)
+{
+    auto done = std::async(std::launch::async, start);
+    platform::WaitUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10, 20000);
+    return done.get();
+}
 
 QByteArray Message(std::initializer_list<QByteArray> parts)
 {
@@ -60,20 +75,18 @@ TEST(OpenMessage, OnlyWholeWellFormedMessagesAreRead)
 TEST(SecondStart, ASecondStartHandsItsFilesToTheFirst)
 {
     clSecondStart first;
-    ASSERT_FALSE(first.HandOver({}));
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
     QStringList received;
     int deliveries = 0;
     first.SetReceiver([&](const QStringList& paths) {
         received << paths;
         ++deliveries;
     });
-    // The second start runs in another process in real use; here the first answers from the
-    // event loop while the second waits for its connection.
-    clSecondStart second;
-    bool handedOver = false;
-    QTimer::singleShot(0, [&] { handedOver = second.HandOver({ QStringLiteral("/x/a.vozk"), QStringLiteral("/x/b.vozk") }); });
-    platform::WaitUntil([&] { return deliveries > 0; }, 10, 5000);
-    EXPECT_TRUE(handedOver);
+    const Outcome second = Meanwhile([] {
+        return clSecondStart().HandOver({ QStringLiteral("/x/a.vozk"), QStringLiteral("/x/b.vozk") });
+    });
+    EXPECT_EQ(second, Outcome::HandedOver);
+    EXPECT_EQ(deliveries, 1);
     EXPECT_EQ(received, (QStringList { "/x/a.vozk", "/x/b.vozk" }));
 }
 
@@ -144,16 +157,17 @@ TEST(SecondStart, ALockNoLiveProgramHoldsIsTakenOverWhateverItsBytes)
         Folders folders;
         folders.Write(folders.Lock(), each.bytes);
         clSecondStart first;
-        ASSERT_FALSE(first.HandOver({}, true));
+        ASSERT_EQ(first.HandOver({}, true), Outcome::First);
         EXPECT_TRUE(first.HoldsLock());
         EXPECT_FALSE(first.ConfigUnwritable());
         clSecondStart second(200);
-        EXPECT_TRUE(second.HandOver({ QStringLiteral("/x/a.vozk") })) << "the first start holds it now";
+        EXPECT_EQ(second.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver) << "the first start holds it now";
     }
 }
 
 // Another live process holding the lock is a running program, answer or not: a second start
-// says so and ends after its wait. Once that process has died, its lock is free.
+// that was not heard says so, naming its file, and ends after its wait. Once that process has
+// died, its lock is free.
 TEST(SecondStart, ALiveHolderThatDoesNotAnswerEndsTheStartUntilItDies)
 {
     Folders folders;
@@ -166,14 +180,18 @@ TEST(SecondStart, ALiveHolderThatDoesNotAnswerEndsTheStartUntilItDies)
     clSecondStart second(300);
     QElapsedTimer waited;
     waited.start();
-    EXPECT_TRUE(second.HandOver({ QStringLiteral("/x/a.vozk") }));
+    EXPECT_EQ(second.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver);
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_FALSE(second.HoldsLock());
+    // It has no socket at all.
+    EXPECT_EQ(second.Refusal().toStdString(), "Tilvora is already running, but this start cannot reach it.");
+    EXPECT_TRUE(second.RefusalDetail().contains(QStringLiteral("\u201ca.vozk\u201d did not open")))
+        << second.RefusalDetail().toStdString();
 
     holder.kill();
     holder.waitForFinished();
     clSecondStart after;
-    EXPECT_FALSE(after.HandOver({}, true));
+    EXPECT_EQ(after.HandOver({}, true), Outcome::First);
     EXPECT_TRUE(after.HoldsLock());
 }
 
@@ -185,16 +203,16 @@ TEST(SecondStart, AnUnwritableConfigFolderLocksInTheRuntimeFolder)
     Folders folders;
     folders.Write(folders.Config(), "not a folder");
     clSecondStart first;
-    ASSERT_FALSE(first.HandOver({}));
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
     EXPECT_TRUE(first.ConfigUnwritable());
     EXPECT_TRUE(first.HoldsLock());
     EXPECT_TRUE(QFileInfo::exists(clSecondStart::RuntimeLockPath(folders.Config())));
 
-    clSecondStart second(200);
-    EXPECT_TRUE(second.HandOver({}, true));
+    EXPECT_EQ(Meanwhile([] { return clSecondStart(2000).HandOver({}, true); }), Outcome::HandedOver);
     ASSERT_TRUE(QFile::remove(folders.Config()));
-    clSecondStart third(200);
-    EXPECT_TRUE(third.HandOver({}, true)) << "the config folder sound again";
+    clSecondStart third(2000);
+    EXPECT_EQ(Meanwhile([&third] { return third.HandOver({}, true); }), Outcome::HandedOver)
+        << "the config folder sound again";
     EXPECT_FALSE(third.HoldsLock());
 
     // Without a runtime folder either, nothing tells two programs apart: the start runs alone.
@@ -202,7 +220,7 @@ TEST(SecondStart, AnUnwritableConfigFolderLocksInTheRuntimeFolder)
     folders.Write(folders.Config(), "not a folder");
     qunsetenv("XDG_RUNTIME_DIR");
     clSecondStart alone;
-    EXPECT_FALSE(alone.HandOver({}, true));
+    EXPECT_EQ(alone.HandOver({}, true), Outcome::First);
     EXPECT_FALSE(alone.HoldsLock());
 }
 
@@ -218,8 +236,10 @@ TEST(SecondStart, ASecondStartDuringTheFirstPlayersNameIsHeard)
     platform::LocalSend sent = platform::LocalSend::NoAnswer;
     gSettings.SetNameAsker([&sent](char* name, u32 length) {
         const QString folder = QDir(platform::ConfigHome()).filePath(QStringLiteral("Tilvora"));
-        sent = platform::SendLocal(
-            clSecondStart::ServerName(folder), EncodeOpenMessage({ QStringLiteral("/x/a.vozk") }), 1000);
+        sent = Meanwhile([folder] {
+            return platform::SendLocal(
+                clSecondStart::ServerName(folder), EncodeOpenMessage({ QStringLiteral("/x/a.vozk") }), 1000);
+        });
         FormatString(name, length, "%s", "Ann");
         return true;
     });
@@ -231,6 +251,76 @@ TEST(SecondStart, ASecondStartDuringTheFirstPlayersNameIsHeard)
     gSettings.SetNameAsker(nullptr);
     SetRunHooks({});
     qputenv("XDG_CONFIG_HOME", before);
+}
+
+// A second start from another session of the same user (another runtime folder, or none) reaches
+// the running program by the address it left beside its lock. A socket that is not this user's
+// own in a folder of its own is not spoken to, and an address file that is a FIFO stops nothing.
+TEST(SecondStart, ASecondStartFromAnotherRuntimeFolderReachesTheFirst)
+{
+    Folders folders;
+    clSecondStart first;
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
+    ASSERT_TRUE(first.Listening());
+    QStringList received;
+    first.SetReceiver([&](const QStringList& paths) { received << paths; });
+    const QString other = QFileInfo(folders.Runtime()).path() + QStringLiteral("/other-run");
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (const bool unset : { false, true }) {
+        SCOPED_TRACE(unset ? "none" : "another runtime folder");
+        if (unset)
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", other.toUtf8());
+        received.clear();
+        EXPECT_EQ(Meanwhile([] { return clSecondStart(2000).HandOver({ QStringLiteral("/x/a.vozk") }); }), Outcome::HandedOver);
+        EXPECT_EQ(received, QStringList { QStringLiteral("/x/a.vozk") });
+    }
+
+    const QString address = clSecondStart::AddressPath(folders.Config());
+    ASSERT_TRUE(QFile::remove(address));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(address).constData(), 0600), 0);
+    QElapsedTimer waited;
+    waited.start();
+    clSecondStart blocked(500);
+    EXPECT_EQ(blocked.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver);
+    EXPECT_LT(waited.elapsed(), 5000);
+}
+
+TEST(SecondStart, OnlyASocketOfThisUsersOwnInAFolderNoOneElseWritesIsTrusted)
+{
+    Folders folders;
+    clSecondStart first;
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
+    const QString socket = clSecondStart::ServerName(folders.Config());
+    const QByteArray folder = QFile::encodeName(folders.Runtime());
+    ASSERT_TRUE(QFileInfo(socket).exists());
+    EXPECT_FALSE(clSecondStart::TrustedSocket(QStringLiteral("relative.socket")));
+    EXPECT_FALSE(clSecondStart::TrustedSocket(folders.Lock())) << "no socket";
+    const QString link = QDir(folders.Runtime()).filePath(QStringLiteral("link.socket"));
+    ASSERT_TRUE(QFile::link(socket, link));
+    EXPECT_FALSE(clSecondStart::TrustedSocket(link));
+    for (const mode_t mode : { 0700, 0755, 0775, 0757, 01777 }) {
+        ASSERT_EQ(::chmod(folder.constData(), mode), 0);
+        EXPECT_EQ(clSecondStart::TrustedSocket(socket), (mode & 022) == 0) << std::oct << mode;
+    }
+    ::chmod(folder.constData(), 0700);
+}
+
+// A running program that does not answer in time (frozen, here: its loop does not turn while the
+// second start waits) is told nothing it takes later: the files the second start said did not
+// open stay unopened once it is back.
+TEST(SecondStart, FilesOfASecondStartThatGaveUpDoNotOpenLater)
+{
+    Folders folders;
+    clSecondStart first;
+    ASSERT_EQ(first.HandOver({}), Outcome::First);
+    QStringList received;
+    first.SetReceiver([&](const QStringList& paths) { received << paths; });
+    clSecondStart second(300);
+    EXPECT_EQ(second.HandOver({ QStringLiteral("/x/a.vozk") }), Outcome::NotHandedOver);
+    platform::WaitUntil([] { return false; }, 10, 1000);
+    EXPECT_EQ(received, QStringList());
 }
 
 } // namespace
