@@ -2,6 +2,7 @@
 #include "shell/clInterface.h"
 
 #include "framework/clAudio.h"
+#include "framework/clCheckedFile.h"
 #include "framework/clDisplay.h"
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
@@ -323,7 +324,9 @@ void clInterface::LaunchFile(bool handedOver)
     std::memcpy(file, launchFile, sizeof file);
     // The editor's test play hands a layout and its title along, no saved game.
     const bool editorRequest = gSettings.editorTestPlay && name[0] != '\0';
-    if (!editorRequest && !AcceptSavedGame(file, name, sizeof name))
+    // The check's reading of the file is kept for the game's own: the file is replayed once.
+    clCheckedFile checked;
+    if (!editorRequest && !AcceptSavedGame(file, name, sizeof name, checked))
         return;
     // A saved game is played outside climb mode. The climb game in play is given up first, while
     // climb mode still holds, so that its level goes into the climb history and its climb
@@ -340,7 +343,7 @@ void clInterface::LaunchFile(bool handedOver)
     // game in progress.
     if (!editorRequest && !leavingClimb && !gSettings.gameListCurrent
         && strcasecmp(name, gSettings.currentGame) == 0 && strcasecmp(name, kEditorGameName) != 0) {
-        gCurrentGame->OpenFile(file);
+        gCurrentGame->OpenCheckedFile(file, checked);
         return;
     }
     if (!gCurrentGame->IsGameList()) {
@@ -352,10 +355,10 @@ void clInterface::LaunchFile(bool handedOver)
     if (!gCurrentGame->LaunchGame(name))
         gCurrentGame->Initialize();
     else if (!testPlay)
-        gCurrentGame->OpenFile(file);
+        gCurrentGame->OpenCheckedFile(file, checked);
 }
 
-bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size)
+bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size, clCheckedFile& checked)
 {
     std::string game;
     if (const clSavedGameFault fault = CheckSavedGame(file, &game); fault != clSavedGameFault::kNone) {
@@ -375,7 +378,7 @@ bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size)
     }
     // Judged by the game's own rules while the game in play is still there: a file its game
     // would refuse starts nothing and leaves nothing behind.
-    if (const char* refusal = CheckSavedGameRules(name, file)) {
+    if (const char* refusal = CheckSavedGameRules(name, file, &checked)) {
         RefuseFile(file, refusal);
         return false;
     }
