@@ -150,6 +150,8 @@ void HandOverAgainstResume(benchmark::State& state, const Opened& opened)
     state.counters["handover_ms"] = handedOver / iterations;
     state.counters["ratio"] = ratio;
     state.counters["max_rss_MB"] = ResidentMb();
+    std::fprintf(stderr, "%s, %u steps: resumed %.0f ms, handed over %.0f ms, %.0f MB resident\n", opened.game, n,
+        resumed / iterations, handedOver / iterations, ResidentMb());
     char verdict[160];
     if (ratio > kHandOverRatio) {
         std::snprintf(verdict, sizeof verdict, "the hand-over costs %.2f times the resume (goal: at most %.1f)",

@@ -22,6 +22,7 @@
 #include "shell/clGameFactory.h"
 #include "shell/clGameList.h"
 #include "shell/clHelpCenter.h"
+#include "shell/clLoadWait.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 #include "shell/clTopOfLoop.h"
@@ -377,8 +378,12 @@ bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size, clChec
         return false;
     }
     // Judged by the game's own rules while the game in play is still there: a file its game
-    // would refuse starts nothing and leaves nothing behind.
-    if (const char* refusal = CheckSavedGameRules(name, file, &checked)) {
+    // would refuse starts nothing and leaves nothing behind. Its replay is the long part of a
+    // load: the windows keep drawing meanwhile, and the player's input waits.
+    QWidget* play = gPlayWindow.GetWindow();
+    const char* refusal = RunLoadWhileDrawing(
+        [&] { return CheckSavedGameRules(name, file, &checked); }, play && play->isVisible() ? play : nullptr);
+    if (refusal) {
         RefuseFile(file, refusal);
         return false;
     }

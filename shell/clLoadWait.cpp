@@ -1,0 +1,96 @@
+#include "shell/clLoadWait.h"
+
+#include "platform/RunLoop.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <climits>
+#include <exception>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class clBusyCursor {
+public:
+    clBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~clBusyCursor() { QApplication::restoreOverrideCursor(); }
+    clBusyCursor(const clBusyCursor&) = delete;
+    clBusyCursor& operator=(const clBusyCursor&) = delete;
+};
+
+bool IsPress(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Drops the clicks and keys of the play field that waited for the load, until the loop has
+// handled everything that waited and is about to sleep; then it goes.
+class clFieldInputDrop : public QObject {
+public:
+    explicit clFieldInputDrop(QWidget* field)
+        : fField(field)
+    {
+        qApp->installEventFilter(this);
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QObject::deleteLater);
+        else
+            deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!fField || !IsPress(event) || !receiver->isWidgetType())
+            return false;
+        const auto* widget = static_cast<QWidget*>(receiver);
+        return widget == fField || fField->isAncestorOf(widget);
+    }
+
+private:
+    QPointer<QWidget> fField;
+};
+
+} // namespace
+
+const char* RunLoadWhileDrawing(const std::function<const char*()>& work, QWidget* field)
+{
+    const char* answer = nullptr;
+    std::exception_ptr thrown;
+    std::atomic<bool> done = false;
+    {
+        const clBusyCursor busy;
+        std::thread worker([&] {
+            try {
+                answer = work();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            done.store(true);
+        });
+        // Clicks, keys and closes wait: nothing can let go of what the work reads.
+        platform::WaitUntil([&] { return done.load(); }, 16, INT_MAX, platform::WaitInput::ExcludeUser);
+        worker.join();
+    }
+    if (field)
+        new clFieldInputDrop(field);
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return answer;
+}
