@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -40,18 +41,25 @@ bool IsPress(const QEvent* event)
     }
 }
 
-// Drops the clicks and keys of the play field that waited for the load, until the loop has
-// handled everything that waited and is about to sleep; then it goes.
+// Drops the clicks and keys of the play field that waited for the load. They come in the first
+// turns of the loop after it; the drop ends when the loop is about to sleep, at the earliest a
+// moment after the load, too soon for a click on the board the load has just shown.
 class clFieldInputDrop : public QObject {
 public:
+    static constexpr int kLeastMilliseconds = 150;
+
     explicit clFieldInputDrop(QWidget* field)
         : fField(field)
     {
+        fSince.start();
         qApp->installEventFilter(this);
         if (auto* dispatcher = QAbstractEventDispatcher::instance())
-            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QObject::deleteLater);
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                if (fSince.elapsed() >= kLeastMilliseconds)
+                    Stop();
+            });
         else
-            deleteLater();
+            Stop();
     }
 
 protected:
@@ -63,6 +71,16 @@ protected:
         return widget == fField || fField->isAncestorOf(widget);
     }
 
+private:
+    void Stop()
+    {
+        fField = nullptr;
+        qApp->removeEventFilter(this);
+        disconnect();
+        deleteLater();
+    }
+
+    QElapsedTimer fSince;
 private:
     QPointer<QWidget> fField;
 };
