@@ -361,14 +361,28 @@ void clInterface::LaunchFile(bool handedOver)
 
 bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size, clCheckedFile& checked)
 {
-    std::string game;
-    if (const clSavedGameFault fault = CheckSavedGame(file, &game); fault != clSavedGameFault::kNone) {
+    // The header names the game, and the whole file is read once, by its game's rules, when they
+    // take it. Any other file is read by the reader's own check too, whose fault is told first.
+    bool faultChecked = false;
+    const auto refuseFault = [&](std::string* game) {
+        faultChecked = true;
+        const clSavedGameFault fault = CheckSavedGame(file, game);
+        if (fault == clSavedGameFault::kNone)
+            return false;
         RefuseFile(file, SavedGameFaultText(fault));
+        return true;
+    };
+    std::string game;
+    char header[clSavedGame::kNameSize + 1] = "";
+    if (ReadSavedGameName(file, header, sizeof header))
+        game = header;
+    else if (refuseFault(&game))
         return false;
-    }
     if (name[0] == '\0')
         FormatString(name, size, "%s", game.c_str());
     if (!clGameList::KnowsGame(name)) {
+        if (!faultChecked && refuseFault(nullptr))
+            return false;
         // The name comes from the file: bytes that are no text are shown as replacement marks.
         const QByteArray shown = QString::fromUtf8(name).toUtf8();
         char reason[256];
@@ -383,6 +397,10 @@ bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size, clChec
     QWidget* play = gPlayWindow.GetWindow();
     const char* refusal = RunLoadWhileDrawing(
         [&] { return CheckSavedGameRules(name, file, &checked); }, play && play->isVisible() ? play : nullptr);
+    if ((refusal || !checked.read) && !faultChecked && refuseFault(nullptr)) {
+        checked.Forget();
+        return false;
+    }
     if (refusal) {
         RefuseFile(file, refusal);
         return false;
