@@ -10,13 +10,18 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
+
+// A load this short runs as it always did: the windows are not kept waiting long enough to notice.
+constexpr int kShortLoadMilliseconds = 250;
 
 class clBusyCursor {
 public:
@@ -91,22 +96,37 @@ const char* RunLoadWhileDrawing(const std::function<const char*()>& work, QWidge
 {
     const char* answer = nullptr;
     std::exception_ptr thrown;
-    std::atomic<bool> done = false;
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread worker([&] {
+        try {
+            answer = work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> guard(lock);
+        done = true;
+        ended.notify_one();
+    });
+    bool waited = false;
     {
-        const clBusyCursor busy;
-        std::thread worker([&] {
-            try {
-                answer = work();
-            } catch (...) {
-                thrown = std::current_exception();
-            }
-            done.store(true);
-        });
-        // Clicks, keys and closes wait: nothing can let go of what the work reads.
-        platform::WaitUntil([&] { return done.load(); }, 16, INT_MAX, platform::WaitInput::ExcludeUser);
-        worker.join();
+        std::unique_lock<std::mutex> guard(lock);
+        waited = !ended.wait_for(guard, std::chrono::milliseconds(kShortLoadMilliseconds), [&] { return done; });
     }
-    if (field)
+    if (waited) {
+        // Longer than a moment: the loop runs, its clicks, keys and closes waiting, so that
+        // nothing can let go of what the work reads.
+        const clBusyCursor busy;
+        platform::WaitUntil(
+            [&] {
+                const std::lock_guard<std::mutex> guard(lock);
+                return done;
+            },
+            16, INT_MAX, platform::WaitInput::ExcludeUser);
+    }
+    worker.join();
+    if (waited && field)
         new clFieldInputDrop(field);
     if (thrown)
         std::rethrow_exception(thrown);

@@ -56,7 +56,7 @@ TEST(clLoadWait, TheWindowsDrawDuringTheWorkAndTheBoardTakesNoClickMadeMeanwhile
     std::atomic<bool> busy = false;
     const char* answer = RunLoadWhileDrawing(
         [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
             busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             return "replayed";
         },
