@@ -113,7 +113,8 @@ void HandOverAgainstResume(benchmark::State& state, const Opened& opened)
     {
         clMoveList moves;
         if (!opened.steps(n, moves)
-            || !WriteSavedGame(file.c_str(), { .name = opened.game, .number = 1, .winnable = false }, moves)) {
+            || !WriteSavedGame(
+                file.c_str(), { .name = opened.game, .number = 1, .winnable = false }, moves)) {
             state.SkipWithError("the saved game could not be written");
             return;
         }
@@ -122,7 +123,8 @@ void HandOverAgainstResume(benchmark::State& state, const Opened& opened)
     double resumed = 0;
     double handedOver = 0;
     for (auto _ : state) {
-        if (!BackToList(opened.key) || !QFile::copy(QString::fromStdString(file), QString::fromStdString(AutosavePath(opened.key)))) {
+        if (!BackToList(opened.key)
+            || !QFile::copy(QString::fromStdString(file), QString::fromStdString(AutosavePath(opened.key)))) {
             state.SkipWithError("the autosave could not be put in place");
             break;
         }
@@ -131,7 +133,8 @@ void HandOverAgainstResume(benchmark::State& state, const Opened& opened)
             state.SkipWithError("the list did not come back");
             break;
         }
-        const double handOver = TimeOpen(opened.game, [&] { gInterface.OpenFile(QString::fromStdString(file)); });
+        const double handOver
+            = TimeOpen(opened.game, [&] { gInterface.OpenFile(QString::fromStdString(file)); });
         if (resume < 0 || handOver < 0) {
             state.SkipWithError("the saved game did not open");
             break;
@@ -150,28 +153,51 @@ void HandOverAgainstResume(benchmark::State& state, const Opened& opened)
     state.counters["handover_ms"] = handedOver / iterations;
     state.counters["ratio"] = ratio;
     state.counters["max_rss_MB"] = ResidentMb();
-    std::fprintf(stderr, "%s, %u steps: resumed %.0f ms, handed over %.0f ms, %.0f MB resident\n", opened.game, n,
-        resumed / iterations, handedOver / iterations, ResidentMb());
+    std::fprintf(stderr, "%s, %u steps: resumed %.0f ms, handed over %.0f ms, %.0f MB resident\n",
+        opened.game, n, resumed / iterations, handedOver / iterations, ResidentMb());
     char verdict[160];
     if (ratio > kHandOverRatio) {
-        std::snprintf(verdict, sizeof verdict, "the hand-over costs %.2f times the resume (goal: at most %.1f)",
-            ratio, kHandOverRatio);
+        std::snprintf(verdict, sizeof verdict,
+            "the hand-over costs %.2f times the resume (goal: at most %.1f)", ratio, kHandOverRatio);
         state.SkipWithError(verdict);
-    } else if (n > 10'000'000 && (resumed / iterations > kLongestOpenMs || handedOver / iterations > kLongestOpenMs)) {
-        std::snprintf(verdict, sizeof verdict, "the file opens in %.0f ms resumed, %.0f ms handed over (goal: %.0f)",
-            resumed / iterations, handedOver / iterations, kLongestOpenMs);
+    } else if (n > 10'000'000
+        && (resumed / iterations > kLongestOpenMs || handedOver / iterations > kLongestOpenMs)) {
+        std::snprintf(verdict, sizeof verdict,
+            "the file opens in %.0f ms resumed, %.0f ms handed over (goal: %.0f)", resumed / iterations,
+            handedOver / iterations, kLongestOpenMs);
         state.SkipWithError(verdict);
     } else if (ResidentMb() > kMostResidentMb) {
-        std::snprintf(verdict, sizeof verdict, "%.0f MB resident (goal: at most %.0f)", ResidentMb(), kMostResidentMb);
+        std::snprintf(
+            verdict, sizeof verdict, "%.0f MB resident (goal: at most %.0f)", ResidentMb(), kMostResidentMb);
         state.SkipWithError(verdict);
     }
 }
 
-BENCHMARK_CAPTURE(HandOverAgainstResume, Standard, kStandard)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(HandOverAgainstResume, FourRivers, kFourRivers)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(HandOverAgainstResume, FreeCell, kFreeCell)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(HandOverAgainstResume, Standard, kStandard)->Arg(17'000'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(HandOverAgainstResume, FourRivers, kFourRivers)->Arg(17'000'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(HandOverAgainstResume, Standard, kStandard)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(HandOverAgainstResume, FourRivers, kFourRivers)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(HandOverAgainstResume, FreeCell, kFreeCell)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(HandOverAgainstResume, Standard, kStandard)
+    ->Arg(17'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(HandOverAgainstResume, FourRivers, kFourRivers)
+    ->Arg(17'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -79,7 +79,8 @@ protected:
     // refused file, or a game the player keeps, leaves the game as it was.
     // With a checked reading of that file (see clCheckedFile), its header and steps stand for the
     // file's, and the family takes its played board where it can.
-    bool ReadSavedGame(const char* path, clLoadFor purpose = clLoadFor::kResume, clCheckedFile* checked = nullptr);
+    bool ReadSavedGame(
+        const char* path, clLoadFor purpose = clLoadFor::kResume, clCheckedFile* checked = nullptr);
     // The dialog of a finished game, then what its answer does: its deal buttons deal here, OK and
     // Cancel leave for the list, a command the dialog ran itself stands.
     void RunEndDialog(const char* title);

@@ -395,8 +395,8 @@ bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size, clChec
     // would refuse starts nothing and leaves nothing behind. Its replay is the long part of a
     // load: the windows keep drawing meanwhile, and the player's input waits.
     QWidget* play = gPlayWindow.GetWindow();
-    const char* refusal = RunLoadWhileDrawing(
-        [&] { return CheckSavedGameRules(name, file, &checked); }, play && play->isVisible() ? play : nullptr);
+    const char* refusal = RunLoadWhileDrawing([&] { return CheckSavedGameRules(name, file, &checked); },
+        play && play->isVisible() ? play : nullptr);
     if ((refusal || !checked.read) && !faultChecked && refuseFault(nullptr)) {
         checked.Forget();
         return false;

@@ -86,6 +86,7 @@ private:
     }
 
     QElapsedTimer fSince;
+
 private:
     QPointer<QWidget> fField;
 };
@@ -112,7 +113,8 @@ const char* RunLoadWhileDrawing(const std::function<const char*()>& work, QWidge
     bool waited = false;
     {
         std::unique_lock<std::mutex> guard(lock);
-        waited = !ended.wait_for(guard, std::chrono::milliseconds(kShortLoadMilliseconds), [&] { return done; });
+        waited
+            = !ended.wait_for(guard, std::chrono::milliseconds(kShortLoadMilliseconds), [&] { return done; });
     }
     if (waited) {
         // Longer than a moment: the loop runs, its clicks, keys and closes waiting, so that

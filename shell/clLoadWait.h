@@ -1,8 +1,8 @@
 // A long load that keeps the windows alive: the work runs on a worker thread, and once it takes
-// longer than a moment the main thread runs its loop as a wait for animations does (the windows draw, deferred calls wait), with
-// the busy cursor up. Clicks and keys wait until the work is done and are then handled, those on
-// the list, the menus and the other windows as the player made them; those aimed at the play
-// field are dropped, since they were aimed at the board as it stood before the load.
+// longer than a moment the main thread runs its loop as a wait for animations does (the windows draw,
+// deferred calls wait), with the busy cursor up. Clicks and keys wait until the work is done and are then
+// handled, those on the list, the menus and the other windows as the player made them; those aimed at the
+// play field are dropped, since they were aimed at the board as it stood before the load.
 #pragma once
 
 #include <functional>

@@ -86,7 +86,8 @@ const char* CheckSolitaireSavedGame(const char* game, const char* path, clChecke
         return nullptr;
     auto scratch = std::make_shared<clSolitaireSession>(entry->make);
     clCheckedFile file;
-    if (const char* refusal = ReadRecord(scratch->Rules().Info().name, path, clSolitaireSession::Sizes(), file))
+    if (const char* refusal
+        = ReadRecord(scratch->Rules().Info().name, path, clSolitaireSession::Sizes(), file))
         return refusal;
     // A file of another game is that game's to judge.
     if (strcasecmp(file.name.c_str(), scratch->Rules().Info().name) != 0)
@@ -134,8 +135,7 @@ const char* CheckOnBoard(
     if constexpr (requires { board->Verify(file.number, i32(0), file.moves); }) {
         file.tileSetType = PuzzleTileSetType();
         sound = board->Verify(file.number, file.tileSetType, file.moves);
-    }
-    else {
+    } else {
         sound = board->Verify(file.number, file.moves);
     }
     return sound ? Keep(file, std::move(board), checked) : kSavedGameRefusedText;
@@ -166,7 +166,8 @@ const char* CheckPuzzleSavedGame(const char* game, const char* path, clCheckedFi
 {
     const clWallVariant wallPairs[] = { kWallPairsVariant };
     const char* refusal = nullptr;
-    if (CheckOnVariant<clRiversBoard>(kRiversVariants, &clRiversBoard::tileCount, game, path, checked, &refusal)
+    if (CheckOnVariant<clRiversBoard>(
+            kRiversVariants, &clRiversBoard::tileCount, game, path, checked, &refusal)
         || CheckOnVariant<clPelmanismBoard>(
             kPelmanismVariants, &clPelmanismBoard::tileCount, game, path, checked, &refusal)
         || CheckOnVariant<clStonesBoard>(

@@ -407,8 +407,10 @@ TEST_F(FileHandOverTest, AFileHandedOverOpensOnTheBoardItsCheckPlayed)
         std::function<std::string()> replayed;
         std::function<std::string(clGame&)> position;
     } cases[] = {
-        { kFamilies[0], matchReplayed, [](clGame& game) { return MatchPosition(*static_cast<clMatch&>(game).board); } },
-        { kFamilies[1], riversReplayed, [](clGame& game) { return static_cast<clFourRivers&>(game).board.Dump(); } },
+        { kFamilies[0], matchReplayed,
+            [](clGame& game) { return MatchPosition(*static_cast<clMatch&>(game).board); } },
+        { kFamilies[1], riversReplayed,
+            [](clGame& game) { return static_cast<clFourRivers&>(game).board.Dump(); } },
         { kWall, wallReplayed, [](clGame& game) { return static_cast<clWall&>(game).board.Dump(); } },
     };
     for (const bool fromList : { true, false }) {

@@ -57,7 +57,8 @@ TEST(clLoadWait, TheWindowsDrawDuringTheWorkAndTheBoardTakesNoClickMadeMeanwhile
     const char* answer = RunLoadWhileDrawing(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            busy
+                = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             return "replayed";
         },
         &field);

@@ -79,7 +79,8 @@ bool clFourRivers::VerifyMoves()
 
 bool clFourRivers::AdoptBoard(clCheckedFile& checked)
 {
-    return fChecked.Adopt(checked, [this](const clRiversBoard& played) { return played.variant == board.variant; });
+    return fChecked.Adopt(
+        checked, [this](const clRiversBoard& played) { return played.variant == board.variant; });
 }
 
 void clFourRivers::TakeChecked()
