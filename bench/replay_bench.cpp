@@ -2,6 +2,8 @@
 // million steps of any form must replay in well under a second in Release, so that a file of 17
 // million opens within seconds. Shuffles are the costly form (each draws for every tile left), a
 // move there and back the cheapest.
+#include "ReplaySteps.h"
+
 #include "framework/clMoveList.h"
 #include "games/matching/clLayout.h"
 #include "games/matching/clMatchReplay.h"
@@ -21,12 +23,7 @@
 
 namespace {
 
-void Markers(clMoveList& moves, u32 n)
-{
-    moves.Reserve(moves.count + n);
-    for (u32 i = 0; i < n; ++i)
-        moves.PushMarker();
-}
+using ReplaySteps::Markers;
 
 void Finish(benchmark::State& state, bool replayed)
 {
@@ -104,46 +101,14 @@ void WallShuffles(benchmark::State& state)
 }
 BENCHMARK(WallShuffles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A legal move of the deal and the move that takes it back, found by the rules' own lists.
-bool MoveThereAndBack(clSolitaireRules& rules, clMoveStep* there, clMoveStep* back)
-{
-    std::vector<clMoveStep> steps;
-    rules.ListMoves(steps);
-    const u64 dealt = rules.PositionKey();
-    for (const clMoveStep& step : steps) {
-        rules.ApplyMove(step);
-        std::vector<clMoveStep> returns;
-        rules.ListMoves(returns);
-        for (const clMoveStep& candidate : returns) {
-            rules.ApplyMove(candidate);
-            const bool restored = rules.PositionKey() == dealt;
-            rules.UndoMove(candidate);
-            if (restored) {
-                rules.UndoMove(step);
-                *there = step;
-                *back = candidate;
-                return true;
-            }
-        }
-        rules.UndoMove(step);
-    }
-    return false;
-}
-
 void FreeCellThereAndBack(benchmark::State& state)
 {
     clFreeCellRules rules(kFreeCellVariant);
-    DealNumber(rules, 1);
-    clMoveStep there;
-    clMoveStep back;
-    if (!MoveThereAndBack(rules, &there, &back)) {
+    clMoveList moves;
+    if (!ReplaySteps::ThereAndBack(rules, 1, u32(state.range(0)), moves)) {
         state.SkipWithError("the deal offers no move that can be taken back");
         return;
     }
-    clMoveList moves;
-    moves.Reserve(u32(state.range(0)));
-    for (u32 i = 0; i < u32(state.range(0)); ++i)
-        moves.Push(i % 2 ? &back : &there);
     bool replayed = true;
     for (auto _ : state)
         replayed = VerifySteps(rules, 1, moves).accepted && replayed;

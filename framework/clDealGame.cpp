@@ -96,6 +96,12 @@ void clDealGame::OpenFile(const char* path)
         ShowResumed();
 }
 
+void clDealGame::OpenCheckedFile(const char* path, clCheckedFile& checked)
+{
+    if (HasHistory() && path && ReadSavedGame(path, clLoadFor::kOpenOver, &checked))
+        ShowResumed();
+}
+
 void clDealGame::SelectPlayer(const char* player)
 {
     if (!player || !HasHistory())
@@ -213,17 +219,29 @@ void clDealGame::ResumeOrDeal()
         New();
 }
 
-bool clDealGame::ReadSavedGame(const char* path, clLoadFor purpose)
+bool clDealGame::ReadSavedGame(const char* path, clLoadFor purpose, clCheckedFile* checked)
 {
     refusal = nullptr;
     if (!path || !HasHistory())
         return false;
     clMoveList steps;
     clSavedGame record;
-    record.SetGame(GameName(), SavedGameSizes());
-    record.moves = &steps;
-    const bool read = record.Load(path);
-    std::unique_ptr<clMoveList> snapshot = record.Detach();
+    std::unique_ptr<clMoveList> snapshot;
+    bool read = true;
+    const bool taken = checked && checked->Holds(path, GameName());
+    if (taken) {
+        record.SetName(checked->name.c_str());
+        record.number = checked->number;
+        record.time = checked->time;
+        record.winnable = checked->winnable;
+        steps = std::move(checked->moves);
+        snapshot = std::move(checked->snapshot);
+    } else {
+        record.SetGame(GameName(), SavedGameSizes());
+        record.moves = &steps;
+        read = record.Load(path);
+        snapshot = record.Detach();
+    }
     if (!read) {
         refusal = purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText;
         ShellServices().ShowMessage(refusal);
@@ -234,7 +252,11 @@ bool clDealGame::ReadSavedGame(const char* path, clLoadFor purpose)
         return false;
     }
     // A number that is no deal could never be dealt again as it was played.
-    if (!IsDealNumber(record.number) || !ReplaySaved(record, steps, snapshot)) {
+    const bool replayed = IsDealNumber(record.number)
+        && ((taken && AdoptChecked(record, *checked)) || ReplaySaved(record, steps, snapshot));
+    if (checked)
+        checked->Forget();
+    if (!replayed) {
         RestorePosition();
         if (!refusal)
             refusal = IsDealNumber(record.number) ? kSavedGameRefusedText : kSavedGameNoDealText;

@@ -5,6 +5,7 @@
 // windows of the shell it asks.
 #pragma once
 
+#include "framework/clCheckedFile.h"
 #include "framework/clDealSettings.h"
 #include "framework/clGame.h"
 #include "framework/clGameHooks.h"
@@ -30,6 +31,9 @@ public:
     // game on screen goes on.
     void Open() final;
     void OpenFile(const char* path) final;
+    // The same with the file's checked reading: its steps and played board are taken, not read and
+    // replayed again.
+    void OpenCheckedFile(const char* path, clCheckedFile& checked) final;
     // The old player's game kept when it was touched and their settings stored, then the new
     // player's settings, their autosave resumed or their deal dealt.
     void SelectPlayer(const char* player) final;
@@ -79,7 +83,10 @@ protected:
     // name, a number that is a deal), the steps held to the family's sizes and replayed, the clock
     // clamped; over a game in play the file takes its place only once that game is resigned. A
     // refused file, or a game the player keeps, leaves the game as it was.
-    bool ReadSavedGame(const char* path, clLoadFor purpose = clLoadFor::kResume);
+    // With a checked reading of that file (see clCheckedFile), its header and steps stand for the
+    // file's, and the family takes its played board where it can.
+    bool ReadSavedGame(
+        const char* path, clLoadFor purpose = clLoadFor::kResume, clCheckedFile* checked = nullptr);
     // The dialog of a finished game, then what its answer does: its deal buttons deal here, OK and
     // Cancel leave for the list, a command the dialog ran itself stands.
     void RunEndDialog(const char* title);
@@ -152,6 +159,10 @@ protected:
     // kept; the file's deal, history and snapshot taken into the game.
     virtual clGameSizes SavedGameSizes() const = 0;
     virtual bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) = 0;
+    // In place of ReplaySaved for a checked reading: the board it played put where ReplaySaved
+    // leaves its own; false when the family holds no board of that kind (the steps are then
+    // replayed).
+    virtual bool AdoptChecked(const clSavedGame&, clCheckedFile&) { return false; }
     virtual void RestorePosition() = 0;
     // Before a game in play is resigned for a file: a family whose result reads the board puts
     // its own position back first.

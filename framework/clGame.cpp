@@ -102,6 +102,11 @@ void clGame::Refresh()
     Tell(Services().refreshPlayWindow);
 }
 
+void clGame::OpenCheckedFile(const char* path, clCheckedFile&)
+{
+    OpenFile(path);
+}
+
 void clGame::OpenFile(const char* path)
 {
     if (!path)

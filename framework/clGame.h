@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class clCheckedFile;
+
 // What the base game's bodies need of the layers above this one (the settings, the windows,
 // the display, the interface hub and the layout index). The shell installs them at start-up;
 // a missing one does nothing and answers false or 0.
@@ -94,6 +96,9 @@ public:
     virtual bool IsGameList() { return false; }
     virtual bool LaunchGame(const char*) { return false; }
     virtual void OpenFile(const char* path);
+    // A file its game's rules have read and replayed already: a game that can take that reading
+    // takes it, any other opens the file as OpenFile does.
+    virtual void OpenCheckedFile(const char* path, clCheckedFile& checked);
     virtual void SetView(u32) { }
     virtual void Reset() { }
     virtual void LargeIcons() { }

@@ -47,9 +47,9 @@ std::unique_ptr<clGame> CreateGame(u32 kind, u32 variant)
     return game;
 }
 
-const char* CheckSavedGameRules(const char* game, const char* path)
+const char* CheckSavedGameRules(const char* game, const char* path, clCheckedFile* checked)
 {
     const clGameInfo* entry = FindGameInfo(game);
     const clGameFactory* factory = entry ? FindGameFactory(entry->kind) : nullptr;
-    return factory && factory->checkSavedGame ? factory->checkSavedGame(game, path) : nullptr;
+    return factory && factory->checkSavedGame ? factory->checkSavedGame(game, path, checked) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class clCheckedFile;
 class clGame;
 
 struct clGameFactory {
@@ -19,8 +20,9 @@ struct clGameFactory {
     const char* location;
     // Reads a saved game of the named game of this kind by that game's own rules, holding nothing
     // of the game in play: null when the game would take it, else the sentence that says why
-    // not. Without one the game alone judges its files, once it has started.
-    const char* (*checkSavedGame)(const char* game, const char* path) = nullptr;
+    // not. Without one the game alone judges its files, once it has started. A file it takes is
+    // kept in *checked (when given): its steps and the board they played, for the game's start.
+    const char* (*checkSavedGame)(const char* game, const char* path, clCheckedFile* checked) = nullptr;
 };
 
 void SetGameFactories(std::vector<clGameFactory> table);
@@ -32,5 +34,6 @@ const clGameFactory* FindGameFactory(u32 kind);
 std::unique_ptr<clGame> CreateGame(u32 kind, u32 variant);
 
 // Why the game of that name (as the game table names it) would refuse the saved game; null when
-// it would take it, and for a game whose row has no check.
-const char* CheckSavedGameRules(const char* game, const char* path);
+// it would take it, and for a game whose row has no check. A file it takes is kept in *checked
+// (when given) for the game's own reading.
+const char* CheckSavedGameRules(const char* game, const char* path, clCheckedFile* checked = nullptr);

@@ -2,6 +2,7 @@
 #include "shell/clInterface.h"
 
 #include "framework/clAudio.h"
+#include "framework/clCheckedFile.h"
 #include "framework/clDisplay.h"
 #include "framework/clGame.h"
 #include "framework/clGameTable.h"
@@ -21,6 +22,7 @@
 #include "shell/clGameFactory.h"
 #include "shell/clGameList.h"
 #include "shell/clHelpCenter.h"
+#include "shell/clLoadWait.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 #include "shell/clTopOfLoop.h"
@@ -324,7 +326,9 @@ void clInterface::LaunchFile(char* name, u32 nameSize, const char* file, bool ha
         return;
     // The editor's test play hands a layout and its title along, no saved game.
     const bool editorRequest = gSettings.editorTestPlay && name[0] != '\0';
-    if (!editorRequest && !AcceptSavedGame(file, name, nameSize))
+    // The check's reading of the file is kept for the game's own: the file is replayed once.
+    clCheckedFile checked;
+    if (!editorRequest && !AcceptSavedGame(file, name, nameSize, checked))
         return;
     // A saved game is played outside climb mode. The climb game in play is given up first, while
     // climb mode still holds, so that its level goes into the climb history and its climb
@@ -346,7 +350,7 @@ void clInterface::LaunchFile(char* name, u32 nameSize, const char* file, bool ha
     // with climb mode starts again outside it, with its own game in progress.
     if (!editorRequest && !leavingClimb && !leavingTestPlay && !gSettings.gameListCurrent
         && strcasecmp(name, gSettings.currentGame) == 0 && strcasecmp(name, kEditorGameName) != 0) {
-        gCurrentGame->OpenFile(file);
+        gCurrentGame->OpenCheckedFile(file, checked);
         return;
     }
     if (!gCurrentGame->IsGameList()) {
@@ -358,19 +362,33 @@ void clInterface::LaunchFile(char* name, u32 nameSize, const char* file, bool ha
     if (!gCurrentGame->LaunchGame(name))
         gCurrentGame->Initialize();
     else if (!testPlay)
-        gCurrentGame->OpenFile(file);
+        gCurrentGame->OpenCheckedFile(file, checked);
 }
 
-bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size)
+bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size, clCheckedFile& checked)
 {
-    std::string game;
-    if (const clSavedGameFault fault = CheckSavedGame(file, &game); fault != clSavedGameFault::kNone) {
+    // The header names the game, and the whole file is read once, by its game's rules, when they
+    // take it. Any other file is read by the reader's own check too, whose fault is told first.
+    bool faultChecked = false;
+    const auto refuseFault = [&](std::string* game) {
+        faultChecked = true;
+        const clSavedGameFault fault = CheckSavedGame(file, game);
+        if (fault == clSavedGameFault::kNone)
+            return false;
         RefuseFile(file, SavedGameFaultText(fault, file).c_str());
+        return true;
+    };
+    std::string game;
+    char header[clSavedGame::kNameSize + 1] = "";
+    if (ReadSavedGameName(file, header, sizeof header))
+        game = header;
+    else if (refuseFault(&game))
         return false;
-    }
     if (name[0] == '\0')
         FormatString(name, size, "%s", game.c_str());
     if (!clGameList::KnowsGame(name)) {
+        if (!faultChecked && refuseFault(nullptr))
+            return false;
         // The name comes from the file: bytes that are no text are shown as replacement marks.
         const QByteArray shown = QString::fromUtf8(name).toUtf8();
         char reason[256];
@@ -380,8 +398,16 @@ bool clInterface::AcceptSavedGame(const char* file, char* name, u32 size)
         return false;
     }
     // Judged by the game's own rules while the game in play is still there: a file its game
-    // would refuse starts nothing and leaves nothing behind.
-    if (const char* refusal = CheckSavedGameRules(name, file)) {
+    // would refuse starts nothing and leaves nothing behind. Its replay is the long part of a
+    // load: the windows keep drawing meanwhile, and the player's input waits.
+    QWidget* play = gPlayWindow.GetWindow();
+    const char* refusal = RunLoadWhileDrawing([&] { return CheckSavedGameRules(name, file, &checked); },
+        play && play->isVisible() ? play : nullptr);
+    if ((refusal || !checked.read) && !faultChecked && refuseFault(nullptr)) {
+        checked.Forget();
+        return false;
+    }
+    if (refusal) {
         RefuseFile(file, refusal);
         return false;
     }

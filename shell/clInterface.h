@@ -17,6 +17,7 @@ class QMenu;
 #include <memory>
 
 class QWidget;
+class clCheckedFile;
 class clGame;
 class clStatusBar;
 class clWindow;
@@ -173,7 +174,7 @@ private:
     void LaunchFile(char* name, u32 nameSize, const char* file, bool handedOver);
     // The file of a launch reads as a saved game of a game the list has; the name, when empty,
     // becomes the file's game. Otherwise the refusal is said and nothing changes.
-    bool AcceptSavedGame(const char* file, char* name, u32 size);
+    bool AcceptSavedGame(const char* file, char* name, u32 size, clCheckedFile& checked);
     void RefuseFile(const char* file, const char* reason);
     void PostRefusals();
     // Both toolbars take the style of the setting "disableunified".

@@ -1,5 +1,6 @@
 #include "games/factories/clSavedGameChecks.h"
 
+#include "framework/clCheckedFile.h"
 #include "framework/clDealNumber.h"
 #include "framework/clSavedGame.h"
 #include "games/matching/clLayout.h"
@@ -23,58 +24,77 @@
 
 namespace {
 
-// The file read as its game's own reading reads it, within the game's sizes: null when it reads
-// and its number is a deal (which that reading asks before it replays anything), else why not.
-const char* ReadRecord(const char* game, const char* path, const clGameSizes& sizes, clSavedGame& record,
-    clMoveList& moves)
+// The file read as its game's own reading reads it, within the game's sizes, into the checked
+// reading: null when it reads and its number is a deal (which that reading asks before it replays
+// anything), else why not.
+const char* ReadRecord(const char* game, const char* path, const clGameSizes& sizes, clCheckedFile& file)
 {
+    clSavedGame record;
     record.SetGame(game, sizes);
-    record.moves = &moves;
+    record.moves = &file.moves;
     const bool loaded = record.Load(path);
-    static_cast<void>(record.Detach());
+    file.snapshot = record.Detach();
     if (!loaded)
         return kSavedGameUnreadableText;
+    file.path = path;
+    file.name = record.Name();
+    file.number = record.number;
+    file.time = record.time;
+    file.winnable = record.winnable;
     return IsDealNumber(record.number) ? nullptr : kSavedGameNoDealText;
+}
+
+// A file taken: its reading and the board it played handed to the caller (when it asked).
+template <class Board>
+const char* Keep(clCheckedFile& file, std::shared_ptr<Board> played, clCheckedFile* checked)
+{
+    if (checked) {
+        file.read = true;
+        file.Keep(std::move(played));
+        *checked = std::move(file);
+    }
+    return nullptr;
 }
 
 } // namespace
 
-const char* CheckMatchSavedGame(const char* game, const char* path)
+const char* CheckMatchSavedGame(const char* game, const char* path, clCheckedFile* checked)
 {
     // Off the field, and loaded without the settings: the game in play keeps its sprites, its
     // board size and its layout name. A layout that does not load is the game's own start to judge.
-    clLayout board;
+    auto board = std::make_shared<clLayout>();
     const u32 row = FindLayout(game);
     const char* title = GetLayoutTitle(row);
-    if (!title || strcasecmp(title, game) != 0 || !board.InitializeOffField()
-        || !board.LoadFileAlone(GetLayoutPath(row)))
+    if (!title || strcasecmp(title, game) != 0 || !board->InitializeOffField()
+        || !board->LoadFileAlone(GetLayoutPath(row)))
         return nullptr;
-    clMoveList moves;
-    clSavedGame record;
-    if (const char* refusal = ReadRecord(game, path, MatchSizes(), record, moves))
+    clCheckedFile file;
+    if (const char* refusal = ReadRecord(game, path, MatchSizes(), file))
         return refusal;
     const char* reason = nullptr;
-    if (!ReplayMatchSteps(board, record.number, record.winnable, moves, true, &reason))
+    if (!ReplayMatchSteps(*board, file.number, file.winnable, file.moves, true, &reason))
         return reason ? reason : kSavedGameRefusedText;
-    return nullptr;
+    return Keep(file, std::move(board), checked);
 }
 
-const char* CheckSolitaireSavedGame(const char* game, const char* path)
+// The session's own reading: the file's steps, then their check on a scratch position, which the
+// game's session takes in place of its own check.
+const char* CheckSolitaireSavedGame(const char* game, const char* path, clCheckedFile* checked)
 {
     const clSolitaireRulesEntry* entry = FindSolitaireRules(game);
     if (!entry || !entry->make)
         return nullptr;
-    clSolitaireSession scratch(entry->make);
-    const clSolitaireSession::Loaded loaded = scratch.Load(path);
-    switch (loaded.result) {
-    case clSolitaireSession::LoadResult::kRefused:
-        // Step 0 is the deal number itself.
-        return loaded.refusedStep == 0 ? kSavedGameNoDealText : kSavedGameRefusedText;
-    case clSolitaireSession::LoadResult::kUnreadable:
-        return kSavedGameUnreadableText;
-    default:
+    auto scratch = std::make_shared<clSolitaireSession>(entry->make);
+    clCheckedFile file;
+    if (const char* refusal
+        = ReadRecord(scratch->Rules().Info().name, path, clSolitaireSession::Sizes(), file))
+        return refusal;
+    // A file of another game is that game's to judge.
+    if (strcasecmp(file.name.c_str(), scratch->Rules().Info().name) != 0)
         return nullptr;
-    }
+    if (!scratch->Check(file.number, file.moves, file.snapshot).accepted)
+        return kSavedGameRefusedText;
+    return Keep(file, std::move(scratch), checked);
 }
 
 namespace {
@@ -105,32 +125,35 @@ const Variant* FindVariant(const Variant (&variants)[N], const char* game)
 // the board from the deal of its number by the board's own replay, which the game's load runs
 // too; where the deal depends on the tile set, with the set the started game would have.
 template <class Board>
-const char* CheckOnBoard(Board& board, u32 tileCount, const char* game, const char* path)
+const char* CheckOnBoard(
+    std::shared_ptr<Board> board, u32 tileCount, const char* game, const char* path, clCheckedFile* checked)
 {
-    clMoveList moves;
-    clSavedGame record;
-    if (const char* refusal = ReadRecord(game, path, PuzzleSizes(tileCount), record, moves))
+    clCheckedFile file;
+    if (const char* refusal = ReadRecord(game, path, PuzzleSizes(tileCount), file))
         return refusal;
     bool sound = false;
-    if constexpr (requires { board.Verify(record.number, i32(0), moves); })
-        sound = board.Verify(record.number, PuzzleTileSetType(), moves);
-    else
-        sound = board.Verify(record.number, moves);
-    return sound ? nullptr : kSavedGameRefusedText;
+    if constexpr (requires { board->Verify(file.number, i32(0), file.moves); }) {
+        file.tileSetType = PuzzleTileSetType();
+        sound = board->Verify(file.number, file.tileSetType, file.moves);
+    } else {
+        sound = board->Verify(file.number, file.moves);
+    }
+    return sound ? Keep(file, std::move(board), checked) : kSavedGameRefusedText;
 }
 
 // False when the name is none of the variants'; else the named game's board judges the file, and
 // *refusal says why it would refuse it (null when it would take it).
 template <class Board, class Variant, std::size_t N>
-bool CheckOnVariant(
-    const Variant (&variants)[N], u32 Board::*tiles, const char* game, const char* path, const char** refusal)
+bool CheckOnVariant(const Variant (&variants)[N], u32 Board::*tiles, const char* game, const char* path,
+    clCheckedFile* checked, const char** refusal)
 {
     const Variant* variant = FindVariant(variants, game);
     if (!variant)
         return false;
     // The boards hold every cell of the family's largest game: off the stack.
-    const auto board = std::make_unique<Board>(*variant);
-    *refusal = CheckOnBoard(*board, (*board).*tiles, game, path);
+    auto board = std::make_shared<Board>(*variant);
+    const u32 tileCount = (*board).*tiles;
+    *refusal = CheckOnBoard(std::move(board), tileCount, game, path, checked);
     return true;
 }
 
@@ -139,18 +162,21 @@ bool CheckOnVariant(
 // Every puzzle game replays on a board of its own, off the field: its deal depends on the number
 // and the tile set alone. Pelmanism's keep option only changes how taken pairs look, never which
 // tiles can still be taken, so the scratch board replays without it.
-const char* CheckPuzzleSavedGame(const char* game, const char* path)
+const char* CheckPuzzleSavedGame(const char* game, const char* path, clCheckedFile* checked)
 {
     const clWallVariant wallPairs[] = { kWallPairsVariant };
     const char* refusal = nullptr;
-    if (CheckOnVariant<clRiversBoard>(kRiversVariants, &clRiversBoard::tileCount, game, path, &refusal)
+    if (CheckOnVariant<clRiversBoard>(
+            kRiversVariants, &clRiversBoard::tileCount, game, path, checked, &refusal)
         || CheckOnVariant<clPelmanismBoard>(
-            kPelmanismVariants, &clPelmanismBoard::tileCount, game, path, &refusal)
-        || CheckOnVariant<clStonesBoard>(kStonesVariants, &clStonesBoard::stoneCount, game, path, &refusal)
-        || CheckOnVariant<clWallBoard>(kWallVariants, &clWallBoard::tileCount, game, path, &refusal)
+            kPelmanismVariants, &clPelmanismBoard::tileCount, game, path, checked, &refusal)
+        || CheckOnVariant<clStonesBoard>(
+            kStonesVariants, &clStonesBoard::stoneCount, game, path, checked, &refusal)
+        || CheckOnVariant<clWallBoard>(kWallVariants, &clWallBoard::tileCount, game, path, checked, &refusal)
         || CheckOnVariant<clWaterfallBoard>(
-            kWaterfallVariants, &clWaterfallBoard::tileCount, game, path, &refusal)
-        || CheckOnVariant<clWallPairsBoard>(wallPairs, &clWallPairsBoard::tileCount, game, path, &refusal))
+            kWaterfallVariants, &clWaterfallBoard::tileCount, game, path, checked, &refusal)
+        || CheckOnVariant<clWallPairsBoard>(
+            wallPairs, &clWallPairsBoard::tileCount, game, path, checked, &refusal))
         return refusal;
     // A name of no puzzle game is its own start to judge.
     return nullptr;

@@ -2,7 +2,10 @@
 // go: a file its game would refuse is refused while everything is still as it was.
 #pragma once
 
-// Null when the game of that name would take the file, else why it would not.
-const char* CheckMatchSavedGame(const char* game, const char* path);
-const char* CheckSolitaireSavedGame(const char* game, const char* path);
-const char* CheckPuzzleSavedGame(const char* game, const char* path);
+class clCheckedFile;
+
+// Null when the game of that name would take the file, else why it would not. A file taken is
+// kept in *checked (when given): its steps and the board they played, for the game to take.
+const char* CheckMatchSavedGame(const char* game, const char* path, clCheckedFile* checked);
+const char* CheckSolitaireSavedGame(const char* game, const char* path, clCheckedFile* checked);
+const char* CheckPuzzleSavedGame(const char* game, const char* path, clCheckedFile* checked);

@@ -146,6 +146,7 @@ protected:
     void AfterDealEnd() override;
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
+    bool AdoptChecked(const clSavedGame& record, clCheckedFile& checked) override;
     void RestorePosition() override;
     void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
     void SwitchPlayerSettings(const char* player) override;

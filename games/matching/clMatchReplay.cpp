@@ -36,6 +36,26 @@ bool ShuffleMatchBoard(clLayout& board)
     return board.ShuffleUntilPair();
 }
 
+bool TakeReplayedBoard(clLayout& board, const clLayout& played, u32 number, bool winnable)
+{
+    if (board.count != played.count || !board.GetTile(0) || !played.GetTile(0))
+        return false;
+    for (u32 i = 0; i < board.count; ++i) {
+        const clTilePiece* mine = board.GetTile(i);
+        const clTilePiece* theirs = played.GetTile(i);
+        if (mine->column != theirs->column || mine->row != theirs->row || mine->layer != theirs->layer)
+            return false;
+    }
+    DealNumber(board, number, winnable);
+    for (u32 i = 0; i < board.count; ++i) {
+        clTilePiece* tile = board.GetTile(i);
+        tile->face = played.GetTile(i)->face;
+        tile->present = played.GetTile(i)->present;
+    }
+    board.shuffleRandom = played.shuffleRandom;
+    return true;
+}
+
 bool ReplayMatchSteps(
     clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked, const char** reason)
 {

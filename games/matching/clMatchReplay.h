@@ -30,6 +30,13 @@ constexpr bool CanReplayMatchDeal(u32 number)
 bool ReplayMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked,
     const char** reason = nullptr);
 
+// The position a replay left on another board of the same layout (the check of a file handed
+// over) taken in as if the board had replayed the history itself: the deal of the number dealt
+// again (a deal alone, which leaves the generators as the replay leaves them), then the faces, the
+// tiles taken and the shuffle generator of the played board. False, with the board as it was,
+// when the played board has other positions.
+bool TakeReplayedBoard(clLayout& board, const clLayout& played, u32 number, bool winnable);
+
 // What a matching game's history can hold: tiles of the largest board, pairs and shuffle
 // markers only, and no more pairs than that board has pairs of tiles.
 clGameSizes MatchSizes();

@@ -221,6 +221,16 @@ bool clMatch::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::uni
     return replayed;
 }
 
+// The check's board played the file already: its position is taken, not replayed again.
+bool clMatch::AdoptChecked(const clSavedGame& record, clCheckedFile& checked)
+{
+    const clLayout* played = checked.BoardAs<clLayout>();
+    if (!board || !played || !TakeReplayedBoard(*board, *played, record.number, record.winnable))
+        return false;
+    fBoardReplayed = true;
+    return true;
+}
+
 void clMatch::RestorePosition()
 {
     if (board && fBoardReplayed)

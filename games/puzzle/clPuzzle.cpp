@@ -343,6 +343,11 @@ bool clPuzzle::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::un
     return sound;
 }
 
+bool clPuzzle::AdoptChecked(const clSavedGame& record, clCheckedFile& checked)
+{
+    return CanVerifyPuzzleDeal(record.number) && AdoptBoard(checked);
+}
+
 void clPuzzle::TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot)
 {
     TakeChecked();

@@ -71,6 +71,9 @@ public:
     // again. DropChecked lets it go.
     virtual void TakeChecked() = 0;
     virtual void DropChecked() = 0;
+    // The board a check before the game's start played on a file handed over, taken as
+    // VerifyMoves' board; false when the family replays the file itself.
+    virtual bool AdoptBoard(clCheckedFile&) { return false; }
     // The live board drawn as a deal draws it, without dealing or replaying it.
     virtual void ShowPosition() = 0;
     virtual void AnimateDeal() { BuildBoard(); }
@@ -159,6 +162,7 @@ protected:
     void AfterDealEnd() override;
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
+    bool AdoptChecked(const clSavedGame& record, clCheckedFile& checked) override;
     void RestorePosition() override { DropChecked(); }
     void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
     void SwitchPlayerSettings(const char* player) override;

@@ -380,16 +380,19 @@ void clSolitaire::ShowPosition()
 
 clGameSizes clSolitaire::SavedGameSizes() const
 {
-    // The reader's own bounds are wide; IsLegal judges every step and names the one it refuses.
-    // Only the form is the family's: every solitaire step moves one tile between two places.
-    clGameSizes sizes;
-    sizes.forms = kCompoundSteps;
-    return sizes;
+    return clSolitaireSession::Sizes();
 }
 
 bool clSolitaire::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot)
 {
     return session->Check(record.number, steps, fileSnapshot).accepted;
+}
+
+// A file checked before the game started: the session takes the position that check left.
+bool clSolitaire::AdoptChecked(const clSavedGame&, clCheckedFile& checked)
+{
+    clSolitaireSession* scratch = checked.BoardAs<clSolitaireSession>();
+    return scratch && session->AdoptChecked(*scratch);
 }
 
 void clSolitaire::TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot)

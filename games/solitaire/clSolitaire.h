@@ -184,6 +184,7 @@ protected:
     u32 ClimbLevelsPlayed() const override { return ClimbGames(); }
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
+    bool AdoptChecked(const clSavedGame& record, clCheckedFile& checked) override;
     void RestorePosition() override { session->DropChecked(); }
     void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
     void SwitchPlayerSettings(const char* player) override;

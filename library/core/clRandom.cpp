@@ -1,6 +1,7 @@
 #include "library/core/clRandom.h"
 
 #include <chrono>
+#include <utility>
 
 constinit clRandom gRandom;
 
@@ -115,6 +116,59 @@ u32 Remainder(u32 value, u32 span)
     return u32((static_cast<unsigned __int128>(low) * span) >> 64);
 }
 
+// x * y mod (2^31 - 1) for x and y in 1 .. 2^31 - 2: the Mersenne modulus takes the remainder by
+// a shift and an add, and the result stays in 1 .. 2^31 - 2.
+constexpr u32 MulMod(u32 x, u32 y)
+{
+    const u64 product = u64(x) * u64(y);
+    u64 next = (product & u64(kModulus)) + (product >> 31);
+    if (next >= u64(kModulus))
+        next -= u64(kModulus);
+    return u32(next);
+}
+
+// 48271^k mod (2^31 - 1) for k = 1 .. kBlock: the k-th draw after a state is that state times
+// the k-th power, so the draws of a block do not wait on one another as a chain of steps would.
+constexpr u32 kBlock = 256;
+
+struct clPowerTable {
+    u32 power[kBlock + 1] = {};
+    constexpr clPowerTable()
+    {
+        power[0] = 1;
+        for (u32 k = 1; k <= kBlock; ++k)
+            power[k] = MulMod(power[k - 1], u32(kMultiplier));
+    }
+};
+constexpr clPowerTable kPowers;
+
+// Below the modulus a state is one of the generator's own; 2^31 - 1 and a seed of 2^31 lie
+// outside, where Schrage's answer stands.
+bool InRange(u32 state)
+{
+    return state - 1 < u32(kModulus) - 1;
+}
+
+// The pass itself from a state inside the range: the draws of a block are products of that state,
+// computed side by side (with AVX2 where the processor has it) before their exchanges. Answers
+// the state after the last draw.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default"), optimize("O3")))
+#endif
+u32 PermuteInRange(u32 state, u32* items, u32 n)
+{
+    u32 draws[kBlock];
+    for (u32 i = n; i >= 1;) {
+        const u32 m = i < kBlock ? i : kBlock;
+        for (u32 k = 0; k < m; ++k)
+            draws[k] = MulMod(state, kPowers.power[k + 1]);
+        state = draws[m - 1];
+        for (u32 k = 0; k < m; ++k, --i)
+            std::swap(items[i - 1], items[Remainder(draws[k], i)]);
+    }
+    return state;
+}
+
 } // namespace
 
 void clRandom::Permute(u32* items, u32 n)
@@ -126,24 +180,13 @@ void clRandom::Permute(u32* items, u32 n)
             SeedFromClock();
         fCurrent = fSeed;
     }
-    for (u32 i = n; i >= 1; --i) {
-        // Below the modulus, Schrage's result is the product's remainder, which the Mersenne
-        // modulus gives by a shift and an add; the two states outside (2^31 - 1 and a seed of
-        // 2^31) keep Schrage's own answer.
-        if (fCurrent - 1 < u32(kModulus) - 1) {
-            const u64 product = u64(fCurrent) * u64(kMultiplier);
-            u64 next = (product & u64(kModulus)) + (product >> 31);
-            if (next >= u64(kModulus))
-                next -= u64(kModulus);
-            fCurrent = u32(next);
-        } else {
-            Advance();
-        }
-        const u32 j = Remainder(fCurrent, i);
-        const u32 item = items[i - 1];
-        items[i - 1] = items[j];
-        items[j] = item;
+    u32 i = n;
+    for (; i >= 1 && !InRange(fCurrent); --i) {
+        Advance();
+        std::swap(items[i - 1], items[Remainder(fCurrent, i)]);
     }
+    if (i >= 1)
+        fCurrent = PermuteInRange(fCurrent, items, i);
 }
 
 i32 clRandom::Next(i32 lo, i32 hi)

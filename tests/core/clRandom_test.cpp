@@ -160,9 +160,10 @@ TEST(NextLcg, KnownValues)
 
 TEST(clRandom, PermuteDrawsAsNextDoes)
 {
-    // Seeds that run the state through its ends, and lengths past the table of fast spans.
+    // Seeds that run the state through its ends, lengths about a block of draws, and lengths past
+    // the table of fast spans.
     for (const u32 seed : { 1u, 5u, 2147483646u, 2147483647u, 0x80000000u, 123456789u }) {
-        for (const u32 n : { 1u, 2u, 144u, 576u, 1500u }) {
+        for (const u32 n : { 1u, 2u, 144u, 255u, 256u, 257u, 576u, 1500u }) {
             clRandom permuted;
             clRandom drawn;
             permuted.Seed(seed);

@@ -9,10 +9,13 @@
 #include "framework/clTimer.h"
 #include "games/factories/clGameFactories.h"
 #include "games/matching/clEditor.h"
+#include "games/matching/clLayout.h"
 #include "games/matching/clLayoutIndex.h"
 #include "games/matching/clMatch.h"
 #include "games/matching/clMatchReplay.h"
 #include "games/puzzle/clPuzzle.h"
+#include "games/puzzle/fourrivers/clFourRivers.h"
+#include "games/puzzle/wall/clWall.h"
 #include "games/solitaire/clSolitaire.h"
 #include "library/core/clDataFile.h"
 #include "platform/Layer.h"
@@ -417,6 +420,75 @@ TEST_F(FileHandOverTest, AFileHandedOverToTheLayoutEditorOpensInItsOwnGame)
         EXPECT_FALSE(gInterface.CloseGame(false));
         Settle();
         EXPECT_TRUE(gCurrentGame && gCurrentGame->IsGameList()) << "closed, the game goes back to the list";
+    }
+}
+
+// The faces of a matching board and which of them are still there.
+std::string MatchPosition(clLayout& board)
+{
+    std::string text;
+    for (u32 i = 0; i < board.count; ++i) {
+        const clTilePiece* tile = board.GetTile(i);
+        text += std::to_string(tile->present ? tile->face : 99) + " ";
+    }
+    return text + std::to_string(board.shuffleRandom.GetCurrent());
+}
+
+// A file handed over is replayed once, by the check before its game is let go: the game then
+// takes the board that check played. Its position is the one the steps give, whether the file
+// starts its game from the list or opens in the game in play, and the history is the file's.
+TEST_F(FileHandOverTest, AFileHandedOverOpensOnTheBoardItsCheckPlayed)
+{
+    clMoveList shuffles;
+    for (u32 n = 0; n < 40; ++n)
+        shuffles.PushMarker();
+    const auto matchReplayed = [&] {
+        clLayout board;
+        const u32 row = FindLayout("Standard");
+        EXPECT_TRUE(board.InitializeOffField() && board.LoadFileAlone(GetLayoutPath(row)));
+        EXPECT_TRUE(ReplayMatchSteps(board, 7, false, shuffles, true));
+        return MatchPosition(board);
+    };
+    const auto riversReplayed = [&] {
+        clRiversBoard board(kRiversVariants[kFamilies[1].variant]);
+        EXPECT_TRUE(board.Verify(7, shuffles));
+        return board.Dump();
+    };
+    const auto wallReplayed = [&] {
+        clWallBoard board(kWallVariants[kWall.variant]);
+        EXPECT_TRUE(board.Verify(7, clPuzzle::TileSetType(), shuffles));
+        return board.Dump();
+    };
+    const struct {
+        const Family& family;
+        std::function<std::string()> replayed;
+        std::function<std::string(clGame&)> position;
+    } cases[] = {
+        { kFamilies[0], matchReplayed,
+            [](clGame& game) { return MatchPosition(*static_cast<clMatch&>(game).board); } },
+        { kFamilies[1], riversReplayed,
+            [](clGame& game) { return static_cast<clFourRivers&>(game).board.Dump(); } },
+        { kWall, wallReplayed, [](clGame& game) { return static_cast<clWall&>(game).board.Dump(); } },
+    };
+    for (const bool fromList : { true, false }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.family.what) + (fromList ? ", from the list" : ", over its own game"));
+            const std::string expected = c.replayed();
+            const QString path = dir.filePath(QString::fromLatin1("shuffled.vozk"));
+            ASSERT_TRUE(WriteSavedGame(path.toUtf8().constData(),
+                { .name = NameOf(c.family), .number = 7, .winnable = false }, shuffles));
+            if (!fromList) {
+                ASSERT_NE(StartFamily(c.family), nullptr);
+            }
+            messages.clear();
+            gInterface.OpenFile(path);
+            Settle();
+            ASSERT_TRUE(gCurrentGame && !gCurrentGame->IsGameList());
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_EQ(gSettings.gameNumber, 7u);
+            EXPECT_EQ(c.position(*gCurrentGame), expected);
+            ASSERT_TRUE(gInterface.InitGameList());
+        }
     }
 }
 

@@ -77,6 +77,12 @@ bool clFourRivers::VerifyMoves()
         board, [this](clRiversBoard& checked) { return checked.Verify(gSettings.gameNumber, *moves); });
 }
 
+bool clFourRivers::AdoptBoard(clCheckedFile& checked)
+{
+    return fChecked.Adopt(
+        checked, [this](const clRiversBoard& played) { return played.variant == board.variant; });
+}
+
 void clFourRivers::TakeChecked()
 {
     fChecked.TakeInto(board);

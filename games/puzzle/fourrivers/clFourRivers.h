@@ -34,6 +34,7 @@ public:
     void Deal() override;
     bool VerifyMoves() override;
     void TakeChecked() override;
+    bool AdoptBoard(clCheckedFile& checked) override;
     void DropChecked() override;
     void ShowPosition() override;
     void AnimateDeal() override;

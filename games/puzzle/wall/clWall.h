@@ -29,6 +29,7 @@ public:
     void Deal() override { play.Deal(); }
     bool VerifyMoves() override { return play.VerifyMoves(); }
     void TakeChecked() override { play.TakeChecked(); }
+    bool AdoptBoard(clCheckedFile& checked) override { return play.AdoptBoard(checked); }
     void DropChecked() override { play.DropChecked(); }
     void ShowPosition() override { play.ShowPosition(); }
     void AnimateDeal() override { play.AnimateDeal(); }

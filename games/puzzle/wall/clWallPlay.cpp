@@ -193,6 +193,14 @@ bool clWallPlay::VerifyMoves()
     });
 }
 
+bool clWallPlay::AdoptBoard(clCheckedFile& checked)
+{
+    const i32 tileSet = clPuzzle::TileSetType();
+    return fChecked.Adopt(checked, [&](const clWallBoard& played) {
+        return played.variant == board.variant && checked.tileSetType == tileSet;
+    });
+}
+
 void clWallPlay::RedoMove(const clMoveStep* step)
 {
     if (!step)

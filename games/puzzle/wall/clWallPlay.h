@@ -45,6 +45,8 @@ public:
     // On a scratch copy of the board: the games whose board is of another type check on their own.
     bool VerifyMoves();
     void TakeChecked() { fChecked.TakeInto(board); }
+    // A board of this game played before its start, dealt with the tile set it deals with.
+    bool AdoptBoard(clCheckedFile& checked);
     void DropChecked() { fChecked.Drop(); }
     // The records follow the board as it stands and are drawn, the picks dropped.
     void ShowPosition();

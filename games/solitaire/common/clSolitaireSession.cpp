@@ -92,11 +92,7 @@ clSolitaireSession::Loaded clSolitaireSession::Load(const char* path, const std:
     Loaded loaded;
     clMoveList fileMoves;
     clSavedGame saved;
-    // The reader's own bounds are wide; IsLegal judges every step and names the one it refuses.
-    // Only the form is the family's: every solitaire step moves one tile between two places.
-    clGameSizes sizes;
-    sizes.forms = kCompoundSteps;
-    saved.SetGame(rules->Info().name, sizes);
+    saved.SetGame(rules->Info().name, Sizes());
     saved.moves = &fileMoves;
     const bool read = saved.Load(path);
     std::unique_ptr<clMoveList> fileSnapshot = saved.Detach();
@@ -139,6 +135,21 @@ clVerifyResult clSolitaireSession::Check(u32 fileNumber, clMoveList& steps, std:
     if (!verified.accepted)
         checked.reset();
     return verified;
+}
+
+bool clSolitaireSession::AdoptChecked(clSolitaireSession& scratch)
+{
+    if (scratch.make != make || !scratch.checked)
+        return false;
+    checked = std::move(scratch.checked);
+    return true;
+}
+
+clGameSizes clSolitaireSession::Sizes()
+{
+    clGameSizes sizes;
+    sizes.forms = kCompoundSteps;
+    return sizes;
 }
 
 void clSolitaireSession::Take(u32 fileNumber, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot)

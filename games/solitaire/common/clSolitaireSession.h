@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/clMoveList.h"
+#include "framework/clSavedGame.h"
 #include "games/solitaire/common/clSolitaireRules.h"
 
 #include <functional>
@@ -67,6 +68,13 @@ public:
     // history is not replayed again.
     void Take(u32 fileNumber, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot);
     void DropChecked() { checked.reset(); }
+    // The position another session of the same rules checked (a file checked before the game
+    // started) taken as this one's check, for Take; false when that session holds none.
+    bool AdoptChecked(clSolitaireSession& scratch);
+    // What a history read from a file may hold: the reader's own bounds are wide, and IsLegal
+    // judges every step and names the one it refuses. Only the form is the family's: every
+    // solitaire step moves one tile between two places.
+    static clGameSizes Sizes();
     bool Save(const char* path, u32 time);
 
 private:
