@@ -320,8 +320,14 @@ void clGameList::ShowItems(bool newRows, i32 chosenIndex)
     gSettings.finished = false;
     gListItems = items.data();
     if (view.IsAttached() && view.Mode() == 0) {
+        // The groups that were open come back open at once: an opening animation of each would
+        // draw its whole group again, on every keystroke of a search.
+        QTreeView* outline = view.GetOutline();
+        const bool animated = outline->isAnimated();
+        outline->setAnimated(false);
         view.ExpandGroup(gSettings.group < gGameGroupCount ? gSettings.group : 0);
         view.ExpandMatches();
+        outline->setAnimated(animated);
     }
     if (view.IsAttached() && chosenIndex >= 0)
         view.SelectItem(u32(chosenIndex));

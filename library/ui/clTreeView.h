@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -117,4 +118,6 @@ private:
     QPointer<QTreeView> fView;
     QPointer<QMenu> fMenu;
     int fRowHeight = 0;
+    // The rows SpanGroups marked, unmarked again should one stop being a group.
+    QList<QPersistentModelIndex> fSpanned;
 };
