@@ -226,11 +226,13 @@ void clGameListView::BuildRows(u32 count, clGameItem* newItems)
     selectedItem = nullptr;
     gameRows.assign(count, nullptr);
     gameNames.assign(count, QString());
+    foldedNames.assign(count, QString());
     fPasses = {};
     for (u32 i = 0; i < count; ++i) {
         if (items[i].entry && items[i].entry->name.GetText()) {
             gameRows[i] = MakeGameRow(items[i], i, largeIcons);
             gameNames[i] = gameRows[i]->value(kTreeNameKey).toString();
+            foldedNames[i] = FoldedForGameFilter(gameNames[i]);
         }
     }
     FilterRows();
@@ -238,7 +240,8 @@ void clGameListView::BuildRows(u32 count, clGameItem* newItems)
 
 void clGameListView::FilterRows()
 {
-    const u32 count = std::min<u32>(itemCount, u32(std::min(gameRows.size(), gameNames.size())));
+    const u32 count
+        = std::min<u32>(itemCount, u32(std::min({ gameRows.size(), gameNames.size(), foldedNames.size() })));
     if (!items || count == 0)
         return;
     // The filter once per item, not once per item and group, on the names converted once: this
@@ -246,7 +249,7 @@ void clGameListView::FilterRows()
     std::vector<bool>& passes = fPasses.passes;
     passes.assign(count, false);
     for (u32 i = 0; i < count; ++i)
-        passes[i] = gameRows[i] && NamePassesGameFilter(gameNames[i]);
+        passes[i] = gameRows[i] && FoldedNamePassesGameFilter(foldedNames[i]);
     fPasses.filter = QByteArray(gGameFilterText ? gGameFilterText : "");
     for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
         const clGameGroup* group = GetGameGroup(shownGroups[k]);

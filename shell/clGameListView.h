@@ -165,6 +165,8 @@ private:
     // A row per item, in item order (null for an item without an entry), and its name.
     clRows gameRows;
     std::vector<QString> gameNames;
+    // The names case-folded for the search field's filter.
+    std::vector<QString> foldedNames;
     // What the filter kept of them when FilterRows last ran, and the filter it ran with: the
     // info line counts the shown games by it, not by the filter once more.
     struct {
