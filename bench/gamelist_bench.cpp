@@ -47,6 +47,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -225,7 +226,9 @@ void FilterKeystroke(benchmark::State& state)
 }
 BENCHMARK(FilterKeystroke)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(10000);
 
-// Typed, then taken back: every step leaves all 10,000 layouts ("bench" is in each title).
+// "bench" typed and taken back, with a digit on the way that leaves 1,111 of the layouts
+// ("bench1", "bench10", ...) and changes what every group shows; every other step leaves
+// all 10,000 of them, in every group that holds them.
 struct Keystroke {
     Qt::Key key;
     const char* text;
@@ -234,6 +237,14 @@ constexpr Keystroke kKeystrokes[] = {
     { Qt::Key_B, "b" },
     { Qt::Key_E, "e" },
     { Qt::Key_N, "n" },
+    { Qt::Key_C, "c" },
+    { Qt::Key_H, "h" },
+    { Qt::Key_1, "1" },
+    { Qt::Key_Backspace, "" },
+    { Qt::Key_5, "5" },
+    { Qt::Key_Backspace, "" },
+    { Qt::Key_Backspace, "" },
+    { Qt::Key_Backspace, "" },
     { Qt::Key_Backspace, "" },
     { Qt::Key_Backspace, "" },
     { Qt::Key_Backspace, "" },
@@ -248,9 +259,8 @@ void KeystrokeToFrame(benchmark::State& state)
     QLineEdit* search = running->Search();
     search->setFocus();
     u32 n = 0;
-    double total = 0;
     double cpu = 0;
-    double longest = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         Settle();
         const Keystroke& stroke = kKeystrokes[n++ % std::size(kKeystrokes)];
@@ -268,19 +278,22 @@ void KeystrokeToFrame(benchmark::State& state)
             return;
         }
         const double ms = double(shown.nsecsElapsed()) / 1e6;
-        total += ms;
         cpu += ProcessCpuMs() - cpuBefore;
-        longest = std::max(longest, ms);
+        times.push_back(ms);
         state.SetIterationTime(ms / 1e3);
     }
-    const double count = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["cpu_ms"] = cpu / count;
-    state.counters["longest_ms"] = longest;
+    if (times.empty())
+        return;
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["longest_ms"] = times.back();
+    state.counters["cpu_ms"] = cpu / double(times.size());
     state.counters["layouts"] = layouts;
-    if (layouts >= 10000 && total / count > kFrameMs)
-        MissGoal(state, "a keystroke is drawn later than one 16 ms frame", total / count);
+    if (layouts >= 10000 && mean > kFrameMs)
+        MissGoal(state, "a keystroke is drawn later than one 16 ms frame", mean);
 }
-BENCHMARK(KeystrokeToFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60)->Arg(0)->Arg(10000);
+BENCHMARK(KeystrokeToFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(70)->Arg(0)->Arg(10000);
 
 // Milliseconds from the interface's start to the list's first frame; negative when it failed.
 double BuildToFirstFrame(int layouts)

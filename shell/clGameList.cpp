@@ -322,11 +322,14 @@ void clGameList::ShowItems(bool newRows, i32 chosenIndex)
     if (view.IsAttached() && view.Mode() == 0) {
         // The groups that were open come back open at once: an opening animation of each would
         // draw its whole group again, on every keystroke of a search.
+        // The group rows span the outline again once their games are laid out.
         QTreeView* outline = view.GetOutline();
         const bool animated = outline->isAnimated();
         outline->setAnimated(false);
+        view.GetTreeView()->UnspanGroups();
         view.ExpandGroup(gSettings.group < gGameGroupCount ? gSettings.group : 0);
         view.ExpandMatches();
+        view.GetTreeView()->SpanGroups();
         outline->setAnimated(animated);
     }
     if (view.IsAttached() && chosenIndex >= 0)

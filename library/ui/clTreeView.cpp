@@ -126,6 +126,17 @@ void KWBTreeView::SpanGroups()
     }
 }
 
+void KWBTreeView::UnspanGroups()
+{
+    if (!fView)
+        return;
+    for (const QPersistentModelIndex& spanned : std::as_const(fSpanned)) {
+        if (spanned.isValid())
+            fView->setFirstColumnSpanned(spanned.row(), spanned.parent(), false);
+    }
+    fSpanned.clear();
+}
+
 void KWBTreeView::MouseClick(const QModelIndex& index)
 {
     if (outline_ && contents_ && index.isValid())

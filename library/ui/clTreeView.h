@@ -102,6 +102,9 @@ public:
     int RowHeight() const { return fRowHeight; }
     // Marks the group rows of the content as spanning the outline.
     void SpanGroups();
+    // Unmarks them until the next SpanGroups: while any row spans, the view asks about each
+    // row it lays out, which makes opening a group of 10,000 rows cost twice what it need.
+    void UnspanGroups();
 
 private:
     class CellDelegate;
