@@ -131,10 +131,10 @@ int clTreeModel::ColumnIndex(const QString& identifier) const
     return -1;
 }
 
-void clTreeModel::Build(Node& node, const clRows& rows, int depth, bool leaves)
+void clTreeModel::Build(Node& node, clRows rows, int depth, bool leaves)
 {
     node.children.reserve(node.children.size() + rows.size());
-    for (const clRow& row : rows) {
+    for (clRow& row : rows) {
         // A row that is its own ancestor would never end.
         bool cycle = false;
         for (const Node* up = &node; up; up = up->parent)
@@ -142,16 +142,16 @@ void clTreeModel::Build(Node& node, const clRows& rows, int depth, bool leaves)
         if (cycle)
             continue;
         auto child = std::make_unique<Node>();
-        child->row = row;
+        child->row = std::move(row);
         child->parent = &node;
-        const LeafMark mark = leaves ? LeafMark::Leaf : LeafMarkOf(*row);
+        const LeafMark mark = leaves ? LeafMark::Leaf : LeafMarkOf(*child->row);
         child->group = mark == LeafMark::Group;
         // A leaf has no children to look for: most rows of a long list are leaves.
         if (mark != LeafMark::Leaf && depth < kMaximumDepth) {
             clRows children;
-            const bool childLeaves = AppendChildRows(*row, children);
+            const bool childLeaves = AppendChildRows(*child->row, children);
             if (!children.empty())
-                Build(*child, children, depth + 1, childLeaves);
+                Build(*child, std::move(children), depth + 1, childLeaves);
         }
         node.children.push_back(std::move(child));
     }

@@ -74,7 +74,7 @@ private:
     Node* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOfNode(const Node* node, int column = 0) const;
     // Rows given as leaves are taken as such without reading them.
-    void Build(Node& node, const clRows& rows, int depth, bool leaves = false);
+    void Build(Node& node, clRows rows, int depth, bool leaves = false);
     void SortChildren(Node& node);
     // The rows from the top level down to the node, and the node they lead to now.
     static clRows TrailOf(const Node* node);
