@@ -388,9 +388,9 @@ void clGameList::ShowItems(bool newRows, i32 chosenIndex)
     gSettings.finished = false;
     gListItems = items.data();
     if (view.IsAttached() && view.Mode() == 0) {
-        // The groups that were open come back open at once: an opening animation of each would
-        // draw its whole group again, on every keystroke of a search.
-        // The group rows span the outline again once their games are laid out.
+        // The groups that were open come back open at once (an opening animation of each would
+        // draw its whole group again, on every keystroke of a search), and the group rows span
+        // the outline again once their games are laid out.
         QTreeView* outline = view.GetOutline();
         const bool animated = outline->isAnimated();
         outline->setAnimated(false);
