@@ -4,8 +4,11 @@
 #include "library/core/clFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <strings.h>
+#include <thread>
+#include <vector>
 
 std::vector<clGameInfo> gGameTable;
 u32 gGameCount = 0;
@@ -217,6 +220,34 @@ void SetLayoutCatalogue(const clLayoutCatalogue* catalogue)
     gLayoutCatalogue = catalogue;
 }
 
+namespace {
+
+// The ids of the catalogue's layouts, each the hash of its file, read by several threads: a
+// player's 10,000 layouts are 10,000 files to read before the list shows.
+std::vector<u32> HashLayoutFiles(u32 layouts)
+{
+    std::vector<const char*> paths(layouts);
+    for (u32 row = 0; row < layouts; ++row)
+        paths[row] = gLayoutCatalogue->path(row);
+    std::vector<u32> ids(layouts, 0);
+    std::atomic<u32> next { 0 };
+    const auto work = [&] {
+        for (u32 row = next++; row < layouts; row = next++)
+            ids[row] = paths[row] ? HashFile(paths[row]) : 0;
+    };
+    constexpr u32 kFilesPerThread = 256;
+    const u32 threads = std::min({ std::max(1u, std::thread::hardware_concurrency()), 8u, layouts / kFilesPerThread });
+    {
+        std::vector<std::jthread> helpers;
+        for (u32 i = 1; i < threads; ++i)
+            helpers.emplace_back(work);
+        work();
+    }
+    return ids;
+}
+
+} // namespace
+
 void BuildGameTable()
 {
     u32 builtIn = 0;
@@ -232,13 +263,17 @@ void BuildGameTable()
         if (info.Set(def.name, def.kind, def.variant, def.familyHead, def.key))
             gGameTable.push_back(std::move(info));
     }
+    const std::vector<u32> ids = HashLayoutFiles(layouts);
     // Row 0 is the default layout: its game heads the tile-matching family.
     for (u32 row = 0; row < layouts; ++row) {
         clGameInfo info;
         const u32 kind = LayoutKindToGameKind(gLayoutCatalogue->kind(row));
-        if (!info.Set(gLayoutCatalogue->title(row), kind, row, row == 0, nullptr)
-            || !info.SetLayoutFile(gLayoutCatalogue->path(row)))
+        const char* path = gLayoutCatalogue->path(row);
+        if (!info.Set(gLayoutCatalogue->title(row), kind, row, row == 0, nullptr) || !path)
             continue;
+        // As SetLayoutFile does, with the hash read beforehand.
+        info.layoutFile = path;
+        info.id = ids[row];
         // The kind of a big layout no longer says whose it is.
         if (gLayoutCatalogue->own)
             info.custom = gLayoutCatalogue->own(row);

@@ -4,6 +4,7 @@
 #include "framework/clAudio.h"
 #include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
+#include "framework/clRecordSettings.h"
 #include "framework/clStatistics.h"
 #include "library/core/clDataFolder.h"
 #include "library/core/clFolder.h"
@@ -26,6 +27,8 @@
 #include "shell/clTopOfLoop.h"
 
 #include <QAbstractButton>
+#include <QCborMap>
+#include <QCborValue>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
@@ -35,7 +38,9 @@
 #include <QTreeView>
 
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <unordered_map>
 
 u32 gListGameCount = 0;
 clGameInfo* gListGames = nullptr;
@@ -98,6 +103,69 @@ const QImage& ButtonPicture(const QString& file)
     if (found == pictures.end())
         found = pictures.insert(file, platform::ReadRegularImage(file));
     return *found;
+}
+
+// The player's game groups by name, read once: opening each game's group looked it up among
+// all the player's groups, which made a list of 10,000 layouts with statistics cost the square.
+// A name answers what OpenGameKey would open: the group of the first entry of that name when it
+// is a dictionary.
+class GameGroups {
+public:
+    explicit GameGroups(const QCborMap& player)
+    {
+        fGroups.reserve(player.size());
+        for (auto it = player.constBegin(); it != player.constEnd(); ++it) {
+            if (it.key().isString())
+                fGroups.try_emplace(it.key().toString(), it.value());
+        }
+    }
+    const QCborMap* Find(const char* game) const
+    {
+        const std::string name = GameGroupName(game);
+        const auto found = name.empty() ? fGroups.end() : fGroups.find(QString::fromStdString(name));
+        if (found == fGroups.end() || !found->second.isMap())
+            return nullptr;
+        fOpened = found->second.toMap();
+        return &fOpened;
+    }
+    // The group a default favourite was just stored in, as the store now holds it.
+    void Stored(const char* game)
+    {
+        const std::string name = GameGroupName(game);
+        QCborMap group;
+        group.insert(QLatin1String("Favorite"), true);
+        fGroups.try_emplace(QString::fromStdString(name), group);
+    }
+
+private:
+    std::unordered_map<QString, QCborValue> fGroups;
+    mutable QCborMap fOpened;
+};
+
+// As clPrefKey reads them: a value of another kind leaves the variable as it was.
+void GetInt(const QCborMap& group, const char* name, i32& value)
+{
+    const QCborValue stored = group.value(QLatin1String(name));
+    if (stored.isInteger())
+        value = i32(stored.toInteger());
+}
+
+void GetBool(const QCborMap& group, const char* name, bool& value)
+{
+    const QCborValue stored = group.value(QLatin1String(name));
+    if (stored.isBool())
+        value = stored.isTrue();
+}
+
+// A family head becomes a stored favourite the first time the list sees it.
+bool StoreDefaultFavourite(const char* gameName, bool favorite)
+{
+    clPrefKey key;
+    if (!favorite || !gSettings.CreateGameKey(&key, gameName))
+        return false;
+    key.SetBool("Favorite", true);
+    key.Close();
+    return true;
 }
 
 bool EndsInLayout(const char* name)
@@ -277,18 +345,18 @@ void clGameList::BuildItems()
         }
     }
     gSettings.finished = true;
+    GameGroups groups(gSettings.CopyPlayerDictionary());
     for (u32 i = 0; i < gListGameCount && i < items.size(); ++i) {
         clGameItem& item = items[i];
         item = clGameItem();
         item.entry = &gListGames[i];
         item.favorite = IsDefaultFavourite(*item.entry);
-        // One read of the game's group serves both (the store copies a group on every open).
-        clPrefKey key;
-        if (gSettings.OpenGameKey(&key, Text(item.entry->name))) {
-            key.GetBool("Favorite", item.favorite);
-            ReadStatisticsFrom(key, &item);
+        if (const QCborMap* group = groups.Find(Text(item.entry->name))) {
+            GetBool(*group, "Favorite", item.favorite);
+            ReadStatisticsFrom(*group, &item);
         } else {
-            ReadFavorite(&item, Text(item.entry->name), &item.favorite);
+            if (StoreDefaultFavourite(Text(item.entry->name), item.favorite))
+                groups.Stored(Text(item.entry->name));
             item.climbTime = 0;
         }
     }
@@ -321,8 +389,17 @@ void clGameList::ShowItems(bool newRows, i32 chosenIndex)
     gSettings.finished = false;
     gListItems = items.data();
     if (view.IsAttached() && view.Mode() == 0) {
+        // The groups that were open come back open at once (an opening animation of each would
+        // draw its whole group again, on every keystroke of a search), and the group rows span
+        // the outline again once their games are laid out.
+        QTreeView* outline = view.GetOutline();
+        const bool animated = outline->isAnimated();
+        outline->setAnimated(false);
+        view.GetTreeView()->UnspanGroups();
         view.ExpandGroup(gSettings.group < gGameGroupCount ? gSettings.group : 0);
         view.ExpandMatches();
+        view.GetTreeView()->SpanGroups();
+        outline->setAnimated(animated);
     }
     if (view.IsAttached() && chosenIndex >= 0)
         view.SelectItem(u32(chosenIndex));
@@ -348,11 +425,7 @@ void clGameList::ReadFavorite(clGameItem*, const char* gameName, bool* favorite)
         key.GetBool("Favorite", *favorite);
         return;
     }
-    // A family head becomes a stored favourite the first time the list sees it.
-    if (*favorite && gSettings.CreateGameKey(&key, gameName)) {
-        key.SetBool("Favorite", true);
-        key.Close();
-    }
+    StoreDefaultFavourite(gameName, *favorite);
 }
 
 void clGameList::ReadStatistics(clGameItem* item)
@@ -369,13 +442,23 @@ void clGameList::ReadStatistics(clGameItem* item)
 
 void clGameList::ReadStatisticsFrom(clPrefKey& key, clGameItem* item)
 {
+    FillStatistics([&key](const char* name, i32& value) { key.GetInt(name, value); }, item);
+}
+
+void clGameList::ReadStatisticsFrom(const QCborMap& group, clGameItem* item)
+{
+    FillStatistics([&group](const char* name, i32& value) { GetInt(group, name, value); }, item);
+}
+
+template <typename Read> void clGameList::FillStatistics(Read read, clGameItem* item)
+{
     i32 last = 0;
     i32 fields[8] = {};
     const char* names[8] = { "GamesPlayed", "GamesWon", "BestTime", "AverageTime", "ClimbScore", "ClimbGames",
         "ClimbTime", "Victories" };
     for (int i = 0; i < 8; ++i)
-        key.GetInt(names[i], fields[i]);
-    key.GetInt("LastTime", last);
+        read(names[i], fields[i]);
+    read("LastTime", last);
     item->gamesPlayed = fields[0];
     item->gamesWon = fields[1];
     item->bestTime = fields[2];

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QCborMap;
 class QMenu;
 class clGameInfo;
 class clPrefKey;
@@ -95,6 +96,8 @@ public:
     void ReadFavorite(clGameItem* item, const char* gameName, bool* favorite);
     void ReadStatistics(clGameItem* item);
     static void ReadStatisticsFrom(clPrefKey& key, clGameItem* item);
+    // The same from a game's group read out of the store beforehand.
+    static void ReadStatisticsFrom(const QCborMap& group, clGameItem* item);
     void SaveViewState();
 
     clGameListView& View() { return view; }
@@ -106,6 +109,7 @@ public:
     static void DeleteRetiredLists();
 
 private:
+    template <typename Read> static void FillStatistics(Read read, clGameItem* item);
     bool PrepareWindow();
     bool InitView();
     void PrepareLaunch();

@@ -25,6 +25,13 @@ QString& FilterString()
     return filter;
 }
 
+// And case-folded, for names folded once by the list.
+QString& FoldedFilterString()
+{
+    static QString filter;
+    return filter;
+}
+
 struct BuiltInGroup {
     const char* name;
     u32 icon;
@@ -103,6 +110,27 @@ bool PassesGameFilter(const clGameItem* item)
 bool NamePassesGameFilter(const QString& name)
 {
     return !gGameFilterText || name.contains(FilterString(), Qt::CaseInsensitive);
+}
+
+QString FoldedForGameFilter(const QString& text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            folded.append(QChar::fromUcs4(QChar::toCaseFolded(QChar::surrogateToUcs4(c, text.at(i + 1)))));
+            ++i;
+        } else {
+            folded.append(c.toCaseFolded());
+        }
+    }
+    return folded;
+}
+
+bool FoldedNamePassesGameFilter(const QString& folded)
+{
+    return !gGameFilterText || folded.contains(FoldedFilterString(), Qt::CaseSensitive);
 }
 
 bool clGameGroup::Contains(const clGameItem* item) const
@@ -199,12 +227,14 @@ void SetGameFilter(const char* text)
     gGameFilter[length] = '\0';
     gGameFilterText = gGameFilter;
     FilterString() = QString::fromUtf8(gGameFilter);
+    FoldedFilterString() = FoldedForGameFilter(FilterString());
 }
 
 void ClearGameFilter()
 {
     gGameFilterText = nullptr;
     FilterString().clear();
+    FoldedFilterString().clear();
 }
 
 void MarkMostPlayed(clGameItem* items, u32 n, u32 played)

@@ -48,6 +48,10 @@ clGameGroup* GetGameGroup(u32 index);
 bool PassesGameFilter(const clGameItem* item);
 // The filter's step on a name already converted (the list keeps its games' names so).
 bool NamePassesGameFilter(const QString& name);
+// The same over a name folded by FoldedForGameFilter: each character case-folded as the
+// comparison ignoring case folds it, so the list folds its names once and not on every keystroke.
+QString FoldedForGameFilter(const QString& text);
+bool FoldedNamePassesGameFilter(const QString& folded);
 // Cut to 63 bytes at a character boundary; nothing for null.
 void SetGameFilter(const char* text);
 void ClearGameFilter();

@@ -21,6 +21,7 @@
 #include <QTimeZone>
 #include <QTreeView>
 
+#include <algorithm>
 #include <array>
 
 clPopupList gPlayerPopup;
@@ -172,30 +173,46 @@ void clGameListView::AddGroupRow(u32 index)
 
 clRow clGameListView::MakeGameRow(const clGameItem& item, u32 index, bool large)
 {
+    // Every row shares one copy of each key: the lookups of a search over 10,000 rows compare
+    // keys in memory already at hand instead of a copy of their own in each row.
+    static const QString kIcon = QString::fromLatin1(kTreeIconKey);
+    static const QString kName = QString::fromLatin1(kTreeNameKey);
+    static const QString kLeaf = QString::fromLatin1(kTreeLeafKey);
+    static const QString kItem = QString::fromLatin1(kItemKey);
+    static const QString kGames = QStringLiteral("games");
+    static const QString kWins = QStringLiteral("wins");
+    static const QString kRate = QStringLiteral("rate");
+    static const QString kBest = QStringLiteral("best");
+    static const QString kMean = QStringLiteral("mean");
+    static const QString kLast = QStringLiteral("last");
+    static const QString kCategory = QStringLiteral("category");
+    static const QString kScore = QStringLiteral("score");
+    static const QString kLevel = QStringLiteral("level");
+    static const QString kTime = QStringLiteral("time");
     const clGameInfo& entry = *item.entry;
     QVariantMap row;
-    row.insert(kTreeIconKey, Cell(index, QString(), IconImage(entry.icon, large)));
-    row.insert(kTreeNameKey, Text(entry.name));
-    row.insert(kTreeLeafKey, true);
-    row.insert(kItemKey, index);
+    row.insert(kIcon, Cell(index, QString(), IconImage(entry.icon, large)));
+    row.insert(kName, Text(entry.name));
+    row.insert(kLeaf, true);
+    row.insert(kItem, index);
     if (item.gamesPlayed >= 1) {
-        row.insert("games", item.gamesPlayed);
-        row.insert("wins", item.gamesWon);
+        row.insert(kGames, item.gamesPlayed);
+        row.insert(kWins, item.gamesWon);
         const double rate = double(item.gamesWon) * 100.0 / item.gamesPlayed;
-        row.insert("rate", Cell(rate, QString::asprintf("%5.1f%%", rate)));
+        row.insert(kRate, Cell(rate, QString::asprintf("%5.1f%%", rate)));
     }
     if (item.gamesWon >= 1) {
-        row.insert("best", TimeCell(item.bestTime));
-        row.insert("mean", TimeCell(item.averageTime));
+        row.insert(kBest, TimeCell(item.bestTime));
+        row.insert(kMean, TimeCell(item.averageTime));
     }
     if (item.lastTime != 0)
-        row.insert("last", QDateTime::fromSecsSinceEpoch(kReferenceDate + qint64(item.lastTime), QTimeZone::utc()));
+        row.insert(kLast, QDateTime::fromSecsSinceEpoch(kReferenceDate + qint64(item.lastTime), QTimeZone::utc()));
     if (entry.label)
-        row.insert("category", QString::fromLatin1(entry.label));
+        row.insert(kCategory, QString::fromLatin1(entry.label));
     if (item.climbGames >= 1) {
-        row.insert("score", item.climbScore);
-        row.insert("level", item.climbGames);
-        row.insert("time", TimeCell(item.climbTime));
+        row.insert(kScore, item.climbScore);
+        row.insert(kLevel, item.climbGames);
+        row.insert(kTime, TimeCell(item.climbTime));
     }
     return MakeRow(std::move(row));
 }
@@ -209,10 +226,13 @@ void clGameListView::BuildRows(u32 count, clGameItem* newItems)
     selectedItem = nullptr;
     gameRows.assign(count, nullptr);
     gameNames.assign(count, QString());
+    foldedNames.assign(count, QString());
+    fPasses = {};
     for (u32 i = 0; i < count; ++i) {
         if (items[i].entry && items[i].entry->name.GetText()) {
             gameRows[i] = MakeGameRow(items[i], i, largeIcons);
             gameNames[i] = gameRows[i]->value(kTreeNameKey).toString();
+            foldedNames[i] = FoldedForGameFilter(gameNames[i]);
         }
     }
     FilterRows();
@@ -220,14 +240,17 @@ void clGameListView::BuildRows(u32 count, clGameItem* newItems)
 
 void clGameListView::FilterRows()
 {
-    const u32 count = std::min<u32>(itemCount, u32(std::min(gameRows.size(), gameNames.size())));
+    const u32 count
+        = std::min<u32>(itemCount, u32(std::min({ gameRows.size(), gameNames.size(), foldedNames.size() })));
     if (!items || count == 0)
         return;
     // The filter once per item, not once per item and group, on the names converted once: this
     // runs on every keystroke.
-    std::vector<bool> passes(count);
+    std::vector<bool>& passes = fPasses.passes;
+    passes.assign(count, false);
     for (u32 i = 0; i < count; ++i)
-        passes[i] = gameRows[i] && NamePassesGameFilter(gameNames[i]);
+        passes[i] = gameRows[i] && FoldedNamePassesGameFilter(foldedNames[i]);
+    fPasses.filter = QByteArray(gGameFilterText ? gGameFilterText : "");
     for (std::size_t k = 0; k < groupNodes.size() && k < shownGroups.size(); ++k) {
         const clGameGroup* group = GetGameGroup(shownGroups[k]);
         clRows members;
@@ -235,7 +258,7 @@ void clGameListView::FilterRows()
             if (passes[i] && group->MatchesRule(&items[i]))
                 members.push_back(gameRows[i]);
         }
-        groupNodes[k]->insert(kTreeChildrenKey, ChildRowsValue(members));
+        groupNodes[k]->insert(kTreeChildrenKey, LeafRowsValue(std::move(members)));
     }
 }
 
@@ -295,45 +318,60 @@ void clGameListView::RefreshView()
     }
 }
 
-bool clGameListView::SelectNameIn(const QModelIndex& parent, const QString& name)
+// Rows are compared by address: reading each row's name or index out of its dictionary made
+// finding the chosen game in a list of 10,000 layouts cost more than the search itself.
+bool clGameListView::SelectRowIn(const QModelIndex& parent, const std::vector<const QVariantMap*>& wanted)
 {
     clTreeModel* model = GetContents();
+    const auto isWanted = [&wanted](const QVariantMap* row) {
+        return std::find(wanted.begin(), wanted.end(), row) != wanted.end();
+    };
     for (int r = 0; r < model->rowCount(parent); ++r) {
         const QModelIndex index = model->index(r, 0, parent);
-        const clRow row = model->RowOf(index);
-        if (!row)
-            continue;
-        if (row->value(kTreeLeafKey).toBool()) {
-            if (row->value(kTreeNameKey).toString() == name) {
+        if (!model->IsGroup(index)) {
+            const clRow row = model->RowOf(index);
+            if (row && isWanted(row.get())) {
                 GetOutline()->setCurrentIndex(index);
                 GetOutline()->scrollTo(index);
                 return true;
             }
-        } else if (!parent.isValid() && GetOutline()->isExpanded(index) && SelectNameIn(index, name)) {
+        } else if (!parent.isValid() && GetOutline()->isExpanded(index) && SelectRowIn(index, wanted)) {
             return true;
         }
     }
     return false;
 }
 
+// The game rows of that name (a game stands once in each of its groups).
+std::vector<const QVariantMap*> clGameListView::RowsNamed(const QString& name) const
+{
+    std::vector<const QVariantMap*> rows;
+    for (std::size_t i = 0; i < gameRows.size() && i < gameNames.size(); ++i) {
+        if (gameRows[i] && gameNames[i] == name)
+            rows.push_back(gameRows[i].get());
+    }
+    return rows;
+}
+
 void clGameListView::SelectCurrent()
 {
     if (shownCount == 0 || !IsAttached() || !GetContents())
         return;
-    SelectNameIn(QModelIndex(), QString::fromUtf8(gSettings.currentGame));
+    const std::vector<const QVariantMap*> wanted = RowsNamed(QString::fromUtf8(gSettings.currentGame));
+    if (!wanted.empty())
+        SelectRowIn(QModelIndex(), wanted);
 }
 
 bool clGameListView::SelectItem(u32 index)
 {
     clTreeModel* model = GetContents();
-    if (!model || !IsAttached())
+    if (!model || !IsAttached() || index >= gameRows.size() || !gameRows[index])
         return false;
+    const QVariantMap* wanted = gameRows[index].get();
     const auto find = [&](const QModelIndex& parent) {
         for (int r = 0; r < model->rowCount(parent); ++r) {
             const QModelIndex at = model->index(r, 0, parent);
-            const clRow row = model->RowOf(at);
-            if (row && row->value(kTreeLeafKey).toBool() && row->contains(kItemKey)
-                && row->value(kItemKey).toUInt() == index) {
+            if (model->RowOf(at).get() == wanted && !model->IsGroup(at)) {
                 GetOutline()->setCurrentIndex(at);
                 GetOutline()->scrollTo(at);
                 return true;
@@ -428,20 +466,37 @@ clGameGroup* clGameListView::GetCurrentGroup() const
     return FindGameGroup("All Games");
 }
 
+// What FilterRows found for the filter in force; null when the rows or the filter changed since.
+const std::vector<bool>* clGameListView::CurrentPasses() const
+{
+    const bool current = HasRowsFor(itemCount, items) && fPasses.passes.size() == itemCount
+        && fPasses.filter == QByteArray(gGameFilterText ? gGameFilterText : "");
+    return current ? &fPasses.passes : nullptr;
+}
+
+// An item of the group that the filter keeps, by what FilterRows found when that still holds:
+// the names need not be converted and searched again.
+bool clGameListView::IsShown(const clGameGroup& group, u32 index, const std::vector<bool>* passes) const
+{
+    return passes ? (*passes)[index] && group.MatchesRule(&items[index]) : group.Contains(&items[index]);
+}
+
 u32 clGameListView::CountShownItems() const
 {
     const clGameGroup* group = mode < 0 ? nullptr : GetCurrentGroup();
+    const std::vector<bool>* passes = CurrentPasses();
     u32 count = 0;
     for (u32 i = 0; group && items && i < itemCount; ++i)
-        count += group->Contains(&items[i]) ? 1 : 0;
+        count += IsShown(*group, i, passes) ? 1 : 0;
     return count;
 }
 
 clGameItem* clGameListView::GetNthShownItem(u32 n) const
 {
     const clGameGroup* group = mode < 0 ? nullptr : GetCurrentGroup();
+    const std::vector<bool>* passes = CurrentPasses();
     for (u32 i = 0; group && items && i < itemCount; ++i) {
-        if (group->Contains(&items[i]) && n-- == 0)
+        if (IsShown(*group, i, passes) && n-- == 0)
             return &items[i];
     }
     return nullptr;

@@ -7,6 +7,7 @@
 #include "library/core/clTypes.h"
 #include "library/ui/clTreeView.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -142,7 +143,11 @@ private:
     void ResizeIcons();
     i32 IconColumnWidth() const;
     void CheckViewMenu() const;
-    bool SelectNameIn(const QModelIndex& parent, const QString& name);
+    // Selects the first of the rows shown at the top level or in an open group.
+    bool SelectRowIn(const QModelIndex& parent, const std::vector<const QVariantMap*>& wanted);
+    std::vector<const QVariantMap*> RowsNamed(const QString& name) const;
+    const std::vector<bool>* CurrentPasses() const;
+    bool IsShown(const clGameGroup& group, u32 index, const std::vector<bool>* passes) const;
     bool SelectByTyping(const QString& typed);
     // The selected game row, else the first game row shown; invalid when none is shown.
     QModelIndex SelectedOrFirstGame() const;
@@ -160,6 +165,14 @@ private:
     // A row per item, in item order (null for an item without an entry), and its name.
     clRows gameRows;
     std::vector<QString> gameNames;
+    // The names case-folded for the search field's filter.
+    std::vector<QString> foldedNames;
+    // What the filter kept of them when FilterRows last ran, and the filter it ran with: the
+    // info line counts the shown games by it, not by the filter once more.
+    struct {
+        std::vector<bool> passes;
+        QByteArray filter;
+    } fPasses;
     // Opening the matches of a search keeps the remembered group and closes no other.
     bool openingMatches = false;
     QString typed;

@@ -515,6 +515,14 @@ bool clSettings::OpenGameKey(clPrefKey* key, const char* game) const
     return key->OpenKey(path);
 }
 
+QCborMap clSettings::CopyPlayerDictionary() const
+{
+    if (player[0] == '\0' || !IsValidPlayerName(player))
+        return {};
+    const QCborValue players = platform::PreferencesDomain::Application().CopyValue(QLatin1String(kPlayersKey));
+    return players.toMap().value(QString::fromUtf8(player)).toMap();
+}
+
 bool clSettings::CreateGameKey(clPrefKey* key, const char* game) const
 {
     if (key == nullptr || game == nullptr || player[0] == '\0' || !IsValidPlayerName(player))

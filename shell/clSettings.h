@@ -8,6 +8,8 @@
 #include "library/core/clGeometry.h"
 #include "library/core/clTypes.h"
 
+#include <QCborMap>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +85,9 @@ public:
     bool OpenCurrentPlayerKey(clPrefKey* key) const;
     bool CreateCurrentPlayerKey(clPrefKey* key) const;
     bool OpenGameKey(clPrefKey* key, const char* game) const;
+    // The current player's dictionary in one copy, empty when there is none: what OpenGameKey
+    // opens a game's group in, for a caller that reads every game's group at once.
+    QCborMap CopyPlayerDictionary() const;
     bool CreateGameKey(clPrefKey* key, const char* game) const;
     // A game's own group: its deal number under numberKey, its favourite mark (the game table's
     // default when the group has none) and its background (the player's own without a group).

@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -14,6 +15,8 @@ constexpr int kMaximumDepth = 32;
 struct clTreeModel::Node {
     clRow row;
     Node* parent = nullptr;
+    // Read once from the row's "leaf" when the node is made: the views ask it for every cell.
+    bool group = false;
     std::vector<std::unique_ptr<Node>> children;
 
     int RowInParent() const
@@ -28,6 +31,60 @@ struct clTreeModel::Node {
     }
 };
 
+namespace {
+
+// The keys made once: a tree of 10,000 rows is built again on every search keystroke.
+const QString& LeafKey()
+{
+    static const QString key = QString::fromLatin1(kTreeLeafKey);
+    return key;
+}
+
+const QString& ChildrenKey()
+{
+    static const QString key = QString::fromLatin1(kTreeChildrenKey);
+    return key;
+}
+
+// A row's "leaf": true, false, or none given.
+enum class LeafMark { Leaf, Group, None };
+
+LeafMark LeafMarkOf(const QVariantMap& row)
+{
+    const auto leaf = row.constFind(LeafKey());
+    if (leaf == row.constEnd() || !leaf->isValid())
+        return LeafMark::None;
+    return leaf->toBool() ? LeafMark::Leaf : LeafMark::Group;
+}
+
+// What LeafRowsValue stores: the rows once, shared by every copy of the value.
+struct LeafRows {
+    clRows rows;
+};
+using LeafRowsList = std::shared_ptr<const LeafRows>;
+
+// The rows of a "list", and whether they were given as leaves.
+bool AppendChildRows(const QVariantMap& row, clRows& children)
+{
+    const auto list = row.constFind(ChildrenKey());
+    if (list == row.constEnd())
+        return false;
+    if (list->typeId() == qMetaTypeId<LeafRowsList>()) {
+        if (const LeafRowsList leaves = list->value<LeafRowsList>())
+            children.insert(children.end(), leaves->rows.begin(), leaves->rows.end());
+        return true;
+    }
+    for (const QVariant& value : list->toList()) {
+        if (value.typeId() == qMetaTypeId<clRow>()) {
+            if (clRow child = value.value<clRow>())
+                children.push_back(std::move(child));
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QVariant ChildRowsValue(const clRows& children)
 {
     QVariantList list;
@@ -36,17 +93,19 @@ QVariant ChildRowsValue(const clRows& children)
     return list;
 }
 
+QVariant LeafRowsValue(clRows children)
+{
+    children.erase(std::remove(children.begin(), children.end(), nullptr), children.end());
+    return QVariant::fromValue(LeafRowsList(std::make_shared<const LeafRows>(LeafRows { std::move(children) })));
+}
+
 clRows ChildRowsOf(const QVariantMap& row)
 {
     clRows children;
-    for (const QVariant& value : row.value(QString::fromLatin1(kTreeChildrenKey)).toList()) {
-        if (value.typeId() == qMetaTypeId<clRow>()) {
-            if (clRow child = value.value<clRow>())
-                children.push_back(std::move(child));
-        }
-    }
+    AppendChildRows(row, children);
     return children;
 }
+
 
 clTreeModel::clTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
@@ -72,9 +131,10 @@ int clTreeModel::ColumnIndex(const QString& identifier) const
     return -1;
 }
 
-void clTreeModel::Build(Node& node, const clRows& rows, int depth)
+void clTreeModel::Build(Node& node, clRows rows, int depth, bool leaves)
 {
-    for (const clRow& row : rows) {
+    node.children.reserve(node.children.size() + rows.size());
+    for (clRow& row : rows) {
         // A row that is its own ancestor would never end.
         bool cycle = false;
         for (const Node* up = &node; up; up = up->parent)
@@ -82,10 +142,17 @@ void clTreeModel::Build(Node& node, const clRows& rows, int depth)
         if (cycle)
             continue;
         auto child = std::make_unique<Node>();
-        child->row = row;
+        child->row = std::move(row);
         child->parent = &node;
-        if (depth < kMaximumDepth)
-            Build(*child, ChildRowsOf(*row), depth + 1);
+        const LeafMark mark = leaves ? LeafMark::Leaf : LeafMarkOf(*child->row);
+        child->group = mark == LeafMark::Group;
+        // A leaf has no children to look for: most rows of a long list are leaves.
+        if (mark != LeafMark::Leaf && depth < kMaximumDepth) {
+            clRows children;
+            const bool childLeaves = AppendChildRows(*child->row, children);
+            if (!children.empty())
+                Build(*child, std::move(children), depth + 1, childLeaves);
+        }
         node.children.push_back(std::move(child));
     }
 }
@@ -200,11 +267,25 @@ QModelIndex clTreeModel::IndexOf(const clIndexPath& path) const
 
 bool clTreeModel::IsGroup(const QModelIndex& index) const
 {
-    const clRow row = RowOf(index);
-    if (!row)
-        return false;
-    const QVariant leaf = row->value(QString::fromLatin1(kTreeLeafKey));
-    return leaf.isValid() && !leaf.toBool();
+    const Node* node = NodeOf(index);
+    return node && node->row && node->group;
+}
+
+QModelIndexList clTreeModel::GroupIndexes() const
+{
+    QModelIndexList groups;
+    std::function<void(const Node&)> walk = [&](const Node& node) {
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            const Node& child = *node.children[i];
+            if (child.group)
+                groups.append(createIndex(static_cast<int>(i), 0, const_cast<Node*>(&child)));
+            // A leaf's children are rows too (a damaged list may give it some).
+            if (!child.children.empty())
+                walk(child);
+        }
+    };
+    walk(*fRoot);
+    return groups;
 }
 
 QModelIndex clTreeModel::index(int row, int column, const QModelIndex& parent) const

@@ -1,6 +1,7 @@
 // clTreeModel: the tree controller of an outline, an item model over rows of shared
-// dictionaries. A row's "list" holds its child rows and "leaf" = false marks a group. The model
-// makes one node per place a row stands in, so one row can sit in several groups.
+// dictionaries. A row's "list" holds its child rows and "leaf" = false marks a group; a row
+// with "leaf" = true has no children. The model makes one node per place a row stands in, so
+// one row can sit in several groups.
 #pragma once
 
 #include "library/core/clTypes.h"
@@ -21,6 +22,9 @@ inline constexpr char kTreeIconKey[] = "icon";
 
 // The children value a row stores under "list".
 QVariant ChildRowsValue(const clRows& children);
+// The same for children that are all leaves ("leaf" = true): the model takes them as leaves
+// without reading each one, as a list of 10,000 games rebuilt on every keystroke needs.
+QVariant LeafRowsValue(clRows children);
 clRows ChildRowsOf(const QVariantMap& row);
 
 class clTreeModel : public QAbstractItemModel {
@@ -53,6 +57,8 @@ public:
     QModelIndex IndexOf(const clIndexPath& path) const;
     // A group row: its "leaf" is false.
     bool IsGroup(const QModelIndex& index) const;
+    // Every group node of the arranged tree, in tree order.
+    QModelIndexList GroupIndexes() const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -67,7 +73,8 @@ private:
 
     Node* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOfNode(const Node* node, int column = 0) const;
-    void Build(Node& node, const clRows& rows, int depth);
+    // Rows given as leaves are taken as such without reading them.
+    void Build(Node& node, clRows rows, int depth, bool leaves = false);
     void SortChildren(Node& node);
     // The rows from the top level down to the node, and the node they lead to now.
     static clRows TrailOf(const Node* node);

@@ -113,14 +113,28 @@ void KWBTreeView::SpanGroups()
 {
     if (!fView || !contents_)
         return;
-    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-        for (int row = 0; row < contents_->rowCount(parent); ++row) {
-            const QModelIndex index = contents_->index(row, 0, parent);
-            fView->setFirstColumnSpanned(row, parent, contents_->IsGroup(index));
-            walk(index);
-        }
-    };
-    walk(QModelIndex());
+    // Only the groups are visited: asking the view about every game row of a long list cost
+    // more than the rest of a search keystroke.
+    for (const QPersistentModelIndex& spanned : std::as_const(fSpanned)) {
+        if (spanned.isValid() && !contents_->IsGroup(spanned))
+            fView->setFirstColumnSpanned(spanned.row(), spanned.parent(), false);
+    }
+    fSpanned.clear();
+    for (const QModelIndex& group : contents_->GroupIndexes()) {
+        fView->setFirstColumnSpanned(group.row(), group.parent(), true);
+        fSpanned.append(group);
+    }
+}
+
+void KWBTreeView::UnspanGroups()
+{
+    if (!fView)
+        return;
+    for (const QPersistentModelIndex& spanned : std::as_const(fSpanned)) {
+        if (spanned.isValid())
+            fView->setFirstColumnSpanned(spanned.row(), spanned.parent(), false);
+    }
+    fSpanned.clear();
 }
 
 void KWBTreeView::MouseClick(const QModelIndex& index)

@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -101,6 +102,9 @@ public:
     int RowHeight() const { return fRowHeight; }
     // Marks the group rows of the content as spanning the outline.
     void SpanGroups();
+    // Unmarks them until the next SpanGroups: while any row spans, the view asks about each
+    // row it lays out, which makes opening a group of 10,000 rows cost twice what it need.
+    void UnspanGroups();
 
 private:
     class CellDelegate;
@@ -117,4 +121,6 @@ private:
     QPointer<QTreeView> fView;
     QPointer<QMenu> fMenu;
     int fRowHeight = 0;
+    // The rows SpanGroups marked, unmarked again should one stop being a group.
+    QList<QPersistentModelIndex> fSpanned;
 };

@@ -144,6 +144,36 @@ TEST_F(GroupTest, AFilterNarrowsEveryGroupAtOnce)
     EXPECT_EQ(Members("All Games").size(), gGameTable.size());
 }
 
+// The list folds its names once; the folded comparison keeps what the one ignoring case keeps,
+// in every script and beyond the first 65,536 characters.
+TEST(GameListFilter, FoldedNamesPassAsTheNamesIgnoringCase)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        bool passes;
+    };
+    const Case cases[] = {
+        { "Sea Towers", "TOW", true },
+        { "Sea Towers", "sea t", true },
+        { "Sea Towers", "seat", false },
+        { "\xC3\x89toile", "\xC3\xA9TO", true }, // Étoile, éTO
+        { "Stra\xC3\x9F" "e", "STRASSE", false }, // Straße: one character is not two
+        { "\xCE\xA3\xCE\xB9\xCF\x83\xCF\x8D\xCF\x86\xCE\xBF\xCF\x82", "\xCF\x83", true }, // Σισύφος, σ
+        { "\xF0\x90\x90\x80 Deseret", "\xF0\x90\x90\xA8 d", true }, // U+10400 and its small U+10428
+        { "Harbour (bench12)", "bench1", true },
+        { "Harbour (bench12)", "bench13", false },
+    };
+    for (const Case& c : cases) {
+        SetGameFilter(c.filter);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(NamePassesGameFilter(name), c.passes) << c.name << " / " << c.filter;
+        EXPECT_EQ(FoldedNamePassesGameFilter(FoldedForGameFilter(name)), c.passes) << c.name << " / " << c.filter;
+    }
+    ClearGameFilter();
+    EXPECT_TRUE(FoldedNamePassesGameFilter(FoldedForGameFilter(QStringLiteral("anything"))));
+}
+
 TEST_F(GroupTest, TheFilterIsCutOnACharacterBoundary)
 {
     std::string text;

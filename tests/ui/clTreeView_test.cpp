@@ -228,6 +228,37 @@ TEST_F(TreeViewTest, RearrangeTakesAGroupsNewListAndKeepsWhatIsOpenAndSelected)
     EXPECT_EQ(Names({ 1 }), (std::vector<std::string> { "Alpha" }));
 }
 
+// Children given as leaves show as any list does; a leaf's own list is not looked into; only
+// group rows span, and a row that stops being a group stops spanning.
+TEST_F(TreeViewTest, LeafListsShowAsListsAndOnlyGroupRowsSpan)
+{
+    clTreeModel* model = fTree.GetContents();
+    (*fAlpha)["list"] = ChildRowsValue({ MakeRow({ { "name", "inside" } }) });
+    (*fFavourites)["list"] = LeafRowsValue({ fBravo, nullptr, fAlpha });
+    fTree.Rearrange();
+    EXPECT_EQ(Names({ 0 }), (std::vector<std::string> { "Bravo", "Alpha" }));
+    EXPECT_EQ(ChildRowsOf(*fFavourites), (clRows { fBravo, fAlpha }));
+    EXPECT_FALSE(model->IsGroup(model->IndexOf({ 0, 1 })));
+    EXPECT_EQ(model->rowCount(model->IndexOf({ 0, 1 })), 0) << "a leaf has no children";
+    EXPECT_EQ(model->rowCount(model->IndexOf({ 1, 0 })), 0);
+
+    const auto spans = [this, model] {
+        std::string text;
+        for (const QModelIndex& at : { model->IndexOf({ 0 }), model->IndexOf({ 0, 0 }), model->IndexOf({ 1 }) })
+            text += fView.isFirstColumnSpanned(at.row(), at.parent()) ? 'S' : '-';
+        return text;
+    };
+    EXPECT_EQ(spans(), "S-S");
+    fTree.GetTreeView()->UnspanGroups();
+    EXPECT_EQ(spans(), "---");
+    fTree.GetTreeView()->SpanGroups();
+    EXPECT_EQ(spans(), "S-S");
+    (*fFavourites)["leaf"] = true;
+    fTree.Rearrange();
+    EXPECT_EQ(spans().substr(2), "S");
+    EXPECT_FALSE(fView.isFirstColumnSpanned(0, QModelIndex())) << "Favourites is no group now";
+}
+
 TEST_F(TreeViewTest, ADoubleClickOnAGroupTogglesItOnce)
 {
     DoubleClick(CentreOf({ 1 }));
