@@ -1,6 +1,8 @@
 #include "framework/clDealGame.h"
 
+#include "framework/clAudio.h"
 #include "framework/clDealNumber.h"
+#include "framework/clDisplay.h"
 #include "framework/clResult.h"
 #include "framework/clScopedFlag.h"
 #include "framework/clSprite.h"
@@ -74,9 +76,12 @@ void clDealGame::Restart()
     if (clock)
         clock->Pause();
     const i32 tenths = clock ? clock->tenths : 0;
+    const clDealSettings settings = DealSettings();
+    // A climb deals the level after the last result: a level that has its result is left.
+    const bool keepsTime = settings.climbMode && IsClimbLevelOpen(ClimbLevelsPlayed(), settings.number);
     DealAgain();
     started = true;
-    if (DealSettings().climbMode && clock)
+    if (keepsTime && clock)
         clock->tenths = tenths;
 }
 
@@ -132,9 +137,16 @@ void clDealGame::FinishVictory()
     }
     if (!clock || clock->tenths == 0)
         return;
+    // A climb level records one result: a second line would reset the climb at the next start.
+    const clDealSettings settings = DealSettings();
+    if (settings.climbMode && !IsClimbLevelOpen(ClimbLevelsPlayed(), settings.number)) {
+        EndDeal();
+        AfterDealEnd();
+        return;
+    }
     clResult result;
     const char* title = WonResult(&result);
-    RecordResult(result, title);
+    Record(result);
     FinishAnimations();
     ShowDealEnd();
     EndDeal();
@@ -152,7 +164,7 @@ void clDealGame::FinishLoss(bool resigned, bool showDialog)
             clock->Pause();
         clResult result;
         LostResult(&result, resigned);
-        RecordResult(result, "Loss");
+        Record(result);
     }
     EndDeal();
     if (!record || !showDialog)
@@ -162,6 +174,22 @@ void clDealGame::FinishLoss(bool resigned, bool showDialog)
     ShowDealEnd();
     AfterDealEnd();
     RunEndDialog("Loss");
+}
+
+void clDealGame::PlayEndSound(const clResult& result)
+{
+    if (result.result == clResult::kWin)
+        gAudio.PlayVictory();
+    else if (result.result == clResult::kComplete)
+        gAudio.PlayComplete();
+    else
+        gAudio.PlayLoss();
+}
+
+void clDealGame::Record(clResult& result)
+{
+    PlayEndSound(result);
+    RecordResult(result);
 }
 
 void clDealGame::LeaveForList()
@@ -299,25 +327,37 @@ void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)
     }
 }
 
-bool clDealGame::RunStuckChoice(clGameChoices::Choice choice, bool shuffleOffered)
+void clDealGame::ShowStuck(bool shuffleAllowed, bool fromHere)
 {
-    switch (choice) {
-    case clGameChoices::kHandled:
-        return true;
-    case clGameChoices::kUndo:
-        Undo();
-        return true;
-    case clGameChoices::kRestart:
-        Restart();
-        return true;
-    case clGameChoices::kShuffle:
-        if (!shuffleOffered)
-            return false;
-        Shuffle();
-        return true;
-    default:
-        return false;
+    // Not before the board is on the screen: the sheet hangs from the play window.
+    if (EndCheckHeld())
+        return;
+    clTimer* clock = DealClock();
+    if (clock)
+        clock->Pause();
+    gAudio.PlayStuck();
+    SetStuck(true);
+    // Over a window only just shown (the first game of a run) the field may not have its size
+    // yet: it takes it, then the board is drawn, before the sheet covers the event loop.
+    gDisplay.UpdateSize();
+    DrawBoard();
+    const bool shuffle = shuffleAllowed && !DealSettings().climbMode;
+    const clGameChoices::Choice choice = ShowStuckSheet(shuffle, fromHere);
+    const bool goesOn = choice == clGameChoices::kUndo || choice == clGameChoices::kRestart
+        || (choice == clGameChoices::kShuffle && shuffle) || choice == clGameChoices::kHandled;
+    if (!goesOn) {
+        FinishLoss(true, true);
+        return;
     }
+    if (clock)
+        clock->Resume();
+    SetStuck(false);
+    if (choice == clGameChoices::kUndo)
+        Undo();
+    else if (choice == clGameChoices::kRestart)
+        Restart();
+    else if (choice == clGameChoices::kShuffle)
+        Shuffle();
 }
 
 void clDealGame::HoldEndChecks()

@@ -347,14 +347,8 @@ void clMatch::LostResult(clResult* result, bool resigned)
         result->SetLoss(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
 }
 
-void clMatch::RecordResult(clResult& result, const char* title)
+void clMatch::RecordResult(clResult& result)
 {
-    if (std::strcmp(title, "Complete") == 0)
-        gAudio.PlayComplete();
-    else if (std::strcmp(title, "Victory") == 0)
-        gAudio.PlayVictory();
-    else
-        gAudio.PlayLoss();
     statistics->AddResult(Name(), &result);
 }
 
@@ -379,34 +373,22 @@ void clMatch::AfterDealEnd()
     UpdateMenus();
 }
 
-void clMatch::ShowStuck()
+void clMatch::SetStuck(bool stuck)
 {
-    clock->Pause();
-    gAudio.PlayStuck();
-    finished = true;
-    gInterface.DealHook();
+    finished = stuck;
+    if (stuck)
+        gInterface.DealHook();
+}
+
+void clMatch::DrawBoard()
+{
     board->RefreshAll();
     gInterface.RefreshWindows();
-    // No shuffle is offered on a board where none can give a pair.
-    const bool shuffle = !gSettings.climbMode && board->CanPairBecomeFree();
-    const clMatchDialogs::Choice choice
-        = MatchDialogs().stuckSheet ? MatchDialogs().stuckSheet(shuffle) : clMatchDialogs::kResign;
-    if (choice == clMatchDialogs::kHandled) {
-        // The sheet's button has already undone, restarted or shuffled; a restart, or a new
-        // end that command ran into, has set the game's state itself.
-        if (finished && !gSettings.finished && !board->NoMoves()) {
-            clock->Resume();
-            finished = false;
-        }
-        return;
-    }
-    if (choice == clMatchDialogs::kUndo || choice == clMatchDialogs::kRestart
-        || (choice == clMatchDialogs::kShuffle && shuffle)) {
-        clock->Resume();
-        finished = false;
-    }
-    if (!RunStuckChoice(choice, shuffle))
-        FinishLoss(true, true);
+}
+
+clGameChoices::Choice clMatch::ShowStuckSheet(bool shuffle, bool)
+{
+    return MatchDialogs().stuckSheet ? MatchDialogs().stuckSheet(shuffle) : clGameChoices::kResign;
 }
 
 void clMatch::Statistics()

@@ -40,28 +40,30 @@ void DescribeGame(clReportDialog& dialog, const clMatch& game, const char* title
     dialog.SetStatistics(game.statistics.get());
 }
 
-clMatchDialogs::Choice RunEndDialog(const char* title, u32*)
+// The dialog's answer, the deal number back for "Play #n"; a dialog not shown counts as closed.
+template <class Dialog> clMatchDialogs::Choice Answer(Dialog& dialog, u32* number)
+{
+    if (!dialog.Run())
+        return clMatchDialogs::kClosed;
+    *number = dialog.number;
+    return dialog.choice;
+}
+
+clMatchDialogs::Choice RunEndDialog(const char* title, u32* number)
 {
     clMatch* game = CurrentMatch();
     if (!game)
         return clMatchDialogs::kClosed;
-    const bool victory = std::strcmp(title, "Loss") != 0;
-    bool closed = true;
-    if (victory) {
-        clVictoryDialog dialog;
-        DescribeGame(dialog, *game, title);
-        if (std::strcmp(title, "Victory") == 0 && game->board)
-            dialog.SetSpriteGroup(game->board->TileView());
-        if (dialog.Run())
-            closed = dialog.closed;
-    } else {
+    if (std::strcmp(title, "Loss") == 0) {
         clLossDialog dialog;
         DescribeGame(dialog, *game, title);
-        if (dialog.Run())
-            closed = dialog.closed;
+        return Answer(dialog, number);
     }
-    // Any other ending ran its button's command on the game once the window was gone.
-    return closed ? clMatchDialogs::kClosed : clMatchDialogs::kHandled;
+    clVictoryDialog dialog;
+    DescribeGame(dialog, *game, title);
+    if (std::strcmp(title, "Victory") == 0 && game->board)
+        dialog.SetSpriteGroup(game->board->TileView());
+    return Answer(dialog, number);
 }
 
 clMatchDialogs::Choice RunStuckSheet(bool allowShuffle)
@@ -69,9 +71,7 @@ clMatchDialogs::Choice RunStuckSheet(bool allowShuffle)
     clStuckDialog sheet;
     sheet.shufflePermitted = allowShuffle;
     sheet.notFromHere = true;
-    if (!sheet.Run(&gPlayWindow) || sheet.resigned)
-        return clMatchDialogs::kResign;
-    return clMatchDialogs::kHandled;
+    return sheet.Run(&gPlayWindow) ? sheet.choice : clMatchDialogs::kResign;
 }
 
 void RunStatistics(clMatch& game)

@@ -1,6 +1,6 @@
 // The puzzle hub on the real shell: texts and panes of the play window, its questions and sheets,
-// the end-of-game dialogs and the display. The dialogs run the game's own commands on the current
-// game themselves, so their answers come back as handled.
+// the end-of-game dialogs and the display. The dialogs answer the button pressed; the game acts
+// on it.
 #include "games/puzzle/clPuzzleHubSetup.h"
 
 #include "dialogs/clFinishedDialog.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-clPuzzleHub::Choice RunEndDialog(const char* title, u32*)
+clPuzzleHub::Choice RunEndDialog(const char* title, u32* number)
 {
     auto* game = dynamic_cast<clPuzzle*>(gCurrentGame);
     if (!game)
@@ -41,8 +41,10 @@ clPuzzleHub::Choice RunEndDialog(const char* title, u32*)
     dialog.SetGameKind(0, HashString(game->name), false);
     dialog.SetStatistics(game->statistics.get());
     victoryDialog.SetSpriteGroup(game->tileView.get());
-    const bool shown = victory ? victoryDialog.Run() : lossDialog.Run();
-    return !shown || dialog.closed ? clPuzzleHub::kClosed : clPuzzleHub::kHandled;
+    if (!(victory ? victoryDialog.Run() : lossDialog.Run()))
+        return clPuzzleHub::kClosed;
+    *number = dialog.number;
+    return dialog.choice;
 }
 
 clPuzzleHub::Choice RunStuckSheet(bool allowShuffle, const char* note)
@@ -51,10 +53,7 @@ clPuzzleHub::Choice RunStuckSheet(bool allowShuffle, const char* note)
     sheet.shufflePermitted = allowShuffle;
     sheet.notFromHere = note && std::strstr(note, "from this position") != nullptr;
     sheet.note = note && *note ? note : nullptr;
-    if (!sheet.Run(&gPlayWindow) || sheet.resigned)
-        return clPuzzleHub::kResign;
-    // Any other ending ran its button's command on the game itself.
-    return clPuzzleHub::kHandled;
+    return sheet.Run(&gPlayWindow) ? sheet.choice : clPuzzleHub::kResign;
 }
 
 void ShowStatistics(clPuzzle& game)

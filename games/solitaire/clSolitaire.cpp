@@ -450,14 +450,10 @@ void clSolitaire::LostResult(clResult* result, bool)
     result->SetLoss(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
 }
 
-void clSolitaire::RecordResult(clResult& result, const char* title)
+void clSolitaire::RecordResult(clResult& result)
 {
     if (statistics)
         statistics->AddResult(info.key, &result);
-    if (std::strcmp(title, "Loss") == 0)
-        gAudio.PlayLoss();
-    else
-        gAudio.PlayVictory();
 }
 
 clDealSettings clSolitaire::DealSettings() const
@@ -514,12 +510,11 @@ void clSolitaire::CloseForList()
     Tell(SolitaireHooks().closeGameWindow);
 }
 
-// The victory dialog's buttons run the game's commands themselves; without the dialog the game
-// stays on screen.
-clGameChoices::Choice clSolitaire::ShowEndDialog(const char*, u32*)
+// Without the dialog the game stays on screen.
+clGameChoices::Choice clSolitaire::ShowEndDialog(const char*, u32* number)
 {
     const auto& victory = SolitaireHooks().victory;
-    return !victory || victory(*this) ? clGameChoices::kHandled : clGameChoices::kClosed;
+    return victory ? victory(*this, number) : clGameChoices::kHandled;
 }
 
 void clSolitaire::Save()

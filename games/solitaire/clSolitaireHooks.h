@@ -27,9 +27,8 @@ struct clSolitaireHooks : clGameHooks<clSolitaire> {
     // The play window is hidden while a game sets up and shown, at the field's size, once dealt.
     std::function<void()> hidePlayWindow;
     std::function<void()> showPlayWindow;
-    // The victory dialog; its buttons call the game's New, Next, Previous and Restart. False when
-    // the player left it through its exit.
-    std::function<bool(clSolitaire& game)> victory;
+    // The victory dialog: the button the player pressed, the deal number back for "Play #n".
+    std::function<Choice(clSolitaire& game, u32* number)> victory;
     std::function<void(clSolitaire& game, bool autoPlayBox)> options;
     std::function<void(const char* anchor)> openHelp;
     std::function<void(const char* name, const char* path)> requestLaunch;

@@ -51,20 +51,16 @@ template <class Dialog> void Describe(Dialog& dialog, clSolitaire& game)
     dialog.SetStatistics(game.statistics.get());
 }
 
-bool Victory(clSolitaire& game)
+clGameChoices::Choice Victory(clSolitaire& game, u32* number)
 {
     clVictoryDialog dialog;
     Describe(dialog, game);
     dialog.SetTitle("Victory");
     dialog.SetSpriteGroup(game.tileView.get());
-    // The buttons act on the current game: this one, while its deal ends.
-    clGame* const current = gCurrentGame;
-    if (!current)
-        gCurrentGame = &game;
-    const bool shown = dialog.Run();
-    if (gCurrentGame == &game && !current)
-        gCurrentGame = nullptr;
-    return shown && !dialog.closed;
+    if (!dialog.Run())
+        return clGameChoices::kClosed;
+    *number = dialog.number;
+    return dialog.choice;
 }
 
 void Options(clSolitaire& game, bool autoPlayBox)

@@ -57,9 +57,9 @@ protected:
         hooks.setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
         hooks.setStatusText = [this](const char* text) { status = text; };
         hooks.updateMenus = [this](const clSolitaireMenuState& state) { menus = state; };
-        hooks.victory = [this](clSolitaire&) {
+        hooks.victory = [this](clSolitaire&, u32*) {
             ++victories;
-            return true;
+            return clGameChoices::kHandled;
         };
         SetSolitaireHooks(hooks);
     }
