@@ -69,7 +69,9 @@ void clDealGame::Previous()
 
 void clDealGame::Restart()
 {
-    if (!HasHistory() || (!IsDealOver() && DealSettings().confirm && !AskPlayer(kRestartQuestion)))
+    // A deal that is over (an end dialog's Restart included) restarts without the question.
+    const bool over = IsDealOver() || fEndDialogOpen;
+    if (!HasHistory() || (!over && DealSettings().confirm && !AskPlayer(kRestartQuestion)))
         return;
     DeleteAutosave();
     clTimer* clock = DealClock();
@@ -349,13 +351,16 @@ void clDealGame::ShowStuck(bool shuffleAllowed, bool fromHere)
         FinishLoss(true, true);
         return;
     }
+    // The deal is over: it restarts without the question.
+    if (choice == clGameChoices::kRestart) {
+        Restart();
+        return;
+    }
     if (clock)
         clock->Resume();
     SetStuck(false);
     if (choice == clGameChoices::kUndo)
         Undo();
-    else if (choice == clGameChoices::kRestart)
-        Restart();
     else if (choice == clGameChoices::kShuffle)
         Shuffle();
 }

@@ -46,8 +46,8 @@ public:
     // result yet), the deal ended, then, when asked for and recorded, the loss dialog.
     void FinishLoss(bool resigned, bool showDialog);
     // No move is left: the clock paused, the stuck sound, the field sized and the board drawn
-    // under the sheet, then the sheet. Undo, Restart or a Shuffle offered go on with the game
-    // (the clock runs again; kHandled goes on as it is), anything else resigns it. Shuffle is offered when the position
+    // under the sheet, then the sheet. Undo, Restart (without its question) or a Shuffle offered
+    // go on with the game (kHandled goes on as it is), anything else resigns it. Shuffle is offered when the position
     // allows one (fromHere: it is this position, not the game, that forbids it) and never in
     // climb mode. Waits while the end checks are held.
     void ShowStuck(bool shuffleAllowed, bool fromHere);
