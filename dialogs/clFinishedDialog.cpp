@@ -48,7 +48,7 @@ bool clFinishedDialog::RunWindow()
     fController = std::make_shared<KWBFinishedDialog>();
     if (!Load(fController, gSettings.climbMode ? "ClimbDialog" : "VictoryDialog"))
         return false;
-    choice = clGameChoices::kClosed;
+    choice = clGameChoices::kHandled;
     DoModal();
     return true;
 }

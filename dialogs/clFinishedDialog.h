@@ -58,8 +58,9 @@ public:
     void UpdatePlayButton();
 
     // What closed the window, read by the game after the run: kClosed for OK, Cancel or the
-    // close box; kPlayNumber with the deal in `number`.
-    clGameChoices::Choice choice = clGameChoices::kClosed;
+    // close box; kPlayNumber with the deal in `number`; kHandled when nothing did (the program
+    // ending under it), and the game stays as it is.
+    clGameChoices::Choice choice = clGameChoices::kHandled;
     u32 number = 0;
     i32 DealNumber() const { return fDealNumber; }
 

@@ -43,8 +43,8 @@ bool clStuckDialog::Run(QWidget* parent)
     fController = std::make_shared<KWBStuckDialog>();
     if (!Load(fController, "StuckDialog", window))
         return false;
-    // Closed by no button (the window going away): the game is given up.
-    choice = clGameChoices::kResign;
+    // Closed by no button (the program ending under it): the game stays as it is, to be kept.
+    choice = clGameChoices::kHandled;
     DoModal();
     return true;
 }

@@ -43,8 +43,9 @@ public:
     bool notFromHere = true;
     // A game's own note in place of the one these flags choose; null: the flags decide.
     const char* note = nullptr;
-    // The button that closed the sheet: kUndo, kRestart, kShuffle or kResign.
-    clGameChoices::Choice choice = clGameChoices::kResign;
+    // The button that closed the sheet: kUndo, kRestart, kShuffle or kResign; kHandled when no
+    // button did (the program ending under it), and the game stays as it is.
+    clGameChoices::Choice choice = clGameChoices::kHandled;
 
 private:
     std::shared_ptr<KWBStuckDialog> fController;

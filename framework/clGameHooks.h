@@ -19,7 +19,7 @@ struct clGameChoices {
         kUndo = 6,
         kShuffle = 7,
         kResign = 8,
-        kHandled = 9, // nothing to do: no dialog was shown and the game stays as it is
+        kHandled = 9, // nothing to do: no button closed the dialog and the game stays as it is
     };
 };
 

@@ -3,7 +3,6 @@
 // player.
 #include "games/matching/clMatch.h"
 
-#include "framework/clAudio.h"
 #include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
@@ -25,7 +24,6 @@
 #include "shell/clShellWindows.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <strings.h>
 

@@ -79,6 +79,11 @@ TEST_F(DealSheetsTest, StuckButtonsAnswerTheirChoiceAndRunNoCommand)
         EXPECT_EQ(sheet.choice, c.choice) << c.button;
         EXPECT_EQ(fGame.Calls(), 0) << c.button << ": the game acts on the answer, after the sheet";
     }
+    // Ended by no button (the program ending under it): the game stays as it is, to be kept.
+    clStuckDialog sheet;
+    platform::PushModalResponder([](QWidget*) { platform::AbandonModalSessions(); });
+    EXPECT_TRUE(sheet.Run(&fMain));
+    EXPECT_EQ(sheet.choice, clGameChoices::kHandled);
 }
 
 TEST_F(DealSheetsTest, SheetsNeedAParentWindowAndTheirResource)

@@ -156,9 +156,15 @@ TEST_F(FinishedDialogTest, EachButtonAnswersItsChoiceAndRunsNoCommand)
         }
         gCurrentGame = &fGame;
     }
-    // The loss dialog shares them; Cancel by the close box counts as closed too.
+    // The loss dialog shares them; Cancel by the close box counts as closed too. Ended by no
+    // button (the program ending under it), the game stays as it is, to be kept.
     EXPECT_EQ(RunDialog<clLossDialog>([](QWidget* w) { Click(w, "next"); }), clGameChoices::kNext);
     EXPECT_EQ(RunDialog<clLossDialog>([](QWidget* w) { w->close(); }), clGameChoices::kClosed);
+    clVictoryDialog abandoned;
+    Prepare(abandoned);
+    platform::PushModalResponder([](QWidget*) { platform::AbandonModalSessions(); });
+    EXPECT_TRUE(abandoned.Run());
+    EXPECT_EQ(abandoned.choice, clGameChoices::kHandled);
 }
 
 TEST_F(FinishedDialogTest, DealFieldAndStepperStayWithinTheDeals)
