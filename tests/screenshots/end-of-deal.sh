@@ -5,6 +5,9 @@
 #    game of the run: the board is drawn under the stuck sheet.
 # 2. Climb Mode on, Sea Towers level 1 one step short of its end (its climb autosave), won: in
 #    the climb dialog Restart deals level 2 with its clock at 0, and level 1 is logged once.
+# 3. Still in climb mode, Two Rivers and Easy Wall level 1 played with Hint and Return to their
+#    end (won, or stuck and resigned): Restart in the climb dialog, or in the loss dialog, deals
+#    level 2 with its clock at 0.
 # Needs xdotool and ImageMagick (scripts/install-deps.sh --screenshots).
 # Usage: tests/screenshots/end-of-deal.sh [build folder] [output folder]
 set -euo pipefail
@@ -88,6 +91,46 @@ found=$(find "$home" -name "seatowers.climb" | head -1)
 echo "climb log:"
 cat "$found" 2>/dev/null || echo "NONE"
 [ "$(grep -c ',W,' "$found")" = 1 ] || fail "level 1 is not logged once"
+key_to "$play" ctrl+w
+sleep 1
+list=$(window "Tilvora \[Ann\]")
+sleep 0.8
+
+# 3. A puzzle's climb level to its end with Hint and Return, then Restart in its end dialog.
+climb_restart() {
+    local name=$1 key=$2 shot=$3 dialog=""
+    open_game "$name" 800 640
+    for _ in $(seq 1 200); do
+        if shown "No More Moves"; then
+            click "$(window "No More Moves")" 391 86
+            sleep 1
+        fi
+        dialog=$(xdotool search --onlyvisible --name "^(Victory|Loss)$" 2>/dev/null | head -1) || true
+        [ -n "$dialog" ] && break
+        key_to "$play" ctrl+h
+        sleep 0.25
+        key_to "$play" Return
+        sleep 0.35
+    done
+    [ -n "$dialog" ] || fail "$name did not come to its end"
+    echo "$name ended: $(title "$dialog")"
+    snap "$shot-level1-ended" 1
+    click "$dialog" 164 531
+    sleep 2
+    echo "after Restart: $(title "$play")"
+    snap "$shot-after-restart" 0.3
+    found=$(find "$home" -name "$key.climb" | head -1)
+    echo "climb log of $name:"
+    cat "$found" 2>/dev/null || echo "NONE"
+    key_to "$play" ctrl+w
+    sleep 1
+    xdotool search --onlyvisible --name "Tilvora: " >/dev/null 2>&1 && xdotool key Return && sleep 1
+    list=$(window "Tilvora \[Ann\]")
+    sleep 0.8
+}
+climb_restart "Two Rivers" tworivers rivers
+climb_restart "Easy Wall" easywall wall
+open_game "Sea Towers" 800 640
 quit_from_menu || fail "the program did not quit"
 pid=""
 if grep -q "AddressSanitizer\|runtime error" "$home/log.txt"; then
