@@ -2,7 +2,6 @@
 
 #include "dialogs/clDialogFields.h"
 #include "framework/clDisplay.h"
-#include "framework/clGame.h"
 #include "framework/clTilePiece.h"
 #include "framework/clTileView.h"
 #include "library/core/clFormat.h"
@@ -16,17 +15,17 @@
 
 bool KWBFinishedDialog::PerformAction(const QString& selector, QObject* sender)
 {
-    static const std::pair<const char*, clFinishedDialog::Command> commands[] = {
-        { "NewGame:", &clGame::New },
-        { "NextGame:", &clGame::Next },
-        { "PreviousGame:", &clGame::Previous },
-        { "RestartGame:", &clGame::Restart },
+    static const std::pair<const char*, clGameChoices::Choice> answers[] = {
+        { "NewGame:", clGameChoices::kNew },
+        { "NextGame:", clGameChoices::kNext },
+        { "PreviousGame:", clGameChoices::kPrevious },
+        { "RestartGame:", clGameChoices::kRestart },
     };
-    for (const auto& [name, command] : commands) {
+    for (const auto& [name, answer] : answers) {
         if (selector == QLatin1String(name)) {
-            Send([command = command](clReportDialog& dialog) {
+            Send([answer = answer](clReportDialog& dialog) {
                 if (auto* finished = dynamic_cast<clFinishedDialog*>(&dialog))
-                    finished->RunCommand(command);
+                    finished->Answer(answer);
             });
             return true;
         }
@@ -49,10 +48,8 @@ bool clFinishedDialog::RunWindow()
     fController = std::make_shared<KWBFinishedDialog>();
     if (!Load(fController, gSettings.climbMode ? "ClimbDialog" : "VictoryDialog"))
         return false;
+    choice = clGameChoices::kHandled;
     DoModal();
-    // The command runs once the window is gone: it may deal, ask or open further windows.
-    if (const Command command = std::exchange(fCommand, nullptr); command && gCurrentGame)
-        (gCurrentGame->*command)();
     return true;
 }
 
@@ -127,37 +124,30 @@ void clFinishedDialog::ButtonPressed(QObject* sender)
         PlayDeal();
 }
 
-void clFinishedDialog::RunCommand(Command command)
+void clFinishedDialog::Answer(clGameChoices::Choice answer)
 {
-    if (!gCurrentGame || !command)
-        return;
-    fCommand = command;
+    choice = answer;
     CloseDialog();
 }
 
 void clFinishedDialog::PlayDeal()
 {
-    i32 number = 0;
-    if (!gCurrentGame || fDeal.GetText().trimmed().isEmpty() || !fDeal.GetInt(number))
+    i32 typed = 0;
+    if (fDeal.GetText().trimmed().isEmpty() || !fDeal.GetInt(typed))
         return;
-    // A deal of its own number, dealt once: Next deals the number after the one set here.
-    if (number == 0)
-        number = kLastDeal;
-    else if (number < 0)
-        number = 1;
-    gSettings.SetGameNumber(u32(number - 1));
-    RunCommand(&clGame::Next);
+    number = u32(typed == 0 ? kLastDeal : std::max(typed, 1));
+    Answer(clGameChoices::kPlayNumber);
 }
 
 bool clFinishedDialog::OnAccept()
 {
-    closed = true;
+    choice = clGameChoices::kClosed;
     return clReportDialog::OnAccept();
 }
 
 bool clFinishedDialog::OnCancel()
 {
-    closed = true;
+    choice = clGameChoices::kClosed;
     return clReportDialog::OnCancel();
 }
 

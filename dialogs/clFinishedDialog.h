@@ -1,16 +1,16 @@
 // The end-of-game windows: the report of the game's results with what to play next (New,
 // Next, Previous, Restart, or a deal by number), as the victory dialog with tiles raining onto
-// the play field behind it, or the loss dialog.
+// the play field behind it, or the loss dialog. They draw and ask: the game acts on the answer.
 #pragma once
 
 #include "framework/clDealNumber.h"
+#include "framework/clGameHooks.h"
 #include "dialogs/clReportDialog.h"
 #include "library/ui/clSlider.h"
 
 #include <functional>
 #include <memory>
 
-class clGame;
 class clTilePiece;
 class clTileView;
 
@@ -36,8 +36,6 @@ public:
 
 class clFinishedDialog : public clReportDialog {
 public:
-    using Command = void (clGame::*)();
-
     // Deal numbers run from 1 to this.
     static constexpr i32 kLastDeal = i32(::kLastDeal);
 
@@ -53,20 +51,22 @@ public:
     // Ends the run without counting as closed by OK or Cancel.
     virtual void CloseDialog();
 
-    // A command button: with a current game the command is kept for after the run and the
-    // window closes; without one nothing happens.
-    void RunCommand(Command command);
-    // The Play button: deals the number in the deal field once the run is over.
+    // A deal button: its answer is kept for the game and the window closes.
+    void Answer(clGameChoices::Choice answer);
+    // The Play button: answers the number in the deal field.
     void PlayDeal();
     void UpdatePlayButton();
 
-    // Set when OK or Cancel closed the window; the game reads it after the run.
-    bool closed = false;
+    // What closed the window, read by the game after the run: kClosed for OK, Cancel or the
+    // close box; kPlayNumber with the deal in `number`; kHandled when nothing did (the program
+    // ending under it), and the game stays as it is.
+    clGameChoices::Choice choice = clGameChoices::kHandled;
+    u32 number = 0;
     i32 DealNumber() const { return fDealNumber; }
 
 protected:
-    // Loads "ClimbDialog" in climb mode and "VictoryDialog" otherwise, runs it and then the
-    // command its button chose, on the current game; false when it could not be shown.
+    // Loads "ClimbDialog" in climb mode and "VictoryDialog" otherwise and runs it; false when it
+    // could not be shown.
     bool RunWindow();
     void ShowDeal(i32 number);
 
@@ -75,7 +75,6 @@ protected:
     clStepper fArrows;
     clButton fPlay;
     i32 fDealNumber = 0;
-    Command fCommand = nullptr;
 };
 
 class clVictoryDialog : public clFinishedDialog {

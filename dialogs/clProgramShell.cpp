@@ -110,7 +110,7 @@ void clProgramShell::CloseGameWindow()
     gInterface.CloseGameWindow();
 }
 
-clGameChoices::Choice clProgramShell::EndDialog(clDealGame& game, const char* title, u32*)
+clGameChoices::Choice clProgramShell::EndDialog(clDealGame& game, const char* title, u32* number)
 {
     const clReportSubject subject = game.ReportSubject();
     const bool victory = std::strcmp(title, "Loss") != 0;
@@ -121,15 +121,11 @@ clGameChoices::Choice clProgramShell::EndDialog(clDealGame& game, const char* ti
     dialog.SetTitle(title);
     if (victory && (subject.fallOnComplete || std::strcmp(title, "Victory") == 0) && subject.fallingTiles)
         victoryDialog.SetSpriteGroup(subject.fallingTiles);
-    // The buttons act on the current game: this one, while its deal ends.
-    clGame* const current = gCurrentGame;
-    if (!current)
-        gCurrentGame = &game;
-    const bool shown = victory ? victoryDialog.Run() : lossDialog.Run();
-    if (gCurrentGame == &game && !current)
-        gCurrentGame = nullptr;
-    // Any other ending ran its button's command on the game once the window was gone.
-    return !shown || dialog.closed ? kClosed : kHandled;
+    // The dialog answers the button pressed; the game acts on it.
+    if (!(victory ? victoryDialog.Run() : lossDialog.Run()))
+        return kClosed;
+    *number = dialog.number;
+    return dialog.choice;
 }
 
 clGameChoices::Choice clProgramShell::StuckSheet(bool allowShuffle, const char* note)
@@ -138,10 +134,7 @@ clGameChoices::Choice clProgramShell::StuckSheet(bool allowShuffle, const char* 
     sheet.shufflePermitted = allowShuffle;
     sheet.notFromHere = !note || std::strstr(note, "from this position") != nullptr;
     sheet.note = note && *note ? note : nullptr;
-    if (!sheet.Run(&gPlayWindow) || sheet.resigned)
-        return kResign;
-    // Any other ending ran its button's command on the game itself.
-    return kHandled;
+    return sheet.Run(&gPlayWindow) ? sheet.choice : kResign;
 }
 
 void clProgramShell::Statistics(clDealGame& game)

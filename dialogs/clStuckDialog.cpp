@@ -1,6 +1,5 @@
 #include "dialogs/clStuckDialog.h"
 
-#include "framework/clGame.h"
 #include "library/ui/clWindow.h"
 #include "shell/clSettings.h"
 
@@ -11,23 +10,19 @@ clStuckDialog* KWBStuckDialog::stuckdialog() const
 
 bool KWBStuckDialog::PerformAction(const QString& selector, QObject* sender)
 {
-    using Command = void (clGame::*)();
-    static const std::pair<const char*, Command> commands[] = {
-        { "Undo:", &clGame::Undo },
-        { "Restart:", &clGame::Restart },
-        { "Shuffle:", &clGame::Shuffle },
-        { "Resign:", nullptr },
+    static const std::pair<const char*, clGameChoices::Choice> answers[] = {
+        { "Undo:", clGameChoices::kUndo },
+        { "Restart:", clGameChoices::kRestart },
+        { "Shuffle:", clGameChoices::kShuffle },
+        { "Resign:", clGameChoices::kResign },
     };
-    for (const auto& [name, command] : commands) {
+    for (const auto& [name, answer] : answers) {
         if (selector != QLatin1String(name))
             continue;
         const auto self = shared_from_this();
         platform::HandlerScope scope(window());
-        // The game's operation runs while the sheet is still up; the sheet closes after it.
-        if (command && gCurrentGame)
-            (gCurrentGame->*command)();
         if (clStuckDialog* sheet = stuckdialog())
-            sheet->CloseWithResult(command == nullptr);
+            sheet->CloseWithResult(answer);
         return true;
     }
     return KWBDialog::PerformAction(selector, sender);
@@ -48,6 +43,8 @@ bool clStuckDialog::Run(QWidget* parent)
     fController = std::make_shared<KWBStuckDialog>();
     if (!Load(fController, "StuckDialog", window))
         return false;
+    // Closed by no button (the program ending under it): the game stays as it is, to be kept.
+    choice = clGameChoices::kHandled;
     DoModal();
     return true;
 }
@@ -74,8 +71,8 @@ void clStuckDialog::OnInit()
     clSheet::OnInit();
 }
 
-void clStuckDialog::CloseWithResult(bool resign)
+void clStuckDialog::CloseWithResult(clGameChoices::Choice answer)
 {
-    resigned = resign;
+    choice = answer;
     Close();
 }

@@ -1,6 +1,8 @@
-// The sheet a game shows when no move is left: Undo, Restart, Shuffle or Resign.
+// The sheet a game shows when no move is left: Undo, Restart, Shuffle or Resign. It asks; the
+// game acts on the answer.
 #pragma once
 
+#include "framework/clGameHooks.h"
 #include "library/ui/KWBDialog.h"
 #include "library/ui/clButton.h"
 #include "library/ui/clDialog.h"
@@ -33,7 +35,7 @@ public:
     bool Run(QWidget* parent);
 
     void OnInit() override;
-    void CloseWithResult(bool resign);
+    void CloseWithResult(clGameChoices::Choice answer);
 
     // Cleared by the game before the run when no shuffle is allowed; notFromHere then says
     // whether it is this position (true) or the game (false) that forbids it.
@@ -41,8 +43,9 @@ public:
     bool notFromHere = true;
     // A game's own note in place of the one these flags choose; null: the flags decide.
     const char* note = nullptr;
-    // The result: the player gave up.
-    bool resigned = false;
+    // The button that closed the sheet: kUndo, kRestart, kShuffle or kResign; kHandled when no
+    // button did (the program ending under it), and the game stays as it is.
+    clGameChoices::Choice choice = clGameChoices::kHandled;
 
 private:
     std::shared_ptr<KWBStuckDialog> fController;

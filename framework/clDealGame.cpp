@@ -1,6 +1,8 @@
 #include "framework/clDealGame.h"
 
+#include "framework/clAudio.h"
 #include "framework/clDealNumber.h"
+#include "framework/clDisplay.h"
 #include "framework/clResult.h"
 #include "framework/clScopedFlag.h"
 #include "framework/clSprite.h"
@@ -67,16 +69,21 @@ void clDealGame::Previous()
 
 void clDealGame::Restart()
 {
-    if (!HasHistory() || (!IsDealOver() && DealSettings().confirm && !ShellServices().Ask(kRestartQuestion)))
+    // A deal that is over (an end dialog's Restart included) restarts without the question.
+    const bool over = IsDealOver() || fEndDialogOpen;
+    if (!HasHistory() || (!over && DealSettings().confirm && !ShellServices().Ask(kRestartQuestion)))
         return;
     DeleteAutosave();
     clTimer* clock = DealClock();
     if (clock)
         clock->Pause();
     const i32 tenths = clock ? clock->tenths : 0;
+    const clDealSettings settings = DealSettings();
+    // A climb deals the level after the last result: a level that has its result is left.
+    const bool keepsTime = settings.climbMode && IsClimbLevelOpen(ClimbLevelsPlayed(), settings.number);
     DealAgain();
     started = true;
-    if (DealSettings().climbMode && clock)
+    if (keepsTime && clock)
         clock->tenths = tenths;
 }
 
@@ -138,9 +145,16 @@ void clDealGame::FinishVictory()
     }
     if (!clock || clock->tenths == 0)
         return;
+    // A climb level records one result: a second line would reset the climb at the next start.
+    const clDealSettings settings = DealSettings();
+    if (settings.climbMode && !IsClimbLevelOpen(ClimbLevelsPlayed(), settings.number)) {
+        EndDeal();
+        AfterDealEnd();
+        return;
+    }
     clResult result;
     const char* title = WonResult(&result);
-    RecordResult(result, title);
+    Record(result);
     FinishAnimations();
     ShowDealEnd();
     EndDeal();
@@ -158,7 +172,7 @@ void clDealGame::FinishLoss(bool resigned, bool showDialog)
             clock->Pause();
         clResult result;
         LostResult(&result, resigned);
-        RecordResult(result, "Loss");
+        Record(result);
     }
     EndDeal();
     if (!record || !showDialog)
@@ -168,6 +182,22 @@ void clDealGame::FinishLoss(bool resigned, bool showDialog)
     ShowDealEnd();
     AfterDealEnd();
     RunEndDialog("Loss");
+}
+
+void clDealGame::PlayEndSound(const clResult& result)
+{
+    if (result.result == clResult::kWin)
+        gAudio.PlayVictory();
+    else if (result.result == clResult::kComplete)
+        gAudio.PlayComplete();
+    else
+        gAudio.PlayLoss();
+}
+
+void clDealGame::Record(clResult& result)
+{
+    PlayEndSound(result);
+    RecordResult(result);
 }
 
 void clDealGame::LeaveForList()
@@ -336,25 +366,40 @@ void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)
     }
 }
 
-bool clDealGame::RunStuckChoice(clGameChoices::Choice choice, bool shuffleOffered)
+void clDealGame::ShowStuck(bool shuffleAllowed, bool fromHere)
 {
-    switch (choice) {
-    case clGameChoices::kHandled:
-        return true;
-    case clGameChoices::kUndo:
-        Undo();
-        return true;
-    case clGameChoices::kRestart:
-        Restart();
-        return true;
-    case clGameChoices::kShuffle:
-        if (!shuffleOffered)
-            return false;
-        Shuffle();
-        return true;
-    default:
-        return false;
+    // Not before the board is on the screen: the sheet hangs from the play window.
+    if (EndCheckHeld())
+        return;
+    clTimer* clock = DealClock();
+    if (clock)
+        clock->Pause();
+    gAudio.PlayStuck();
+    SetStuck(true);
+    // Over a window only just shown (the first game of a run) the field may not have its size
+    // yet: it takes it, then the board is drawn, before the sheet covers the event loop.
+    gDisplay.UpdateSize();
+    DrawBoard();
+    const bool shuffle = shuffleAllowed && !DealSettings().climbMode;
+    const clGameChoices::Choice choice = ShowStuckSheet(shuffle, fromHere);
+    const bool goesOn = choice == clGameChoices::kUndo || choice == clGameChoices::kRestart
+        || (choice == clGameChoices::kShuffle && shuffle) || choice == clGameChoices::kHandled;
+    if (!goesOn) {
+        FinishLoss(true, true);
+        return;
     }
+    // The deal is over: it restarts without the question.
+    if (choice == clGameChoices::kRestart) {
+        Restart();
+        return;
+    }
+    if (clock)
+        clock->Resume();
+    SetStuck(false);
+    if (choice == clGameChoices::kUndo)
+        Undo();
+    else if (choice == clGameChoices::kShuffle)
+        Shuffle();
 }
 
 void clDealGame::HoldEndChecks()

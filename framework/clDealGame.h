@@ -1,6 +1,7 @@
 // A game whose deals run through one deal session: New, Select, Next, Previous, Restart, Open…, a
-// file handed over, the autosave, the reading of a saved game, the end dialog and what its answer
-// does, the stuck sheet's answer and the change of player are written once here. A family
+// file handed over, the autosave, the reading of a saved game, the end of a deal (its record, its
+// sound, the end dialog and the stuck sheet, and what their answers do) and the change of player
+// are written once here. A family
 // overrides the hooks below: how its deal is drawn, dealt, replayed and recorded, and which
 // windows of the shell it asks.
 #pragma once
@@ -25,7 +26,8 @@ public:
     void Next() final;
     void Previous() final;
     // Deals the same number again, after the question unless the deal is over or "confirm" is
-    // off: the autosave goes, the game counts as started, and a climb game keeps its time.
+    // off: the autosave goes and the game counts as started. A climb level still open keeps its
+    // time; one that has its result is not played again: the next level is dealt from 0.
     void Restart() final;
     // Open… and a file handed over: the file replaces the game as New would; after the panel the
     // game on screen goes on.
@@ -47,12 +49,18 @@ public:
     void RestartClimb();
 
     // The end of a won deal: the clock stopped, the result recorded with its sound (a won game
-    // opened again records nothing, nor does a win on a clock that never ran), the deal ended,
-    // then the end dialog and what its answer does.
+    // opened again records nothing, nor does a win on a clock that never ran or on a climb level
+    // that has its result), the deal ended, then the end dialog and what its answer does.
     void FinishVictory();
     // A deal lost or resigned: recorded when it had a move (in climb mode: while its level has no
     // result yet), the deal ended, then, when asked for and recorded, the loss dialog.
     void FinishLoss(bool resigned, bool showDialog);
+    // No move is left: the clock paused, the stuck sound, the field sized and the board drawn
+    // under the sheet, then the sheet. Undo, Restart (without its question) or a Shuffle offered
+    // go on with the game (kHandled goes on as it is), anything else resigns it. Shuffle is offered when the position
+    // allows one (fromHere: it is this position, not the game, that forbids it) and never in
+    // climb mode. Waits while the end checks are held.
+    void ShowStuck(bool shuffleAllowed, bool fromHere);
 
     // Dealt again since its start, or resumed: leaving it now resigns it.
     bool started = false;
@@ -88,12 +96,9 @@ protected:
     bool ReadSavedGame(
         const char* path, clLoadFor purpose = clLoadFor::kResume, clCheckedFile* checked = nullptr);
     // The dialog of a finished game, then what its answer does: its deal buttons deal here, OK and
-    // Cancel leave for the list, a command the dialog ran itself stands.
+    // Cancel leave for the list.
     void RunEndDialog(const char* title);
     void RunDealChoice(clGameChoices::Choice choice, u32 number);
-    // The answer of the stuck sheet: Undo, Restart or Shuffle go on with the game (kHandled: the
-    // sheet ran it itself), anything else resigns. True when the game goes on.
-    bool RunStuckChoice(clGameChoices::Choice choice, bool shuffleOffered);
 
     // While a game sets up its window, an end of the deal found (a stuck or lost position, a deal
     // over at once) waits until the board is shown: ShowBoardAndCheck runs the check held.
@@ -143,16 +148,21 @@ protected:
     virtual void CheckDealEnd() = 0;
 
     // The end of a deal: the result of the position won (answering the dialog's title, "Victory"
-    // or "Complete") or lost; the result kept in the game's results with its sound ("Loss" for a
-    // loss or resignation); the climb levels played so far.
+    // or "Complete") or lost; the result kept in the game's results (its sound is played here);
+    // the climb levels played so far.
     virtual const char* WonResult(clResult* result) = 0;
     virtual void LostResult(clResult* result, bool resigned) = 0;
-    virtual void RecordResult(clResult& result, const char* title) = 0;
+    virtual void RecordResult(clResult& result) = 0;
     virtual u32 ClimbLevelsPlayed() const = 0;
     // Around an end shown: before it, once its animations are over, and once the deal is ended.
     virtual void BeforeDealEnd() { }
     virtual void ShowDealEnd() { }
     virtual void AfterDealEnd() { }
+    // The stuck sheet: the family's state while it is up (stuck) and once the game goes on; the
+    // board drawn afresh under it; the sheet itself (kResign when it cannot be shown).
+    virtual void SetStuck(bool) { }
+    virtual void DrawBoard() { }
+    virtual clGameChoices::Choice ShowStuckSheet(bool, bool) { return clGameChoices::kResign; }
 
     // Saved games: what the family's history can hold; the steps of a file replayed on its deal
     // (false: a step cannot be played); the game's own position back after a file was refused or
@@ -180,6 +190,9 @@ protected:
 private:
     // Resigns, then deals the number, which is taken only once the game is left.
     template <class Number> void Choose(Number number);
+    // The end sound of a result: victory, complete, or loss for a loss or a resignation.
+    static void PlayEndSound(const clResult& result);
+    void Record(clResult& result);
 
     bool fEndDialogOpen = false;
     bool fHoldEndChecks = false;

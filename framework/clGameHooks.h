@@ -16,7 +16,7 @@ struct clGameChoices {
         kUndo = 6,
         kShuffle = 7,
         kResign = 8,
-        kHandled = 9, // the dialog ran the game's own command itself
+        kHandled = 9, // nothing to do: no button closed the dialog and the game stays as it is
     };
 };
 

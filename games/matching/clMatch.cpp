@@ -536,7 +536,8 @@ void clMatch::CheckFinished()
     else if (board->IsLost())
         FinishLoss(false, true);
     else if (board->NoMoves())
-        ShowStuck();
+        // No shuffle is offered on a board where none can give a pair.
+        ShowStuck(board->CanPairBecomeFree(), true);
 }
 
 // A tile's picture depends on its shade and highlight: only the tiles whose values change (the

@@ -94,7 +94,6 @@ public:
     bool LoadGame(const char* path, clLoadFor purpose = clLoadFor::kResume) { return ReadSavedGame(path, purpose); }
     using clDealGame::SaveAutosave;
     void SaveGameAs();
-    void ShowStuck();
     void LoadGameSettings();
     void SaveGameSettings();
     // Pair steps and shuffle markers before the history's cursor.
@@ -139,11 +138,14 @@ protected:
     void CheckDealEnd() override { CheckFinished(); }
     const char* WonResult(clResult* result) override;
     void LostResult(clResult* result, bool resigned) override;
-    void RecordResult(clResult& result, const char* title) override;
+    void RecordResult(clResult& result) override;
     u32 ClimbLevelsPlayed() const override;
     void BeforeDealEnd() override;
     void ShowDealEnd() override;
     void AfterDealEnd() override;
+    void SetStuck(bool stuck) override;
+    void DrawBoard() override;
+    clGameChoices::Choice ShowStuckSheet(bool shuffle, bool fromHere) override;
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
     bool AdoptChecked(const clSavedGame& record, clCheckedFile& checked) override;

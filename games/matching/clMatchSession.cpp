@@ -3,7 +3,6 @@
 // player.
 #include "games/matching/clMatch.h"
 
-#include "framework/clAudio.h"
 #include "framework/clDisplay.h"
 #include "framework/clGameTable.h"
 #include "framework/clResult.h"
@@ -25,7 +24,6 @@
 #include "shell/clShellWindows.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <strings.h>
 
@@ -324,14 +322,8 @@ void clMatch::LostResult(clResult* result, bool resigned)
         result->SetLoss(gSettings.gameNumber, i32(2 * pairs), clock->tenths, gSettings.winnable);
 }
 
-void clMatch::RecordResult(clResult& result, const char* title)
+void clMatch::RecordResult(clResult& result)
 {
-    if (std::strcmp(title, "Complete") == 0)
-        gAudio.PlayComplete();
-    else if (std::strcmp(title, "Victory") == 0)
-        gAudio.PlayVictory();
-    else
-        gAudio.PlayLoss();
     statistics->AddResult(Name(), &result);
 }
 
@@ -356,33 +348,22 @@ void clMatch::AfterDealEnd()
     UpdateMenus();
 }
 
-void clMatch::ShowStuck()
+void clMatch::SetStuck(bool stuck)
 {
-    clock->Pause();
-    gAudio.PlayStuck();
-    finished = true;
-    gInterface.DealHook();
+    finished = stuck;
+    if (stuck)
+        gInterface.DealHook();
+}
+
+void clMatch::DrawBoard()
+{
     board->RefreshAll();
     gInterface.RefreshWindows();
-    // No shuffle is offered on a board where none can give a pair.
-    const bool shuffle = !gSettings.climbMode && board->CanPairBecomeFree();
-    const clGameChoices::Choice choice = ShellServices().StuckSheet(shuffle, nullptr);
-    if (choice == clGameChoices::kHandled) {
-        // The sheet's button has already undone, restarted or shuffled; a restart, or a new
-        // end that command ran into, has set the game's state itself.
-        if (finished && !gSettings.finished && !board->NoMoves()) {
-            clock->Resume();
-            finished = false;
-        }
-        return;
-    }
-    if (choice == clGameChoices::kUndo || choice == clGameChoices::kRestart
-        || (choice == clGameChoices::kShuffle && shuffle)) {
-        clock->Resume();
-        finished = false;
-    }
-    if (!RunStuckChoice(choice, shuffle))
-        FinishLoss(true, true);
+}
+
+clGameChoices::Choice clMatch::ShowStuckSheet(bool shuffle, bool)
+{
+    return ShellServices().StuckSheet(shuffle, nullptr);
 }
 
 void clMatch::Statistics()

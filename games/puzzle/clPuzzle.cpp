@@ -453,7 +453,7 @@ void clPuzzle::LostResult(clResult* result, bool)
     result->SetLoss(gSettings.gameNumber, score, timer->tenths, gSettings.winnable);
 }
 
-void clPuzzle::RecordResult(clResult& result, const char*)
+void clPuzzle::RecordResult(clResult& result)
 {
     statistics->AddResult(key, &result);
 }
@@ -469,34 +469,15 @@ void clPuzzle::AfterDealEnd()
     UpdateMenus();
 }
 
-void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
+// The sheet's note names why no shuffle is offered.
+clGameChoices::Choice clPuzzle::ShowStuckSheet(bool shuffle, bool fromHere)
 {
-    // Not before the board is on the screen: the sheet hangs from the play window.
-    if (EndCheckHeld())
-        return;
-    timer->Pause();
-    gAudio.PlayStuck();
-    finished = true;
     ++endSheets;
-    // Over a window only just shown the field may not have its size yet: it takes it first.
-    gDisplay.UpdateSize();
-    Refresh();
-    const bool shuffle = allowShuffle != 0 && !gSettings.climbMode;
     const char* note = gSettings.climbMode ? "Please note: Shuffling is not permitted in climb mode."
         : shuffle                          ? ""
         : fromHere                         ? "Note: Shuffling is not permitted from this position."
                                            : "Note: Shuffling is not permitted in this game.";
-    const clPuzzleHub::Choice choice
-        = ShellServices().StuckSheet(shuffle, note);
-    const bool goesOn = choice == clPuzzleHub::kHandled || choice == clPuzzleHub::kUndo
-        || choice == clPuzzleHub::kRestart || (choice == clPuzzleHub::kShuffle && shuffle);
-    if (!goesOn) {
-        FinishLoss(false, true);
-        return;
-    }
-    timer->Resume();
-    finished = false;
-    RunStuckChoice(choice, shuffle);
+    return ShellServices().StuckSheet(shuffle, note);
 }
 
 void clPuzzle::AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames, clTilePictures* pictures)

@@ -102,7 +102,6 @@ public:
     void SaveGameSettings();
     void BuildMenus();
     void UpdateMenus();
-    void ShowStuck(u32 allowShuffle, bool fromHere);
     // The tile shown where the source is and moved to its own place; with pictures, the tile shows
     // the shared picture of its look.
     void AnimateFrom(clTilePiece* source, clTilePiece* tile, u32 frames, clTilePictures* pictures = nullptr);
@@ -157,9 +156,12 @@ protected:
     void CheckDealEnd() override { UpdateStatus(); }
     const char* WonResult(clResult* result) override;
     void LostResult(clResult* result, bool resigned) override;
-    void RecordResult(clResult& result, const char* title) override;
+    void RecordResult(clResult& result) override;
     u32 ClimbLevelsPlayed() const override;
     void AfterDealEnd() override;
+    void SetStuck(bool stuck) override { finished = stuck; }
+    void DrawBoard() override { Refresh(); }
+    clGameChoices::Choice ShowStuckSheet(bool shuffle, bool fromHere) override;
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;
     bool AdoptChecked(const clSavedGame& record, clCheckedFile& checked) override;

@@ -25,7 +25,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -448,14 +447,10 @@ void clSolitaire::LostResult(clResult* result, bool)
     result->SetLoss(DealNumber(), i32(UpdateScore()), timer ? timer->tenths : 0, false);
 }
 
-void clSolitaire::RecordResult(clResult& result, const char* title)
+void clSolitaire::RecordResult(clResult& result)
 {
     if (statistics)
         statistics->AddResult(info.key, &result);
-    if (std::strcmp(title, "Loss") == 0)
-        gAudio.PlayLoss();
-    else
-        gAudio.PlayVictory();
 }
 
 clDealSettings clSolitaire::DealSettings() const

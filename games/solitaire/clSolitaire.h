@@ -180,7 +180,7 @@ protected:
     void CheckDealEnd() override { CheckVictory(); }
     const char* WonResult(clResult* result) override;
     void LostResult(clResult* result, bool resigned) override;
-    void RecordResult(clResult& result, const char* title) override;
+    void RecordResult(clResult& result) override;
     u32 ClimbLevelsPlayed() const override { return ClimbGames(); }
     clGameSizes SavedGameSizes() const override;
     bool ReplaySaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList>& fileSnapshot) override;

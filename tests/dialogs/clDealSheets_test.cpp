@@ -7,6 +7,8 @@
 #include "library/ui/clWindow.h"
 #include "platform/widgets/Stepper.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 using namespace endgame;
@@ -60,28 +62,32 @@ TEST_F(DealSheetsTest, StuckNoteAndShuffleFollowTheGameAndClimbMode)
         EXPECT_EQ(note, c.note) << c.permitted << c.notFromHere << c.climb;
         EXPECT_EQ(shuffle, c.shuffle) << c.permitted << c.notFromHere << c.climb;
         EXPECT_EQ(parent, &fMain);
-        EXPECT_TRUE(sheet.resigned);
+        EXPECT_EQ(sheet.choice, clGameChoices::kResign);
     }
 }
 
-TEST_F(DealSheetsTest, StuckButtonsRunTheGameThenClose)
+TEST_F(DealSheetsTest, StuckButtonsAnswerTheirChoiceAndRunNoCommand)
 {
     struct Case {
         const char* button;
-        const char* operation;
+        clGameChoices::Choice choice;
     };
-    for (const Case& c : { Case { "undo", "Undo" }, Case { "restart", "Restart" },
-             Case { "shuffle", "Shuffle" }, Case { "resign", nullptr } }) {
+    for (const Case& c : { Case { "undo", clGameChoices::kUndo }, Case { "restart", clGameChoices::kRestart },
+             Case { "shuffle", clGameChoices::kShuffle }, Case { "resign", clGameChoices::kResign } }) {
         fGame.calls.clear();
-        fGame.insideRun = 0;
         clStuckDialog sheet;
         platform::PushModalResponder([&](QWidget* w) { Click(w, c.button); });
         EXPECT_TRUE(sheet.Run(&fMain)) << c.button;
-        EXPECT_EQ(sheet.resigned, c.operation == nullptr) << c.button;
-        EXPECT_EQ(fGame.Calls(), c.operation ? 1 : 0) << c.button;
-        // The operation runs while the sheet is still up.
-        EXPECT_EQ(fGame.insideRun, c.operation ? 1 : 0) << c.button;
+        EXPECT_EQ(sheet.choice, c.choice) << c.button;
+        EXPECT_EQ(fGame.Calls(), 0) << c.button << ": the game acts on the answer, after the sheet";
     }
+    // Ended by no button (the program ending under it): the game stays as it is, to be kept.
+    clStuckDialog sheet;
+    platform::PushModalResponder([](QWidget*) { platform::AbandonModalSessions(); });
+    EXPECT_TRUE(sheet.Run(&fMain));
+    EXPECT_EQ(sheet.choice, clGameChoices::kHandled);
+    // Until the loop turns, the next window would be ended the same way.
+    QCoreApplication::processEvents();
 }
 
 TEST_F(DealSheetsTest, SheetsNeedAParentWindowAndTheirResource)

@@ -1,5 +1,5 @@
-// The victory, loss and climb windows on their resources: one game operation per button after
-// the run, the closed flag, the deal field and its stepper, Play, and the rain of tiles.
+// The victory, loss and climb windows on their resources: the answer of each button (and no game
+// command run), the deal field and its stepper, Play, and the rain of tiles.
 #include "EndGameSupport.h"
 
 #include "dialogs/clFinishedDialog.h"
@@ -12,6 +12,7 @@
 #include "platform/Timer.h"
 #include "platform/widgets/Stepper.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -107,8 +108,10 @@ protected:
         dialog.SetStatistics(&fStatistics);
     }
 
-    // Runs a victory dialog (or a loss dialog) answered by the responder.
-    template <class Dialog = clVictoryDialog> bool RunDialog(const std::function<void(QWidget*)>& respond)
+    // Runs a victory dialog (or a loss dialog) answered by the responder; its answer, the deal
+    // number of "Play #n" in `played`.
+    template <class Dialog = clVictoryDialog>
+    clGameChoices::Choice RunDialog(const std::function<void(QWidget*)>& respond)
     {
         Dialog dialog;
         Prepare(dialog);
@@ -118,8 +121,11 @@ protected:
                 Click(w, "exit");
         });
         EXPECT_TRUE(dialog.Run());
-        return dialog.closed;
+        played = dialog.number;
+        return dialog.choice;
     }
+
+    u32 played = 0;
 
     FakeGame fGame;
     clStatistics fStatistics;
@@ -127,49 +133,41 @@ protected:
 
 } // namespace
 
-TEST_F(FinishedDialogTest, EachCommandRunsOnceAfterTheRun)
+TEST_F(FinishedDialogTest, EachButtonAnswersItsChoiceAndRunsNoCommand)
 {
     struct Case {
         const char* button;
-        const char* operation; // null: none
-        bool closed;
+        clGameChoices::Choice choice;
     };
-    for (const Case& c : { Case { "newgame", "New", false }, Case { "next", "Next", false },
-             Case { "previous", "Previous", false }, Case { "restart", "Restart", false },
-             Case { "exit", nullptr, true } }) {
-        fGame.calls.clear();
-        fGame.insideRun = 0;
-        bool stillOpen = true;
-        const bool closed = RunDialog([&](QWidget* w) {
-            Click(w, c.button);
-            stillOpen = w->isVisible();
-            EXPECT_EQ(fGame.Calls(), 0) << c.button; // not while the window is up
-        });
-        EXPECT_FALSE(stillOpen) << c.button;
-        EXPECT_EQ(closed, c.closed) << c.button;
-        EXPECT_EQ(fGame.Calls(), c.operation ? 1 : 0) << c.button;
-        if (c.operation) {
-            EXPECT_EQ(fGame.calls[c.operation], 1) << c.button;
+    for (const Case& c : { Case { "newgame", clGameChoices::kNew }, Case { "next", clGameChoices::kNext },
+             Case { "previous", clGameChoices::kPrevious }, Case { "restart", clGameChoices::kRestart },
+             Case { "exit", clGameChoices::kClosed } }) {
+        for (clGame* current : { static_cast<clGame*>(&fGame), static_cast<clGame*>(nullptr) }) {
+            gCurrentGame = current;
+            fGame.calls.clear();
+            bool stillOpen = true;
+            EXPECT_EQ(RunDialog([&](QWidget* w) {
+                Click(w, c.button);
+                stillOpen = w->isVisible();
+            }),
+                c.choice)
+                << c.button << (current ? "" : " without a current game");
+            EXPECT_FALSE(stillOpen) << c.button;
+            EXPECT_EQ(fGame.Calls(), 0) << c.button << ": the game acts on the answer";
         }
-        EXPECT_EQ(fGame.insideRun, 0) << c.button;
+        gCurrentGame = &fGame;
     }
-    // The loss dialog shares them; Cancel by the close box counts as closed too.
-    fGame.calls.clear();
-    EXPECT_FALSE(RunDialog<clLossDialog>([](QWidget* w) { Click(w, "next"); }));
-    EXPECT_EQ(fGame.calls["Next"], 1);
-    EXPECT_TRUE(RunDialog<clLossDialog>([](QWidget* w) { w->close(); }));
-}
-
-TEST_F(FinishedDialogTest, WithoutACurrentGameTheCommandsLeaveTheWindowOpen)
-{
-    gCurrentGame = nullptr;
-    RunDialog([&](QWidget* w) {
-        for (const char* button : { "newgame", "next", "previous", "restart", "play" }) {
-            Click(w, button);
-            EXPECT_TRUE(w->isVisible()) << button;
-        }
-    });
-    EXPECT_EQ(fGame.Calls(), 0);
+    // The loss dialog shares them; Cancel by the close box counts as closed too. Ended by no
+    // button (the program ending under it), the game stays as it is, to be kept.
+    EXPECT_EQ(RunDialog<clLossDialog>([](QWidget* w) { Click(w, "next"); }), clGameChoices::kNext);
+    EXPECT_EQ(RunDialog<clLossDialog>([](QWidget* w) { w->close(); }), clGameChoices::kClosed);
+    clVictoryDialog abandoned;
+    Prepare(abandoned);
+    platform::PushModalResponder([](QWidget*) { platform::AbandonModalSessions(); });
+    EXPECT_TRUE(abandoned.Run());
+    EXPECT_EQ(abandoned.choice, clGameChoices::kHandled);
+    // Until the loop turns, the next window would be ended the same way.
+    QCoreApplication::processEvents();
 }
 
 TEST_F(FinishedDialogTest, DealFieldAndStepperStayWithinTheDeals)
@@ -202,31 +200,38 @@ TEST_F(FinishedDialogTest, DealFieldAndStepperStayWithinTheDeals)
     });
 }
 
-TEST_F(FinishedDialogTest, PlayDealsTheNumberOnce)
+TEST_F(FinishedDialogTest, PlayAnswersTheNumberTyped)
 {
     for (const char* number : { "1", "2147483646", "500" }) {
         fGame.calls.clear();
-        const bool closed = RunDialog([&](QWidget* w) {
+        EXPECT_EQ(RunDialog([&](QWidget* w) {
             Type(w, "deal", number);
             Click(w, "play");
-        });
-        EXPECT_FALSE(closed);
-        EXPECT_EQ(fGame.Calls(), 1) << number;
-        EXPECT_EQ(fGame.calls["Next"], 1) << number;
-        EXPECT_EQ(QString::number(fGame.dealt), number);
+        }),
+            clGameChoices::kPlayNumber)
+            << number;
+        EXPECT_EQ(QString::number(played), number);
+        EXPECT_EQ(fGame.Calls(), 0) << number;
     }
+    // An empty field plays nothing: the window stays until it is closed.
+    EXPECT_EQ(RunDialog([&](QWidget* w) {
+        Type(w, "deal", "0");
+        Click(w, "play");
+        EXPECT_TRUE(w->isVisible());
+    }),
+        clGameChoices::kClosed);
 }
 
 TEST_F(FinishedDialogTest, ClimbModeHasNoDealControls)
 {
     gSettings.climbMode = true;
-    RunDialog([&](QWidget* w) {
+    EXPECT_EQ(RunDialog([&](QWidget* w) {
         EXPECT_EQ(w->objectName(), "ClimbDialog");
         for (const char* absent : { "deal", "arrows", "play", "newgame", "previous" })
             EXPECT_EQ(w->findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
         Click(w, "next");
-    });
-    EXPECT_EQ(fGame.calls["Next"], 1);
+    }),
+        clGameChoices::kNext);
 }
 
 TEST_F(FinishedDialogTest, RainFacesFollowTheDraws)

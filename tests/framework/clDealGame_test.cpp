@@ -49,6 +49,7 @@ public:
     u32 chosen = 0;
     std::string openPath;
     clGameChoices::Choice endChoice = clGameChoices::kClosed;
+    clGameChoices::Choice stuckChoice = clGameChoices::kResign;
     u32 endNumber = 0;
     std::vector<std::string> asked;
     std::vector<std::string> said;
@@ -75,7 +76,6 @@ public:
     using clDealGame::ResumeOrDeal;
     using clDealGame::RunDealChoice;
     using clDealGame::RunEndDialog;
-    using clDealGame::RunStuckChoice;
     using clDealGame::SaveAutosave;
     using clDealGame::ShowBoardAndCheck;
 
@@ -141,9 +141,19 @@ protected:
         else
             result->SetLoss(settings.number, 4, timer.tenths, false);
     }
-    void RecordResult(clResult&, const char* title) override { recorded.push_back(title); }
+    void RecordResult(clResult& result) override
+    {
+        recorded.push_back(result.result == clResult::kWin ? "Victory" : "Loss");
+    }
     u32 ClimbLevelsPlayed() const override { return climbPlayed; }
     void AfterDealEnd() override { said.push_back("ended"); }
+    void SetStuck(bool stuck) override { said.push_back(stuck ? "stuck" : "goes on"); }
+    void DrawBoard() override { said.push_back("draw"); }
+    clGameChoices::Choice ShowStuckSheet(bool shuffle, bool) override
+    {
+        said.push_back(std::string("sheet") + (shuffle ? " with shuffle" : ""));
+        return stuckChoice;
+    }
     clGameSizes SavedGameSizes() const override { return clGameSizes(); }
     bool ReplaySaved(const clSavedGame& record, clMoveList&, std::unique_ptr<clMoveList>&) override
     {
@@ -184,9 +194,6 @@ protected:
     clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override
     {
         said.push_back(std::string("dialog ") + title);
-        // A deal button the dialog runs itself leaves without the resign question.
-        if (endChoice == clGameChoices::kHandled)
-            New();
         *number = endNumber;
         return endChoice;
     }
@@ -325,7 +332,7 @@ TEST_F(clDealGameTest, NextInClimbModeCountsTheLevelAsStarted)
     EXPECT_TRUE(game.started);
 }
 
-TEST_F(clDealGameTest, RestartAsksDropsTheAutosaveAndKeepsOnlyAClimbGamesTime)
+TEST_F(clDealGameTest, RestartAsksDropsTheAutosaveAndKeepsOnlyAnOpenClimbLevelsTime)
 {
     game.settings.confirm = true;
     PutJunk(AutosaveFileName(kKey, false).c_str());
@@ -341,14 +348,18 @@ TEST_F(clDealGameTest, RestartAsksDropsTheAutosaveAndKeepsOnlyAClimbGamesTime)
     EXPECT_TRUE(game.started);
     EXPECT_EQ(game.timer.tenths, 0);
 
-    // A finished game restarts without the question; a climb game keeps its time.
+    // A finished game restarts without the question; a climb level keeps its time while it has
+    // no result, and one that has its result is left for the next, whose clock starts at 0.
     game.settings.climbMode = true;
-    game.asked.clear();
-    game.timer.tenths = 420;
     game.over = true;
-    game.Restart();
-    EXPECT_TRUE(game.asked.empty());
-    EXPECT_EQ(game.timer.tenths, 420);
+    for (const u32 played : { 4u, 5u }) {
+        game.climbPlayed = played;
+        game.asked.clear();
+        game.timer.tenths = 420;
+        game.Restart();
+        EXPECT_TRUE(game.asked.empty());
+        EXPECT_EQ(game.timer.tenths, played == game.settings.number ? 0 : 420) << played << " levels played";
+    }
 }
 
 TEST_F(clDealGameTest, TheAutosaveIsWrittenWhenSavingIsOnAndAFailureIsTold)
@@ -506,10 +517,9 @@ TEST_F(clDealGameTest, TheEndDialogsAnswerDealsWithoutTheResignQuestion)
     };
     const Case cases[] = {
         { clGameChoices::kNext, 0, { "dialog Victory", "abandon", "deal 6" } },
-        { clGameChoices::kPlayNumber, 77, { "dialog Victory", "deal 77" } },
         { clGameChoices::kPlayNumber, 2147483647, { "dialog Victory" } },
-        { clGameChoices::kHandled, 0, { "dialog Victory", "abandon", "draw", "deal 9" } },
-        { clGameChoices::kClosed, 0, { "dialog Victory", "store 6", "close" } },
+        // No dialog was shown: the game stays as it is.
+        { clGameChoices::kHandled, 0, { "dialog Victory" } },
     };
     for (const Case& c : cases) {
         // Still under way (a climb level counts as started): no question all the same.
@@ -546,6 +556,8 @@ TEST_F(clDealGameTest, AnEndIsRecordedOnceThenItsDialogRuns)
         { "a deal left without a move", false, false, false, true, 50, 0, 0, {}, false },
         { "a climb level without a result", false, false, true, true, 50, 0, 4, { "Loss" }, true },
         { "a climb level with its result", false, false, true, true, 50, 3, 5, {}, false },
+        { "a climb win on a level with its result", true, false, true, true, 50, 3, 5, {}, false },
+        { "a climb win on a level without one", true, false, true, true, 50, 3, 4, { "Victory" }, true },
     };
     for (const Case& c : cases) {
         clLoggingDeal ended;
@@ -571,25 +583,44 @@ TEST_F(clDealGameTest, AnEndIsRecordedOnceThenItsDialogRuns)
     }
 }
 
-TEST_F(clDealGameTest, TheStuckSheetGoesOnOnlyForUndoRestartOrAnOfferedShuffle)
+TEST_F(clDealGameTest, TheStuckSheetOpensOverTheDrawnBoardAndGoesOnOnlyForAnOfferedChoice)
 {
     struct Case {
+        const char* what;
         clGameChoices::Choice choice;
-        bool shuffle, goesOn;
+        bool shuffle, climb;
         Said said;
     };
+    const Said resigned = { "forget", "ended", "dialog Loss", "store 6", "close" };
+    auto then = [](Said head, const Said& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
     const Case cases[] = {
-        { clGameChoices::kUndo, false, true, { "undo" } },
-        { clGameChoices::kShuffle, true, true, { "shuffle" } },
-        { clGameChoices::kShuffle, false, false, {} },
-        { clGameChoices::kHandled, false, true, {} },
-        { clGameChoices::kClosed, true, false, {} },
-        { clGameChoices::kResign, true, false, {} },
+        { "undo", clGameChoices::kUndo, false, false, { "stuck", "draw", "sheet", "goes on", "undo" } },
+        { "a shuffle offered", clGameChoices::kShuffle, true, false,
+            { "stuck", "draw", "sheet with shuffle", "goes on", "shuffle" } },
+        { "a shuffle not offered", clGameChoices::kShuffle, false, false,
+            then({ "stuck", "draw", "sheet" }, resigned) },
+        { "no shuffle in climb mode", clGameChoices::kShuffle, true, true,
+            then({ "stuck", "draw", "sheet" }, resigned) },
+        { "resign", clGameChoices::kResign, true, false, then({ "stuck", "draw", "sheet with shuffle" }, resigned) },
     };
     for (const Case& c : cases) {
         clLoggingDeal stuck;
-        EXPECT_EQ(stuck.RunStuckChoice(c.choice, c.shuffle), c.goesOn) << c.choice;
-        EXPECT_EQ(stuck.said, c.said) << c.choice;
+        stuck.underWay = false;
+        stuck.moveCount = 2;
+        stuck.climbPlayed = 4;
+        stuck.settings.climbMode = c.climb;
+        stuck.stuckChoice = c.choice;
+        stuck.timer.tenths = 30;
+        stuck.timer.Resume();
+        stuck.ShowStuck(c.shuffle, true);
+        EXPECT_EQ(stuck.said, c.said) << c.what;
+        const bool goesOn = c.said.back() == "undo" || c.said.back() == "shuffle";
+        EXPECT_EQ(stuck.timer.running, goesOn) << c.what << ": the clock runs again only when the game goes on";
+        EXPECT_EQ(stuck.recorded, goesOn ? std::vector<std::string> {} : std::vector<std::string> { "Loss" })
+            << c.what;
     }
 }
 

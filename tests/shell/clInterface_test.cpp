@@ -904,6 +904,7 @@ TEST_F(RefusedFileTest, AFileHandedOverWhileASheetIsUpWaitsForItsAnswer)
         if (onPlayWindow) {
             clStuckDialog sheet;
             ASSERT_TRUE(sheet.Run(&gPlayWindow));
+            EXPECT_EQ(sheet.choice, clGameChoices::kUndo) << "the game acts on the answer";
         } else {
             clMessageBox::Show("A message.", below);
         }
@@ -912,7 +913,7 @@ TEST_F(RefusedFileTest, AFileHandedOverWhileASheetIsUpWaitsForItsAnswer)
         EXPECT_EQ(QApplication::activeWindow(), below) << "the keyboard is back with the window below";
         if (onPlayWindow) {
             EXPECT_TRUE(callsMeanwhile.empty()) << callsMeanwhile.front();
-            EXPECT_EQ(Calls(), (Log_t { "Undo", "OpenFile " + file.toStdString() }));
+            EXPECT_EQ(Calls(), (Log_t { "OpenFile " + file.toStdString() }));
         }
         gPlayWindow.Hide();
     }
