@@ -80,7 +80,9 @@ public:
     void SetupInterface();
     void StartDeal();
     void GenerateWinnable();
-    void RebuildBoard();
+    // The board brought to the history's cursor; without recount the counts of the faces taken
+    // stay as they are (they are right when only shuffles were taken back).
+    void RebuildBoard(bool recount = true);
     void UndoStep(const clMoveStep* step);
     void RedoStep(const clMoveStep* step);
     void CheckFinished();

@@ -31,20 +31,14 @@ clGameSizes MatchSizes()
     return sizes;
 }
 
-bool ShuffleMatchBoard(clLayout& board)
-{
-    return board.ShuffleUntilPair();
-}
+namespace {
 
-bool ReplayMatchSteps(
-    clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked, const char** reason)
+// The steps from `first` to the cursor, played on a board that stands before step `first`.
+bool PlayMatchSteps(clLayout& board, const clMoveList& moves, u32 first, bool checked, const char** reason)
 {
-    if (checked && !CanReplayMatchDeal(number))
-        return Refuse(reason, "The saved game names a deal number that cannot be played.");
-    DealNumber(board, number, winnable);
-    for (u32 n = 0; n < moves.cursor; ++n) {
+    for (u32 n = first; n < moves.cursor; ++n) {
         if (const u32 shuffles = moves.MarkersFrom(n, moves.cursor)) {
-            if (!board.ShuffleUntilPair(shuffles))
+            if (!board.ShuffleSteps(n, shuffles))
                 return Refuse(reason, "The saved game shuffles a board that cannot offer a pair.");
             n += shuffles - 1;
             continue;
@@ -67,4 +61,27 @@ bool ReplayMatchSteps(
         }
     }
     return true;
+}
+
+} // namespace
+
+bool ReplayMatchSteps(
+    clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked, const char** reason)
+{
+    if (checked && !CanReplayMatchDeal(number))
+        return Refuse(reason, "The saved game names a deal number that cannot be played.");
+    DealNumber(board, number, winnable);
+    return PlayMatchSteps(board, moves, 0, checked, reason);
+}
+
+void RewindMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveList& moves)
+{
+    u32 at = 0;
+    const clLayoutState* kept = board.checkpointsDeal == number && board.checkpointsWinnable == winnable
+        ? board.checkpoints.Nearest(moves.cursor, &at)
+        : nullptr;
+    if (kept && board.RestorePosition(*kept))
+        PlayMatchSteps(board, moves, at, false, nullptr);
+    else
+        ReplayMatchSteps(board, number, winnable, moves, false);
 }
