@@ -61,3 +61,24 @@ private:
     std::vector<Entry> fKept;
     u32 fInterval = kInterval;
 };
+
+// A run of `times` shuffles that are steps `first` on of a history, made by shuffle(piece) in
+// pieces that end at the steps a position is due at, each position kept (made by save) before its
+// piece runs. A board's run of shuffles draws the same however it is cut. False as soon as a
+// piece fails.
+template <class Position, class Save, class Shuffle>
+bool ShuffleKeeping(clCheckpoints<Position>& kept, u32 first, u32 times, Save save, Shuffle shuffle)
+{
+    if (times == 0)
+        return shuffle(0u);
+    for (u32 done = 0; done < times;) {
+        const u32 step = first + done;
+        if (kept.IsDue(step))
+            kept.Keep(step, save);
+        const u32 piece = std::min(times - done, kept.Interval() - step % kept.Interval());
+        if (!shuffle(piece))
+            return false;
+        done += piece;
+    }
+    return true;
+}

@@ -1,24 +1,11 @@
 // The positions a board keeps along a long history of shuffles, and their return.
 #include "games/matching/clLayout.h"
 
-#include <algorithm>
-
 bool clLayout::ShuffleSteps(u32 first, u32 times)
 {
-    if (times == 0)
-        return ShuffleUntilPair(0);
-    // The run goes in pieces that end at checkpoints' steps: each piece is one ShuffleUntilPair,
-    // whose draws are the same however the run is cut.
-    for (u32 done = 0; done < times;) {
-        const u32 step = first + done;
-        if (checkpoints.IsDue(step))
-            checkpoints.Keep(step, [this] { return SavePosition(); });
-        const u32 piece = std::min(times - done, checkpoints.Interval() - step % checkpoints.Interval());
-        if (!ShuffleUntilPair(piece))
-            return false;
-        done += piece;
-    }
-    return true;
+    return ShuffleKeeping(
+        checkpoints, first, times, [this] { return SavePosition(); },
+        [this](u32 piece) { return ShuffleUntilPair(piece); });
 }
 
 clLayoutState clLayout::SavePosition() const

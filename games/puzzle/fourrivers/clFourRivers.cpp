@@ -165,7 +165,7 @@ void clFourRivers::UndoMove(const clMoveStep* step)
 {
     if (!PlayUndoSound(step))
         return;
-    board.RebuildTo(gSettings.gameNumber, *moves);
+    board.RewindTo(gSettings.gameNumber, *moves);
     RebuildBoard();
 }
 
@@ -347,6 +347,7 @@ void clFourRivers::Accept()
     CancelPendingPair();
     if (!CanAccept())
         return;
+    board.checkpoints.DropAfter(moves->cursor);
     moves->PushPair(hintFirst, hintSecond);
     RedoMove(moves->StepAt(moves->cursor - 1));
     hintFirst = hintSecond = kNone;
@@ -362,7 +363,8 @@ void clFourRivers::Shuffle()
         return;
     if (!moves || board.IsEmpty())
         return;
-    if (gSettings.climbMode || !board.Shuffle()) {
+    board.checkpoints.DropAfter(moves->cursor);
+    if (gSettings.climbMode || !board.ShuffleSteps(moves->cursor, 1)) {
         gAudio.PlayError();
         if (!gSettings.climbMode)
             ShowStuck(0, true);
@@ -427,6 +429,7 @@ void clFourRivers::TakePendingMove()
     CancelPendingPair();
     if (!CanAccept())
         return;
+    board.checkpoints.DropAfter(moves->cursor);
     moves->PushPair(hintFirst, hintSecond);
     board.ApplyMove(moves->StepAt(moves->cursor - 1));
     hintFirst = hintSecond = kNone;

@@ -136,6 +136,7 @@ void clRiversBoard::BuildLayout()
 
 void clRiversBoard::Rebuild(u32 dealNumber)
 {
+    checkpoints.Clear();
     number = dealNumber;
     gRandom.Seed(dealNumber);
     BuildFaceDeck();
