@@ -138,6 +138,10 @@ protected:
     void StartClimb() override;
     void ShowResumed() override { ResumeGame(); }
     bool WriteGame(const char* path) const override;
+    std::optional<clHistoryStamp> HistoryStamp() const override
+    {
+        return moves ? std::optional(StampHistory(*moves, snapshot.get())) : std::nullopt;
+    }
     void StoreDealNumber(u32 number) override;
     void CheckDealEnd() override { CheckFinished(); }
     const char* WonResult(clResult* result) override;
