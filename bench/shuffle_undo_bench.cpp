@@ -95,6 +95,7 @@ void RebuildFromDeal(benchmark::State& state, bool rivers)
         return;
     }
     clRiversBoard board(kRiversVariants[0]);
+    board.Deal(1);
     for (auto _ : state) {
         if (rivers)
             board.RebuildTo(1, moves);
