@@ -2,9 +2,8 @@
 
 #include "dialogs/clPromptDialog.h"
 #include "framework/clAudio.h"
-#include "framework/clGame.h"
+#include "framework/clDealGame.h"
 #include "framework/clGameTable.h"
-#include "framework/clMoveList.h"
 #include "framework/clStatistics.h"
 #include "shell/clSettings.h"
 
@@ -58,14 +57,8 @@ void clStatisticsDialog::Clear()
     Refill(false);
     fSubmit.Disable();
     fClear.Disable();
-    if (fMoves && gSettings.climbMode && gCurrentGame) {
-        // The climb starts again from its first deal.
-        fMoves->Empty();
-        gSettings.SetGameNumber(0);
-        const bool prompt = gSettings.prompt;
-        gSettings.prompt = false;
-        gCurrentGame->Next();
-        gSettings.prompt = prompt;
+    if (fGame && gSettings.climbMode) {
+        fGame->RestartClimb();
         gAudio.PlayShuffle();
         DetachTable();
         Close();

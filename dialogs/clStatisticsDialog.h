@@ -5,9 +5,9 @@
 
 #include <memory>
 
+class clDealGame;
 class clGameInfo;
 class clStatistics;
-class clMoveList;
 
 class KWBStatisticsDialog : public KWBReportDialog {
 public:
@@ -19,20 +19,21 @@ class clStatisticsDialog : public clReportDialog {
 public:
     ~clStatisticsDialog() override;
 
-    // The running game's move list; none when opened from the game list.
-    void SetMoveList(clMoveList* moves) { fMoves = moves; }
+    // The game in play; none when opened from the game list.
+    void SetRunningGame(clDealGame* game) { fGame = game; }
     // Loads "StatisticsDialog" and runs it; false when it cannot be shown.
     bool Run();
 
     void OnInit() override;
     void ButtonPressed(QObject* sender) override;
     void UpdateSubmit() override;
-    // Asks, then empties the shown history (and in a climb game starts the climb again).
+    // Asks, then empties the shown history; over a game in climb mode the game starts its climb
+    // again.
     void Clear();
 
 private:
     std::shared_ptr<KWBStatisticsDialog> fController;
-    clMoveList* fMoves = nullptr;
+    clDealGame* fGame = nullptr;
 };
 
 // The statistics of a game-table entry, as the game list shows them for its selected game.

@@ -22,7 +22,7 @@ bool clDealGame::Resign()
     if (!IsUnderWay())
         return true;
     // An end dialog's deal buttons leave a deal that is over: they never ask.
-    if (DealSettings().prompt && !fEndDialogOpen && !AskPlayer(kResignQuestion))
+    if (DealSettings().prompt && !fEndDialogOpen && !ShellServices().Ask(kResignQuestion))
         return false;
     AbandonDeal();
     return true;
@@ -44,7 +44,7 @@ void clDealGame::Select()
 {
     u32 chosen = DealSettings().number;
     // A number the sheet answers outside the deals is not dealt.
-    if (HasHistory() && ChooseDealNumber(&chosen) && IsDealNumber(chosen))
+    if (HasHistory() && ShellServices().ChooseDeal(&chosen) && IsDealNumber(chosen))
         Choose([chosen] { return chosen; });
 }
 
@@ -67,7 +67,7 @@ void clDealGame::Previous()
 
 void clDealGame::Restart()
 {
-    if (!HasHistory() || (!IsDealOver() && DealSettings().confirm && !AskPlayer(kRestartQuestion)))
+    if (!HasHistory() || (!IsDealOver() && DealSettings().confirm && !ShellServices().Ask(kRestartQuestion)))
         return;
     DeleteAutosave();
     clTimer* clock = DealClock();
@@ -85,7 +85,7 @@ void clDealGame::Open()
     if (!HasHistory())
         return;
     char path[1024] = "";
-    if (ChooseFileToOpen(path, u32(sizeof path)))
+    if (ShellServices().ChooseOpenFile(path, u32(sizeof path)))
         ReadSavedGame(path, clLoadFor::kOpenOver);
     ShowResumed();
 }
@@ -169,7 +169,7 @@ void clDealGame::LeaveForList()
     StoreDealNumber(NextDealNumber(DealSettings().number));
     if (clTimer* clock = DealClock())
         clock->tenths = 0;
-    CloseForList();
+    ShellServices().CloseGameWindow();
 }
 
 bool clDealGame::Saving() const
@@ -205,7 +205,7 @@ void clDealGame::SaveAutosave()
         return;
     fAutosaved.reset();
     if (!WriteGame(file.c_str())) {
-        Say(kAutosaveFailedText);
+        ShellServices().ShowMessage(kAutosaveFailedText);
         return;
     }
     fAutosaved = now;
@@ -250,19 +250,19 @@ bool clDealGame::ReadSavedGame(const char* path, clLoadFor purpose)
     std::unique_ptr<clMoveList> snapshot = record.Detach();
     if (!read) {
         refusal = purpose == clLoadFor::kResume ? kAutosaveUnreadableText : kSavedGameUnreadableText;
-        Say(refusal);
+        ShellServices().ShowMessage(refusal);
         return false;
     }
     if (::strcasecmp(record.Name(), GameName()) != 0) {
-        RequestLaunch(record.Name(), path);
+        ShellServices().RequestLaunch(record.Name(), path);
         return false;
     }
     // A number that is no deal could never be dealt again as it was played.
     if (!IsDealNumber(record.number) || !ReplaySaved(record, steps, snapshot)) {
         RestorePosition();
         if (!refusal)
-            refusal = kSavedGameRefusedText;
-        Say(refusal);
+            refusal = IsDealNumber(record.number) ? kSavedGameRefusedText : kSavedGameNoDealText;
+        ShellServices().ShowMessage(refusal);
         return false;
     }
     if (purpose == clLoadFor::kOpenOver) {
@@ -293,6 +293,21 @@ bool clDealGame::GiveUp()
 {
     // A game not yet built has nothing in progress.
     return !HasHistory() || Resign();
+}
+
+clGameChoices::Choice clDealGame::ShowEndDialog(const char* title, u32* number)
+{
+    return ShellServices().EndDialog(*this, title, number);
+}
+
+void clDealGame::RestartClimb()
+{
+    if (!HasHistory())
+        return;
+    if (IsUnderWay())
+        AbandonDeal();
+    EndDeal();
+    StartClimb();
 }
 
 void clDealGame::RunDealChoice(clGameChoices::Choice choice, u32 number)

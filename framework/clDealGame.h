@@ -9,6 +9,7 @@
 #include "framework/clGame.h"
 #include "framework/clGameHooks.h"
 #include "framework/clSavedGame.h"
+#include "framework/clShellServices.h"
 
 #include <memory>
 #include <optional>
@@ -37,6 +38,11 @@ public:
     // The game in play given up as New gives it up, without a new deal; false when the player
     // keeps it.
     bool GiveUp() final;
+    // What the end dialog and the Statistics window show of the game.
+    virtual clReportSubject ReportSubject() = 0;
+    // The climb begun again from its first level once its results are cleared: the level in play
+    // is left by the resign rule, without the question, and its autosave goes.
+    void RestartClimb();
 
     // The end of a won deal: the clock stopped, the result recorded with its sound (a won game
     // opened again records nothing, nor does a win on a clock that never ran), the deal ended,
@@ -162,14 +168,8 @@ protected:
     virtual void SwitchPlayerSettings(const char* player) = 0;
     virtual void AfterPlayerSwitch() { }
 
-    // The shell's windows.
-    virtual bool AskPlayer(const char* question) = 0;
-    virtual bool ChooseDealNumber(u32* number) = 0;
-    virtual bool ChooseFileToOpen(char* path, u32 size) = 0;
-    virtual void Say(const char* text) = 0;
-    virtual void RequestLaunch(const char* name, const char* path) = 0;
-    virtual void CloseForList() = 0;
-    virtual clGameChoices::Choice ShowEndDialog(const char* title, u32* number) = 0;
+    // The shell's end dialog over this game (a family may count what it shows).
+    virtual clGameChoices::Choice ShowEndDialog(const char* title, u32* number);
 
 private:
     // Resigns, then deals the number, which is taken only once the game is left.

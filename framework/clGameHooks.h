@@ -1,11 +1,8 @@
-// The services every game family asks of the interface hub and the dialogs, which are built above
-// the games and installed at start-up; each family's hook struct adds what only it needs. A
-// missing hook does nothing and answers "no": a question counts as No, a dialog as cancelled.
+// What the shell's windows answer a game and what its menus show, shared by every family; the
+// services themselves are clShellServices, and each family's hook struct adds what only it needs.
 #pragma once
 
 #include "library/core/clTypes.h"
-
-#include <functional>
 
 // How a dialog the game runs closed: an end-of-game dialog, the stuck sheet.
 struct clGameChoices {
@@ -34,20 +31,4 @@ struct clGameMenuState {
     bool favourite = false;
     bool gameSaving = false;
     bool climbMode = false;
-};
-
-template <class Game> struct clGameHooks : clGameChoices {
-    // A yes-or-no question on the play window.
-    std::function<bool(const char* question)> ask;
-    // The select-a-deal sheet, preset with the current number; false when the player cancels.
-    std::function<bool(u32* number)> selectDeal;
-    // The statistics dialog of the game, with its results.
-    std::function<void(Game& game)> statistics;
-    // Paths chosen in the open and save panels, the save panel proposing a name; false when
-    // cancelled.
-    std::function<bool(char* path, u32 size)> chooseOpenFile;
-    std::function<bool(const char* proposed, char* path, u32 size)> chooseSaveFile;
-    std::function<void(const char* title)> setWindowTitle;
-    // The family's menu bar with its help menu, and the tile-set menu and tile set it plays with.
-    std::function<void()> installMenus;
 };

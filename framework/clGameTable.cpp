@@ -152,6 +152,15 @@ u32 LayoutKindToGameKind(u32 layoutKind)
 
 } // namespace
 
+const clGameDef* FindGameDef(u32 kind, u32 variant)
+{
+    for (const clGameDef* def = gGameDefs; def->name; ++def) {
+        if (def->kind == kind && def->variant == variant)
+            return def;
+    }
+    return nullptr;
+}
+
 const char* GameIconFile(u32 icon)
 {
     return icon < kIconCount ? kIconFiles[icon] : nullptr;

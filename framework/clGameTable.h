@@ -41,6 +41,9 @@ struct clGameDef {
 };
 
 extern const clGameDef gGameDefs[];
+// The built-in row of a kind's variant, or null. The variant numbers, which saved files and
+// preferences hold, are written in these rows alone: the families find their games by name.
+const clGameDef* FindGameDef(u32 kind, u32 variant);
 
 // File name of an icon index (0-28), or null beyond the table.
 const char* GameIconFile(u32 icon);

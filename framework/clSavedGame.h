@@ -146,7 +146,16 @@ inline constexpr char kSavedGameUnreadableText[] = "The file is not a saved game
 // which file it was, and what happens instead.
 inline constexpr char kAutosaveUnreadableText[] = "The game you left unfinished last time could not be read "
                                                   "from its automatic save. A new deal is dealt instead.";
+// A matching game's automatic save whose pairs its layout no longer holds: the layout was edited
+// after the game was left.
+inline constexpr char kAutosaveMisfitText[] = "The automatic save of this layout no longer fits it: the "
+                                              "layout has changed since you left the game. A new deal is "
+                                              "dealt instead.";
 inline constexpr char kSavedGameRefusedText[] = "The saved game holds a move that cannot be played.";
+// Deal 0 and 2147483647 (or a number past them) are read but no command deals them: such a file
+// was never played here.
+inline constexpr char kSavedGameNoDealText[]
+    = "The deal number of the saved game is not one of the program\u2019s deals.";
 inline constexpr char kSaveFailedText[]
     = "The game could not be saved. The disk may be full, or the folder may not accept files.";
 inline constexpr char kAutosaveFailedText[] = "The game in progress could not be saved for next time. The "

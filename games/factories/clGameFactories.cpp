@@ -3,6 +3,7 @@
 // null and the start fails like any other.
 #include "games/factories/clGameFactories.h"
 
+#include "dialogs/clProgramShell.h"
 #include "games/factories/clSavedGameChecks.h"
 
 #include "games/matching/clEditorShellHooks.h"
@@ -101,6 +102,7 @@ std::vector<clGameFactory> GameFactoryTable()
 void InstallGameFactories()
 {
     SetGameFactories(GameFactoryTable());
+    InstallProgramShell();
     InstallMatchDialogs();
     InstallSolitaireHooks();
     InstallPuzzleHub();

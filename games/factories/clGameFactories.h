@@ -13,5 +13,6 @@ struct clLayoutShape;
 std::vector<clGameFactory> GameFactoryTable();
 // What the preview draws of a loaded board: its extent and every tile's place.
 void ShapeOfBoard(clLayout& board, clLayoutShape* shape);
-// Installs the table and the two layout hooks into the shell.
+// Installs the table, the shell services of the program with each family's own hooks, and the
+// two layout hooks into the shell.
 void InstallGameFactories();

@@ -34,7 +34,7 @@ const char* ReadRecord(const char* game, const char* path, const clGameSizes& si
     static_cast<void>(record.Detach());
     if (!loaded)
         return kSavedGameUnreadableText;
-    return IsDealNumber(record.number) ? nullptr : kSavedGameRefusedText;
+    return IsDealNumber(record.number) ? nullptr : kSavedGameNoDealText;
 }
 
 } // namespace
@@ -65,12 +65,11 @@ const char* CheckSolitaireSavedGame(const char* game, const char* path)
     if (!entry || !entry->make)
         return nullptr;
     clSolitaireSession scratch(entry->make);
-    const clSolitaireSession::LoadResult result = scratch.Load(path).result;
-    if (result == clSolitaireSession::LoadResult::kLoaded && !IsDealNumber(scratch.Number()))
-        return kSavedGameRefusedText;
-    switch (result) {
+    const clSolitaireSession::Loaded loaded = scratch.Load(path);
+    switch (loaded.result) {
     case clSolitaireSession::LoadResult::kRefused:
-        return kSavedGameRefusedText;
+        // Step 0 is the deal number itself.
+        return loaded.refusedStep == 0 ? kSavedGameNoDealText : kSavedGameRefusedText;
     case clSolitaireSession::LoadResult::kUnreadable:
         return kSavedGameUnreadableText;
     default:

@@ -93,14 +93,12 @@ u64 ReadHex(const std::string& text)
     return value;
 }
 
-// A leading sign and decimal digits; false when there are no digits. Far beyond any layout the
-// value stops growing, so that no count wraps round to a small one.
+// A sign and decimal digits and nothing else; false otherwise. Far beyond any layout the value
+// stops growing, so that no count wraps round to a small one.
 bool ReadDecimal(const std::string& text, i64* value)
 {
     constexpr i64 kCeiling = 1'000'000'000'000;
     size_t at = 0;
-    while (at < text.size() && IsSpace(text[at]))
-        ++at;
     const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+'))
         ++at;
@@ -109,7 +107,34 @@ bool ReadDecimal(const std::string& text, i64* value)
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
         read = std::min(kCeiling, read * 10 + (text[at] - '0'));
     *value = negative ? -read : read;
-    return at > digits;
+    return at > digits && at == text.size();
+}
+
+bool IsHexNumber(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return HexDigit(c) >= 0; });
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A hand-written line may have blanks around its '='.
+std::string TrimBlanks(const std::string& text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Editors on other systems often begin a text file with the UTF-8 byte-order mark.
+size_t SkipByteOrderMark(const char* text, size_t size)
+{
+    return text && size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }
 
 struct KeyValueState {
@@ -120,6 +145,9 @@ struct KeyValueState {
     bool sawCount = false;
     bool countIsNumber = false;
     std::string countText;
+    u32 countLine = 0;
+    // Why a line cannot be read; the reading stops at the first.
+    std::string lineFault;
 };
 
 void ParseKeyValueLine(const std::string& line, u32 number, KeyValueState& state)
@@ -129,10 +157,17 @@ void ParseKeyValueLine(const std::string& line, u32 number, KeyValueState& state
     const size_t equals = line.find('=');
     if (equals == std::string::npos)
         return;
-    const std::string key = line.substr(0, equals);
-    const std::string value = line.substr(equals + 1);
+    const std::string key = TrimBlanks(line.substr(0, equals));
+    const std::string value = TrimBlanks(line.substr(equals + 1));
     if (strcasecmp(key.c_str(), "NumTiles") == 0) {
+        // A second count would leave the reader to guess which one the file means.
+        if (state.sawCount) {
+            state.lineFault = Format("Line %u sets \"NumTiles\" again; line %u already set it.", number,
+                state.countLine);
+            return;
+        }
         state.sawCount = true;
+        state.countLine = number;
         state.countIsNumber = ReadDecimal(value, &state.count);
         state.countText = CutLayoutTitle(value, 24);
         return;
@@ -142,6 +177,16 @@ void ParseKeyValueLine(const std::string& line, u32 number, KeyValueState& state
     const u64 index = ReadHex(key);
     if (index >= kMaxLayoutTiles)
         return;
+    if (!IsHexNumber(value)) {
+        state.lineFault = Format("Line %u sets tile %02X to \"%s\", which is no hexadecimal number.", number,
+            unsigned(index), CutLayoutTitle(value, 24).c_str());
+        return;
+    }
+    if (state.lineOf[index] != 0) {
+        state.lineFault = Format("Line %u sets tile %02X again; line %u already set it.", number,
+            unsigned(index), state.lineOf[index]);
+        return;
+    }
     const u64 v = ReadHex(value);
     state.records[index] = { double(u16(v >> 16)) * 0.5, double((v >> 8) & 0xFF) * 0.5, double(v & 0xFF) };
     state.lineOf[index] = number;
@@ -152,7 +197,8 @@ void ParseKeyValueLine(const std::string& line, u32 number, KeyValueState& state
 std::string CountMismatch(const KeyValueState& state)
 {
     if (!state.countIsNumber)
-        return Format("\"NumTiles\" is \"%s\", which is no number of tiles.", state.countText.c_str());
+        return Format("Line %u: \"NumTiles\" is \"%s\", which is no number of tiles in decimal digits.",
+            state.countLine, state.countText.c_str());
     const u32 set
         = u32(std::count_if(state.lineOf.begin(), state.lineOf.end(), [](u32 line) { return line != 0; }));
     const long long count = state.count;
@@ -215,6 +261,9 @@ bool IsInEditingArea(const clLayoutPosition& where)
 
 clLayoutImport ParseKyodaiLayout(const char* text, size_t size)
 {
+    const size_t mark = SkipByteOrderMark(text, size);
+    text += mark;
+    size -= mark;
     if (!text || size < sizeof kKyodaiMagic - 1
         || std::memcmp(text, kKyodaiMagic, sizeof kKyodaiMagic - 1) != 0)
         return Refuse("The file does not begin with \"Kyodai\".");
@@ -271,7 +320,7 @@ clLayoutImport ParseKeyValueLayout(const char* text, size_t size)
 {
     KeyValueState state;
     u32 number = 0;
-    for (size_t at = 0; text && at < size;) {
+    for (size_t at = SkipByteOrderMark(text, size); text && at < size && state.lineFault.empty();) {
         // Line numbers count the line ends passed, so a blank line still counts.
         const size_t start = SkipSpace(text, size, at);
         for (size_t k = at; k < start; ++k)
@@ -282,6 +331,8 @@ clLayoutImport ParseKeyValueLayout(const char* text, size_t size)
         ParseKeyValueLine(std::string(text + start, end - start), number + 1, state);
         at = end;
     }
+    if (!state.lineFault.empty())
+        return Refuse(state.lineFault);
     if (!state.sawCount)
         return Refuse("The file has no \"NumTiles\" line.");
     const std::string counted = CountMismatch(state);

@@ -282,11 +282,11 @@ void clMatch::Pause()
     if (paused) {
         clock->Pause();
         board->RedrawMarks();
-        gInterface.SetStatusText("Game PAUSED - Press <ESC> to resume.");
+        ShellServices().SetStatusText("Game PAUSED - Press <ESC> to resume.");
     } else {
         board->RefreshAll();
         ShowHeld();
-        gInterface.SetStatusText("");
+        ShellServices().SetStatusText("");
         clock->Resume();
     }
     UpdateMenus();
@@ -307,10 +307,10 @@ void clMatch::GenerateWinnable()
     if (board->TileView())
         board->TileView()->ShowBackground();
     gPlayWindow.Update();
-    gInterface.SetStatusText(" Generating layout...");
+    ShellServices().SetStatusText(" Generating layout...");
     // A generator that gave up dealt plainly: the deal is not shown or recorded as winnable.
     gSettings.winnable = DealNumber(*board, gSettings.gameNumber, true);
-    gInterface.SetStatusText("");
+    ShellServices().SetStatusText("");
 }
 
 void clMatch::RebuildBoard(bool recount)
@@ -486,7 +486,7 @@ void clMatch::BulkUndo()
 
 void clMatch::Rules()
 {
-    gInterface.OpenHelpAnchor("matching");
+    ShellServices().OpenHelp("matching");
 }
 
 void clMatch::Options()
@@ -613,13 +613,10 @@ void clMatch::UpdateTitle()
     char title[128];
     std::snprintf(title, sizeof title,
         gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]", Name(), gSettings.player);
-    if (gMatchDialogs.setWindowTitle)
-        gMatchDialogs.setWindowTitle(title);
-    else
-        gPlayWindow.SetTitle(title);
+    ShellServices().SetWindowTitle(title);
     char pane[32];
     std::snprintf(pane, sizeof pane, "Game #%d%s", i32(gSettings.gameNumber), gSettings.winnable ? "*" : "");
-    gInterface.SetPaneText(0, pane);
+    ShellServices().SetPaneText(0, pane);
 }
 
 void clMatch::ResetColours()

@@ -21,10 +21,9 @@ class clMatch;
 class clStatistics;
 class clTimer;
 
-// The end-of-game dialogs, the sheets and the panels the game opens, installed by the layers above.
-// A missing entry answers as if the dialog was closed or cancelled; without `ask` the interface hub
-// asks.
-struct clMatchDialogs : clGameHooks<clMatch> {
+// What only the matching game asks of the layers above, beside the shell services: its options
+// sheet, the Multiple Undo window, its menus. A missing entry does nothing.
+struct clMatchDialogs : clGameChoices {
     // Menu, toolbar and touch-bar states.
     struct MenuState : clGameMenuState {
         bool discards = false;
@@ -32,13 +31,12 @@ struct clMatchDialogs : clGameHooks<clMatch> {
         bool shuffle = false;
     };
 
-    // "Victory", "Complete" or "Loss"; falling tiles only for a victory.
-    std::function<Choice(const char* title, u32* number)> endDialog;
-    std::function<Choice(bool allowShuffle)> stuckSheet;
     std::function<void()> options;
     // Runs the loaded multiple-undo window; without it the window runs modally.
     std::function<bool(clBulkUndo& window)> bulkUndo;
     std::function<void(const MenuState& state)> updateMenus;
+    // The family's menu bar with its help menu, and the tile-set menu and tile set it plays with.
+    std::function<void()> installMenus;
 };
 
 void SetMatchDialogs(clMatchDialogs dialogs);
@@ -65,6 +63,7 @@ public:
     bool IsPaused() override { return paused; }
     void Options() override;
     void Statistics() override;
+    clReportSubject ReportSubject() override;
     void ShowDiscards() override;
     void Favorites() override;
     void Winnable() override;
@@ -156,13 +155,6 @@ protected:
     void RestorePosition() override;
     void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
     void SwitchPlayerSettings(const char* player) override;
-    bool AskPlayer(const char* question) override;
-    bool ChooseDealNumber(u32* number) override;
-    bool ChooseFileToOpen(char* path, u32 size) override;
-    void Say(const char* text) override;
-    void RequestLaunch(const char* name, const char* path) override;
-    void CloseForList() override;
-    clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override;
 
 private:
     const char* Name() const;

@@ -61,13 +61,13 @@ bool clMatch::Initialize()
             if (IsListedLayout(Name())) {
                 const std::string message = std::string("The layout \"") + Name()
                     + "\" cannot be read, so it cannot be played. Its file may be damaged.";
-                gInterface.ShowMessage(message.c_str());
+                ShellServices().ShowMessage(message.c_str());
                 throw clException("clLayout::LoadName");
             }
             if (!board->LoadIndex(0))
                 throw clException("clLayout::LoadIndex");
         }
-        board->setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
+        board->setPaneText = [](u32 pane, const char* text) { ShellServices().SetPaneText(pane, text); };
         moves = std::make_unique<clMoveList>();
         statistics = std::make_unique<clStatistics>();
         statistics->Load(Name(), Name(), false);
@@ -100,16 +100,16 @@ void clMatch::StartClimb()
 void clMatch::SetupInterface()
 {
     LoadGameSettings();
-    gInterface.ClearStatusPanes();
-    gInterface.AddStatusPane("Game #0000000000*");
-    gInterface.AddStatusPane(" tiles: 000");
-    gInterface.AddStatusPane(" matches: 00");
-    gInterface.AddClockPane();
-    gInterface.RefreshWindows();
-    gInterface.RefreshWindows();
+    ShellServices().ClearStatusPanes();
+    ShellServices().AddStatusPane("Game #0000000000*");
+    ShellServices().AddStatusPane(" tiles: 000");
+    ShellServices().AddStatusPane(" matches: 00");
+    ShellServices().AddClockPane();
+    ShellServices().RefreshWindows();
+    ShellServices().RefreshWindows();
     if (MatchDialogs().installMenus)
         MatchDialogs().installMenus();
-    gInterface.SetStatusText("");
+    ShellServices().SetStatusText("");
     UpdateMenus();
 }
 
@@ -118,7 +118,7 @@ void clMatch::Terminate()
     gSettings.StoreAbstractTileSet();
     if (moves && IsTouched())
         SaveAutosave();
-    gInterface.ClearStatusPanes();
+    ShellServices().ClearStatusPanes();
     clock.reset();
 }
 
@@ -150,7 +150,7 @@ void clMatch::StartDeal()
     ResetColours();
     ShadeTiles();
     board->UpdateStatus();
-    gInterface.RefreshWindows();
+    ShellServices().RefreshWindows();
     clock->Reset();
     started = false;
     // A deal that is over at once (a board that cannot offer a pair) ends here, after it is shown.
@@ -194,43 +194,6 @@ void clMatch::StoreDealNumber(u32 number)
     gSettings.SetGameNumber(number);
 }
 
-bool clMatch::AskPlayer(const char* question)
-{
-    if (MatchDialogs().ask)
-        return MatchDialogs().ask(question);
-    return gInterface.Ask(question, &gPlayWindow);
-}
-
-bool clMatch::ChooseDealNumber(u32* number)
-{
-    return MatchDialogs().selectDeal && MatchDialogs().selectDeal(number);
-}
-
-bool clMatch::ChooseFileToOpen(char* path, u32 size)
-{
-    return MatchDialogs().chooseOpenFile && MatchDialogs().chooseOpenFile(path, size);
-}
-
-void clMatch::Say(const char* text)
-{
-    gInterface.ShowMessage(text);
-}
-
-void clMatch::RequestLaunch(const char* name, const char* path)
-{
-    gInterface.RequestLaunch(name, path);
-}
-
-void clMatch::CloseForList()
-{
-    gInterface.CloseGameWindow();
-}
-
-clGameChoices::Choice clMatch::ShowEndDialog(const char* title, u32* number)
-{
-    return MatchDialogs().endDialog ? MatchDialogs().endDialog(title, number) : clGameChoices::kClosed;
-}
-
 bool clMatch::WriteGame(const char* path) const
 {
     return WriteRecord(path);
@@ -253,7 +216,11 @@ bool clMatch::ReplaySaved(const clSavedGame& record, clMoveList& steps, std::uni
     if (!board)
         return false;
     fBoardReplayed = true;
-    return ReplayMatchSteps(*board, record.number, record.winnable, steps, true, &refusal);
+    const bool replayed = ReplayMatchSteps(*board, record.number, record.winnable, steps, true, &refusal);
+    // At a start only the automatic save is read; a layout edited since no longer takes its pairs.
+    if (!replayed && atStart)
+        refusal = kAutosaveMisfitText;
+    return replayed;
 }
 
 void clMatch::RestorePosition()
@@ -284,7 +251,7 @@ void clMatch::ResumeGame()
     ResetColours();
     ShadeTiles();
     board->UpdateStatus();
-    gInterface.RefreshWindows();
+    ShellServices().RefreshWindows();
     clock->Show();
     clock->Resume();
     started = true;
@@ -299,10 +266,10 @@ void clMatch::SaveGameAs()
     const std::string safe = SafeFileName(proposed);
     char path[1024] = "";
     // The panel asks before an existing file is replaced.
-    if (!MatchDialogs().chooseSaveFile || !MatchDialogs().chooseSaveFile(safe.c_str(), path, sizeof path))
+    if (!ShellServices().ChooseSaveFile(safe.c_str(), path, sizeof path))
         return;
     if (!WriteRecord(path))
-        gInterface.ShowMessage(kSaveFailedText);
+        ShellServices().ShowMessage(kSaveFailedText);
 }
 
 void clMatch::Save()
@@ -391,9 +358,8 @@ void clMatch::ShowStuck()
     gInterface.RefreshWindows();
     // No shuffle is offered on a board where none can give a pair.
     const bool shuffle = !gSettings.climbMode && board->CanPairBecomeFree();
-    const clMatchDialogs::Choice choice
-        = MatchDialogs().stuckSheet ? MatchDialogs().stuckSheet(shuffle) : clMatchDialogs::kResign;
-    if (choice == clMatchDialogs::kHandled) {
+    const clGameChoices::Choice choice = ShellServices().StuckSheet(shuffle, nullptr);
+    if (choice == clGameChoices::kHandled) {
         // The sheet's button has already undone, restarted or shuffled; a restart, or a new
         // end that command ran into, has set the game's state itself.
         if (finished && !gSettings.finished && !board->NoMoves()) {
@@ -402,8 +368,8 @@ void clMatch::ShowStuck()
         }
         return;
     }
-    if (choice == clMatchDialogs::kUndo || choice == clMatchDialogs::kRestart
-        || (choice == clMatchDialogs::kShuffle && shuffle)) {
+    if (choice == clGameChoices::kUndo || choice == clGameChoices::kRestart
+        || (choice == clGameChoices::kShuffle && shuffle)) {
         clock->Resume();
         finished = false;
     }
@@ -413,8 +379,24 @@ void clMatch::ShowStuck()
 
 void clMatch::Statistics()
 {
-    if (MatchDialogs().statistics)
-        MatchDialogs().statistics(*this);
+    if (statistics)
+        ShellServices().Statistics(*this);
+}
+
+// The report windows name the game by its layout: its file's id and whether the player may
+// change the file; the tiles fall over a victory only.
+clReportSubject clMatch::ReportSubject()
+{
+    const char* path = GetLayoutPath(FindLayout(gSettings.layoutName));
+    return { .name = gSettings.layoutName,
+        .key = gSettings.layoutName,
+        .title = gSettings.layoutName,
+        .kind = 2,
+        .id = path ? HashFile(path) : 0,
+        .custom = path && IsLayoutWritable(path),
+        .statistics = statistics.get(),
+        .fallingTiles = board ? board->TileView() : nullptr,
+        .fallOnComplete = false };
 }
 
 void clMatch::Favorites()

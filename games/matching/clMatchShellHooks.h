@@ -1,5 +1,5 @@
-// Connects the matching game's dialog seam to the real windows: the end-of-game dialogs, the
-// sheets, the file panels, the questions, and the play window's menus, bars and title.
+// Connects what only the matching game asks of the shell to the real windows: its options sheet,
+// the Multiple Undo window, and the play window's menus and bars.
 #pragma once
 
 #include "games/matching/clMatch.h"

@@ -106,8 +106,7 @@ void clPuzzle::SwitchPlayerSettings(const char* player)
     if (gPuzzleHub.prepareDisplay)
         gPuzzleHub.prepareDisplay(boardWidth, boardHeight, boardDepth);
     BuildBoard();
-    if (gPuzzleHub.refreshWindows)
-        gPuzzleHub.refreshWindows();
+    ShellServices().RefreshWindows();
     statistics->Load(key, name, false);
     finished = false;
     gSettings.winnable = IsWinnable();
@@ -134,8 +133,7 @@ void clPuzzle::ShowResumed()
         UpdateMenus();
         UpdateStatus();
     }
-    if (gPuzzleHub.refreshWindows)
-        gPuzzleHub.refreshWindows();
+    ShellServices().RefreshWindows();
     timer->Show();
     // A won game opened again stays ended, its clock stopped.
     if (finished)
@@ -170,8 +168,7 @@ void clPuzzle::StartDeal()
     UpdateTitle();
     UpdateMenus();
     UpdateStatus();
-    if (gPuzzleHub.refreshWindows)
-        gPuzzleHub.refreshWindows();
+    ShellServices().RefreshWindows();
     timer->Reset();
     started = false;
 }
@@ -206,33 +203,6 @@ void clPuzzle::StoreDealNumber(u32 number)
     gSettings.SetGameNumber(number);
 }
 
-bool clPuzzle::AskPlayer(const char* question)
-{
-    return gPuzzleHub.ask && gPuzzleHub.ask(question);
-}
-
-bool clPuzzle::ChooseDealNumber(u32* number)
-{
-    return gPuzzleHub.selectDeal && gPuzzleHub.selectDeal(number);
-}
-
-bool clPuzzle::ChooseFileToOpen(char* path, u32 size)
-{
-    return gPuzzleHub.chooseOpenFile && gPuzzleHub.chooseOpenFile(path, size);
-}
-
-void clPuzzle::RequestLaunch(const char* gameName, const char* path)
-{
-    if (gPuzzleHub.requestLaunch)
-        gPuzzleHub.requestLaunch(gameName, path);
-}
-
-void clPuzzle::CloseForList()
-{
-    if (gPuzzleHub.closeGameWindow)
-        gPuzzleHub.closeGameWindow();
-}
-
 void clPuzzle::Undo()
 {
     if (undoing || !moves)
@@ -247,8 +217,7 @@ void clPuzzle::Undo()
     }
     UpdateMenus();
     UpdateStatus();
-    if (gPuzzleHub.refreshWindows)
-        gPuzzleHub.refreshWindows();
+    ShellServices().RefreshWindows();
 }
 
 void clPuzzle::Redo()
@@ -262,8 +231,7 @@ void clPuzzle::Redo()
     RedoMove(step);
     UpdateMenus();
     UpdateStatus();
-    if (gPuzzleHub.refreshWindows)
-        gPuzzleHub.refreshWindows();
+    ShellServices().RefreshWindows();
 }
 
 void clPuzzle::Snapshot()
@@ -286,14 +254,23 @@ void clPuzzle::UndoSnap()
 
 void clPuzzle::Rules()
 {
-    if (gPuzzleHub.openHelp)
-        gPuzzleHub.openHelp(key);
+    ShellServices().OpenHelp(key);
 }
 
 void clPuzzle::Statistics()
 {
-    if (gPuzzleHub.statistics && statistics)
-        gPuzzleHub.statistics(*this);
+    if (statistics)
+        ShellServices().Statistics(*this);
+}
+
+clReportSubject clPuzzle::ReportSubject()
+{
+    return { .name = name,
+        .key = key,
+        .kind = 0,
+        .id = HashString(name),
+        .statistics = statistics.get(),
+        .fallingTiles = tileView.get() };
 }
 
 void clPuzzle::Pause()
@@ -302,14 +279,12 @@ void clPuzzle::Pause()
         ShowTiles();
         if (timer)
             timer->Resume();
-        if (gPuzzleHub.setStatusText)
-            gPuzzleHub.setStatusText("");
+        ShellServices().SetStatusText("");
     } else {
         if (timer)
             timer->Pause();
         HideTiles();
-        if (gPuzzleHub.setStatusText)
-            gPuzzleHub.setStatusText("Game PAUSED - Press <ESC> to resume.");
+        ShellServices().SetStatusText("Game PAUSED - Press <ESC> to resume.");
     }
     paused = !paused;
     UpdateMenus();
@@ -343,8 +318,7 @@ void clPuzzle::Refresh()
     if (paused)
         HideTiles();
     UpdateMenus();
-    if (gPuzzleHub.refreshWindows)
-        gPuzzleHub.refreshWindows();
+    ShellServices().RefreshWindows();
 }
 
 // No history of a puzzle holds more pairs, groups or laid stones than its board has tiles.
@@ -380,12 +354,6 @@ void clPuzzle::TakeSaved(const clSavedGame& record, clMoveList& steps, std::uniq
     finished = false;
 }
 
-void clPuzzle::Say(const char* text)
-{
-    if (gPuzzleHub.showMessage)
-        gPuzzleHub.showMessage(text);
-}
-
 bool clPuzzle::WriteRecord(const char* path) const
 {
     return moves
@@ -398,10 +366,10 @@ void clPuzzle::SaveGameAs()
     FormatString(defaultName, sizeof defaultName, "%s_%d.vozk", key ? key : "", i32(gSettings.gameNumber));
     char path[1024] = "";
     // The panel asks before an existing file is replaced.
-    if (!gPuzzleHub.chooseSaveFile || !gPuzzleHub.chooseSaveFile(defaultName, path, sizeof path))
+    if (!ShellServices().ChooseSaveFile(defaultName, path, sizeof path))
         return;
     if (!WriteRecord(path))
-        Say(kSaveFailedText);
+        ShellServices().ShowMessage(kSaveFailedText);
 }
 
 void clPuzzle::Save()
@@ -428,8 +396,7 @@ void clPuzzle::BuildMenus()
 {
     if (gPuzzleHub.installMenus)
         gPuzzleHub.installMenus();
-    if (gPuzzleHub.refreshWindows)
-        gPuzzleHub.refreshWindows();
+    ShellServices().RefreshWindows();
     UpdateMenus();
 }
 
@@ -450,18 +417,16 @@ void clPuzzle::UpdateTitle()
             title, sizeof title, "Tilvora: %s [%s] - Climb Mode", name ? name : "", gSettings.player);
     else
         FormatString(title, sizeof title, "Tilvora: %s [%s]", name ? name : "", gSettings.player);
-    if (gPuzzleHub.setWindowTitle)
-        gPuzzleHub.setWindowTitle(title);
+    ShellServices().SetWindowTitle(title);
     char pane[32];
     FormatString(pane, sizeof pane, "Game #%d", i32(gSettings.gameNumber));
-    if (gPuzzleHub.setPaneText)
-        gPuzzleHub.setPaneText(0, pane);
+    ShellServices().SetPaneText(0, pane);
 }
 
 clGameChoices::Choice clPuzzle::ShowEndDialog(const char* title, u32* number)
 {
     ++endSheets;
-    return gPuzzleHub.runEndDialog ? gPuzzleHub.runEndDialog(title, number) : clGameChoices::kClosed;
+    return clDealGame::ShowEndDialog(title, number);
 }
 
 const char* clPuzzle::WonResult(clResult* result)
@@ -517,7 +482,7 @@ void clPuzzle::ShowStuck(u32 allowShuffle, bool fromHere)
         : fromHere                         ? "Note: Shuffling is not permitted from this position."
                                            : "Note: Shuffling is not permitted in this game.";
     const clPuzzleHub::Choice choice
-        = gPuzzleHub.runStuckSheet ? gPuzzleHub.runStuckSheet(shuffle, note) : clPuzzleHub::kResign;
+        = ShellServices().StuckSheet(shuffle, note);
     const bool goesOn = choice == clPuzzleHub::kHandled || choice == clPuzzleHub::kUndo
         || choice == clPuzzleHub::kRestart || (choice == clPuzzleHub::kShuffle && shuffle);
     if (!goesOn) {

@@ -19,25 +19,15 @@ class clTileView;
 class clTilePiece;
 class clTimer;
 
-// What the base needs of the shell and the dialogs, which install it at start-up; a missing call
-// does nothing and answers false (a question then counts as No, a dialog as closed).
-struct clPuzzleHub : clGameHooks<clPuzzle> {
-    std::function<void(u32 pane, const char* text)> setPaneText;
-    std::function<void(const char* text)> setStatusText;
-    // Victory ("Victory" or "Complete") and loss dialogs; the deal number of "Play #%d" comes back
-    // through the pointer.
-    std::function<Choice(const char* title, u32* number)> runEndDialog;
-    // The stuck sheet: whether it offers the shuffle, and the note it shows.
-    std::function<Choice(bool allowShuffle, const char* note)> runStuckSheet;
-    std::function<void(const char* name, const char* path)> requestLaunch;
-    // A message sheet on the play window.
-    std::function<void(const char* text)> showMessage;
-    std::function<void(const char* key)> openHelp;
-    std::function<void()> closeGameWindow;
-    std::function<void()> refreshWindows;
+// What only the puzzle base asks of the layers above, beside the shell services: its menus and
+// bars, the display before and after the first deal, and the seed of its deals. A missing call
+// does nothing.
+struct clPuzzleHub : clGameChoices {
     // Menus and bars: the base hands over what each item shows.
     using MenuState = clGameMenuState;
     std::function<void(const MenuState& state)> updateMenus;
+    // The family's menu bar with its help menu and status panes.
+    std::function<void()> installMenus;
     // The display: board extent and background before the first deal, attached after it.
     std::function<void(u32 width, u32 height, u32 depth)> prepareDisplay;
     std::function<void()> attachDisplay;
@@ -61,6 +51,7 @@ public:
     void UndoSnap() override;
     void Rules() override;
     void Statistics() override;
+    clReportSubject ReportSubject() override;
     void Pause() override;
     bool IsPaused() override { return paused; }
     void Favorites() override;
@@ -176,12 +167,6 @@ protected:
     void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
     void SwitchPlayerSettings(const char* player) override;
     void AfterPlayerSwitch() override;
-    bool AskPlayer(const char* question) override;
-    bool ChooseDealNumber(u32* number) override;
-    bool ChooseFileToOpen(char* path, u32 size) override;
-    void Say(const char* text) override;
-    void RequestLaunch(const char* gameName, const char* path) override;
-    void CloseForList() override;
     clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override;
 
 private:

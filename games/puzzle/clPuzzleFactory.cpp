@@ -1,6 +1,7 @@
 // The puzzle factories: a game that does not initialise is discarded here.
 #include "games/puzzle/clPuzzleFactory.h"
 
+#include "framework/clGameTable.h"
 #include "games/puzzle/fourrivers/clFourRivers.h"
 #include "games/puzzle/pelmanism/clPelmanism.h"
 #include "games/puzzle/stones/clStones.h"
@@ -8,49 +9,58 @@
 #include "games/puzzle/wallpairs/clWallPairs.h"
 #include "games/puzzle/waterfall/clWaterfall.h"
 
+#include <cstring>
+#include <iterator>
 #include <memory>
-#include <span>
 
 namespace {
 
-template <class Game> std::unique_ptr<clPuzzle> Make()
+// The game of the name on a row of the variants, or null when no row has that name.
+template <class Game, const auto& variants> std::unique_ptr<clPuzzle> MakeNamed(const char* name)
 {
-    return std::make_unique<Game>();
-}
-
-using Maker = std::unique_ptr<clPuzzle> (*)();
-
-// Each family's games in variant order: a new variant is one entry here and its row in the game
-// table (framework/clGameTable.cpp), with its help page.
-constexpr Maker kFourRivers[] = { Make<clFourRivers>, Make<clShisenSho>, Make<clTwoRivers>, Make<clFourSquare>,
-    Make<clRiverDeep>, Make<clThreeDeep>, Make<clFourDeep> };
-constexpr Maker kWall[] = { Make<clWall>, Make<clHardWall>, Make<clEasyWall>, Make<clWaterfall>,
-    Make<clCumberland>, Make<clWallPairs> };
-constexpr Maker kPelmanism[]
-    = { Make<clPelmanism>, Make<clBigPelmanism>, Make<clSmallPelmanism>, Make<clPelmanismPairs> };
-constexpr Maker kStones[] = { Make<clStones>, Make<clLooseStones>, Make<clFreeStones>, Make<clThrowingStones>,
-    Make<clSmallStones>, Make<clTinyPebbles> };
-
-std::span<const Maker> Makers(u32 kind)
-{
-    switch (kind) {
-    case kFourRiversKind:
-        return kFourRivers;
-    case kWallKind:
-        return kWall;
-    case kPelmanismKind:
-        return kPelmanism;
-    case kStonesKind:
-        return kStones;
-    default:
-        return {};
+    for (const auto& variant : variants) {
+        if (std::strcmp(variant.name, name) == 0)
+            return std::make_unique<Game>(variant);
     }
+    return nullptr;
 }
 
+// The rows of one game class. A variant is one row of its family's table: its number comes from
+// the game table's row of the same name, so nothing here follows the order of either table.
+struct clPuzzleFamily {
+    u32 kind;
+    u32 games;
+    std::unique_ptr<clPuzzle> (*make)(const char* name);
+};
+
+template <class Game, const auto& variants> constexpr clPuzzleFamily Family(u32 kind)
+{
+    return { kind, u32(std::size(variants)), MakeNamed<Game, variants> };
+}
+
+constexpr clPuzzleFamily kFamilies[] = {
+    Family<clFourRivers, kRiversVariants>(kFourRiversKind),
+    Family<clWall, kWallVariants>(kWallKind),
+    Family<clWaterfall, kWaterfallVariants>(kWallKind),
+    Family<clWallPairs, kWallPairsVariants>(kWallKind),
+    Family<clPelmanism, kPelmanismVariants>(kPelmanismKind),
+    Family<clStones, kStonesVariants>(kStonesKind),
+};
+
+// Null for a variant the game table does not have, or one whose name no family plays: a bad
+// variant is never turned into another game.
 std::unique_ptr<clPuzzle> NewVariant(u32 kind, u32 variant)
 {
-    const std::span<const Maker> makers = Makers(kind);
-    return variant < makers.size() ? makers[variant]() : nullptr;
+    const clGameDef* def = FindGameDef(kind, variant);
+    if (!def)
+        return nullptr;
+    for (const clPuzzleFamily& family : kFamilies) {
+        if (family.kind != kind)
+            continue;
+        if (std::unique_ptr<clPuzzle> game = family.make(def->name))
+            return game;
+    }
+    return nullptr;
 }
 
 bool Hand(std::unique_ptr<clPuzzle> created, clGame** game)
@@ -68,7 +78,10 @@ bool Hand(std::unique_ptr<clPuzzle> created, clGame** game)
 
 u32 PuzzleVariantCount(u32 kind)
 {
-    return u32(Makers(kind).size());
+    u32 count = 0;
+    for (const clPuzzleFamily& family : kFamilies)
+        count += family.kind == kind ? family.games : 0;
+    return count;
 }
 
 bool CreateFourRiversGame(u32 variant, clGame** game)

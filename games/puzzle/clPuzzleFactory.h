@@ -13,19 +13,19 @@ constexpr u32 kStonesKind = 13;
 // How many games a puzzle kind has: its variants are 0 to the count less one.
 u32 PuzzleVariantCount(u32 kind);
 
-// Creates and initialises variant 0-6 of the Four Rivers family into *game; false with *game null
-// for an unknown variant or a game that fails to initialise.
+// Creates and initialises the game of the game table's row of the kind and variant into *game;
+// false with *game null for a variant the table does not have, a row whose name no family plays,
+// or a game that fails to initialise. The Four Rivers type: Four Rivers, Shisen-Sho, Two Rivers,
+// Four Square, River Deep, Three Deep and Four Deep.
 bool CreateFourRiversGame(u32 variant, clGame** game);
 
-// The same for the Wall type: Great Wall, Hard Wall and Easy Wall as variants 0-2, Waterfall 3,
-// Cumberland 4 and Wall Pairs 5.
+// The same for the Wall type: Great Wall, Hard Wall, Easy Wall, Waterfall, Cumberland and Wall Pairs.
 bool CreateWallGame(u32 variant, clGame** game);
 
-// Pelmanism, Big Pelmanism, Small Pelmanism and Pelmanism Pairs as variants 0-3.
+// Pelmanism, Big Pelmanism, Small Pelmanism and Pelmanism Pairs.
 bool CreatePelmanismGame(u32 variant, clGame** game);
 
-// RudUdize Stones, Loose Stones, Free Stones, Throwing Stones, Small Stones and Tiny Pebbles as
-// variants 0-5.
+// RudUdize Stones, Loose Stones, Free Stones, Throwing Stones, Small Stones and Tiny Pebbles.
 bool CreateStonesGame(u32 variant, clGame** game);
 
 // The game list's factory rows: a new game of the variant, not yet initialised (the list's start

@@ -1,71 +1,18 @@
-// The puzzle hub on the real shell: texts and panes of the play window, its questions and sheets,
-// the end-of-game dialogs and the display. The dialogs run the game's own commands on the current
-// game themselves, so their answers come back as handled.
+// The puzzle hub on the real shell: the puzzle menus and bars, and the display.
 #include "games/puzzle/clPuzzleHubSetup.h"
 
-#include "dialogs/clFinishedDialog.h"
-#include "dialogs/clSavedGamePanels.h"
-#include "dialogs/clSelectDialog.h"
-#include "dialogs/clStatisticsDialog.h"
-#include "dialogs/clStuckDialog.h"
 #include "framework/clDisplay.h"
-#include "framework/clGameTable.h"
-#include "framework/clTileView.h"
 #include "games/puzzle/clPuzzle.h"
-#include "library/core/clException.h"
 #include "library/ui/clMenu.h"
-#include "platform/MainMenu.h"
 #include "shell/TilvoraEngine.h"
 #include "shell/clGameMenus.h"
 #include "shell/clInterface.h"
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
-#include "shell/clToolBars.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
-
-clPuzzleHub::Choice RunEndDialog(const char* title, u32*)
-{
-    auto* game = dynamic_cast<clPuzzle*>(gCurrentGame);
-    if (!game)
-        return clPuzzleHub::kClosed;
-    const bool victory = std::strcmp(title, "Loss") != 0;
-    clVictoryDialog victoryDialog;
-    clLossDialog lossDialog;
-    clFinishedDialog& dialog = victory ? static_cast<clFinishedDialog&>(victoryDialog) : lossDialog;
-    dialog.SetGameNames(game->name, game->key);
-    dialog.SetTitle(title);
-    dialog.SetGameKind(0, HashString(game->name), false);
-    dialog.SetStatistics(game->statistics.get());
-    victoryDialog.SetSpriteGroup(game->tileView.get());
-    const bool shown = victory ? victoryDialog.Run() : lossDialog.Run();
-    return !shown || dialog.closed ? clPuzzleHub::kClosed : clPuzzleHub::kHandled;
-}
-
-clPuzzleHub::Choice RunStuckSheet(bool allowShuffle, const char* note)
-{
-    clStuckDialog sheet;
-    sheet.shufflePermitted = allowShuffle;
-    sheet.notFromHere = note && std::strstr(note, "from this position") != nullptr;
-    sheet.note = note && *note ? note : nullptr;
-    if (!sheet.Run(&gPlayWindow) || sheet.resigned)
-        return clPuzzleHub::kResign;
-    // Any other ending ran its button's command on the game itself.
-    return clPuzzleHub::kHandled;
-}
-
-void ShowStatistics(clPuzzle& game)
-{
-    clStatisticsDialog dialog;
-    dialog.SetGameNames(game.name, game.key);
-    dialog.SetGameKind(0, HashString(game.name), false);
-    dialog.SetStatistics(game.statistics.get());
-    dialog.SetMoveList(game.moves.get());
-    dialog.Run();
-}
 
 // The menu bar's items and both game bars.
 void UpdateMenus(const clPuzzleHub::MenuState& state)
@@ -94,23 +41,8 @@ void BuildMenus()
 void InstallPuzzleHub()
 {
     clPuzzleHub hub;
-    hub.setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
-    hub.setStatusText = [](const char* text) { gInterface.SetStatusText(text); };
-    hub.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
-    hub.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
-    hub.selectDeal = [](u32* number) { return clSelectDialog::ChooseDeal(&gPlayWindow, number); };
-    hub.runEndDialog = RunEndDialog;
-    hub.runStuckSheet = RunStuckSheet;
-    hub.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };
-    hub.showMessage = [](const char* text) { gInterface.ShowMessage(text); };
-    hub.openHelp = [](const char* key) { gInterface.OpenHelpAnchor(key); };
-    hub.closeGameWindow = [] { gInterface.CloseGameWindow(); };
-    hub.refreshWindows = [] { gInterface.RefreshWindows(); };
     hub.installMenus = BuildMenus;
     hub.updateMenus = UpdateMenus;
-    hub.statistics = ShowStatistics;
-    hub.chooseOpenFile = ChooseSavedGameToOpen;
-    hub.chooseSaveFile = ChooseSavedGameToSave;
     hub.prepareDisplay = [](u32 width, u32 height, u32 depth) {
         gMainWindow.Hide();
         gDisplay.SetBoardSize(width, height, depth, 0);

@@ -1,4 +1,4 @@
-// Fills the puzzle base's hub with the program's shell and dialogs; called once at start-up.
+// Fills the puzzle base's hub with the program's menus and display; called once at start-up.
 #pragma once
 
 void InstallPuzzleHub();

@@ -1,4 +1,4 @@
-// Small pieces the puzzle game classes share for what they show: the status texts through the hub
+// Small pieces the puzzle game classes share for what they show: the status texts through the shell
 // and the hit test of a face rectangle.
 #pragma once
 
@@ -7,14 +7,12 @@
 
 inline void SetPuzzleStatus(const char* text)
 {
-    if (PuzzleHub().setStatusText)
-        PuzzleHub().setStatusText(text);
+    ShellServices().SetStatusText(text);
 }
 
 inline void SetPuzzlePane(u32 pane, const char* text)
 {
-    if (PuzzleHub().setPaneText)
-        PuzzleHub().setPaneText(pane, text);
+    ShellServices().SetPaneText(pane, text);
 }
 
 // Left and top inclusive, right and bottom exclusive.

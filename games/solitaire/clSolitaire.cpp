@@ -32,11 +32,6 @@ namespace {
 // A nested AutoMove (an animation that runs the event loop can deliver one) returns at once.
 bool gInAutoMove = false;
 
-template <typename R, typename... Args> R Ask(const std::function<R(Args...)>& f, R otherwise, Args... args)
-{
-    return f ? f(args...) : otherwise;
-}
-
 template <typename... Args> void Tell(const std::function<void(Args...)>& f, Args... args)
 {
     if (f)
@@ -171,7 +166,7 @@ u32 clSolitaire::DealNumber() const
 
 void clSolitaire::SetStatusText(const char* text)
 {
-    Tell(SolitaireHooks().setStatusText, text);
+    ShellServices().SetStatusText(text);
 }
 
 bool clSolitaire::Initialize()
@@ -225,7 +220,7 @@ void clSolitaire::SwitchPlayerSettings(const char* player)
     if (tileView)
         tileView->ShowBackground();
     BuildBoard();
-    Tell(SolitaireHooks().refreshWindows);
+    ShellServices().RefreshWindows();
     if (statistics)
         statistics->Load(info.key, info.name, true);
 }
@@ -247,23 +242,23 @@ void clSolitaire::BuildMenus()
 {
     LoadGameSettings();
     Tell(SolitaireHooks().installMenus);
-    Tell(SolitaireHooks().clearStatusPanes);
-    Tell(SolitaireHooks().addStatusPane, "Game #0000000000");
-    Tell(SolitaireHooks().addStatusPane, " score: 000");
-    Tell(SolitaireHooks().setPaneText, 0u, "");
-    Tell(SolitaireHooks().setPaneText, 1u, "");
+    ShellServices().ClearStatusPanes();
+    ShellServices().AddStatusPane("Game #0000000000");
+    ShellServices().AddStatusPane(" score: 000");
+    ShellServices().SetPaneText(0u, "");
+    ShellServices().SetPaneText(1u, "");
     AddStatusFields();
-    Tell(SolitaireHooks().addClockPane);
-    Tell(SolitaireHooks().refreshWindows);
-    Tell(SolitaireHooks().refreshWindows);
+    ShellServices().AddClockPane();
+    ShellServices().RefreshWindows();
+    ShellServices().RefreshWindows();
     UpdateMenus();
 }
 
 void clSolitaire::RemoveMenus()
 {
-    Tell(SolitaireHooks().setPaneText, 0u, "");
-    Tell(SolitaireHooks().setPaneText, 1u, "");
-    Tell(SolitaireHooks().clearStatusPanes);
+    ShellServices().SetPaneText(0u, "");
+    ShellServices().SetPaneText(1u, "");
+    ShellServices().ClearStatusPanes();
 }
 
 bool clSolitaire::CanAutoMove()
@@ -292,7 +287,7 @@ u32 clSolitaire::UpdateScore()
     const u32 score = session->Rules().Score();
     char text[32];
     std::snprintf(text, sizeof text, " score: %u", score);
-    Tell(SolitaireHooks().setPaneText, 1u, static_cast<const char*>(text));
+    ShellServices().SetPaneText(1u, static_cast<const char*>(text));
     return score;
 }
 
@@ -356,7 +351,7 @@ void clSolitaire::StartDeal()
     UpdateTitle();
     UpdateMenus();
     CheckVictory();
-    Tell(SolitaireHooks().refreshWindows);
+    ShellServices().RefreshWindows();
     if (timer)
         timer->Reset();
     started = false;
@@ -414,7 +409,7 @@ void clSolitaire::ResumeGame()
     }
     UpdateTitle();
     UpdateMenus();
-    Tell(SolitaireHooks().refreshWindows);
+    ShellServices().RefreshWindows();
     if (timer)
         timer->Show();
     // A won game opened again stays ended, its clock stopped.
@@ -489,46 +484,12 @@ void clSolitaire::StoreDealNumber(u32 number)
     gSettings.SetGameNumber(number);
 }
 
-bool clSolitaire::AskPlayer(const char* question)
-{
-    return Ask(SolitaireHooks().ask, false, question);
-}
-
-bool clSolitaire::ChooseDealNumber(u32* number)
-{
-    return Ask(SolitaireHooks().selectDeal, false, number);
-}
-
-bool clSolitaire::ChooseFileToOpen(char* path, u32 size)
-{
-    return Ask(SolitaireHooks().chooseOpenFile, false, path, size);
-}
-
-void clSolitaire::RequestLaunch(const char* name, const char* path)
-{
-    Tell(SolitaireHooks().requestLaunch, name, path);
-}
-
-void clSolitaire::CloseForList()
-{
-    Tell(SolitaireHooks().closeGameWindow);
-}
-
-// The victory dialog's buttons run the game's commands themselves; without the dialog the game
-// stays on screen.
-clGameChoices::Choice clSolitaire::ShowEndDialog(const char*, u32*)
-{
-    const auto& victory = SolitaireHooks().victory;
-    return !victory || victory(*this) ? clGameChoices::kHandled : clGameChoices::kClosed;
-}
-
 void clSolitaire::Save()
 {
     char defaultName[160];
     std::snprintf(defaultName, sizeof defaultName, "%s_%u.vozk", info.key, DealNumber());
     char path[1024] = {};
-    if (!Ask(SolitaireHooks().chooseSaveFile, false, static_cast<const char*>(defaultName),
-            static_cast<char*>(path), u32(sizeof path)))
+    if (!ShellServices().ChooseSaveFile(defaultName, path, u32(sizeof path)))
         return;
     if (!session->Save(path, timer ? u32(timer->tenths) : 0))
         ShowMessage(kSaveFailedText);
@@ -587,7 +548,7 @@ void clSolitaire::UndoSnap()
 
 void clSolitaire::Rules()
 {
-    Tell(SolitaireHooks().openHelp, info.key);
+    ShellServices().OpenHelp(info.key);
 }
 
 bool clSolitaire::PlayMove(const clMoveStep& step)
@@ -602,7 +563,7 @@ bool clSolitaire::PlayMove(const clMoveStep& step)
 
 void clSolitaire::AfterMove()
 {
-    if (gSettings.autoPlay && !Ask(SolitaireHooks().isCommandKeyDown, false)) {
+    if (gSettings.autoPlay && !ShellServices().IsCommandKeyDown()) {
         AutoMove();
         return;
     }
@@ -696,7 +657,7 @@ void clSolitaire::FlipAutoPlay()
 
 void clSolitaire::ShowMessage(const char* text)
 {
-    Tell(SolitaireHooks().showMessage, text);
+    ShellServices().ShowMessage(text);
 }
 
 bool clSolitaire::IsInTileAt(const clPoint& point, double column, double row, double layer, i32 inset) const
@@ -727,7 +688,7 @@ void clSolitaire::AnimateFrom(clTilePiece* tile, double column, double row, doub
 
 void clSolitaire::HideMenuItem(const char* menu, const char* item, bool hidden)
 {
-    Tell(SolitaireHooks().hideMenuItem, menu, item, hidden);
+    ShellServices().HideMenuItem(menu, item, hidden);
 }
 
 void clSolitaire::HideAcceptItem(bool hidden)
@@ -749,8 +710,17 @@ void clSolitaire::HideAutoMoveItems(bool hidden)
 
 void clSolitaire::Statistics()
 {
-    if (SolitaireHooks().statistics)
-        SolitaireHooks().statistics(*this);
+    ShellServices().Statistics(*this);
+}
+
+clReportSubject clSolitaire::ReportSubject()
+{
+    return { .name = SolitaireName(),
+        .key = Key(),
+        .kind = 0,
+        .id = HashString(SolitaireName()),
+        .statistics = statistics.get(),
+        .fallingTiles = tileView.get() };
 }
 
 void clSolitaire::Favorites()
@@ -797,10 +767,10 @@ void clSolitaire::UpdateTitle()
     std::snprintf(title, sizeof title,
         gSettings.climbMode ? "Tilvora: %s [%s] - Climb Mode" : "Tilvora: %s [%s]", info.name,
         gSettings.player);
-    Tell(SolitaireHooks().setWindowTitle, static_cast<const char*>(title));
+    ShellServices().SetWindowTitle(static_cast<const char*>(title));
     char pane[32];
     std::snprintf(pane, sizeof pane, "Game #%u", DealNumber());
-    Tell(SolitaireHooks().setPaneText, 0u, static_cast<const char*>(pane));
+    ShellServices().SetPaneText(0u, static_cast<const char*>(pane));
 }
 
 void clSolitaire::UpdateMenus()

@@ -40,6 +40,7 @@ public:
     bool IsPaused() override { return paused; }
     void Options() override;
     void Statistics() override;
+    clReportSubject ReportSubject() override;
     void Favorites() override;
     void GameSaving() override;
     void AutoPlay() override;
@@ -191,13 +192,6 @@ protected:
     void TakeSaved(const clSavedGame& record, clMoveList& steps, std::unique_ptr<clMoveList> fileSnapshot) override;
     void SwitchPlayerSettings(const char* player) override;
     void AfterPlayerSwitch() override;
-    bool AskPlayer(const char* question) override;
-    bool ChooseDealNumber(u32* number) override;
-    bool ChooseFileToOpen(char* path, u32 size) override;
-    void Say(const char* text) override { ShowMessage(text); }
-    void RequestLaunch(const char* name, const char* path) override;
-    void CloseForList() override;
-    clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override;
 
 private:
     // The deal is drawn with its animation: not at a start, nor for a position rebuilt.

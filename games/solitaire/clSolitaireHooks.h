@@ -1,5 +1,6 @@
-// What the solitaire games need of the interface hub and the dialogs, which are built above this
-// layer and install these at start-up. A missing hook does nothing and answers "no".
+// What only the solitaire games ask of the layers above, beside the shell services: their menus,
+// the play window around a deal and their options sheet, installed at start-up. A missing hook
+// does nothing.
 #pragma once
 
 #include "framework/clGameHooks.h"
@@ -15,30 +16,14 @@ struct clSolitaireMenuState : clGameMenuState {
     bool autoPlay = false;
 };
 
-struct clSolitaireHooks : clGameHooks<clSolitaire> {
-    std::function<void(const char* text)> setStatusText;
-    std::function<void(u32 pane, const char* text)> setPaneText;
-    // The play window's panes: all removed, one added sized for its sample text, the clock.
-    std::function<void()> clearStatusPanes;
-    std::function<void(const char* sample)> addStatusPane;
-    std::function<void()> addClockPane;
+struct clSolitaireHooks : clGameChoices {
     std::function<void(const clSolitaireMenuState& state)> updateMenus;
-    std::function<void()> refreshWindows;
+    // The family's menu bar with its help menu, and the tile-set menu and tile set it plays with.
+    std::function<void()> installMenus;
     // The play window is hidden while a game sets up and shown, at the field's size, once dealt.
     std::function<void()> hidePlayWindow;
     std::function<void()> showPlayWindow;
-    // The victory dialog; its buttons call the game's New, Next, Previous and Restart. False when
-    // the player left it through its exit.
-    std::function<bool(clSolitaire& game)> victory;
     std::function<void(clSolitaire& game, bool autoPlayBox)> options;
-    std::function<void(const char* anchor)> openHelp;
-    std::function<void(const char* name, const char* path)> requestLaunch;
-    std::function<void()> closeGameWindow;
-    std::function<bool()> isCommandKeyDown;
-    // A message sheet on the play window.
-    std::function<void(const char* text)> showMessage;
-    // Hides or shows again an item of the main menu, found by the menu's and the item's titles.
-    std::function<void(const char* menu, const char* item, bool hidden)> hideMenuItem;
 };
 
 void SetSolitaireHooks(clSolitaireHooks hooks);

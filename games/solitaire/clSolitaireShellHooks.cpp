@@ -1,15 +1,9 @@
-// The solitaire hooks over the interface hub, the dialogs and the file panels.
+// The solitaire games' own hooks over the interface hub: their menus, the play window around a
+// deal and their options sheet.
 #include "games/solitaire/clSolitaireShellHooks.h"
 
-#include "dialogs/clFinishedDialog.h"
 #include "dialogs/clGameOptions.h"
-#include "dialogs/clSavedGamePanels.h"
-#include "dialogs/clSelectDialog.h"
-#include "dialogs/clStatisticsDialog.h"
 #include "framework/clDisplay.h"
-#include "framework/clGameTable.h"
-#include "framework/clStatistics.h"
-#include "framework/clTileView.h"
 #include "games/solitaire/clSolitaire.h"
 #include "library/ui/clMenu.h"
 #include "platform/MainMenu.h"
@@ -44,29 +38,6 @@ void InstallMenus()
     gSettings.UseNormalTileSet();
 }
 
-template <class Dialog> void Describe(Dialog& dialog, clSolitaire& game)
-{
-    dialog.SetGameNames(game.SolitaireName(), game.Key());
-    dialog.SetGameKind(0, HashString(game.SolitaireName()), false);
-    dialog.SetStatistics(game.statistics.get());
-}
-
-bool Victory(clSolitaire& game)
-{
-    clVictoryDialog dialog;
-    Describe(dialog, game);
-    dialog.SetTitle("Victory");
-    dialog.SetSpriteGroup(game.tileView.get());
-    // The buttons act on the current game: this one, while its deal ends.
-    clGame* const current = gCurrentGame;
-    if (!current)
-        gCurrentGame = &game;
-    const bool shown = dialog.Run();
-    if (gCurrentGame == &game && !current)
-        gCurrentGame = nullptr;
-    return shown && !dialog.closed;
-}
-
 void Options(clSolitaire& game, bool autoPlayBox)
 {
     clSolitaireOptions options(game.SolitaireName());
@@ -74,25 +45,11 @@ void Options(clSolitaire& game, bool autoPlayBox)
     options.Run();
 }
 
-void Statistics(clSolitaire& game)
-{
-    clStatisticsDialog dialog;
-    Describe(dialog, game);
-    dialog.SetMoveList(&game.Moves());
-    dialog.Run();
-}
-
 } // namespace
 
 void InstallSolitaireHooks()
 {
     clSolitaireHooks hooks;
-    hooks.setStatusText = [](const char* text) { gInterface.SetStatusText(text); };
-    hooks.setPaneText = [](u32 pane, const char* text) { gInterface.SetPaneText(pane, text); };
-    hooks.clearStatusPanes = [] { gInterface.ClearStatusPanes(); };
-    hooks.addStatusPane = [](const char* sample) { gInterface.AddStatusPane(sample); };
-    hooks.addClockPane = [] { gInterface.AddClockPane(); };
-    hooks.setWindowTitle = [](const char* title) { gPlayWindow.SetTitle(title); };
     // A game leaves the list for the play window, which it shows again once it is set up.
     hooks.hidePlayWindow = [] {
         gMainWindow.Hide();
@@ -105,23 +62,6 @@ void InstallSolitaireHooks()
     };
     hooks.installMenus = InstallMenus;
     hooks.updateMenus = UpdateMenus;
-    hooks.refreshWindows = [] { gInterface.RefreshWindows(); };
-    hooks.ask = [](const char* question) { return gInterface.Ask(question, &gPlayWindow); };
-    hooks.selectDeal = [](u32* number) { return clSelectDialog::ChooseDeal(&gPlayWindow, number); };
-    hooks.victory = Victory;
     hooks.options = Options;
-    hooks.statistics = Statistics;
-    hooks.chooseOpenFile = ChooseSavedGameToOpen;
-    hooks.chooseSaveFile = ChooseSavedGameToSave;
-    hooks.openHelp = [](const char* anchor) { gInterface.OpenHelpAnchor(anchor); };
-    hooks.requestLaunch = [](const char* name, const char* path) { gInterface.RequestLaunch(name, path); };
-    hooks.closeGameWindow = [] { gInterface.CloseGameWindow(); };
-    hooks.isCommandKeyDown = [] { return gInterface.IsCommandKeyDown(); };
-    hooks.showMessage = [](const char* text) { gInterface.ShowMessage(text); };
-    hooks.hideMenuItem = [](const char* title, const char* item, bool hidden) {
-        clMenu menu;
-        if (menu.Initialize(title))
-            menu.Hide(item, hidden);
-    };
     SetSolitaireHooks(std::move(hooks));
 }

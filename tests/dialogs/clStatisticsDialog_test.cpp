@@ -61,7 +61,6 @@ protected:
         dialog.SetGameNames(kKey, kKey);
         dialog.SetGameKind(kind, 77, custom);
         dialog.SetStatistics(&fStatistics);
-        dialog.SetMoveList(fMoves);
         platform::PushModalResponder([&](QWidget* w) {
             respond(w);
             if (w->isVisible())
@@ -71,7 +70,6 @@ protected:
     }
 
     clStatistics fStatistics;
-    clMoveList* fMoves = nullptr;
 };
 
 } // namespace
@@ -269,29 +267,26 @@ TEST_F(StatisticsDialogTest, ASilentOrTricklingServerLeavesTheWindowAnsweringUnt
     }
 }
 
-TEST_F(StatisticsDialogTest, ClearOnTheClimbTabStartsTheClimbAgain)
+TEST_F(StatisticsDialogTest, ClearOnTheClimbTabFromTheListClearsAndLeavesTheCurrentGameAlone)
 {
+    // Opened without a game in play (from the list), Clear has no climb to start again; the
+    // current game is never reached from the window. The climb over a game in play is the
+    // families' own test.
     gSettings.climbMode = true;
     FakeGame game;
     gCurrentGame = &game;
-    clMoveList moves;
-    moves.PushPair(1, 2);
-    fMoves = &moves;
     bool closedByClear = false;
     Open(0, [&](QWidget* w) {
         platform::PushModalResponder([](QWidget* sheet) { Click(sheet, "yes"); });
         Click(w, "clear");
         closedByClear = !w->isVisible();
     });
-    EXPECT_TRUE(closedByClear);
+    EXPECT_FALSE(closedByClear);
     EXPECT_EQ(fStatistics.History(clStatistics::kClimb).played, 0u);
     EXPECT_EQ(fStatistics.History(clStatistics::kNormal).played, 2u);
-    EXPECT_EQ(game.calls["Next"], 1);
-    EXPECT_EQ(game.Calls(), 1);
-    EXPECT_EQ(game.dealt, 1u);
-    EXPECT_FALSE(game.promptDuringNext);
+    EXPECT_EQ(game.Calls(), 0);
     EXPECT_TRUE(gSettings.prompt);
-    EXPECT_EQ(moves.count, 0u);
+    gCurrentGame = nullptr;
 
     // The logs on disk agree: a fresh load finds the normal results only.
     clStatistics reloaded;

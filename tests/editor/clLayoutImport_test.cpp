@@ -133,6 +133,28 @@ TEST(KeyValueImportTest, LinesAndTheirValues)
     EXPECT_EQ(layout.positions[0].column, 1.0);
 }
 
+TEST(KeyValueImportTest, ReadsWhatAHandMadeFileHolds)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "a byte-order mark", "\xEF\xBB\xBFNumTiles=2\r\n00=00000000\r\n01=00020000\r\n" },
+        { "blanks around the equals sign", "NumTiles = 2\n00\t=  00000000\n 01 = 00020000 \n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const clLayoutImport layout = KeyValue(c.text);
+        ASSERT_TRUE(layout.ok) << layout.reason;
+        ASSERT_EQ(layout.positions.size(), 2u);
+        EXPECT_EQ(layout.positions[1].column, 1.0);
+    }
+    // The Kyodai form too, and through the import's chain of readers.
+    const std::string garden = "\xEF\xBB\xBF" + Fixture("garden_crlf.lay");
+    ExpectGarden(Kyodai(garden));
+    ExpectGarden(ImportLayoutData(reinterpret_cast<const u8*>(garden.data()), garden.size(), "garden.lay"));
+}
+
 // A text that promises one number of tiles and sets another, as a cut-off or pasted copy does.
 std::string ShortText(long long promised, u32 held)
 {
@@ -176,6 +198,17 @@ TEST(KeyValueImportTest, RefusesWhatCannotBeALayout)
             "Line 4: tile 01 at column 32767.5" },
         { "a level beyond the area", "NumTiles=1\n00=000000FF\n", "level 255" },
         { "a row beyond the area", "NumTiles=1\n00=00001800\n", "row 12" },
+        // What a hand-made file gets wrong is named by its line, never read as something else.
+        { "a count in hexadecimal", "NumTiles=0x2\n00=00000000\n01=00020000\n",
+            "Line 1: \"NumTiles\" is \"0x2\", which is no number of tiles in decimal digits" },
+        { "a count with a word after it", "NumTiles = 2 tiles\n00=00000000\n01=00020000\n",
+            "Line 1: \"NumTiles\" is \"2 tiles\"" },
+        { "a second count", "NumTiles=2\n00=00000000\nNumTiles=1\n01=00020000\n",
+            "Line 3 sets \"NumTiles\" again; line 1 already set it." },
+        { "a tile set twice", "NumTiles=2\n00=00000000\n01=00020000\n\n00 = 00040000\n",
+            "Line 5 sets tile 00 again; line 2 already set it." },
+        { "a place that is no hexadecimal number", "NumTiles=2\n00=00000000\n01=0x00020000\n",
+            "Line 3 sets tile 01 to \"0x00020000\", which is no hexadecimal number." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

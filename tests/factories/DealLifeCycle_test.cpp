@@ -117,7 +117,7 @@ TEST_F(DealLifeCycleTest, EveryFamilyReadsEdgeHeadersAlike)
                 EXPECT_EQ(gSettings.gameNumber, c.number);
                 EXPECT_EQ(Clock()->tenths, c.clock);
             } else {
-                EXPECT_STREQ(deal->refusal, kSavedGameRefusedText);
+                EXPECT_STREQ(deal->refusal, kSavedGameNoDealText);
                 EXPECT_EQ(gSettings.gameNumber, before) << "the game in play stays";
                 EXPECT_EQ(Clock()->tenths, 5);
             }

@@ -65,7 +65,8 @@ TEST_F(SavedGameChecksTest, EveryPuzzleGameReplaysItsFilesBeforeItStarts)
         SCOPED_TRACE(name);
         EXPECT_EQ(Check(name.c_str(), 7, clMoveList()), nullptr);
         EXPECT_STREQ(Check(name.c_str(), 7, pair), kSavedGameRefusedText);
-        EXPECT_STREQ(Check(name.c_str(), 0, clMoveList()), kSavedGameRefusedText);
+        EXPECT_STREQ(Check(name.c_str(), 0, clMoveList()), kSavedGameNoDealText);
+        EXPECT_STREQ(Check(name.c_str(), 2147483647, clMoveList()), kSavedGameNoDealText);
     }
     EXPECT_EQ(puzzles, 23u);
 }

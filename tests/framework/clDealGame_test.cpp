@@ -23,8 +23,19 @@ namespace {
 const char* const kPlayer = "Dealer";
 const char* const kKey = "DealGame";
 
-// A family whose every hook writes down its call.
+class clLoggingDeal;
+
+// The fake games alive, the newest last: the shell below hands its services to the newest.
+std::vector<clLoggingDeal*>& LiveDeals()
+{
+    static std::vector<clLoggingDeal*> deals;
+    return deals;
+}
+
+// A family whose every hook, and every service it asks of the shell, writes down its call.
 class clLoggingDeal : public clDealGame {
+    friend class LoggingShell;
+
 public:
     clDealSettings settings;
     clTimer timer;
@@ -52,7 +63,9 @@ public:
     {
         settings.player = kPlayer;
         settings.number = 5;
+        LiveDeals().push_back(this);
     }
+    ~clLoggingDeal() override { std::erase(LiveDeals(), this); }
 
     using clDealGame::EndDeal;
     using clDealGame::FinishLoss;
@@ -145,28 +158,29 @@ protected:
         moveCount = steps.count;
     }
     void SwitchPlayerSettings(const char* player) override { said.push_back(std::string("player ") + player); }
-    bool AskPlayer(const char* question) override
+    bool AskPlayer(const char* question)
     {
         asked.push_back(question);
         return answer;
     }
-    bool ChooseDealNumber(u32* number) override
+    bool ChooseDealNumber(u32* number)
     {
         if (chooses)
             *number = chosen;
         return chooses;
     }
-    bool ChooseFileToOpen(char* path, u32 size) override
+    bool ChooseFileToOpen(char* path, u32 size)
     {
         std::snprintf(path, size, "%s", openPath.c_str());
         return !openPath.empty();
     }
-    void Say(const char* text) override { said.push_back(text); }
-    void RequestLaunch(const char* name, const char* path) override
+    void Say(const char* text) { said.push_back(text); }
+    void RequestLaunch(const char* name, const char* path)
     {
         said.push_back(std::string("launch ") + name + " " + path);
     }
-    void CloseForList() override { said.push_back("close"); }
+    void CloseForList() { said.push_back("close"); }
+    clReportSubject ReportSubject() override { return {}; }
     clGameChoices::Choice ShowEndDialog(const char* title, u32* number) override
     {
         said.push_back(std::string("dialog ") + title);
@@ -178,17 +192,36 @@ protected:
     }
 };
 
+// The shell of these tests: each service goes to the newest fake game.
+class LoggingShell : public clShellServices {
+public:
+    bool Ask(const char* question) override { return Deal().AskPlayer(question); }
+    bool ChooseDeal(u32* number) override { return Deal().ChooseDealNumber(number); }
+    bool ChooseOpenFile(char* path, u32 size) override { return Deal().ChooseFileToOpen(path, size); }
+    void ShowMessage(const char* text) override { Deal().Say(text); }
+    void RequestLaunch(const char* name, const char* path) override { Deal().RequestLaunch(name, path); }
+    void CloseGameWindow() override { Deal().CloseForList(); }
+
+private:
+    static clLoggingDeal& Deal() { return *LiveDeals().back(); }
+};
+
 class clDealGameTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        SetShellServices(std::make_shared<LoggingShell>());
         SetDataFolder("Tilvora");
         clDataFile::CreateFolders(kPlayer);
         SetSavedGamePlayerSource([]() -> const char* { return kPlayer; });
         for (bool climb : { false, true })
             clDataFile::Delete(AutosaveFileName(kKey, climb).c_str(), kPlayer);
     }
-    void TearDown() override { SetSavedGamePlayerSource(nullptr); }
+    void TearDown() override
+    {
+        SetSavedGamePlayerSource(nullptr);
+        SetShellServices(nullptr);
+    }
 
     static bool AutosaveExists(bool climb)
     {
@@ -385,8 +418,8 @@ TEST_F(clDealGameTest, TheOneReaderChecksTheHeaderClampsTheClockAndReplaysOnce)
         // The player keeps the game in play: its own position comes back.
         { "good.vozk", clLoadFor::kOpenOver, true, false, false, { "replay 7", "restore" } },
         { "good.vozk", clLoadFor::kResume, false, false, false, { "replay 7", "restore", kSavedGameRefusedText } },
-        { "zero.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameRefusedText } },
-        { "last.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameRefusedText } },
+        { "zero.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameNoDealText } },
+        { "last.vozk", clLoadFor::kResume, true, false, false, { "restore", kSavedGameNoDealText } },
         { "other.vozk", clLoadFor::kOpenOver, true, true, false, { "launch Another Game other.vozk" } },
         // An autosave that does not read says so and names the deal that follows; a file opened says
         // only that it does not read.

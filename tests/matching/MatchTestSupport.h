@@ -4,7 +4,9 @@
 #pragma once
 
 #include "matching/BoardTestSupport.h"
+#include "support/FakeShell.h"
 
+#include "dialogs/clProgramShell.h"
 #include "framework/clDisplay.h"
 #include "framework/clSavedGame.h"
 #include "framework/clSprite.h"
@@ -97,19 +99,27 @@ protected:
         gSettings.blockShading = false;
         gSettings.freeShading = false;
         std::srand(7);
-        clMatchDialogs dialogs;
-        dialogs.endDialog = [this](const char* title, u32*) {
+        // The game's messages, launches and its way back to the list reach the interface hub; the
+        // dialogs and panels are the test's.
+        InstallProgramShell();
+        shell = InstallFakeShell();
+        shell->endDialog = [this](clDealGame&, const char* title, u32*) {
             endTitles.push_back(title);
-            return clMatchDialogs::kClosed;
+            return clGameChoices::kClosed;
         };
-        dialogs.stuckSheet = [this](bool allowShuffle) {
+        shell->stuckSheet = [this](bool allowShuffle, const char*) {
             stuckOffers.push_back(allowShuffle);
             return stuckAnswer;
         };
-        dialogs.ask = [this](const char* question) {
+        shell->ask = [this](const char* question) {
             questions.push_back(question);
             return answer;
         };
+        shell->chooseDeal = [](u32*) { return false; };
+        shell->chooseOpenFile = [](char*, u32) { return false; };
+        shell->chooseSaveFile = [](const char*, char*, u32) { return false; };
+        shell->statistics = [](clDealGame&) { };
+        clMatchDialogs dialogs;
         dialogs.updateMenus = [this](const clMatchDialogs::MenuState& state) { menus = state; };
         dialogs.bulkUndo = [this](clBulkUndo& window) { return bulkUndo ? bulkUndo(window) : false; };
         SetMatchDialogs(dialogs);
@@ -123,6 +133,8 @@ protected:
     {
         game.reset();
         SetMatchDialogs({});
+        shell.reset();
+        SetShellServices(nullptr);
         SetSavedGamePlayerSource(nullptr);
         FreeLayoutIndex();
         QDir::setCurrent(previous);
@@ -182,6 +194,7 @@ protected:
 
     QTemporaryDir root;
     QString previous;
+    std::shared_ptr<FakeShell> shell;
     std::unique_ptr<clMatch> game;
     std::vector<std::string> endTitles;
     std::vector<bool> stuckOffers;

@@ -319,6 +319,33 @@ TEST_F(MatchTest, TheAutosaveResumesTheSamePositionAndHistory)
     EXPECT_EQ(game->moves->count, 0u);
 }
 
+// A layout edited after its game was left: its automatic save no longer fits, and the player is
+// told that it is the automatic save of that layout and that a new deal follows.
+TEST_F(MatchTest, AnAutosaveThatNoLongerFitsItsEditedLayoutIsToldAsSuch)
+{
+    std::vector<std::string> messages;
+    clInterfaceHooks hooks;
+    hooks.showMessage = [&](const char* text, QWidget*) { messages.push_back(text); };
+    gInterface.SetHooks(hooks);
+    gSettings.autoSave = true;
+    Start("Four", 7);
+    // The pair that holds a tile beyond the two the edited layout keeps.
+    const u32 k = std::max(Laid(0, 0), Laid(0, 1)) >= 2 ? 0 : 1;
+    TakeLaid(k);
+    game->Terminate();
+    game.reset();
+    ASSERT_TRUE(clDataFile::Exists(AutosaveFileName("Four", false).c_str(), gSettings.player));
+
+    Layout("layouts/four.layout", "Four", { { 0, 0, 0 }, { 3, 0, 0 } });
+    FreeLayoutIndex();
+    ASSERT_TRUE(BuildLayoutIndex(root.filePath("data").toUtf8().constData()));
+    game = std::make_unique<clMatch>();
+    ASSERT_TRUE(game->Initialize());
+    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveMisfitText });
+    EXPECT_EQ(game->moves->count, 0u);
+    EXPECT_EQ(game->board->count, 2u);
+}
+
 // Saved games that break a rule are refused with a reason, and the game stays as it was.
 TEST_F(MatchTest, RefusedSavesLeaveTheGameAsItWas)
 {
@@ -425,12 +452,10 @@ TEST_F(MatchTest, OpenReadsASoundSaveWithItsTime)
     const clMoveList history = *match.moves;
     ASSERT_TRUE(WriteSave("sound.vozk", "standard", 300, true, history, 4321));
     Start("Standard", 301);
-    clMatchDialogs dialogs = MatchDialogs();
-    dialogs.chooseOpenFile = [](char* path, u32 size) {
+    shell->chooseOpenFile = [](char* path, u32 size) {
         std::snprintf(path, size, "sound.vozk");
         return true;
     };
-    SetMatchDialogs(dialogs);
     game->Open();
     EXPECT_EQ(gSettings.gameNumber, 300u);
     EXPECT_EQ(Faces(), faces);
@@ -472,14 +497,12 @@ TEST_F(MatchTest, TheDumpToolReplaysASavedGameOrRefusesIt)
     clMatch& match = Start("Standard", 909);
     PlayAWhile(match);
     const QString save = root.filePath("played.vozk");
-    clMatchDialogs dialogs = MatchDialogs();
     std::string proposed;
-    dialogs.chooseSaveFile = [&](const char* name, char* path, u32 size) {
+    shell->chooseSaveFile = [&](const char* name, char* path, u32 size) {
         proposed = name;
         std::snprintf(path, size, "%s", save.toUtf8().constData());
         return true;
     };
-    SetMatchDialogs(dialogs);
     match.Save();
     EXPECT_EQ(proposed, "Standard_909.vozk");
     const tilvora::test::DumpRun run = RunDump(save);
@@ -569,12 +592,10 @@ TEST_F(MatchTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
     const std::string existing = root.filePath("existing.vozk").toStdString();
     ASSERT_TRUE(WriteSave(existing.c_str(), "Standard", 5, true, clMoveList()));
     std::string chosen;
-    clMatchDialogs dialogs = MatchDialogs();
-    dialogs.chooseSaveFile = [&](const char*, char* path, u32 size) {
+    shell->chooseSaveFile = [&](const char*, char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };
-    SetMatchDialogs(dialogs);
     const struct {
         std::string path;
         const char* said;
@@ -615,12 +636,10 @@ TEST_F(MatchTest, AWonGameOpenedAgainShowsItsEndAndRecordsNothing)
     for (u32 k = clLayout::LaidCount() / 2; k-- > 0;)
         steps.PushPair(Laid(k, 0), Laid(k, 1));
     ASSERT_TRUE(WriteSave("won.vozk", "Standard", 4242, true, steps));
-    clMatchDialogs dialogs = MatchDialogs();
-    dialogs.chooseOpenFile = [](char* path, u32 size) {
+    shell->chooseOpenFile = [](char* path, u32 size) {
         std::snprintf(path, size, "won.vozk");
         return true;
     };
-    SetMatchDialogs(dialogs);
     std::string pane;
     SetClockTextSink([&pane](const char* text) { pane = text; });
     char saved[32];

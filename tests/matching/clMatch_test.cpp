@@ -212,16 +212,14 @@ TEST_F(MatchTest, TheDiscardsWindowIsRedrawnByEveryCommandThatChangesTheCounts)
     ASSERT_TRUE(QFile::copy(QString(TILVORA_SHARE_DIR) + "/ui/DiscardsDialog.ui", "ui/DiscardsDialog.ui"));
     clMatch& match = Start("Standard", 4242);
     ASSERT_TRUE(WriteSave("fresh.vozk", "Standard", 4243, true, clMoveList()));
-    clMatchDialogs dialogs = MatchDialogs();
-    dialogs.selectDeal = [](u32* number) {
+    shell->chooseDeal = [](u32* number) {
         *number = 4244;
         return true;
     };
-    dialogs.chooseOpenFile = [](char* path, u32 size) {
+    shell->chooseOpenFile = [](char* path, u32 size) {
         std::snprintf(path, size, "fresh.vozk");
         return true;
     };
-    SetMatchDialogs(dialogs);
     bulkUndo = [](clBulkUndo&) { return true; };
     match.ShowDiscards();
     ASSERT_NE(match.discards, nullptr);

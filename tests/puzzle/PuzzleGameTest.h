@@ -3,6 +3,7 @@
 // stuck sheets.
 #pragma once
 
+#include "support/FakeShell.h"
 #include "games/puzzle/clPuzzle.h"
 
 #include "framework/clAudio.h"
@@ -107,13 +108,14 @@ protected:
         gDisplay.SetBoardSize(18, 11, 4, 0);
         gDisplay.SetFieldSize(1000, 800);
 
+        shell = tilvora::test::InstallBareFakeShell();
         clPuzzleHub hub;
         hub.randomSeed = [] { return 77u; };
-        hub.runStuckSheet = [this](bool allowShuffle, const char*) {
+        shell->stuckSheet = [this](bool allowShuffle, const char*) {
             stuckSheets.push_back(allowShuffle);
             return clPuzzleHub::kHandled;
         };
-        hub.runEndDialog = [](const char*, u32*) { return clPuzzleHub::kClosed; };
+        shell->endDialog = [](clDealGame&, const char*, u32*) { return clPuzzleHub::kClosed; };
         SetPuzzleHub(hub);
     }
     static void DeleteAutosave(const char* key)
@@ -123,6 +125,8 @@ protected:
     void TearDown() override
     {
         SetPuzzleHub({});
+        shell.reset();
+        SetShellServices(nullptr);
         RemoveAllSprites();
         gDisplay.SetHooks({});
         clAudio::SetSoundsSwitch(nullptr);
@@ -140,6 +144,7 @@ protected:
         return false;
     }
 
+    std::shared_ptr<tilvora::test::FakeShell> shell;
     std::vector<std::string> sounds;
     std::vector<bool> stuckSheets;
     std::unique_ptr<platform::SoundBackEnd> oldSound;

@@ -1,6 +1,6 @@
-// Deal numbers are a contract: deals 1, 500000 and 2147483647 of the 23 puzzle games must give
-// exactly the positions pinned in tests/fixtures/puzzle, the pinned win paths must verify and clear
-// the board, and step lists with an undo must replay to their pinned positions.
+// Deal numbers are a contract: deals 1, 500000 and 2147483646 (the highest) of the 23 puzzle games
+// must give exactly the positions pinned in tests/fixtures/puzzle, the pinned win paths must verify
+// and clear the board, and step lists with an undo must replay to their pinned positions.
 // TILVORA_WRITE_GOLDEN=1 rewrites the fixtures (the wall and stone paths come from a small search
 // over the rules).
 #include "games/puzzle/fourrivers/clRiversBoard.h"
@@ -29,7 +29,7 @@ using namespace tilvora::test;
 
 namespace {
 
-constexpr u32 kGoldenDeals[] = { 1, 500000, 2147483647 };
+constexpr u32 kGoldenDeals[] = { 1, 500000, 2147483646 };
 
 bool Writing()
 {

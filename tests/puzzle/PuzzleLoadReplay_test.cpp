@@ -24,6 +24,7 @@ using namespace puzzletest;
 // and the history) go through counted.
 template <class Game> class clCounted : public Game {
 public:
+    using Game::Game;
     void Deal() override
     {
         replayed += this->moves->cursor;
@@ -87,9 +88,10 @@ struct clFamilyCase {
     std::string (*dump)(clPuzzle& game);
 };
 
-template <class Game> std::unique_ptr<clPuzzle> Make()
+// The first game of the family's table.
+template <class Game, const auto& variants> std::unique_ptr<clPuzzle> Make()
 {
-    return std::make_unique<clCounted<Game>>();
+    return std::make_unique<clCounted<Game>>(variants[0]);
 }
 
 template <class Game> u32 Replayed(clPuzzle& game)
@@ -105,22 +107,22 @@ TEST_F(PuzzleLoadReplayTest, AFileIsReplayedOnceOnLoadInEveryFamily)
         clFamilyCase game;
         u32 (*replayed)(clPuzzle& game);
     } cases[] = {
-        { { "Four Rivers", Make<clFourRivers>, Shuffles,
+        { { "Four Rivers", Make<clFourRivers, kRiversVariants>, Shuffles,
               [](clPuzzle& g) { return static_cast<clFourRivers&>(g).board.Dump(); } },
             Replayed<clFourRivers> },
-        { { "Pelmanism", Make<clPelmanism>, PelmanismPairs,
+        { { "Pelmanism", Make<clPelmanism, kPelmanismVariants>, PelmanismPairs,
               [](clPuzzle& g) { return static_cast<clPelmanism&>(g).board.Dump(); } },
             Replayed<clPelmanism> },
-        { { "Stones", Make<clStones>, StonesPlaced,
+        { { "Stones", Make<clStones, kStonesVariants>, StonesPlaced,
               [](clPuzzle& g) { return static_cast<clStones&>(g).board.Dump(); } },
             Replayed<clStones> },
-        { { "Wall", Make<clWall>, Shuffles,
+        { { "Wall", Make<clWall, kWallVariants>, Shuffles,
               [](clPuzzle& g) { return static_cast<clWall&>(g).board.Dump(); } },
             Replayed<clWall> },
-        { { "Wall Pairs", Make<clWallPairs>, Shuffles,
+        { { "Wall Pairs", Make<clWallPairs, kWallPairsVariants>, Shuffles,
               [](clPuzzle& g) { return static_cast<clWallPairs&>(g).pairs.Dump(); } },
             Replayed<clWallPairs> },
-        { { "Waterfall", Make<clWaterfall>, Shuffles,
+        { { "Waterfall", Make<clWaterfall, kWaterfallVariants>, Shuffles,
               [](clPuzzle& g) { return static_cast<clWall&>(g).board.Dump(); } },
             Replayed<clWaterfall> },
     };

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,6 +47,31 @@ TEST(PuzzleTable, EveryPuzzleEntryOfTheGameTableIsMadeByItsFactory)
     for (u32 kind : { kFourRiversKind, kWallKind, kPelmanismKind, kStonesKind }) {
         EXPECT_EQ(entries[kind], PuzzleVariantCount(kind)) << kind;
         EXPECT_EQ(NewPuzzle(kind, PuzzleVariantCount(kind)), nullptr) << "past the last variant";
+    }
+}
+
+// A variant the game table does not have makes no game at all, never the family's first one.
+TEST(PuzzleTable, AVariantPastTheTableIsRefused)
+{
+    SetLayoutCatalogue(nullptr);
+    BuildGameTable();
+    const struct {
+        bool (*create)(u32 variant, clGame** game);
+        u32 kind;
+    } families[] = {
+        { CreateFourRiversGame, kFourRiversKind },
+        { CreateWallGame, kWallKind },
+        { CreatePelmanismGame, kPelmanismKind },
+        { CreateStonesGame, kStonesKind },
+    };
+    for (const auto& family : families) {
+        for (u32 variant : { PuzzleVariantCount(family.kind), 0x80000000u, 0xFFFFFFFFu }) {
+            SCOPED_TRACE(std::to_string(family.kind) + " variant " + std::to_string(variant));
+            clGame* game = nullptr;
+            EXPECT_FALSE(family.create(variant, &game));
+            EXPECT_EQ(game, nullptr);
+            EXPECT_EQ(NewPuzzle(family.kind, variant), nullptr);
+        }
     }
 }
 

@@ -29,7 +29,7 @@ protected:
         for (const clPelmanismVariant& variant : kPelmanismVariants)
             DeleteAutosave(variant.key);
         clPuzzleHub hub = PuzzleHub();
-        hub.runEndDialog = [this](const char* title, u32*) {
+        shell->endDialog = [this](clDealGame&, const char* title, u32*) {
             endTitles.push_back(title);
             return clPuzzleHub::kClosed;
         };

@@ -1,5 +1,6 @@
 // The puzzle base with a small family on the Four Square rules and no drawing: deal numbers, the
 // resign rule, undo without animation, the autosave's verified replay, and victories recorded.
+#include "support/FakeShell.h"
 #include "games/puzzle/clCheckedBoard.h"
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/clPuzzleRules.h"
@@ -122,9 +123,10 @@ protected:
         gSettings.prompt = false;
         gSettings.autoSave = true;
         gSettings.animation = true;
+        shell = tilvora::test::InstallBareFakeShell();
         clPuzzleHub hub;
         hub.randomSeed = [this] { return ++seed; };
-        hub.runEndDialog = [this](const char* title, u32*) {
+        shell->endDialog = [this](clDealGame&, const char* title, u32*) {
             endTitles.push_back(title);
             return clPuzzleHub::kClosed;
         };
@@ -135,6 +137,8 @@ protected:
     void TearDown() override
     {
         SetPuzzleHub({});
+        shell.reset();
+        SetShellServices(nullptr);
         SetSavedGamePlayerSource(nullptr);
     }
 
@@ -148,6 +152,7 @@ protected:
         return game;
     }
 
+    std::shared_ptr<tilvora::test::FakeShell> shell;
     std::vector<std::string> endTitles;
     u32 seed = 1234;
 };
@@ -253,7 +258,7 @@ TEST_F(clPuzzleTest, AGameKeptAtAStuckPositionShowsItsBoardBeforeTheSheet)
     i32 clockAtSheet = 0;
     clPuzzleHub hub = PuzzleHub();
     hub.attachDisplay = [&shown] { shown = true; };
-    hub.runStuckSheet = [&](bool, const char*) {
+    shell->stuckSheet = [&](bool, const char*) {
         sheetOverBoard.push_back(shown);
         clockAtSheet = game->timer->tenths;
         return clPuzzleHub::kResign;
@@ -269,7 +274,7 @@ TEST_F(clPuzzleTest, AFileOfAnotherGameLaunchesThatGame)
 {
     std::string launched;
     clPuzzleHub hub = PuzzleHub();
-    hub.requestLaunch = [&launched](const char* other, const char*) { launched = other; };
+    shell->requestLaunch = [&launched](const char* other, const char*) { launched = other; };
     SetPuzzleHub(hub);
     auto game = Start(3);
     ASSERT_TRUE(SaveRecord("other.vozk", "Great Wall", 3, clMoveList()));
@@ -284,8 +289,8 @@ TEST_F(clPuzzleTest, ARefusedFileOfTheSamePuzzleKeepsTheGameInProgress)
     std::vector<std::string> messages;
     std::string chosen;
     clPuzzleHub hub = PuzzleHub();
-    hub.showMessage = [&messages](const char* text) { messages.push_back(text); };
-    hub.chooseOpenFile = [&chosen](char* path, u32 size) {
+    shell->showMessage = [&messages](const char* text) { messages.push_back(text); };
+    shell->chooseOpenFile = [&chosen](char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };
@@ -337,9 +342,9 @@ TEST_F(clPuzzleTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
     u32 questions = 0;
     std::string chosen;
     clPuzzleHub hub = PuzzleHub();
-    hub.showMessage = [&messages](const char* text) { messages.push_back(text); };
-    hub.ask = [&questions](const char*) { return ++questions, true; };
-    hub.chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
+    shell->showMessage = [&messages](const char* text) { messages.push_back(text); };
+    shell->ask = [&questions](const char*) { return ++questions, true; };
+    shell->chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };
@@ -470,7 +475,7 @@ TEST_F(clPuzzleTest, TheStuckSheetsChoicesRunTheGamesOwnCommands)
         std::string note;
         bool offered = false;
         clPuzzleHub hub = PuzzleHub();
-        hub.runStuckSheet = [&](bool allowShuffle, const char* text) {
+        shell->stuckSheet = [&](bool allowShuffle, const char* text) {
             offered = allowShuffle;
             note = text;
             return c.choice;
@@ -500,7 +505,7 @@ TEST_F(clPuzzleTest, SnapshotAndPauseShowInTheMenus)
     std::string status;
     clPuzzleHub hub = PuzzleHub();
     hub.updateMenus = [&menus](const clPuzzleHub::MenuState& state) { menus = state; };
-    hub.setStatusText = [&status](const char* text) { status = text; };
+    shell->setStatusText = [&status](const char* text) { status = text; };
     SetPuzzleHub(hub);
     auto game = Start(29);
     game->Play(46, 47);

@@ -32,12 +32,12 @@ protected:
         for (const clStonesVariant& variant : kStonesVariants)
             DeleteAutosave(variant.key);
         clPuzzleHub hub = PuzzleHub();
-        hub.setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
-        hub.runEndDialog = [this](const char* title, u32*) {
+        shell->setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
+        shell->endDialog = [this](clDealGame&, const char* title, u32*) {
             endTitles.push_back(title);
             return clPuzzleHub::kClosed;
         };
-        hub.runStuckSheet = [this](bool allowShuffle, const char*) {
+        shell->stuckSheet = [this](bool allowShuffle, const char*) {
             stuckSheets.push_back(allowShuffle);
             return stuckChoice;
         };

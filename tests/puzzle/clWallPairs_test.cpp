@@ -24,7 +24,7 @@ protected:
         PuzzleGameTest::SetUp();
         DeleteAutosave("wallpairs");
         clPuzzleHub hub = PuzzleHub();
-        hub.setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
+        shell->setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
         SetPuzzleHub(hub);
     }
 

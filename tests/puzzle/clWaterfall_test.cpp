@@ -30,7 +30,7 @@ protected:
         for (const clWallVariant& variant : kWaterfallVariants)
             DeleteAutosave(variant.key);
         clPuzzleHub hub = PuzzleHub();
-        hub.setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
+        shell->setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
         SetPuzzleHub(hub);
     }
 

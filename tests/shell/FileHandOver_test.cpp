@@ -300,6 +300,7 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
         tooMany.PushPair(0, 1);
     while (tooMany.Undo()) { }
     const char* unplayable = "a move that cannot be played";
+    const char* noDeal = "not one of the program\u2019s deals";
     const struct {
         const Family& family;
         const char* file;
@@ -308,7 +309,7 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
         const char* reason;
     } cases[] = {
         { kFamilies[0], "standard.vozk", 7, pair, "a pair that cannot be taken" },
-        { kFamilies[1], "square.vozk", 0xFFFFFFFFu, none, unplayable },
+        { kFamilies[1], "square.vozk", 0xFFFFFFFFu, none, noDeal },
         { kFamilies[2], "klondike.vozk", 3, nowhere, unplayable },
         { kFamilies[1], "pair.vozk", 7, pair, unplayable },
         { kPelmanism, "pelmanism.vozk", 7, pair, unplayable },
@@ -318,9 +319,10 @@ TEST_F(FileHandOverTest, AFileItsGameWouldRefuseChangesNothing)
         { kWaterfall, "waterfall.vozk", 7, pair, unplayable },
         { kPelmanism, "many.vozk", 7, tooMany, "not a saved game that can be read" },
         // The last number lays no real deal: no family deals it.
-        { kFamilies[0], "last-standard.vozk", 2147483647u, none, unplayable },
-        { kFamilies[2], "last-klondike.vozk", 2147483647u, none, unplayable },
-        { kPelmanism, "last-pelmanism.vozk", 2147483647u, none, unplayable },
+        { kFamilies[0], "last-standard.vozk", 2147483647u, none, noDeal },
+        { kFamilies[2], "last-klondike.vozk", 2147483647u, none, noDeal },
+        { kPelmanism, "last-pelmanism.vozk", 2147483647u, none, noDeal },
+        { kFamilies[0], "zero-standard.vozk", 0, none, noDeal },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteSavedGame(dir.filePath(QString::fromLatin1(c.file)).toUtf8().constData(),

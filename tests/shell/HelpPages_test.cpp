@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -86,35 +87,37 @@ struct Deck {
     std::map<u32, u32> faces;
 };
 
+// The row of a family's table that plays the game of the name, or null.
+template <class Variant, std::size_t N> const Variant* Named(const Variant (&variants)[N], const char* name)
+{
+    for (const Variant& variant : variants) {
+        if (std::strcmp(variant.name, name) == 0)
+            return &variant;
+    }
+    return nullptr;
+}
+
+template <class Board, class Variant, class... Seed>
+Deck Dealt(const Variant& variant, u32 Board::*tiles, Seed... seed)
+{
+    Board board(variant);
+    board.Deal(1, seed...);
+    return Deck { board.*tiles, {} };
+}
+
 std::optional<Deck> DealtDeck(const clGameInfo& info)
 {
-    const u32 v = info.variant;
-    switch (info.kind) {
-    case kKindFourRivers: {
-        clRiversBoard board(kRiversVariants[v]);
-        board.Deal(1);
-        return Deck { board.tileCount, {} };
-    }
-    case kKindPelmanism: {
-        clPelmanismBoard board(kPelmanismVariants[v]);
-        board.Deal(1);
-        return Deck { board.tileCount, {} };
-    }
-    case kKindStones: {
-        clStonesBoard board(kStonesVariants[v]);
-        board.Deal(1, 0);
-        return Deck { board.stoneCount, {} };
-    }
-    case kKindWall: {
-        const clWallVariant& variant = v < kWallVariantCount ? kWallVariants[v]
-            : v < kWallVariantCount + kWaterfallVariantCount ? kWaterfallVariants[v - kWallVariantCount]
-                                                             : kWallPairsVariant;
-        clWallBoard board(variant);
-        board.Deal(1, 0);
-        return Deck { board.tileCount, {} };
-    }
-    default:
-        break;
+    const char* name = info.name.GetText();
+    if (const clRiversVariant* variant = Named(kRiversVariants, name))
+        return Dealt<clRiversBoard>(*variant, &clRiversBoard::tileCount);
+    if (const clPelmanismVariant* variant = Named(kPelmanismVariants, name))
+        return Dealt<clPelmanismBoard>(*variant, &clPelmanismBoard::tileCount);
+    if (const clStonesVariant* variant = Named(kStonesVariants, name))
+        return Dealt<clStonesBoard>(*variant, &clStonesBoard::stoneCount, 0);
+    for (const clWallVariant* variant :
+        { Named(kWallVariants, name), Named(kWaterfallVariants, name), Named(kWallPairsVariants, name) }) {
+        if (variant)
+            return Dealt<clWallBoard>(*variant, &clWallBoard::tileCount, 0);
     }
     const clSolitaireRulesEntry* entry = FindSolitaireRules(info.key.GetText());
     if (!entry)

@@ -5,6 +5,7 @@
 #include "../shell/ShellFixture.h"
 
 #include "dialogs/clPromptDialog.h"
+#include "dialogs/clProgramShell.h"
 #include "games/solitaire/clSolitaireHooks.h"
 #include "games/solitaire/clSolitaireRulesTable.h"
 #include "games/solitaire/clSolitaireShellHooks.h"
@@ -54,6 +55,7 @@ protected:
         hooks.ask
             = [](const char* question, QWidget* parent) { return clPromptDialog::Ask(question, parent); };
         gInterface.SetHooks(hooks);
+        InstallProgramShell();
         InstallSolitaireHooks();
         static int players = 0;
         std::snprintf(gSettings.player, sizeof gSettings.player, "Solitaire%d", ++players);
@@ -70,6 +72,7 @@ protected:
         if (gCurrentGame && !gCurrentGame->IsGameList())
             gCurrentGame->Terminate();
         SetSolitaireHooks({});
+        SetShellServices(nullptr);
         ShellTest::TearDown();
         gSettings.player[0] = 0;
     }

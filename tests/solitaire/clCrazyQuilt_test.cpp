@@ -2,6 +2,7 @@
 // turned, after deals, moves, undo and redo; the stock is dealt and turned by clicks; turned
 // tiles are hit and dragged at two tile sizes; refused picks and clicks change nothing.
 #include "CrazyQuiltTestSupport.h"
+#include "support/FakeShell.h"
 #include "FakeDisplay.h"
 
 #include "framework/clTilePiece.h"
@@ -78,11 +79,16 @@ protected:
         gSettings.animation = false;
         gSettings.dealAnimation = false;
         gSettings.autoPlay = true;
+        auto shell = tilvora::test::InstallBareFakeShell();
         clSolitaireHooks hooks;
-        hooks.setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
+        shell->setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
         SetSolitaireHooks(hooks);
     }
-    void TearDown() override { SetSolitaireHooks({}); }
+    void TearDown() override
+    {
+        SetSolitaireHooks({});
+        SetShellServices(nullptr);
+    }
 
     void Click(clCrazyQuilt& game, const clMove& place)
     {

@@ -1,6 +1,7 @@
 // The Gaps game classes without a window: tile records at their cells through deals, moves,
 // redeals and their undo, the redeal pane and Accept, and the mouse on a crafted grid.
 #include "GapsTestSupport.h"
+#include "support/FakeShell.h"
 #include "FakeDisplay.h"
 #include "SolitaireTestSupport.h"
 
@@ -51,11 +52,16 @@ protected:
         gSettings.climbMode = false;
         gSettings.animation = false;
         gSettings.dealAnimation = false;
+        auto shell = tilvora::test::InstallBareFakeShell();
         clSolitaireHooks hooks;
-        hooks.setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
+        shell->setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
         SetSolitaireHooks(hooks);
     }
-    void TearDown() override { SetSolitaireHooks({}); }
+    void TearDown() override
+    {
+        SetSolitaireHooks({});
+        SetShellServices(nullptr);
+    }
 
     std::map<u32, std::string> panes;
 };

@@ -2,6 +2,7 @@
 // every tile record stands where the rules and the column layout hold it after deals, moves,
 // undos and replays; the stock, the mouse and the panes behave as a player meets them.
 #include "FakeDisplay.h"
+#include "support/FakeShell.h"
 #include "KlondikeTestSupport.h"
 
 #include "framework/clTilePiece.h"
@@ -211,8 +212,9 @@ TEST_F(clKlondikeTest, GoldRushPanesAndStockMarkerFollowTheRedealsAndTheirUndo)
 {
     gSettings.gameNumber = 1;
     std::map<u32, std::string> panes;
+    auto shell = tilvora::test::InstallBareFakeShell();
     clSolitaireHooks hooks;
-    hooks.setPaneText = [&panes](u32 pane, const char* text) { panes[pane] = text; };
+    shell->setPaneText = [&panes](u32 pane, const char* text) { panes[pane] = text; };
     SetSolitaireHooks(hooks);
     clKlondikeGoldRush game;
     ASSERT_TRUE(game.Initialize());
@@ -244,6 +246,7 @@ TEST_F(clKlondikeTest, GoldRushPanesAndStockMarkerFollowTheRedealsAndTheirUndo)
     ExpectTilesAtTheirPlaces(game);
     game.Terminate();
     SetSolitaireHooks({});
+    SetShellServices(nullptr);
 }
 
 // Column 5 holds 2 face-down tiles under a run of 10 that cannot spread over the rows left. A

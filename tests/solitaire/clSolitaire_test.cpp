@@ -2,6 +2,7 @@
 // automatic moves, undo and redo, pause, and the end of a won deal, with the dialogs and the
 // interface hub answered through the hooks.
 #include "SolitaireTestSupport.h"
+#include "support/FakeShell.h"
 
 #include "framework/clSavedGame.h"
 #include "framework/clSprite.h"
@@ -53,17 +54,22 @@ protected:
         gSettings.climbMode = false;
         gSettings.prompt = false;
         gSettings.autoPlay = true;
+        auto shell = tilvora::test::InstallBareFakeShell();
         clSolitaireHooks hooks;
-        hooks.setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
-        hooks.setStatusText = [this](const char* text) { status = text; };
+        shell->setPaneText = [this](u32 pane, const char* text) { panes[pane] = text; };
+        shell->setStatusText = [this](const char* text) { status = text; };
         hooks.updateMenus = [this](const clSolitaireMenuState& state) { menus = state; };
-        hooks.victory = [this](clSolitaire&) {
+        shell->endDialog = [this](clDealGame&, const char*, u32*) {
             ++victories;
-            return true;
+            return clGameChoices::kHandled;
         };
         SetSolitaireHooks(hooks);
     }
-    void TearDown() override { SetSolitaireHooks({}); }
+    void TearDown() override
+    {
+        SetSolitaireHooks({});
+        SetShellServices(nullptr);
+    }
 
     std::string Dump(HeadlessGame& game) { return DumpPosition(game.GameRules()); }
 
@@ -198,13 +204,14 @@ TEST_F(clSolitaireTest, RefusedOpensAndFailedSavesAreSaidAndTheDealStays)
 {
     std::vector<std::string> messages;
     std::string chosen;
+    auto shell = tilvora::test::InstallFakeShell();
     clSolitaireHooks hooks = SolitaireHooks();
-    hooks.showMessage = [&messages](const char* text) { messages.push_back(text); };
-    hooks.chooseOpenFile = [&chosen](char* path, u32 size) {
+    shell->showMessage = [&messages](const char* text) { messages.push_back(text); };
+    shell->chooseOpenFile = [&chosen](char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };
-    hooks.chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
+    shell->chooseSaveFile = [&chosen](const char*, char* path, u32 size) {
         std::snprintf(path, size, "%s", chosen.c_str());
         return true;
     };

@@ -2,6 +2,7 @@
 // moves, deals and undo, and the mouse deals, fans out, drags and corrects drops on crafted
 // positions.
 #include "SeaTowersSpiderTestSupport.h"
+#include "support/FakeShell.h"
 #include "SolitaireDisplaySupport.h"
 
 #include "framework/clTilePiece.h"
@@ -76,16 +77,21 @@ protected:
         gSettings.climbMode = false;
         gSettings.animation = false;
         gSettings.autoPlay = true;
+        auto shell = tilvora::test::InstallBareFakeShell();
         clSolitaireHooks hooks;
-        hooks.setStatusText = [this](const char* text) { status = text; };
-        hooks.setPaneText = [this](u32 pane, const char* text) {
+        shell->setStatusText = [this](const char* text) { status = text; };
+        shell->setPaneText = [this](u32 pane, const char* text) {
             if (pane == 2)
                 reservePane = text;
         };
-        hooks.showMessage = [this](const char* text) { messages.push_back(text); };
+        shell->showMessage = [this](const char* text) { messages.push_back(text); };
         SetSolitaireHooks(hooks);
     }
-    void TearDown() override { SetSolitaireHooks({}); }
+    void TearDown() override
+    {
+        SetSolitaireHooks({});
+        SetShellServices(nullptr);
+    }
 
     std::string status;
     std::string reservePane;

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 
-clFourRivers::clFourRivers(u32 variant)
-    : board(kRiversVariants[variant < kRiversVariantCount ? variant : 0])
+clFourRivers::clFourRivers(const clRiversVariant& variant)
+    : board(variant)
 {
     const clRiversVariant& v = *board.variant;
     name = v.name;

@@ -14,12 +14,10 @@ namespace platform {
 class Timer;
 }
 
+// Every game of the family is this class on a row of kRiversVariants.
 class clFourRivers : public clPuzzle {
 public:
-    clFourRivers()
-        : clFourRivers(0)
-    {
-    }
+    explicit clFourRivers(const clRiversVariant& variant);
     ~clFourRivers() override;
 
     void Hint() override;
@@ -73,9 +71,6 @@ public:
     u32 hintIndex = 0;
     clSprite pathSprites[3];
 
-protected:
-    explicit clFourRivers(u32 variant);
-
 private:
     // The tile records follow the board: faces, board positions, and the selection cleared.
     void SyncTiles();
@@ -91,52 +86,4 @@ private:
     std::unique_ptr<platform::Timer> pathTimer;
     bool pairPending = false;
     clCheckedBoard<clRiversBoard> fChecked;
-};
-
-class clShisenSho : public clFourRivers {
-public:
-    clShisenSho()
-        : clFourRivers(1)
-    {
-    }
-};
-
-class clTwoRivers : public clFourRivers {
-public:
-    clTwoRivers()
-        : clFourRivers(2)
-    {
-    }
-};
-
-class clFourSquare : public clFourRivers {
-public:
-    clFourSquare()
-        : clFourRivers(3)
-    {
-    }
-};
-
-class clRiverDeep : public clFourRivers {
-public:
-    clRiverDeep()
-        : clFourRivers(4)
-    {
-    }
-};
-
-class clThreeDeep : public clFourRivers {
-public:
-    clThreeDeep()
-        : clFourRivers(5)
-    {
-    }
-};
-
-class clFourDeep : public clFourRivers {
-public:
-    clFourDeep()
-        : clFourRivers(6)
-    {
-    }
 };

@@ -8,6 +8,7 @@
 #include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ constexpr u32 kRiversMaxLayers = 4;
 constexpr u32 kRiversMaxMatches = 216;
 constexpr u8 kRiversNoTile = 0xFF;
 
-// One game of the family: variants 0 to 6 in table order.
+// One game of the family. Its variant number is its game-table row's alone: the factory finds the
+// row here by the game's name.
 struct clRiversVariant {
     const char* name;
     const char* key;
@@ -34,8 +36,79 @@ struct clRiversVariant {
     bool adjacentConnects;
 };
 
-constexpr u32 kRiversVariantCount = 7;
-extern const clRiversVariant kRiversVariants[kRiversVariantCount];
+inline constexpr clRiversVariant kRiversVariants[] = {
+    { .name = "Four Rivers",
+        .key = "fourrivers",
+        .boardWidth = 18,
+        .boardHeight = 11,
+        .boardDepth = 1,
+        .tileCount = 144,
+        .gridColumns = 16,
+        .gridRows = 9,
+        .gridLayers = 1,
+        .adjacentConnects = false },
+    { .name = "Shisen-Sho",
+        .key = "shisensho",
+        .boardWidth = 18,
+        .boardHeight = 11,
+        .boardDepth = 1,
+        .tileCount = 144,
+        .gridColumns = 16,
+        .gridRows = 9,
+        .gridLayers = 1,
+        .adjacentConnects = true },
+    { .name = "Two Rivers",
+        .key = "tworivers",
+        .boardWidth = 14,
+        .boardHeight = 8,
+        .boardDepth = 1,
+        .tileCount = 72,
+        .gridColumns = 12,
+        .gridRows = 6,
+        .gridLayers = 1,
+        .adjacentConnects = false },
+    { .name = "Four Square",
+        .key = "foursquare",
+        .boardWidth = 10,
+        .boardHeight = 8,
+        .boardDepth = 1,
+        .tileCount = 48,
+        .gridColumns = 8,
+        .gridRows = 6,
+        .gridLayers = 1,
+        .adjacentConnects = false },
+    { .name = "River Deep",
+        .key = "riverdeep",
+        .boardWidth = 14,
+        .boardHeight = 8,
+        .boardDepth = 2,
+        .tileCount = 144,
+        .gridColumns = 12,
+        .gridRows = 6,
+        .gridLayers = 2,
+        .adjacentConnects = false },
+    { .name = "Three Deep",
+        .key = "threedeep",
+        .boardWidth = 10,
+        .boardHeight = 8,
+        .boardDepth = 3,
+        .tileCount = 144,
+        .gridColumns = 8,
+        .gridRows = 6,
+        .gridLayers = 3,
+        .adjacentConnects = false },
+    { .name = "Four Deep",
+        .key = "fourdeep",
+        .boardWidth = 8,
+        .boardHeight = 8,
+        .boardDepth = 4,
+        .tileCount = 144,
+        .gridColumns = 6,
+        .gridRows = 6,
+        .gridLayers = 4,
+        .adjacentConnects = false },
+};
+constexpr u32 kRiversVariantCount = u32(std::size(kRiversVariants));
 
 // The last path FindPath found (or the direct segment it started from): points 0 to segments, in
 // grid coordinates where -1 and the column or row count are the empty ring around the grid.

@@ -9,16 +9,6 @@
 #include <utility>
 #include <vector>
 
-const clRiversVariant kRiversVariants[kRiversVariantCount] = {
-    { "Four Rivers", "fourrivers", 18, 11, 1, 144, 16, 9, 1, false },
-    { "Shisen-Sho", "shisensho", 18, 11, 1, 144, 16, 9, 1, true },
-    { "Two Rivers", "tworivers", 14, 8, 1, 72, 12, 6, 1, false },
-    { "Four Square", "foursquare", 10, 8, 1, 48, 8, 6, 1, false },
-    { "River Deep", "riverdeep", 14, 8, 2, 144, 12, 6, 2, false },
-    { "Three Deep", "threedeep", 10, 8, 3, 144, 8, 6, 3, false },
-    { "Four Deep", "fourdeep", 8, 8, 4, 144, 6, 6, 4, false },
-};
-
 clRiversBoard::clRiversBoard(const clRiversVariant& v)
     : variant(&v)
     , gridColumns(v.gridColumns)

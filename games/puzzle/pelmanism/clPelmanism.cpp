@@ -20,8 +20,8 @@ constexpr i32 kHitInset = 2;
 
 } // namespace
 
-clPelmanism::clPelmanism(u32 variant)
-    : board(kPelmanismVariants[variant < kPelmanismVariantCount ? variant : 0])
+clPelmanism::clPelmanism(const clPelmanismVariant& variant)
+    : board(variant)
 {
     name = board.variant->name;
     key = board.variant->key;

@@ -7,12 +7,10 @@
 #include "games/puzzle/clPuzzle.h"
 #include "games/puzzle/pelmanism/clPelmanismBoard.h"
 
+// Every game of the family is this class on a row of kPelmanismVariants.
 class clPelmanism : public clPuzzle {
 public:
-    clPelmanism()
-        : clPelmanism(0)
-    {
-    }
+    explicit clPelmanism(const clPelmanismVariant& variant);
     ~clPelmanism() override = default;
 
     bool Initialize() override;
@@ -46,9 +44,6 @@ public:
     clPelmanismBoard board;
     clTilePiece tiles[kPelmanismMaxTiles];
 
-protected:
-    explicit clPelmanism(u32 variant);
-
 private:
     // The tile records follow the board: faces, flags, kept darkening and cells.
     void SyncTiles();
@@ -57,28 +52,4 @@ private:
     template <class Visit> void ForEachPresent(Visit visit);
 
     clCheckedBoard<clPelmanismBoard> fChecked;
-};
-
-class clBigPelmanism : public clPelmanism {
-public:
-    clBigPelmanism()
-        : clPelmanism(1)
-    {
-    }
-};
-
-class clSmallPelmanism : public clPelmanism {
-public:
-    clSmallPelmanism()
-        : clPelmanism(2)
-    {
-    }
-};
-
-class clPelmanismPairs : public clPelmanism {
-public:
-    clPelmanismPairs()
-        : clPelmanism(3)
-    {
-    }
 };

@@ -10,13 +10,6 @@
 #include <cstring>
 #include <utility>
 
-const clPelmanismVariant kPelmanismVariants[kPelmanismVariantCount] = {
-    { "Pelmanism", "pelmanism", 12, 6, false },
-    { "Big Pelmanism", "bigpelmanism", 16, 9, false },
-    { "Small Pelmanism", "smallpelmanism", 9, 4, false },
-    { "Pelmanism Pairs", "pelmanismpairs", 12, 6, true },
-};
-
 clPelmanismBoard::clPelmanismBoard(const clPelmanismVariant& v)
     : variant(&v)
     , columns(v.columns)

@@ -6,6 +6,7 @@
 #include "framework/clMoveList.h"
 #include "library/core/clTypes.h"
 
+#include <iterator>
 #include <string>
 
 constexpr u32 kPelmanismMaxTiles = 144;
@@ -13,7 +14,8 @@ constexpr u32 kPelmanismMaxColumns = 16;
 constexpr u32 kPelmanismMaxRows = 9;
 constexpr u8 kPelmanismNoTile = 0xFF;
 
-// One game of the family: variants 0 to 3 in table order.
+// One game of the family. Its variant number is its game-table row's alone: the factory finds the
+// row here by the game's name.
 struct clPelmanismVariant {
     const char* name;
     const char* key;
@@ -23,8 +25,13 @@ struct clPelmanismVariant {
     bool pairsDeck;
 };
 
-constexpr u32 kPelmanismVariantCount = 4;
-extern const clPelmanismVariant kPelmanismVariants[kPelmanismVariantCount];
+inline constexpr clPelmanismVariant kPelmanismVariants[] = {
+    { .name = "Pelmanism", .key = "pelmanism", .columns = 12, .rows = 6, .pairsDeck = false },
+    { .name = "Big Pelmanism", .key = "bigpelmanism", .columns = 16, .rows = 9, .pairsDeck = false },
+    { .name = "Small Pelmanism", .key = "smallpelmanism", .columns = 9, .rows = 4, .pairsDeck = false },
+    { .name = "Pelmanism Pairs", .key = "pelmanismpairs", .columns = 12, .rows = 6, .pairsDeck = true },
+};
+constexpr u32 kPelmanismVariantCount = u32(std::size(kPelmanismVariants));
 
 // What a click on a tile did once the attempt on show (if any) was over.
 enum class clTurn {

@@ -19,8 +19,8 @@ constexpr u32 kCellOutline = 0;
 
 } // namespace
 
-clStones::clStones(u32 variant)
-    : board(kStonesVariants[variant < kStonesVariantCount ? variant : 0])
+clStones::clStones(const clStonesVariant& variant)
+    : board(variant)
 {
     const clStonesVariant& v = *board.variant;
     name = v.name;

@@ -11,12 +11,10 @@
 
 constexpr u32 kStonesMaxMarkers = kStonesMaxColumns * kStonesMaxRows;
 
+// Every game of the family is this class on a row of kStonesVariants.
 class clStones : public clPuzzle {
 public:
-    clStones()
-        : clStones(0)
-    {
-    }
+    explicit clStones(const clStonesVariant& variant);
     ~clStones() override = default;
 
     bool Initialize() override;
@@ -58,9 +56,6 @@ public:
     u32 markerCount = 0;
     bool markersShown = false;
 
-protected:
-    explicit clStones(u32 variant);
-
 private:
     // The stone records follow the board: on the grid face up, in the stock face down but the
     // current stone.
@@ -73,44 +68,4 @@ private:
 
     clDrawnTiles<kStonesMaxStones> fDrawn;
     clCheckedBoard<clStonesBoard> fChecked;
-};
-
-class clLooseStones : public clStones {
-public:
-    clLooseStones()
-        : clStones(1)
-    {
-    }
-};
-
-class clFreeStones : public clStones {
-public:
-    clFreeStones()
-        : clStones(2)
-    {
-    }
-};
-
-class clThrowingStones : public clStones {
-public:
-    clThrowingStones()
-        : clStones(3)
-    {
-    }
-};
-
-class clSmallStones : public clStones {
-public:
-    clSmallStones()
-        : clStones(4)
-    {
-    }
-};
-
-class clTinyPebbles : public clStones {
-public:
-    clTinyPebbles()
-        : clStones(5)
-    {
-    }
 };

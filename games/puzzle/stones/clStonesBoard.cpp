@@ -13,15 +13,6 @@ const clStoneRule kLooseStonesRule = { { kRefused, kAllowed, kAllowed, kAllowed,
 const clStoneRule kFreeStonesRule = { { kAllowed, kAllowed, kOneEach, kOneEach, kTwoEach } };
 const clStoneRule kThrowingStonesRule = { { kAllowed, kAllowed, kAllowed, kAllowed, kAllowed } };
 
-const clStonesVariant kStonesVariants[kStonesVariantCount] = {
-    { "RudUdize Stones", "stones", 12, 10, 6, 12, 8, 6, 6, &kStonesRule },
-    { "Loose Stones", "loosestones", 12, 10, 6, 12, 8, 6, 6, &kLooseStonesRule },
-    { "Free Stones", "freestones", 12, 10, 6, 12, 8, 6, 6, &kFreeStonesRule },
-    { "Throwing Stones", "throwingstones", 12, 10, 6, 12, 8, 6, 6, &kThrowingStonesRule },
-    { "Small Stones", "smallstones", 10, 9, 5, 10, 7, 5, 5, &kStonesRule },
-    { "Tiny Pebbles", "tinypebbles", 8, 8, 4, 8, 6, 4, 4, &kStonesRule },
-};
-
 clStonesBoard::clStonesBoard(const clStonesVariant& v)
     : variant(&v)
     , gridColumns(v.gridColumns)

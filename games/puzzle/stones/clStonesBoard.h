@@ -6,6 +6,7 @@
 #include "framework/clMoveList.h"
 #include "library/core/clTypes.h"
 
+#include <iterator>
 #include <string>
 
 constexpr u32 kStonesMaxColumns = 12;
@@ -35,7 +36,8 @@ extern const clStoneRule kLooseStonesRule;
 extern const clStoneRule kFreeStonesRule;
 extern const clStoneRule kThrowingStonesRule;
 
-// One game of the family: variants 0 to 5 in table order.
+// One game of the family. Its variant number is its game-table row's alone: the factory finds the
+// row here by the game's name.
 struct clStonesVariant {
     const char* name;
     const char* key;
@@ -49,8 +51,69 @@ struct clStonesVariant {
     const clStoneRule* rule;
 };
 
-constexpr u32 kStonesVariantCount = 6;
-extern const clStonesVariant kStonesVariants[kStonesVariantCount];
+inline constexpr clStonesVariant kStonesVariants[] = {
+    { .name = "RudUdize Stones",
+        .key = "stones",
+        .boardWidth = 12,
+        .boardHeight = 10,
+        .boardDepth = 6,
+        .gridColumns = 12,
+        .gridRows = 8,
+        .pileDepth = 6,
+        .groupCount = 6,
+        .rule = &kStonesRule },
+    { .name = "Loose Stones",
+        .key = "loosestones",
+        .boardWidth = 12,
+        .boardHeight = 10,
+        .boardDepth = 6,
+        .gridColumns = 12,
+        .gridRows = 8,
+        .pileDepth = 6,
+        .groupCount = 6,
+        .rule = &kLooseStonesRule },
+    { .name = "Free Stones",
+        .key = "freestones",
+        .boardWidth = 12,
+        .boardHeight = 10,
+        .boardDepth = 6,
+        .gridColumns = 12,
+        .gridRows = 8,
+        .pileDepth = 6,
+        .groupCount = 6,
+        .rule = &kFreeStonesRule },
+    { .name = "Throwing Stones",
+        .key = "throwingstones",
+        .boardWidth = 12,
+        .boardHeight = 10,
+        .boardDepth = 6,
+        .gridColumns = 12,
+        .gridRows = 8,
+        .pileDepth = 6,
+        .groupCount = 6,
+        .rule = &kThrowingStonesRule },
+    { .name = "Small Stones",
+        .key = "smallstones",
+        .boardWidth = 10,
+        .boardHeight = 9,
+        .boardDepth = 5,
+        .gridColumns = 10,
+        .gridRows = 7,
+        .pileDepth = 5,
+        .groupCount = 5,
+        .rule = &kStonesRule },
+    { .name = "Tiny Pebbles",
+        .key = "tinypebbles",
+        .boardWidth = 8,
+        .boardHeight = 8,
+        .boardDepth = 4,
+        .gridColumns = 8,
+        .gridRows = 6,
+        .pileDepth = 4,
+        .groupCount = 4,
+        .rule = &kStonesRule },
+};
+constexpr u32 kStonesVariantCount = u32(std::size(kStonesVariants));
 
 class clStonesBoard {
 public:

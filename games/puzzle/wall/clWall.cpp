@@ -1,8 +1,8 @@
 // The Wall games on the puzzle base; the shared Wall-type play does the work.
 #include "games/puzzle/wall/clWall.h"
 
-clWall::clWall(u32 variant)
-    : clWall(std::make_unique<clWallBoard>(kWallVariants[variant < kWallVariantCount ? variant : 0]))
+clWall::clWall(const clWallVariant& variant)
+    : clWall(std::make_unique<clWallBoard>(variant))
 {
 }
 

@@ -10,12 +10,10 @@
 
 #include <memory>
 
+// The one-level walls are this class on a row of kWallVariants.
 class clWall : public clPuzzle {
 public:
-    clWall()
-        : clWall(0)
-    {
-    }
+    explicit clWall(const clWallVariant& variant);
     ~clWall() override = default;
 
     bool Initialize() override;
@@ -49,7 +47,6 @@ public:
     void ClearSelection() { play.ClearSelection(); }
 
 protected:
-    explicit clWall(u32 variant);
     // A game of the type with a board of its own (Waterfall's levels, Wall Pairs' rules), which the
     // game owns from here on.
     explicit clWall(std::unique_ptr<clWallBoard> rules);
@@ -61,20 +58,4 @@ public:
     clWallBoard& board;
     clWallPlay play;
     clTilePiece (&tiles)[kWallMaxTiles] = play.tiles;
-};
-
-class clHardWall : public clWall {
-public:
-    clHardWall()
-        : clWall(1)
-    {
-    }
-};
-
-class clEasyWall : public clWall {
-public:
-    clEasyWall()
-        : clWall(2)
-    {
-    }
 };

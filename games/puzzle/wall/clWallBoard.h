@@ -9,6 +9,7 @@
 #include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
 
+#include <iterator>
 #include <string>
 
 constexpr u32 kWallMaxColumns = 16;
@@ -20,7 +21,9 @@ constexpr u16 kWallNoTile = 0xFFFF;
 // The tile set type whose 36 faces turn face 35 into 38; any other type (or none) deals from 42.
 constexpr i32 kWallShortTileSet = 3;
 
-// One game of the family: variants 0 to 2 in table order.
+// One game of the Wall type (the one-level walls here, the layered ones and Wall Pairs beside
+// their boards). Its variant number is its game-table row's alone: the factory finds the row by
+// the game's name.
 struct clWallVariant {
     const char* name;
     const char* key;
@@ -30,8 +33,12 @@ struct clWallVariant {
     u32 faceCount;
 };
 
-constexpr u32 kWallVariantCount = 3;
-extern const clWallVariant kWallVariants[kWallVariantCount];
+inline constexpr clWallVariant kWallVariants[] = {
+    { .name = "Great Wall", .key = "greatwall", .columns = 12, .rows = 8, .levels = 1, .faceCount = 4 },
+    { .name = "Hard Wall", .key = "hardwall", .columns = 16, .rows = 12, .levels = 1, .faceCount = 5 },
+    { .name = "Easy Wall", .key = "easywall", .columns = 8, .rows = 6, .levels = 1, .faceCount = 3 },
+};
+constexpr u32 kWallVariantCount = u32(std::size(kWallVariants));
 
 struct clWallCell {
     u32 column = 0;

@@ -9,12 +9,6 @@
 #include <cstring>
 #include <utility>
 
-const clWallVariant kWallVariants[kWallVariantCount] = {
-    { "Great Wall", "greatwall", 12, 8, 1, 4 },
-    { "Hard Wall", "hardwall", 16, 12, 1, 5 },
-    { "Easy Wall", "easywall", 8, 6, 1, 3 },
-};
-
 clWallBoard::clWallBoard(const clWallVariant& v)
     : variant(&v)
     , columns(v.columns)

@@ -8,8 +8,8 @@
 #include "library/core/clFormat.h"
 #include "shell/clSettings.h"
 
-clWallPairs::clWallPairs()
-    : clWall(std::make_unique<clWallPairsBoard>())
+clWallPairs::clWallPairs(const clWallVariant& variant)
+    : clWall(std::make_unique<clWallPairsBoard>(variant))
     , pairs(static_cast<clWallPairsBoard&>(board))
 {
 }

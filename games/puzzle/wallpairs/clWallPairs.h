@@ -8,7 +8,7 @@
 
 class clWallPairs : public clWall {
 public:
-    clWallPairs();
+    explicit clWallPairs(const clWallVariant& variant = kWallPairsVariant);
     ~clWallPairs() override = default;
 
     void Hint() override;

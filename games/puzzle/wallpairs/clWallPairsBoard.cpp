@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-const clWallVariant kWallPairsVariant = { "Wall Pairs", "wallpairs", 12, 8, 1, 4 };
-
 clWallPairsBoard::clWallPairsBoard(const clWallVariant& variant)
     : clWallBoard(variant)
 {

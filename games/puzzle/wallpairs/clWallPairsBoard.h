@@ -8,7 +8,11 @@
 // 11 x 8 neighbours side by side plus 12 x 7 one above the other: the list never overflows.
 constexpr u32 kWallPairsMaxPairs = 172;
 
-extern const clWallVariant kWallPairsVariant;
+inline constexpr clWallVariant kWallPairsVariants[] = {
+    { .name = "Wall Pairs", .key = "wallpairs", .columns = 12, .rows = 8, .levels = 1, .faceCount = 4 },
+};
+// The one game of the pair rules.
+inline constexpr const clWallVariant& kWallPairsVariant = kWallPairsVariants[0];
 
 // What a left or right click asks the game to do.
 enum class clPairClick {

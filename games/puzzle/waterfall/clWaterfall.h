@@ -5,21 +5,8 @@
 #include "games/puzzle/wall/clWall.h"
 #include "games/puzzle/waterfall/clWaterfallBoard.h"
 
+// Waterfall and Cumberland are this class on a row of kWaterfallVariants.
 class clWaterfall : public clWall {
 public:
-    clWaterfall()
-        : clWaterfall(0)
-    {
-    }
-
-protected:
-    explicit clWaterfall(u32 variant);
-};
-
-class clCumberland : public clWaterfall {
-public:
-    clCumberland()
-        : clWaterfall(1)
-    {
-    }
+    explicit clWaterfall(const clWallVariant& variant);
 };

@@ -5,8 +5,12 @@
 
 #include "games/puzzle/wall/clWallBoard.h"
 
+#include <iterator>
+
 using clWaterfallBoard = clWallBoard;
 
-// Waterfall (variant 3 of the Wall type) and Cumberland (variant 4), in table order.
-constexpr u32 kWaterfallVariantCount = 2;
-extern const clWallVariant kWaterfallVariants[kWaterfallVariantCount];
+inline constexpr clWallVariant kWaterfallVariants[] = {
+    { .name = "Waterfall", .key = "waterfall", .columns = 12, .rows = 8, .levels = 2, .faceCount = 4 },
+    { .name = "Cumberland", .key = "cumberland", .columns = 12, .rows = 8, .levels = 3, .faceCount = 4 },
+};
+constexpr u32 kWaterfallVariantCount = u32(std::size(kWaterfallVariants));

@@ -235,21 +235,17 @@ void clCrazyQuilt::RemoveMenus()
 
 void clCrazyQuilt::AddStatusFields()
 {
-    const auto& add = SolitaireHooks().addStatusPane;
-    if (!add)
-        return;
-    add(" stock: 000");
-    add(" waste: 000");
-    add(" no redeals");
+    clShellServices& shell = ShellServices();
+    shell.AddStatusPane(" stock: 000");
+    shell.AddStatusPane(" waste: 000");
+    shell.AddStatusPane(" no redeals");
 }
 
 u32 clCrazyQuilt::UpdateScore()
 {
     const u32 score = clSolitaire::UpdateScore();
-    if (const auto& set = SolitaireHooks().setPaneText) {
-        for (u32 pane = 2; pane <= 4; ++pane)
-            set(pane, Board().PaneText(pane).c_str());
-    }
+    for (u32 pane = 2; pane <= 4; ++pane)
+        ShellServices().SetPaneText(pane, Board().PaneText(pane).c_str());
     if (tileView)
         tileView->SetMarkerSymbol(0, Board().StockMarkerSymbol());
     return score;

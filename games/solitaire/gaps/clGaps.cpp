@@ -238,8 +238,7 @@ u32 clGaps::UpdateScore()
     char text[32];
     std::snprintf(
         text, sizeof text, " redeals: %d", int(board.Variant().redealsAllowed) - int(board.redeals));
-    if (SolitaireHooks().setPaneText)
-        SolitaireHooks().setPaneText(2u, static_cast<const char*>(text));
+    ShellServices().SetPaneText(2u, static_cast<const char*>(text));
     if (tileView)
         tileView->SetMarkerSymbol(kRedealMarker, CanAccept() ? kSymbolStock : kSymbolStockUsed);
     return score;
@@ -247,8 +246,7 @@ u32 clGaps::UpdateScore()
 
 void clGaps::AddStatusFields()
 {
-    if (SolitaireHooks().addStatusPane)
-        SolitaireHooks().addStatusPane(" redeals: 0");
+    ShellServices().AddStatusPane(" redeals: 0");
 }
 
 void clGaps::BuildMenus()

@@ -453,10 +453,8 @@ u32 clKlondike::UpdateScore()
 {
     const u32 score = clSolitaire::UpdateScore();
     const clKlondikeRules& board = Board();
-    if (const auto& setPane = SolitaireHooks().setPaneText) {
-        for (u32 pane = 2; pane <= 4; ++pane)
-            setPane(pane, board.PaneText(pane).c_str());
-    }
+    for (u32 pane = 2; pane <= 4; ++pane)
+        ShellServices().SetPaneText(pane, board.PaneText(pane).c_str());
     const bool marked = tileView && clTileView::MarkerCount() > kFirstColumnMarker;
     const u32 symbol = board.StockMarkerSymbol();
     if (symbol != stockMarker) {
@@ -478,11 +476,10 @@ u32 clKlondike::UpdateScore()
 
 void clKlondike::AddStatusFields()
 {
-    if (const auto& add = SolitaireHooks().addStatusPane) {
-        add(" stock: 000");
-        add(" waste: 000");
-        add(" no redeals");
-    }
+    clShellServices& shell = ShellServices();
+    shell.AddStatusPane(" stock: 000");
+    shell.AddStatusPane(" waste: 000");
+    shell.AddStatusPane(" no redeals");
 }
 
 // Return and Enter still reach Accept through the keys; only the menu item goes.

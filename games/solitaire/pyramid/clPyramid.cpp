@@ -134,8 +134,7 @@ void clPyramid::RemoveMenus()
 
 void clPyramid::AddStatusFields()
 {
-    if (SolitaireHooks().addStatusPane)
-        SolitaireHooks().addStatusPane(" stock: 000");
+    ShellServices().AddStatusPane(" stock: 000");
 }
 
 u32 clPyramid::UpdateScore()
@@ -155,8 +154,7 @@ u32 clPyramid::UpdateScore()
     }
     char text[32];
     std::snprintf(text, sizeof text, " stock: %u", board.StockCount());
-    if (SolitaireHooks().setPaneText)
-        SolitaireHooks().setPaneText(2, text);
+    ShellServices().SetPaneText(2, text);
     return score;
 }
 

@@ -317,8 +317,7 @@ bool clSpider::CanAccept()
 
 void clSpider::AddStatusFields()
 {
-    if (SolitaireHooks().addStatusPane)
-        SolitaireHooks().addStatusPane(" reserve: 000");
+    ShellServices().AddStatusPane(" reserve: 000");
 }
 
 u32 clSpider::UpdateScore()
@@ -326,8 +325,7 @@ u32 clSpider::UpdateScore()
     const u32 score = clSolitaire::UpdateScore();
     char text[32];
     std::snprintf(text, sizeof text, " reserve: %u", Board().ReserveCount());
-    if (SolitaireHooks().setPaneText)
-        SolitaireHooks().setPaneText(2, text);
+    ShellServices().SetPaneText(2, text);
     return score;
 }
 
