@@ -528,8 +528,20 @@ inline void Run(benchmark::State& state, const char* game, const std::vector<Ste
     state.counters["floor_longest_gap_ms"] = floor.longestGap;
 }
 
+// The console's report, noting whether a case ended with an error (one over its goal among them).
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            failed = failed || run.error_occurred;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    bool failed = false;
+};
+
 // The bench's main: a private home for the player, the offscreen screen, the program's
-// resources folder.
+// resources folder. It ends with status 1 when a case ended with an error.
 inline int Main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tilvora-bench-XXXXXX"));
@@ -553,7 +565,8 @@ inline int Main(int argc, char** argv)
     SilentAlerts alerts;
     const platform::ScopedAlertPresenter alertScope(alerts);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (gCurrentGame && gEngine) {
         platform::ClearModalResponders();
@@ -562,7 +575,7 @@ inline int Main(int argc, char** argv)
     }
     std::fflush(stdout);
     // The shell's statics go with the process.
-    std::_Exit(0);
+    std::_Exit(reporter.failed ? 1 : 0);
 }
 
 } // namespace MoveFrames

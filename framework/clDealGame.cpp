@@ -219,18 +219,39 @@ bool clDealGame::IsTouched() const
     return started || HasMoves() || DealSettings().climbMode;
 }
 
+std::optional<clDealGame::Autosaved> clDealGame::CurrentAutosave(const std::string& file) const
+{
+    const std::optional<clHistoryStamp> histories = HistoryStamp();
+    if (!histories)
+        return std::nullopt;
+    const clDealSettings settings = DealSettings();
+    return Autosaved { file, settings.player ? settings.player : "", settings.number, *histories };
+}
+
 void clDealGame::SaveAutosave()
 {
     if (!HasHistory() || !Saving())
         return;
-    if (!WriteGame(AutosaveFileName(GameKey(), DealSettings().climbMode).c_str()))
+    const clDealSettings settings = DealSettings();
+    const std::string file = AutosaveFileName(GameKey(), settings.climbMode);
+    // A game with no step taken since its autosave was read or written keeps that file: a long
+    // history is not written again for nothing.
+    const std::optional<Autosaved> now = CurrentAutosave(file);
+    if (now && now == fAutosaved && clDataFile::Exists(file.c_str(), settings.player))
+        return;
+    fAutosaved.reset();
+    if (!WriteGame(file.c_str())) {
         ShellServices().ShowMessage(kAutosaveFailedText);
+        return;
+    }
+    fAutosaved = now;
 }
 
 void clDealGame::DeleteAutosave()
 {
     // Nothing happens when there is none.
     const clDealSettings settings = DealSettings();
+    fAutosaved.reset();
     clDataFile::Delete(AutosaveFileName(GameKey(), settings.climbMode).c_str(), settings.player);
 }
 
@@ -239,8 +260,11 @@ void clDealGame::ResumeOrDeal()
     const clScopedFlag starting(atStart, true);
     const clDealSettings settings = DealSettings();
     const std::string file = AutosaveFileName(GameKey(), settings.climbMode);
-    if (Saving() && clDataFile::Exists(file.c_str(), settings.player) && ReadSavedGame(file.c_str()))
+    if (Saving() && clDataFile::Exists(file.c_str(), settings.player) && ReadSavedGame(file.c_str())) {
+        // Taken before the game shows it: a resume that changes the history has it written again.
+        fAutosaved = CurrentAutosave(file);
         ShowResumed();
+    }
     else if (IsDealNumber(settings.number))
         DealAgain();
     else if (settings.climbMode)

@@ -14,6 +14,8 @@
 #include "framework/clShellServices.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class clResult;
 class clTimer;
@@ -142,6 +144,9 @@ protected:
     // Shows a game read and goes on with it.
     virtual void ShowResumed() = 0;
     virtual bool WriteGame(const char* path) const = 0;
+    // The histories WriteGame writes, to tell an autosave that would be written again unchanged;
+    // none (the default) has every autosave written.
+    virtual std::optional<clHistoryStamp> HistoryStamp() const { return std::nullopt; }
     // Keeps a deal number for the next start without dealing it.
     virtual void StoreDealNumber(u32 number) = 0;
     // Runs the end checks of the position on the board: victory, loss, stuck.
@@ -198,4 +203,15 @@ private:
     bool fHoldEndChecks = false;
     bool fEndCheckWaits = false;
     bool fWaitingCheckResumes = false;
+    // What the autosave read or last written holds: its file, the deal and the histories. The
+    // clock is left out, so a game resumed and closed with no step taken keeps its file as it was.
+    struct Autosaved {
+        std::string file;
+        std::string player;
+        u32 number = 0;
+        clHistoryStamp histories;
+        bool operator==(const Autosaved&) const = default;
+    };
+    std::optional<Autosaved> CurrentAutosave(const std::string& file) const;
+    std::optional<Autosaved> fAutosaved;
 };

@@ -504,6 +504,7 @@ clMoveList& clMoveList::operator=(const clMoveList& other)
     capacity = other.capacity;
     count = other.count;
     cursor = other.cursor;
+    ++fEdits;
     return *this;
 }
 
@@ -523,6 +524,8 @@ clMoveList& clMoveList::operator=(clMoveList&& other) noexcept
     cursor = other.cursor;
     other.capacity = other.count = other.cursor = 0;
     other.fWhole.clear();
+    ++fEdits;
+    ++other.fEdits;
     return *this;
 }
 
@@ -530,6 +533,7 @@ void clMoveList::Empty()
 {
     count = cursor = 0;
     fWhole.clear();
+    ++fEdits;
 }
 
 bool clMoveList::Reserve(u32 n)
@@ -650,6 +654,7 @@ void clMoveList::Push(const clMoveStep* step)
     Store(cursor, *step);
     ++cursor;
     count = cursor;
+    ++fEdits;
 }
 
 void clMoveList::PushPair(u32 first, u32 second)
@@ -711,6 +716,21 @@ void clMoveList::Seek(u32 n)
 {
     if (n <= count)
         cursor = n;
+}
+
+clHistoryStamp StampHistory(const clMoveList& moves, const clMoveList* snapshot)
+{
+    clHistoryStamp stamp;
+    stamp.edits = moves.Edits();
+    stamp.count = moves.count;
+    stamp.cursor = moves.cursor;
+    if (snapshot) {
+        stamp.snapshot = true;
+        stamp.snapshotEdits = snapshot->Edits();
+        stamp.snapshotCount = snapshot->count;
+        stamp.snapshotCursor = snapshot->cursor;
+    }
+    return stamp;
 }
 
 void TakeSnapshot(std::unique_ptr<clMoveList>& snapshot, const clMoveList& moves)

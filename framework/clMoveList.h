@@ -159,6 +159,9 @@ public:
     void Empty();
 
     const clMoveStep* StepAt(u32 n) const { return n < count ? Lend(n) : nullptr; }
+    // Grows with every change of the steps held (a step stored, the list emptied or assigned);
+    // with count and cursor it tells whether a history is the one it was.
+    u64 Edits() const { return fEdits; }
     // How many markers follow one another from step n on, stopping at `end` (at most the count):
     // a replay takes a run of shuffles in one go without lending each step.
     u32 MarkersFrom(u32 n, u32 end) const;
@@ -188,7 +191,24 @@ private:
     std::vector<clMoveStep> fWhole;
     mutable clMoveStep fLent[kLent];
     mutable u32 fNextLent = 0;
+    u64 fEdits = 0;
 };
+
+// What a game's saved file holds of its histories, to tell whether a file written from them
+// would be the same one: each list's edits, count and cursor, and the snapshot's, when there is one.
+struct clHistoryStamp {
+    u64 edits = 0;
+    u32 count = 0;
+    u32 cursor = 0;
+    bool snapshot = false;
+    u64 snapshotEdits = 0;
+    u32 snapshotCount = 0;
+    u32 snapshotCursor = 0;
+
+    bool operator==(const clHistoryStamp&) const = default;
+};
+
+clHistoryStamp StampHistory(const clMoveList& moves, const clMoveList* snapshot);
 
 // Copies the history into `snapshot`, made on first use. When memory runs out no snapshot is
 // kept rather than a half-copied one.

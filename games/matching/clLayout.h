@@ -3,6 +3,7 @@
 // the deals, shuffles and pair lists the matching game plays with.
 #pragma once
 
+#include "framework/clCheckpoints.h"
 #include "framework/clMoveList.h"
 #include "framework/clTilePiece.h"
 #include "games/matching/clLayoutFile.h"
@@ -15,6 +16,15 @@
 #include <vector>
 
 class clTileView;
+
+// What a history changes on a board: which tiles are present, their faces and the shuffles'
+// generator. Everything else follows from the layout and the deal.
+struct clLayoutState {
+    static constexpr u16 kTaken = 0x8000;
+    clRandom random;
+    // Per position below the board's count: its face, with kTaken for a tile taken away.
+    std::vector<u16> tiles;
+};
 
 // Four copies of the 144-tile set, the faces of the next deal; rebuilt by every deal.
 extern u32 gFaceTable[kMaxLayoutTiles];
@@ -60,6 +70,12 @@ public:
     // that `times` times over. False, with no draw made, when no arrangement of the present faces
     // can give one.
     bool ShuffleUntilPair(u32 times = 1);
+    // ShuffleUntilPair for the shuffles that are steps `first` on of the history, keeping the
+    // position before each of them that is a checkpoint's step.
+    bool ShuffleSteps(u32 first, u32 times);
+    clLayoutState SavePosition() const;
+    // The position a checkpoint kept; false, with the board as it was, for one of another layout.
+    bool RestorePosition(const clLayoutState& position);
     // A deal by construction that can be won by taking the pairs in reverse order. False when the
     // generator gave up (at kMaxDeadEnds, or rather than keep a board that lacks tiles); the board
     // then holds no tile.
@@ -117,6 +133,10 @@ public:
     // the deal and a shuffle (a sheet's Random button) cannot change what the shuffle gives, so a
     // live shuffle and its replay from the saved steps arrange the tiles alike.
     clRandom shuffleRandom;
+    // Positions of the history played on this board since its last deal, and that deal.
+    clCheckpoints<clLayoutState> checkpoints;
+    u32 checkpointsDeal = 0;
+    bool checkpointsWinnable = false;
     u32 count = 0;
     u32 width = 0;
     u32 height = 0;

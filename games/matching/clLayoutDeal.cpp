@@ -147,6 +147,9 @@ void DealPlain(clLayout& board)
 
 bool DealNumber(clLayout& board, u32 number, bool winnable)
 {
+    board.checkpoints.Clear();
+    board.checkpointsDeal = number;
+    board.checkpointsWinnable = winnable;
     gRandom.Seed(number);
     if (winnable) {
         if (board.GenerateWinnable(true)) {

@@ -87,6 +87,7 @@ void clMatch::TakePair(clTilePiece* first, clTilePiece* second)
     board->HideTile(second);
     first->present = false;
     second->present = false;
+    board->checkpoints.DropAfter(moves->cursor);
     moves->PushPair(first->number, second->number);
     ++removed[first->face % kFaceCount];
     ++removed[second->face % kFaceCount];
@@ -262,7 +263,8 @@ void clMatch::Shuffle()
     }
     ClearSelection(true);
     gAudio.PlayShuffle();
-    ShuffleMatchBoard(*board);
+    board->checkpoints.DropAfter(moves->cursor);
+    board->ShuffleSteps(moves->cursor, 1);
     moves->PushMarker();
     if (paused)
         board->RedrawMarks();
@@ -311,16 +313,17 @@ void clMatch::GenerateWinnable()
     ShellServices().SetStatusText("");
 }
 
-void clMatch::RebuildBoard()
+void clMatch::RebuildBoard(bool recount)
 {
     paused = false;
     ClearSelection(false);
     hover = nullptr;
     // A board a saved game's steps were just checked on already stands at their position.
     if (!fBoardReplayed)
-        ReplayMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves, false);
+        RewindMatchSteps(*board, gSettings.gameNumber, gSettings.winnable, *moves);
     fBoardReplayed = false;
-    CountRemoved();
+    if (recount)
+        CountRemoved();
     board->AddAllSprites();
     SendCounts();
 }
@@ -365,7 +368,8 @@ void clMatch::UndoStep(const clMoveStep* step)
         SendCounts();
         ShadeTiles();
     } else {
-        RebuildBoard();
+        // A shuffle moves the faces of present tiles alone: the counts of those taken stand.
+        RebuildBoard(false);
         ShadeTiles();
     }
 }
@@ -385,7 +389,7 @@ void clMatch::RedoStep(const clMoveStep* step)
         SendCounts();
         ShadeTiles();
     } else {
-        ShuffleMatchBoard(*board);
+        board->ShuffleSteps(moves->cursor - 1, 1);
         board->RefreshAll();
     }
 }
@@ -436,6 +440,8 @@ void clMatch::UndoSnap()
     ClearSelection(true);
     const bool wasPaused = paused;
     *moves = *snapshot;
+    // The snapshot's history may part from the one the board kept positions of anywhere.
+    board->checkpoints.Clear();
     RebuildBoard();
     paused = wasPaused;
     ShadeTiles();
@@ -466,7 +472,7 @@ void clMatch::BulkUndo()
         if (!step)
             break;
         if (!step->GetPair(&a, &b)) {
-            RebuildBoard();
+            RebuildBoard(false);
             continue;
         }
         PutBackPair(a, b);

@@ -79,7 +79,9 @@ public:
     void SetupInterface();
     void StartDeal();
     void GenerateWinnable();
-    void RebuildBoard();
+    // The board brought to the history's cursor; without recount the counts of the faces taken
+    // stay as they are (they are right when only shuffles were taken back).
+    void RebuildBoard(bool recount = true);
     void UndoStep(const clMoveStep* step);
     void RedoStep(const clMoveStep* step);
     void CheckFinished();
@@ -134,6 +136,10 @@ protected:
     void StartClimb() override;
     void ShowResumed() override { ResumeGame(); }
     bool WriteGame(const char* path) const override;
+    std::optional<clHistoryStamp> HistoryStamp() const override
+    {
+        return moves ? std::optional(StampHistory(*moves, snapshot.get())) : std::nullopt;
+    }
     void StoreDealNumber(u32 number) override;
     void CheckDealEnd() override { CheckFinished(); }
     const char* WonResult(clResult* result) override;

@@ -31,40 +31,14 @@ clGameSizes MatchSizes()
     return sizes;
 }
 
-bool ShuffleMatchBoard(clLayout& board)
-{
-    return board.ShuffleUntilPair();
-}
+namespace {
 
-bool TakeReplayedBoard(clLayout& board, const clLayout& played, u32 number, bool winnable)
+// The steps from `first` to the cursor, played on a board that stands before step `first`.
+bool PlayMatchSteps(clLayout& board, const clMoveList& moves, u32 first, bool checked, const char** reason)
 {
-    if (board.count != played.count || !board.GetTile(0) || !played.GetTile(0))
-        return false;
-    for (u32 i = 0; i < board.count; ++i) {
-        const clTilePiece* mine = board.GetTile(i);
-        const clTilePiece* theirs = played.GetTile(i);
-        if (mine->column != theirs->column || mine->row != theirs->row || mine->layer != theirs->layer)
-            return false;
-    }
-    DealNumber(board, number, winnable);
-    for (u32 i = 0; i < board.count; ++i) {
-        clTilePiece* tile = board.GetTile(i);
-        tile->face = played.GetTile(i)->face;
-        tile->present = played.GetTile(i)->present;
-    }
-    board.shuffleRandom = played.shuffleRandom;
-    return true;
-}
-
-bool ReplayMatchSteps(
-    clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked, const char** reason)
-{
-    if (checked && !CanReplayMatchDeal(number))
-        return Refuse(reason, "The saved game names a deal number that cannot be played.");
-    DealNumber(board, number, winnable);
-    for (u32 n = 0; n < moves.cursor; ++n) {
+    for (u32 n = first; n < moves.cursor; ++n) {
         if (const u32 shuffles = moves.MarkersFrom(n, moves.cursor)) {
-            if (!board.ShuffleUntilPair(shuffles))
+            if (!board.ShuffleSteps(n, shuffles))
                 return Refuse(reason, "The saved game shuffles a board that cannot offer a pair.");
             n += shuffles - 1;
             continue;
@@ -86,5 +60,53 @@ bool ReplayMatchSteps(
             return Refuse(reason, "The saved game holds a move of another kind of game.");
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool ReplayMatchSteps(
+    clLayout& board, u32 number, bool winnable, const clMoveList& moves, bool checked, const char** reason)
+{
+    if (checked && !CanReplayMatchDeal(number))
+        return Refuse(reason, "The saved game names a deal number that cannot be played.");
+    DealNumber(board, number, winnable);
+    return PlayMatchSteps(board, moves, 0, checked, reason);
+}
+
+void RewindMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveList& moves)
+{
+    u32 at = 0;
+    const clLayoutState* kept = board.checkpointsDeal == number && board.checkpointsWinnable == winnable
+        ? board.checkpoints.Nearest(moves.cursor, &at)
+        : nullptr;
+    if (kept && board.RestorePosition(*kept))
+        PlayMatchSteps(board, moves, at, false, nullptr);
+    else
+        ReplayMatchSteps(board, number, winnable, moves, false);
+}
+
+bool TakeReplayedBoard(clLayout& board, const clLayout& played, u32 number, bool winnable)
+{
+    if (board.count != played.count || !board.GetTile(0) || !played.GetTile(0))
+        return false;
+    for (u32 i = 0; i < board.count; ++i) {
+        const clTilePiece* mine = board.GetTile(i);
+        const clTilePiece* theirs = played.GetTile(i);
+        if (mine->column != theirs->column || mine->row != theirs->row || mine->layer != theirs->layer)
+            return false;
+    }
+    DealNumber(board, number, winnable);
+    for (u32 i = 0; i < board.count; ++i) {
+        clTilePiece* tile = board.GetTile(i);
+        tile->face = played.GetTile(i)->face;
+        tile->present = played.GetTile(i)->present;
+    }
+    board.shuffleRandom = played.shuffleRandom;
+    // The positions the check kept along the history serve this board's undo as they would have
+    // served the played board's.
+    board.checkpoints = played.checkpoints;
+    board.checkpointsDeal = played.checkpointsDeal;
+    board.checkpointsWinnable = played.checkpointsWinnable;
     return true;
 }

@@ -37,9 +37,11 @@ bool ReplayMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveLi
 // when the played board has other positions.
 bool TakeReplayedBoard(clLayout& board, const clLayout& played, u32 number, bool winnable);
 
+// The board brought to the history's cursor without checks, from the nearest position it kept
+// along the history since its deal (number and winnable), or else replayed from that deal. The
+// board ends as ReplayMatchSteps would leave it.
+void RewindMatchSteps(clLayout& board, u32 number, bool winnable, const clMoveList& moves);
+
 // What a matching game's history can hold: tiles of the largest board, pairs and shuffle
 // markers only, and no more pairs than that board has pairs of tiles.
 clGameSizes MatchSizes();
-
-// One shuffle step: shuffles until a free pair exists; false when the board can offer none.
-bool ShuffleMatchBoard(clLayout& board);

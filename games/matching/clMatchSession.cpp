@@ -168,6 +168,8 @@ clDealSettings clMatch::DealSettings() const
 void clMatch::ForgetDeal()
 {
     moves->Empty();
+    if (board)
+        board->checkpoints.Clear();
     snapshot.reset();
     gSettings.finished = true;
 }

@@ -152,6 +152,10 @@ protected:
     void StartClimb() override;
     void ShowResumed() override;
     bool WriteGame(const char* path) const override { return WriteRecord(path); }
+    std::optional<clHistoryStamp> HistoryStamp() const override
+    {
+        return moves ? std::optional(StampHistory(*moves, snapshot.get())) : std::nullopt;
+    }
     void StoreDealNumber(u32 number) override;
     void CheckDealEnd() override { UpdateStatus(); }
     const char* WonResult(clResult* result) override;

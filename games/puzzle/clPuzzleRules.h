@@ -64,13 +64,23 @@ concept ShufflesRuns = requires(Board& board, u32 times) {
     { board.Shuffle(times) } -> std::same_as<bool>;
 };
 
+// A board that keeps positions along its history: its run of shuffles is told which steps it is.
+template <class Board>
+concept KeepsPositions = requires(Board& board, u32 first, u32 times) {
+    { board.ShuffleSteps(first, times) } -> std::same_as<bool>;
+};
+
 // The run of markers from step n, shuffled on the board in one go; 0 when step n is no marker or
 // the board shuffles one at a time. `shuffled` tells whether the run could be shuffled.
 template <class Board> u32 ShuffleRun(Board& board, const clMoveList& moves, u32 n, bool* shuffled)
 {
     if constexpr (ShufflesRuns<Board>) {
         const u32 run = moves.MarkersFrom(n, moves.cursor);
-        if (run > 0)
+        if (run == 0)
+            return 0;
+        if constexpr (KeepsPositions<Board>)
+            *shuffled = board.ShuffleSteps(n, run);
+        else
             *shuffled = board.Shuffle(run);
         return run;
     } else {
@@ -82,10 +92,11 @@ template <class Board> u32 ShuffleRun(Board& board, const clMoveList& moves, u32
     }
 }
 
-// The steps before the list's cursor applied to the board without checks (undo and resume).
-template <class Board> void ApplySteps(Board& board, const clMoveList& moves)
+// The steps from `first` to the list's cursor applied without checks (undo and resume) to a board
+// that stands before step `first`.
+template <class Board> void ApplySteps(Board& board, const clMoveList& moves, u32 first = 0)
 {
-    for (u32 n = 0; n < moves.cursor; ++n) {
+    for (u32 n = first; n < moves.cursor; ++n) {
         bool shuffled = false;
         if (const u32 run = ShuffleRun(board, moves, n, &shuffled)) {
             // A run that cannot shuffle is a marker applied as it stands, once: each would fail alike.

@@ -176,6 +176,10 @@ protected:
     void StartClimb() override;
     void ShowResumed() override { ResumeGame(); }
     bool WriteGame(const char* path) const override;
+    std::optional<clHistoryStamp> HistoryStamp() const override
+    {
+        return StampHistory(session->Moves(), session->Snapshot());
+    }
     void StoreDealNumber(u32 number) override;
     void CheckDealEnd() override { CheckVictory(); }
     const char* WonResult(clResult* result) override;

@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -407,6 +410,65 @@ TEST_F(DealLifeCycleTest, TheEndOfADealIsAnsweredOnTheRealDialogsInEveryFamily)
         }
     }
     gSettings.climbMode = false;
+}
+
+// The autosave a game resumed is written again at its close only when the game changed since:
+// a step, a snapshot, another deal. The clock alone is no change (a game looked at and closed
+// keeps the file it had). Each write replaces the file by a new one, which the inode shows.
+TEST_F(DealLifeCycleTest, AnAutosaveIsWrittenAgainOnlyWhenTheGameChangedSinceItWasRead)
+{
+    const std::string file = std::string(fPlayer) + "-kept.vozk";
+    const auto inode = [&]() -> ino_t {
+        QStringList saved = SavedGames(fPlayer);
+        saved.removeAll(QString::fromStdString(file));
+        if (saved.size() != 1)
+            return 0;
+        char path[1024];
+        struct stat info {};
+        if (!clDataFile::ResolvePath(path, sizeof path, saved[0].toUtf8().constData(), fPlayer)
+            || ::stat(path, &info) != 0)
+            return 0;
+        return info.st_ino;
+    };
+    for (const char* name : kFamilies) {
+        SCOPED_TRACE(name);
+        for (const QString& saved : SavedGames(fPlayer))
+            clDataFile::Delete(saved.toUtf8().constData(), fPlayer);
+        ASSERT_TRUE(WriteSavedGame(file.c_str(), { .name = name, .number = 7, .time = 10 }, clMoveList()));
+        ASSERT_TRUE(Start(name));
+        gCurrentGame->OpenFile(file.c_str());
+        auto* deal = dynamic_cast<clDealGame*>(gCurrentGame);
+        ASSERT_EQ(deal->refusal, nullptr);
+        // A file of no step is kept once the game is under way.
+        deal->started = true;
+        Leave();
+        const ino_t written = inode();
+        ASSERT_NE(written, ino_t(0)) << "a game taken from a file is kept";
+
+        struct Visit {
+            const char* what;
+            std::function<void()> play;
+            bool rewritten;
+        };
+        const Visit visits[] = {
+            { "looked at", [] { }, false },
+            { "left open", [] { Clock()->tenths += 600; }, false },
+            { "a snapshot taken", [] { gCurrentGame->Snapshot(); }, true },
+            { "looked at again", [] { }, false },
+        };
+        ino_t last = written;
+        for (const Visit& visit : visits) {
+            SCOPED_TRACE(visit.what);
+            ASSERT_TRUE(Start(name));
+            EXPECT_EQ(gSettings.gameNumber, 7u) << "the autosave resumed";
+            visit.play();
+            Leave();
+            const ino_t now = inode();
+            ASSERT_NE(now, ino_t(0));
+            EXPECT_EQ(now != last, visit.rewritten);
+            last = now;
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "framework/clTimer.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -271,3 +272,81 @@ TEST_F(clFourRiversTest, TheDumpToolReplaysTheAutosave)
 }
 
 } // namespace
+
+namespace {
+
+// What a rebuild gives: the dump with its counters, and the shuffles' generator.
+std::string PositionOf(const clRiversBoard& board)
+{
+    return board.Dump() + "random " + std::to_string(board.shuffleRandom.GetCurrent());
+}
+
+std::string FromDeal(u32 variant, u32 number, const clMoveList& moves)
+{
+    clRiversBoard board(kRiversVariants[variant]);
+    board.Deal(number);
+    board.RebuildTo(number, moves);
+    return PositionOf(board);
+}
+
+} // namespace
+
+// Undo and redo in a long history of shuffles and pairs come back from the positions the board
+// kept along the way; each must be the position the steps give replayed from the deal, also
+// after the history took another line, and on a board that kept them while checking a file.
+TEST_F(clFourRiversTest, UndoAndRedoInALongHistoryGiveThePositionsReplayedFromTheDeal)
+{
+    for (const u32 variant : { 0u, 3u }) {
+        SCOPED_TRACE(kRiversVariants[variant].name);
+        auto game = Create(variant);
+        ASSERT_TRUE(game);
+        game->board.checkpoints.SetInterval(8);
+        const u32 number = gSettings.gameNumber;
+        for (const u32 shuffles : { 19u, 13u, 5u }) {
+            for (u32 n = 0; n < shuffles; ++n)
+                game->Shuffle();
+            game->Hint();
+            game->Accept();
+        }
+        const u32 count = game->moves->count;
+        ASSERT_EQ(count, 40u);
+        ASSERT_GE(game->board.checkpoints.Count(), 4u);
+        const auto expect = [&](const char* what) {
+            EXPECT_EQ(PositionOf(game->board), FromDeal(variant, number, *game->moves))
+                << what << " to " << game->moves->cursor;
+        };
+        while (game->moves->cursor > 0) {
+            game->Undo();
+            expect("undone");
+        }
+        for (const u32 cursor : { 1u, 9u, 20u, 33u, count }) {
+            while (game->moves->cursor < cursor)
+                game->Redo();
+            expect("redone");
+        }
+        // Another line of play from step 17: a pair, then shuffles.
+        while (game->moves->cursor > 17)
+            game->Undo();
+        game->Hint();
+        game->Accept();
+        for (u32 n = 0; n < 4; ++n)
+            game->Shuffle();
+        ASSERT_EQ(game->moves->count, 22u);
+        while (game->moves->cursor > 12) {
+            game->Undo();
+            expect("undone after the new line");
+        }
+
+        // A board that checked a file keeps its positions for the undo that follows.
+        clRiversBoard checked(kRiversVariants[variant]);
+        checked.checkpoints.SetInterval(8);
+        clMoveList history = *game->moves;
+        history.Seek(history.count);
+        ASSERT_TRUE(checked.Verify(number, history));
+        while (history.Undo()) {
+            checked.RewindTo(number, history);
+            EXPECT_EQ(PositionOf(checked), FromDeal(variant, number, history)) << "checked, to " << history.cursor;
+        }
+        game->Terminate();
+    }
+}

@@ -242,3 +242,87 @@ TEST(clWallBoardTest, ARunOfShufflesIsTheShufflesOneByOne)
         EXPECT_EQ(run.shuffleRandom.GetCurrent(), single.shuffleRandom.GetCurrent()) << variant->name;
     }
 }
+
+namespace {
+
+// What a rebuild gives: the dump with its counters, and the shuffles' generator.
+std::string PositionOf(const clWallBoard& board)
+{
+    return board.Dump() + "random " + std::to_string(board.shuffleRandom.GetCurrent());
+}
+
+std::string FromDeal(const clWallVariant& variant, u32 number, const clMoveList& moves)
+{
+    clWallBoard board(variant);
+    board.RebuildTo(number, 0, moves);
+    return PositionOf(board);
+}
+
+// Shuffles played on the board, each step kept as a player's would be.
+void PlayShuffles(clWallBoard& board, clMoveList& moves, u32 times)
+{
+    for (u32 n = 0; n < times; ++n) {
+        board.checkpoints.DropAfter(moves.cursor);
+        moves.PushMarker();
+        ASSERT_TRUE(board.ShuffleSteps(moves.cursor - 1, 1));
+    }
+}
+
+void PlayHint(clWallBoard& board, clMoveList& moves)
+{
+    clWallCell cell;
+    ASSERT_TRUE(board.Hint(&cell, nullptr));
+    clMove from;
+    from.SetCell(cell.column, cell.row, cell.level);
+    board.checkpoints.DropAfter(moves.cursor);
+    moves.PushFrom(&from);
+    board.ApplyMove(moves.StepAt(moves.cursor - 1));
+}
+
+} // namespace
+
+// Taking steps back in a long history of shuffles and groups comes back from the positions the
+// wall kept along the way; each must be the position the steps give replayed from the deal, also
+// after the history took another line, and on a wall that kept them while checking a file.
+TEST(clWallBoardTest, StepsTakenBackInALongHistoryGiveThePositionsReplayedFromTheDeal)
+{
+    constexpr u32 kNumber = 4242;
+    for (const clWallVariant& variant : { kWallVariants[0], kTwoLevels }) {
+        SCOPED_TRACE(variant.name);
+        clWallBoard board(variant);
+        board.Deal(kNumber, 0);
+        board.checkpoints.SetInterval(8);
+        clMoveList moves;
+        for (const u32 shuffles : { 19u, 13u, 5u }) {
+            PlayShuffles(board, moves, shuffles);
+            PlayHint(board, moves);
+        }
+        ASSERT_EQ(moves.count, 40u);
+        EXPECT_GE(board.checkpoints.Count(), 4u);
+        while (moves.Undo()) {
+            board.RewindTo(kNumber, 0, moves);
+            EXPECT_EQ(PositionOf(board), FromDeal(variant, kNumber, moves)) << "undone to " << moves.cursor;
+        }
+        // Another line of play from step 17.
+        moves.Seek(17);
+        board.RewindTo(kNumber, 0, moves);
+        PlayHint(board, moves);
+        PlayShuffles(board, moves, 4);
+        ASSERT_EQ(moves.count, 22u);
+        while (moves.cursor > 12) {
+            moves.Undo();
+            board.RewindTo(kNumber, 0, moves);
+            EXPECT_EQ(PositionOf(board), FromDeal(variant, kNumber, moves)) << "undone after the new line to "
+                                                                            << moves.cursor;
+        }
+
+        clWallBoard checked(variant);
+        checked.checkpoints.SetInterval(8);
+        moves.Seek(moves.count);
+        ASSERT_TRUE(checked.Verify(kNumber, 0, moves));
+        while (moves.Undo()) {
+            checked.RewindTo(kNumber, 0, moves);
+            EXPECT_EQ(PositionOf(checked), FromDeal(variant, kNumber, moves)) << "checked, to " << moves.cursor;
+        }
+    }
+}

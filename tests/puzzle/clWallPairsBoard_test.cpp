@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -176,3 +177,73 @@ TEST(clWallPairsBoardTest, DealsComeInPairsOfFaces)
 }
 
 } // namespace
+
+namespace {
+
+std::string PositionOf(const clWallPairsBoard& board)
+{
+    return board.Dump() + "random " + std::to_string(board.shuffleRandom.GetCurrent());
+}
+
+std::string FromDeal(u32 number, const clMoveList& moves)
+{
+    clWallPairsBoard board;
+    board.RebuildTo(number, 0, moves);
+    return PositionOf(board);
+}
+
+} // namespace
+
+// Taking steps back in a long history of shuffles and pairs comes back from the positions the
+// board kept along the way, with the pair list of each; each must be the position the steps give
+// replayed from the deal, also after another line of play and on a board that checked the file.
+TEST(clWallPairsBoardTest, StepsTakenBackInALongHistoryGiveThePositionsReplayedFromTheDeal)
+{
+    constexpr u32 kNumber = 4242;
+    clWallPairsBoard board;
+    board.Deal(kNumber, 0);
+    board.checkpoints.SetInterval(8);
+    clMoveList moves;
+    const auto shuffle = [&](u32 times) {
+        for (u32 n = 0; n < times; ++n) {
+            board.checkpoints.DropAfter(moves.cursor);
+            moves.PushMarker();
+            ASSERT_TRUE(board.ShuffleSteps(moves.cursor - 1, 1));
+        }
+    };
+    const auto pair = [&] {
+        ASSERT_GT(board.pairCount, 0u);
+        board.checkpoints.DropAfter(moves.cursor);
+        moves.Push(&board.pairs[0]);
+        board.ApplyMove(moves.StepAt(moves.cursor - 1));
+    };
+    for (const u32 shuffles : { 19u, 13u, 5u }) {
+        shuffle(shuffles);
+        pair();
+    }
+    ASSERT_EQ(moves.count, 40u);
+    EXPECT_GE(board.checkpoints.Count(), 4u);
+    while (moves.Undo()) {
+        board.RewindTo(kNumber, 0, moves);
+        EXPECT_EQ(PositionOf(board), FromDeal(kNumber, moves)) << "undone to " << moves.cursor;
+    }
+    moves.Seek(17);
+    board.RewindTo(kNumber, 0, moves);
+    pair();
+    shuffle(4);
+    ASSERT_EQ(moves.count, 22u);
+    while (moves.cursor > 12) {
+        moves.Undo();
+        board.RewindTo(kNumber, 0, moves);
+        EXPECT_EQ(PositionOf(board), FromDeal(kNumber, moves)) << "undone after the new line to " << moves.cursor;
+    }
+
+    clWallPairsBoard checked;
+    checked.checkpoints.SetInterval(8);
+    moves.Seek(moves.count);
+    ASSERT_TRUE(checked.Verify(kNumber, 0, moves));
+    while (moves.Undo()) {
+        checked.RewindTo(kNumber, 0, moves);
+        EXPECT_EQ(PositionOf(checked), FromDeal(kNumber, moves)) << "checked, to " << moves.cursor;
+    }
+}

@@ -171,7 +171,7 @@ void clFourRivers::UndoMove(const clMoveStep* step)
 {
     if (!PlayUndoSound(step))
         return;
-    board.RebuildTo(gSettings.gameNumber, *moves);
+    board.RewindTo(gSettings.gameNumber, *moves);
     RebuildBoard();
 }
 
@@ -353,6 +353,7 @@ void clFourRivers::Accept()
     CancelPendingPair();
     if (!CanAccept())
         return;
+    board.checkpoints.DropAfter(moves->cursor);
     moves->PushPair(hintFirst, hintSecond);
     RedoMove(moves->StepAt(moves->cursor - 1));
     hintFirst = hintSecond = kNone;
@@ -368,7 +369,8 @@ void clFourRivers::Shuffle()
         return;
     if (!moves || board.IsEmpty())
         return;
-    if (gSettings.climbMode || !board.Shuffle()) {
+    board.checkpoints.DropAfter(moves->cursor);
+    if (gSettings.climbMode || !board.ShuffleSteps(moves->cursor, 1)) {
         gAudio.PlayError();
         if (!gSettings.climbMode)
             ShowStuck(0, true);
@@ -433,6 +435,7 @@ void clFourRivers::TakePendingMove()
     CancelPendingPair();
     if (!CanAccept())
         return;
+    board.checkpoints.DropAfter(moves->cursor);
     moves->PushPair(hintFirst, hintSecond);
     board.ApplyMove(moves->StepAt(moves->cursor - 1));
     hintFirst = hintSecond = kNone;

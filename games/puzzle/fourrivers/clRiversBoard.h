@@ -3,6 +3,7 @@
 // a saved step list. The game classes own one board and draw what it holds.
 #pragma once
 
+#include "framework/clCheckpoints.h"
 #include "framework/clMoveList.h"
 #include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
@@ -124,6 +125,16 @@ struct clRiversCell {
     u8 layer = 0;
 };
 
+// What a history changes on a board: the faces, the tiles left on the grid, the counters and the
+// shuffles' generator. The layout and the deal give the rest.
+struct clRiversState {
+    clRandom random;
+    u32 score = 0;
+    u32 shuffles = 0;
+    u16 faces[kRiversMaxTiles] = {};
+    u8 grid[kRiversMaxLayers][kRiversMaxColumns][kRiversMaxRows] = {};
+};
+
 class clRiversBoard {
 public:
     explicit clRiversBoard(const clRiversVariant& variant);
@@ -136,6 +147,9 @@ public:
     void Rebuild(u32 dealNumber);
     // Rebuild, then the steps before the list's cursor without checks (undo and resume).
     void RebuildTo(u32 dealNumber, const clMoveList& moves);
+    // The same from the nearest position the board kept along the history since its last rebuild
+    // from that deal (the undo of a shuffle at the end of a long history replays a few steps).
+    void RewindTo(u32 dealNumber, const clMoveList& moves);
     // A saved step list checked against the rules from the deal of its number: false for a number
     // that cannot be dealt again, at the first step that does not fit, or for a missing step.
     bool Verify(u32 dealNumber, const clMoveList& moves);
@@ -170,6 +184,11 @@ public:
     // Shuffles until a pair is removable (at most kMaxPuzzleShuffles times) and counts the shuffle,
     // all of that `times` times over; false, with nothing drawn, when CanShuffle says no.
     bool Shuffle(u32 times = 1);
+    // Shuffle for the shuffles that are steps `first` on of the history, keeping the position
+    // before each of them that is a checkpoint's step.
+    bool ShuffleSteps(u32 first, u32 times);
+    clRiversState SavePosition() const;
+    void RestorePosition(const clRiversState& position);
     void RemovePair(u32 a, u32 b);
 
     // A pair of two different tile ids that CanMatch joins, or a marker when CanShuffle allows it.
@@ -210,6 +229,8 @@ public:
     u32 shuffles = 0;
     // gRandom as the deal left it; the shuffles alone continue it.
     clRandom shuffleRandom;
+    // Positions of the history played since the last rebuild.
+    clCheckpoints<clRiversState> checkpoints;
     clMoveStep matches[kRiversMaxMatches];
     u32 matchCount = 0;
     clRiversPath path;

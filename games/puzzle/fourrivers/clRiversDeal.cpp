@@ -126,6 +126,7 @@ void clRiversBoard::BuildLayout()
 
 void clRiversBoard::Rebuild(u32 dealNumber)
 {
+    checkpoints.Clear();
     number = dealNumber;
     gRandom.Seed(dealNumber);
     BuildFaceDeck();

@@ -4,6 +4,7 @@
 // games reuse them: with one level they are the Wall's.
 #pragma once
 
+#include "framework/clCheckpoints.h"
 #include "framework/clMoveList.h"
 #include "library/core/clRandom.h"
 #include "library/core/clTypes.h"
@@ -45,6 +46,16 @@ struct clWallCell {
     u32 level = 0;
 };
 
+// What a history changes on a wall: where each tile stands, the marks, the counters and the
+// shuffles' generator. The deal gives the rest.
+struct clWallState {
+    clRandom random;
+    i32 score = 0;
+    u32 shuffles = 0;
+    u16 grid[kWallMaxLevels][kWallMaxColumns][kWallMaxRows] = {};
+    bool marked[kWallMaxTiles] = {};
+};
+
 class clWallBoard {
 public:
     explicit clWallBoard(const clWallVariant& variant);
@@ -57,6 +68,10 @@ public:
     void Deal(u32 dealNumber, i32 tileSetType);
     // Deal, then the steps before the list's cursor without checks (undo and resume).
     void RebuildTo(u32 dealNumber, i32 tileSetType, const clMoveList& moves);
+    // The same from the nearest position the board kept along the history since its last deal of
+    // that number and tile set (the undo of a shuffle at the end of a long history replays a few
+    // steps).
+    void RewindTo(u32 dealNumber, i32 tileSetType, const clMoveList& moves);
     // A saved step list checked against the rules from the deal of its number: false for a number
     // that cannot be dealt again, at the first step that does not fit, or for a missing step.
     bool Verify(u32 dealNumber, i32 tileSetType, const clMoveList& moves);
@@ -89,6 +104,11 @@ public:
     // ShuffleTiles until a group exists (at most kMaxPuzzleShuffles times) and counts the shuffle,
     // all of that `times` times over; false, with nothing drawn, when CanShuffle says no.
     bool Shuffle(u32 times = 1);
+    // Shuffle for the shuffles that are steps `first` on of the history, keeping the position
+    // before each of them that is a checkpoint's step.
+    bool ShuffleSteps(u32 first, u32 times);
+    clWallState SavePosition() const;
+    void RestorePosition(const clWallState& position);
 
     bool IsLegalMove(const clMoveStep* step);
     // On the data only; null and steps of other forms change nothing.
@@ -123,6 +143,9 @@ public:
     u32 shuffles = 0;
     // gRandom as the deal left it; the shuffles alone continue it.
     clRandom shuffleRandom;
+    // Positions of the history played since the last deal, and that deal's tile set.
+    clCheckpoints<clWallState> checkpoints;
+    i32 checkpointsTileSet = 0;
 
 private:
     bool OnBoard(u32 column, u32 row, u32 level) const;

@@ -70,6 +70,8 @@ void clWallBoard::PlaceTiles()
 
 void clWallBoard::Deal(u32 dealNumber, i32 tileSetType)
 {
+    checkpoints.Clear();
+    checkpointsTileSet = tileSetType;
     number = dealNumber;
     gRandom.Seed(dealNumber);
     BuildTiles(tileSetType);

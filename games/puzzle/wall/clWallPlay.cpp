@@ -214,7 +214,10 @@ void clWallPlay::RedoMove(const clMoveStep* step)
     } else if (step->IsMarker()) {
         gAudio.PlayShuffle();
     }
-    board.ApplyMove(step);
+    if (step->IsMarker())
+        board.ShuffleSteps(game.moves->cursor - 1, 1);
+    else
+        board.ApplyMove(step);
     board.ClearMarks();
     selection.Clear();
     SyncTiles();
@@ -226,7 +229,7 @@ void clWallPlay::UndoMove(const clMoveStep* step)
 {
     if (!clPuzzle::PlayUndoSound(step))
         return;
-    board.RebuildTo(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
+    board.RewindTo(gSettings.gameNumber, clPuzzle::TileSetType(), *game.moves);
     board.ClearMarks();
     selection.Clear();
     SyncTiles();
@@ -296,6 +299,7 @@ void clWallPlay::RemoveAt(const clWallCell& cell)
     }
     clMove from;
     from.SetCell(cell.column, cell.row, cell.level);
+    board.checkpoints.DropAfter(game.moves->cursor);
     game.moves->PushFrom(&from);
     game.RedoMove(game.moves->StepAt(game.moves->cursor - 1));
     game.UpdateMenus();
@@ -348,6 +352,7 @@ void clWallPlay::Accept()
 {
     if (!CanAccept())
         return;
+    board.checkpoints.DropAfter(game.moves->cursor);
     game.moves->PushFrom(&selection);
     game.RedoMove(game.moves->StepAt(game.moves->cursor - 1));
     selection.Clear();
@@ -363,6 +368,7 @@ void clWallPlay::Shuffle()
         gAudio.PlayError();
         return;
     }
+    board.checkpoints.DropAfter(game.moves->cursor);
     game.moves->PushMarker();
     game.RedoMove(game.moves->StepAt(game.moves->cursor - 1));
     if (game.IsPaused())

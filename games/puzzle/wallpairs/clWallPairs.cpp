@@ -132,6 +132,7 @@ void clWallPairs::Accept()
 {
     if (!pairs.CanAccept())
         return;
+    pairs.checkpoints.DropAfter(moves->cursor);
     moves->PushPair(pairs.firstPick, pairs.secondPick);
     RedoMove(moves->StepAt(moves->cursor - 1));
     pairs.ClearPicks();
@@ -164,7 +165,7 @@ void clWallPairs::UndoMove(const clMoveStep* step)
 {
     if (!PlayUndoSound(step))
         return;
-    pairs.RebuildTo(gSettings.gameNumber, TileSetType(), *moves);
+    pairs.RewindTo(gSettings.gameNumber, TileSetType(), *moves);
     ShowPlaced();
 }
 

@@ -21,6 +21,8 @@ void clWallPairsBoard::BuildTiles(i32 tileSetType)
 
 void clWallPairsBoard::Deal(u32 dealNumber, i32 tileSetType)
 {
+    checkpoints.Clear();
+    checkpointsTileSet = tileSetType;
     number = dealNumber;
     gRandom.Seed(dealNumber);
     BuildTiles(tileSetType);
@@ -36,6 +38,28 @@ void clWallPairsBoard::RebuildTo(u32 dealNumber, i32 tileSetType, const clMoveLi
 {
     Deal(dealNumber, tileSetType);
     ApplySteps(*this, moves);
+}
+
+bool clWallPairsBoard::ShuffleSteps(u32 first, u32 times)
+{
+    return ShuffleKeeping(
+        checkpoints, first, times, [this] { return SavePosition(); }, [this](u32 piece) { return Shuffle(piece); });
+}
+
+void clWallPairsBoard::RewindTo(u32 dealNumber, i32 tileSetType, const clMoveList& moves)
+{
+    u32 at = 0;
+    const clWallState* kept = number == dealNumber && checkpointsTileSet == tileSetType
+        ? checkpoints.Nearest(moves.cursor, &at)
+        : nullptr;
+    if (!kept) {
+        RebuildTo(dealNumber, tileSetType, moves);
+        return;
+    }
+    RestorePosition(*kept);
+    firstPick = secondPick = kWallNoTile;
+    BuildPairList();
+    ApplySteps(*this, moves, at);
 }
 
 bool clWallPairsBoard::Verify(u32 dealNumber, i32 tileSetType, const clMoveList& moves)

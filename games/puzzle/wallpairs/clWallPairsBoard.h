@@ -34,6 +34,9 @@ public:
     void Deal(u32 dealNumber, i32 tileSetType);
     void RebuildTo(u32 dealNumber, i32 tileSetType, const clMoveList& moves);
     bool Verify(u32 dealNumber, i32 tileSetType, const clMoveList& moves);
+    // The Wall's, through this board's own Shuffle and with the pair list of the position.
+    bool ShuffleSteps(u32 first, u32 times);
+    void RewindTo(u32 dealNumber, i32 tileSetType, const clMoveList& moves);
 
     // The Wall's face choice, then two records at a time of one face drawn among them, then mixed:
     // every face comes in an even number (possibly none).
