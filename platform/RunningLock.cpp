@@ -47,9 +47,12 @@ LockTake RunningLock::Take(const QString& path)
 {
     Release();
     fNotAFile.clear();
+    fWriteError = 0;
     const QByteArray name = QFile::encodeName(path);
     bool writable = true;
     int file = OpenRegularFile(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+    if (file < 0)
+        fWriteError = errno;
     if (file < 0 && (errno == EACCES || errno == EROFS)) {
         writable = false;
         file = OpenRegularFile(name.constData(), O_RDONLY | O_NOFOLLOW);
@@ -66,7 +69,10 @@ LockTake RunningLock::Take(const QString& path)
     // The holder's number, for a person who looks; nothing reads it. A full disk shows here.
     if (writable) {
         const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+        errno = 0;
         writable = ::ftruncate(file, 0) == 0 && ::pwrite(file, pid.constData(), size_t(pid.size()), 0) == pid.size();
+        if (!writable)
+            fWriteError = errno != 0 ? errno : ENOSPC; // a short write: the disk took no more
     }
     fFile = file;
     fWritable = writable;

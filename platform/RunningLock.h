@@ -29,6 +29,8 @@ public:
     void Release();
     bool Held() const { return fFile >= 0; }
     bool Writable() const { return fWritable; }
+    // The error number of the write that failed when the lock is not Writable, or was not taken.
+    int WriteError() const { return fWriteError; }
     // What stood at the path of the last Take when it was not a file: "a link", "a FIFO",
     // "a folder"...; empty otherwise. The folder it is in may well be writable.
     const QString& NotAFile() const { return fNotAFile; }
@@ -36,6 +38,7 @@ public:
 private:
     int fFile = -1;
     bool fWritable = false;
+    int fWriteError = 0;
     QString fNotAFile;
 };
 

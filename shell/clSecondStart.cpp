@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
+#include "platform/WriteFailure.h"
 #include "shell/clOpenMessage.h"
 
 #include <QCryptographicHash>
@@ -126,8 +127,17 @@ bool clSecondStart::TrustedSocket(const QString& path)
         && OwnedNotWritableByOthers(folder);
 }
 
+std::string clSecondStart::UnwritableConfigText() const
+{
+    return QStringLiteral("Tilvora cannot write into its settings folder \u201C%1\u201D: %2. It starts anyway, but "
+                          "settings cannot be saved.")
+        .arg(QDir::toNativeSeparators(fConfigFolder), platform::WriteFailureCause(fConfigLock.WriteError(), fConfigFolder))
+        .toStdString();
+}
+
 bool clSecondStart::TakeLocks(const QString& configFolder)
 {
+    fConfigFolder = configFolder;
     platform::MakeFolderPath(configFolder);
     const platform::LockTake config = fConfigLock.Take(QDir(configFolder).filePath(QStringLiteral("running.lock")));
     if (config == platform::LockTake::HeldElsewhere)

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class clSecondStart : public QObject {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     bool Listening() const { return fListener != nullptr; }
     // The config folder cannot be written: the settings cannot be saved.
     bool ConfigUnwritable() const { return fConfigUnwritable; }
+    // What the player is told then: the folder, and the cause the system gave.
+    std::string UnwritableConfigText() const;
     bool HoldsLock() const { return fConfigLock.Held() || fRuntimeLock.Held(); }
     // Where the received paths go; they wait here until one is set.
     void SetReceiver(Receiver receiver);
@@ -79,8 +82,5 @@ private:
     Receiver fReceiver;
     QStringList fWaiting;
     bool fConfigUnwritable = false;
+    QString fConfigFolder;
 };
-
-// What the player is told when the config folder cannot be written.
-inline constexpr char kUnwritableConfigText[] = "Tilvora cannot write into its settings folder (the disk may be full, "
-                                      "or the folder read-only). It starts anyway, but settings cannot be saved.";

@@ -96,7 +96,7 @@ std::optional<int> HandOver()
     }
     ListenBeforeTheStartsWindows();
     if (state.secondStart->ConfigUnwritable())
-        gSettings.TellNotice(kUnwritableConfigText);
+        gSettings.TellNotice(state.secondStart->UnwritableConfigText().c_str());
     return std::nullopt;
 }
 
