@@ -492,4 +492,36 @@ TEST_F(FileHandOverTest, AFileHandedOverOpensOnTheBoardItsCheckPlayed)
     }
 }
 
+// A long history handed over keeps the positions its check kept along the way: the undo of its
+// last shuffle starts from the nearest of them, and lands where a history one shuffle shorter does.
+TEST_F(FileHandOverTest, AHandedOverHistoryIsTakenBackFromThePositionsItsCheckKept)
+{
+    constexpr u32 kShuffles = 2500;
+    const auto replayed = [](u32 count) {
+        clMoveList shuffles;
+        for (u32 n = 0; n < count; ++n)
+            shuffles.PushMarker();
+        clLayout board;
+        EXPECT_TRUE(board.InitializeOffField() && board.LoadFileAlone(GetLayoutPath(FindLayout("Standard"))));
+        EXPECT_TRUE(ReplayMatchSteps(board, 7, false, shuffles, true));
+        return std::make_pair(MatchPosition(board), shuffles);
+    };
+    const auto [whole, shuffles] = replayed(kShuffles);
+    const QString path = dir.filePath(QString::fromLatin1("long.vozk"));
+    ASSERT_TRUE(WriteSavedGame(
+        path.toUtf8().constData(), { .name = NameOf(kFamilies[0]), .number = 7, .winnable = false }, shuffles));
+    gInterface.OpenFile(path);
+    Settle();
+    auto* match = dynamic_cast<clMatch*>(gCurrentGame);
+    ASSERT_NE(match, nullptr);
+    ASSERT_EQ(MatchPosition(*match->board), whole);
+    u32 at = 0;
+    EXPECT_NE(match->board->checkpoints.Nearest(match->moves->cursor, &at), nullptr);
+    EXPECT_GE(at, 2048u) << "the positions kept by the check";
+    match->Undo();
+    Settle();
+    EXPECT_EQ(match->moves->cursor, kShuffles - 1);
+    EXPECT_EQ(MatchPosition(*match->board), replayed(kShuffles - 1).first);
+}
+
 } // namespace
