@@ -9,6 +9,7 @@
 #include "framework/clTimer.h"
 #include "library/core/clDataFile.h"
 
+#include <cerrno>
 #include <string>
 #include <strings.h>
 
@@ -241,7 +242,10 @@ void clDealGame::SaveAutosave()
         return;
     fAutosaved.reset();
     if (!WriteGame(file.c_str())) {
-        ShellServices().ShowMessage(kAutosaveFailedText);
+        const int error = errno;
+        char path[1024] = "";
+        clDataFile::ResolvePath(path, sizeof path, file.c_str(), settings.player);
+        ShellServices().ShowMessage(SaveFailedText(kAutosaveFailedText, path, error).c_str());
         return;
     }
     fAutosaved = now;

@@ -7,6 +7,9 @@
 #include "library/core/clFile.h"
 #include "library/core/clReplacingFile.h"
 #include "platform/RegularFile.h"
+#include "platform/WriteFailure.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -282,6 +285,12 @@ bool WriteSavedGame(
             && WriteSteps(file, *snapshot);
     }
     return out.Commit(ok);
+}
+
+std::string SaveFailedText(const char* what, const char* path, int error)
+{
+    const QString folder = QFileInfo(QString::fromUtf8(path ? path : "")).path();
+    return std::string(what) + ": " + platform::WriteFailureCause(error, folder).toStdString() + ".";
 }
 
 bool clSavedGame::Load(const char* path)

@@ -158,7 +158,9 @@ inline constexpr char kSavedGameRefusedText[] = "The saved game holds a move tha
 // was never played here.
 inline constexpr char kSavedGameNoDealText[]
     = "The deal number of the saved game is not one of the program\u2019s deals.";
-inline constexpr char kSaveFailedText[]
-    = "The game could not be saved. The disk may be full, or the folder may not accept files.";
-inline constexpr char kAutosaveFailedText[] = "The game in progress could not be saved for next time. The "
-                                              "disk may be full, or the folder may not accept files.";
+// What could not be saved; SaveFailedText adds the cause.
+inline constexpr char kSaveFailedText[] = "The game could not be saved";
+inline constexpr char kAutosaveFailedText[] = "The game in progress could not be saved for next time";
+// The sentence the player reads after a failed save: what was not saved and the cause the system
+// gave (the error number of the failed write, in the folder of the path), never a guess.
+std::string SaveFailedText(const char* what, const char* path, int error);

@@ -50,7 +50,7 @@ QString WriteFailureCause(int error, const QString& folder)
     case EPERM:
         return QStringLiteral("you have no permission to write there");
     default:
-        return QString::fromLocal8Bit(std::strerror(error)).toLower();
+        return QStringLiteral("the system said \u201C%1\u201D").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 

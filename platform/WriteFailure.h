@@ -7,7 +7,8 @@
 namespace platform {
 
 // The cause of the error number a write into the folder failed with, as the end of a sentence:
-// "the disk is full", "the disk is read-only", "you have no permission to write there". A
+// "the disk is full", "the disk is read-only", "you have no permission to write there", else the
+// system's own words ("the system said “Is a directory”"). A
 // folder that could not even be made is asked of the nearest folder above it that exists.
 QString WriteFailureCause(int error, const QString& folder);
 

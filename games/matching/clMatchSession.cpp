@@ -23,6 +23,7 @@
 #include "shell/clSettings.h"
 #include "shell/clShellWindows.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <strings.h>
@@ -276,8 +277,10 @@ void clMatch::SaveGameAs()
     // The panel asks before an existing file is replaced.
     if (!ShellServices().ChooseSaveFile(safe.c_str(), path, sizeof path))
         return;
-    if (!WriteRecord(path))
-        ShellServices().ShowMessage(kSaveFailedText);
+    if (!WriteRecord(path)) {
+        const int error = errno;
+        ShellServices().ShowMessage(SaveFailedText(kSaveFailedText, path, error).c_str());
+    }
 }
 
 void clMatch::Save()

@@ -24,6 +24,7 @@
 #include "shell/clGameMenus.h"
 #include "shell/clSettings.h"
 
+#include <cerrno>
 #include <new>
 #include <utility>
 
@@ -373,8 +374,10 @@ void clPuzzle::SaveGameAs()
     // The panel asks before an existing file is replaced.
     if (!ShellServices().ChooseSaveFile(defaultName, path, sizeof path))
         return;
-    if (!WriteRecord(path))
-        ShellServices().ShowMessage(kSaveFailedText);
+    if (!WriteRecord(path)) {
+        const int error = errno;
+        ShellServices().ShowMessage(SaveFailedText(kSaveFailedText, path, error).c_str());
+    }
 }
 
 void clPuzzle::Save()

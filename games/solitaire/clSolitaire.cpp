@@ -23,6 +23,7 @@
 #include "shell/clGameMenus.h"
 #include "shell/clSettings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -489,8 +490,10 @@ void clSolitaire::Save()
     char path[1024] = {};
     if (!ShellServices().ChooseSaveFile(defaultName, path, u32(sizeof path)))
         return;
-    if (!session->Save(path, timer ? u32(timer->tenths) : 0))
-        ShowMessage(kSaveFailedText);
+    if (!session->Save(path, timer ? u32(timer->tenths) : 0)) {
+        const int error = errno;
+        ShowMessage(SaveFailedText(kSaveFailedText, path, error).c_str());
+    }
 }
 
 void clSolitaire::Undo()

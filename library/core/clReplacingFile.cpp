@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdio>
 
 clReplacingFile::clReplacingFile(const char* path)
@@ -19,9 +21,12 @@ clReplacingFile::clReplacingFile(const char* path)
 
 clReplacingFile::~clReplacingFile()
 {
+    // The error of the failed save stays for the caller to tell, whatever the clean-up meets.
+    const int error = errno;
     fFile.Close();
     if (!fCommitted && !fTemporary.empty())
         ::unlink(fTemporary.c_str());
+    errno = error;
 }
 
 bool clReplacingFile::Write(const void* data, u64 length)

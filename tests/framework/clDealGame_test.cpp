@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -125,6 +126,9 @@ protected:
     bool WriteGame(const char* path) const override
     {
         const_cast<clLoggingDeal*>(this)->said.push_back(std::string("write ") + path);
+        // A write that fails leaves the system's cause behind, as a full disk does.
+        if (!writes)
+            errno = ENOSPC;
         return writes;
     }
     void StoreDealNumber(u32 number) override { said.push_back("store " + std::to_string(number)); }
@@ -374,7 +378,9 @@ TEST_F(clDealGameTest, TheAutosaveIsWrittenWhenSavingIsOnAndAFailureIsTold)
     game.writes = false;
     game.said.clear();
     game.SaveAutosave();
-    EXPECT_EQ(game.said, (Said { "write " + AutosaveFileName(kKey, true), kAutosaveFailedText }));
+    EXPECT_EQ(game.said,
+        (Said { "write " + AutosaveFileName(kKey, true),
+            "The game in progress could not be saved for next time: the disk is full." }));
 }
 
 TEST_F(clDealGameTest, AStartResumesAnAutosaveThatReadsElseDealsByTheSettings)

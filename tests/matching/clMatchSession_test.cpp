@@ -600,8 +600,8 @@ TEST_F(MatchTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
         std::string path;
         const char* said;
     } cases[] = {
-        { root.filePath("no/such/folder/x.vozk").toStdString(), kSaveFailedText },
-        { root.filePath("data").toStdString(), kSaveFailedText },
+        { root.filePath("no/such/folder/x.vozk").toStdString(), "The game could not be saved: the system said \u201CNo such file or directory\u201D." },
+        { root.filePath("data").toStdString(), "The game could not be saved: the system said \u201CIs a directory\u201D." },
         { existing, nullptr },
     };
     for (const auto& c : cases) {
@@ -619,7 +619,7 @@ TEST_F(MatchTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
     ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(autosave)));
     messages.clear();
     match.Terminate();
-    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveFailedText });
+    EXPECT_EQ(messages, std::vector<std::string> { "The game in progress could not be saved for next time: the system said \u201CIs a directory\u201D." });
     QDir(QString::fromUtf8(autosave)).removeRecursively();
 }
 

@@ -27,7 +27,7 @@ TEST(WriteFailureTest, TellsTheCauseTheSystemGave)
         { EROFS, "the disk is read-only" },
         { EACCES, "you have no permission to write there" },
         { EPERM, "you have no permission to write there" },
-        { EIO, "input/output error" },
+        { EIO, "the system said \u201CInput/output error\u201D" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::WriteFailureCause(c.error, home.path()).toStdString(), c.cause) << c.error;
@@ -71,7 +71,7 @@ TEST(WriteFailureTest, AMissingFolderIsAskedOfTheFolderAboveIt)
     EXPECT_EQ(CauseAsAPlayer(home + QStringLiteral("/.config/Tilvora")), "you have no permission to write there");
     ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0755), 0);
     EXPECT_EQ(platform::WriteFailureCause(ENOENT, home + QStringLiteral("/.config/Tilvora")).toStdString(),
-        "no such file or directory");
+        "the system said \u201CNo such file or directory\u201D");
 }
 
 } // namespace

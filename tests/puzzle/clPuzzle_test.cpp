@@ -356,19 +356,18 @@ TEST_F(clPuzzleTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
     clDataFile::ResolvePath(folder, sizeof folder, "", gSettings.player);
     const struct {
         std::string path;
-        bool written;
+        const char* said;
     } cases[] = {
-        { std::string(folder) + "/no/such/folder/x.vozk", false },
-        { folder, false },
-        { "existing.vozk", true },
+        { std::string(folder) + "/no/such/folder/x.vozk", "The game could not be saved: the system said \u201CNo such file or directory\u201D." },
+        // The player's folder holds files: the system refuses to replace it.
+        { folder, "The game could not be saved: the system said \u201CDirectory not empty\u201D." },
+        { "existing.vozk", nullptr },
     };
     for (const auto& c : cases) {
         messages.clear();
         chosen = c.path;
         game->Save();
-        EXPECT_EQ(
-            messages, c.written ? std::vector<std::string> {} : std::vector<std::string> { kSaveFailedText })
-            << c.path;
+        EXPECT_EQ(messages, c.said ? std::vector<std::string> { c.said } : std::vector<std::string> {}) << c.path;
         EXPECT_EQ(game->moves->count, 1u) << c.path;
     }
     EXPECT_EQ(questions, 0u) << "the panel asks before a file is replaced";
@@ -378,7 +377,7 @@ TEST_F(clPuzzleTest, ASaveThatCannotBeWrittenIsSaidAndTheGameStays)
     ASSERT_EQ(::mkdir(autosave, 0700), 0);
     messages.clear();
     game->Terminate();
-    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveFailedText });
+    EXPECT_EQ(messages, std::vector<std::string> { "The game in progress could not be saved for next time: the system said \u201CIs a directory\u201D." });
     ::rmdir(autosave);
 }
 

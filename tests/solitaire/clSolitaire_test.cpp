@@ -241,8 +241,8 @@ TEST_F(clSolitaireTest, RefusedOpensAndFailedSavesAreSaidAndTheDealStays)
         { true, refused, kSavedGameRefusedText },
         { true, empty.fileName().toStdString(), kSavedGameUnreadableText },
         { true, dir.path().toStdString(), kSavedGameUnreadableText },
-        { false, dir.filePath("no/such/folder/x.vozk").toStdString(), kSaveFailedText },
-        { false, dir.path().toStdString(), kSaveFailedText },
+        { false, dir.filePath("no/such/folder/x.vozk").toStdString(), "The game could not be saved: the system said \u201CNo such file or directory\u201D." },
+        { false, dir.path().toStdString(), "The game could not be saved: the system said \u201CIs a directory\u201D." },
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -265,7 +265,7 @@ TEST_F(clSolitaireTest, RefusedOpensAndFailedSavesAreSaidAndTheDealStays)
     ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(autosave)));
     messages.clear();
     game.Terminate();
-    EXPECT_EQ(messages, std::vector<std::string> { kAutosaveFailedText });
+    EXPECT_EQ(messages, std::vector<std::string> { "The game in progress could not be saved for next time: the system said \u201CIs a directory\u201D." });
     QDir(QString::fromUtf8(autosave)).removeRecursively();
     SetSavedGamePlayerSource(nullptr);
     gSettings.player[0] = 0;
