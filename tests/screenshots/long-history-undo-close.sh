@@ -12,21 +12,6 @@ prefix=undoclose
 millions=${3:-17}
 source "$(dirname "$0")/program.sh"
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
-# Seconds from $2 until the process takes at most 20 ms of CPU in half a second.
-settle() {
-    local process=$1 since=$2 last now at
-    last=$(ticks "$process")
-    at=$(date +%s.%N)
-    while :; do
-        sleep 0.5
-        now=$(ticks "$process")
-        [ $((now - last)) -le 2 ] && break
-        last=$now
-        at=$(date +%s.%N)
-    done
-    printf '%.2f\n' "$(echo "$at - $since" | bc)"
-}
 # What a step took: the CPU in milliseconds (the ticks are 10 ms) and the seconds until idle.
 timed() {
     local before began idle

@@ -31,6 +31,22 @@ trap cleanup EXIT
 export DISPLAY=$display
 sleep 1
 
+# CPU ticks of a process, user and system.
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Seconds from $2 until the process takes at most 20 ms of CPU in half a second.
+settle() {
+    local process=$1 since=$2 last now at
+    last=$(ticks "$process")
+    at=$(date +%s.%N)
+    while :; do
+        sleep 0.5
+        now=$(ticks "$process")
+        [ $((now - last)) -le 2 ] && break
+        last=$now
+        at=$(date +%s.%N)
+    done
+    printf '%.2f\n' "$(echo "$at - $since" | bc)"
+}
 snap() { sleep "${2:-0.6}"; import -window root "$out/$prefix-$1.png"; echo "shot $1"; }
 window() {
     for _ in $(seq 1 80); do
