@@ -210,8 +210,21 @@ TEST(DisplayLoss, AGameInProgressIsAutosavedAndTheProgramEndsCleanly)
     };
     const xcb_window_t center = waitFor("Help Center");
     ASSERT_NE(center, 0u) << display.Names() << program.readAll().toStdString();
-    display.PressReturn(center);
-    ASSERT_NE(waitFor("Tilvora: Standard"), 0u) << display.Names() << program.readAll().toStdString();
+    // With no window manager a key sent before the Help Center has the keyboard is lost: it is
+    // sent again while the Help Center still stands and the game has not come.
+    const auto gameAfterReturn = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        xcb_window_t shown = 0;
+        while (!(shown = display.Find("Tilvora: Standard")) && waited.elapsed() < 60000
+            && program.state() == QProcess::Running) {
+            if (display.Find("Help Center"))
+                display.PressReturn(center);
+            QThread::msleep(2000);
+        }
+        return shown;
+    };
+    ASSERT_NE(gameAfterReturn(), 0u) << display.Names() << program.readAll().toStdString();
     // The clock runs and draws while the server goes.
     QThread::msleep(1500);
     server.End();
